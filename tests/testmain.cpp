@@ -1,0 +1,32 @@
+// Runs every registered test class in turn. SHOPDESK_TEST_CLASS restricts the
+// run to one class; further arguments go to QTest as usual (test functions).
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace shopdesk::test {
+std::vector<RegisteredTest> &registeredTests()
+{
+    static std::vector<RegisteredTest> tests;
+    return tests;
+}
+} // namespace shopdesk::test
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    shopdesk::test::installTestEnvironment();
+    const QByteArray only = qgetenv("SHOPDESK_TEST_CLASS");
+    int failed = 0;
+    for (const auto &t : shopdesk::test::registeredTests()) {
+        if (!only.isEmpty() && only != t.name)
+            continue;
+        auto obj = t.make();
+        failed += QTest::qExec(obj.get(), argc, argv);
+    }
+    return failed == 0 ? 0 : 1;
+}
