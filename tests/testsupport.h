@@ -1,5 +1,7 @@
 #pragma once
 // Shared fixtures of the test executables.
+#include "db/dbconnection.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +19,20 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A new database with the seed rows, in a temporary folder.
+class TestDatabase {
+public:
+    TestDatabase();
+    DbConnection &db() { return db_; }
+    QString runDirectory() const { return dir_.path(); }
+    // Number of rows of a table.
+    int count(const QString &table);
+
+private:
+    TempRunDir dir_;
+    DbConnection db_;
 };
 
 } // namespace shopdesk::test

@@ -1,0 +1,71 @@
+#include "common/ui/exportgrid.h"
+
+#include "common/clock.h"
+#include "common/messages.h"
+#include "common/xlsxexport.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+
+namespace shopdesk {
+namespace {
+
+// Row 0 is the header, then the model's rows.
+QList<QStringList> gridCells(const QAbstractItemModel &model)
+{
+    const int columns = model.columnCount();
+    QList<QStringList> cells;
+    cells.reserve(model.rowCount() + 1);
+    QStringList header;
+    for (int c = 0; c < columns; ++c)
+        header << model.headerData(c, Qt::Horizontal).toString();
+    cells << header;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << model.index(r, c).data().toString();
+        cells << row;
+    }
+    return cells;
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+QString proposedExcelName(const QDateTime &moment)
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return QStringLiteral("%1%2%3%4%5.xlsx").arg(d.year()).arg(d.month()).arg(d.day()).arg(t.minute()).arg(t.second());
+}
+
+bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
+{
+    const QString path = Messages::saveFileName(QStringLiteral("导出Excel"), proposedExcelName(Clock::now()),
+                                                QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"), parent);
+    if (path.isEmpty())
+        return false;
+
+    bool written = false;
+    {
+        const WaitCursor wait;
+        written = writeXlsx(path, gridCells(model));
+    }
+    if (!written) {
+        Messages::show(QStringLiteral("Excel 程序创建失败！可能没有安装 Excel 程序"), QStringLiteral("错误"),
+                       MsgIcon::Critical, parent);
+        return false;
+    }
+    Messages::show(QStringLiteral("保存转换文件到：\r\n") + path, QStringLiteral("转换完成"), MsgIcon::Information,
+                   parent);
+    return true;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,94 @@
+#include "common/ui/exportlist.h"
+
+#include "common/gbk.h"
+#include "common/messages.h"
+#include "common/ui/exportprogresswindow.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+
+#include <cmath>
+
+namespace shopdesk {
+namespace {
+
+const QString errorTitle = QStringLiteral("错误...");
+
+QString headerLine(const QAbstractItemModel &model)
+{
+    QString line;
+    for (int c = 0; c < model.columnCount(); ++c)
+        line += model.headerData(c, Qt::Horizontal).toString() + QLatin1Char('\t');
+    return line + QStringLiteral("\r\n");
+}
+
+QString rowLine(const QAbstractItemModel &model, int row)
+{
+    QString line;
+    for (int c = 0; c < model.columnCount(); ++c)
+        line += model.index(row, c).data().toString() + QLatin1Char('\t');
+    return line + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+int exportPercent(qsizetype row, qsizetype rows)
+{
+    return int(std::floor(100.0 / double(rows) * double(row)));
+}
+
+bool exportListToText(const QAbstractItemModel &model, const QString &path, bool showProgress, QWidget *parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Messages::show(QStringLiteral("不能打开 ") + path + QStringLiteral("\r\n可能此文件已被其它程序打开..."),
+                       errorTitle, MsgIcon::Critical, parent);
+        return false;
+    }
+
+    // The window deletes itself when closed, so it is only watched, not owned.
+    QPointer<ExportProgressWindow> progress;
+    if (showProgress) {
+        progress = new ExportProgressWindow(parent);
+        progress->show();
+    }
+    const auto fail = [&] {
+        if (progress)
+            progress->close();
+        Messages::show(QStringLiteral("不能将数据写入  ") + path, errorTitle, MsgIcon::Critical, parent);
+        return false;
+    };
+
+    const auto writeLine = [&file](const QString &line) {
+        const QByteArray bytes = toGbk(line);
+        return file.write(bytes) == bytes.size();
+    };
+
+    if (!writeLine(headerLine(model)))
+        return fail();
+    const int rows = model.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        // Repainting per row would dominate a long export; only a new percent is shown.
+        if (progress) {
+            const int percent = exportPercent(r, rows);
+            if (percent != progress->percent()) {
+                progress->setPercent(percent);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        }
+        if (!writeLine(rowLine(model, r)))
+            return fail();
+    }
+    // QFile buffers, so a full disk may only show up here.
+    if (!file.flush())
+        return fail();
+    file.close();
+
+    if (progress)
+        progress->setPercent(100);
+    return true;
+}
+
+} // namespace shopdesk

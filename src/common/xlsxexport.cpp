@@ -1,0 +1,64 @@
+#include "common/xlsxexport.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace shopdesk {
+namespace {
+
+constexpr int minWidth = 4;
+constexpr int maxWidth = 60;
+// Excel refuses longer cell texts.
+constexpr qsizetype maxCellLength = 32767;
+
+// East Asian wide characters take two character cells on screen.
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+        || (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+}
+
+} // namespace
+
+int xlsxColumnWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += isWide(c) ? 2 : 1;
+    return std::clamp(width, minWidth, maxWidth);
+}
+
+bool writeXlsx(const QString &path, const QList<QStringList> &cells)
+{
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(path).constData());
+    if (!workbook)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+
+    QList<int> widths;
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const QStringList &row = cells.at(r);
+        if (widths.size() < row.size())
+            widths.resize(row.size(), minWidth);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString &text = row.at(c);
+            if (text.isEmpty())
+                continue;
+            // Cells past Excel's last row or column are refused by the library and left out.
+            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.left(maxCellLength).toUtf8().constData(),
+                                   nullptr);
+            widths[c] = std::max(widths.at(c), xlsxColumnWidth(text));
+        }
+    }
+    for (qsizetype c = 0; c < widths.size() && c < LXW_COL_MAX; ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.at(c), nullptr);
+
+    // The file itself is only written here, so a bad path shows up now.
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+} // namespace shopdesk

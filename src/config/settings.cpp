@@ -1,0 +1,305 @@
+#include "config/settings.h"
+
+#include "common/gbk.h"
+#include "config/defaultsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace shopdesk {
+
+namespace {
+
+// The old program read every value into a 10,240-byte buffer, so one byte
+// went to the terminating NUL.
+constexpr qsizetype kMaxValueBytes = 10239;
+
+// One line of the file as raw bytes: [begin, contentEnd) is the text,
+// [contentEnd, end) its line break ("\r\n", "\n" or nothing at the end).
+struct Line {
+    qsizetype begin;
+    qsizetype contentEnd;
+    qsizetype end;
+};
+
+std::vector<Line> splitLines(const QByteArray &data)
+{
+    // Splitting the bytes on LF is safe: no GBK/GB18030 trail byte is below 0x30.
+    std::vector<Line> lines;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        qsizetype lf = data.indexOf('\n', pos);
+        qsizetype end = lf < 0 ? data.size() : lf + 1;
+        qsizetype contentEnd = lf < 0 ? data.size() : lf;
+        if (contentEnd > pos && data.at(contentEnd - 1) == '\r')
+            --contentEnd;
+        lines.push_back({pos, contentEnd, end});
+        pos = end;
+    }
+    return lines;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+QString trimmed(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+// Windows folds only ASCII letters here; Chinese names must match exactly.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z')
+            y += u'a' - u'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// What one line means to the private-profile reader.
+struct ParsedLine {
+    enum Kind { Blank, Section, Entry } kind = Blank;
+    QString name;  // section or key name
+    QString value; // entry value, trimmed
+};
+
+ParsedLine parseLine(const QByteArray &data, const Line &line)
+{
+    const QString text = trimmed(fromGbk(data.mid(line.begin, line.contentEnd - line.begin)));
+    ParsedLine parsed;
+    if (text.isEmpty())
+        return parsed;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.lastIndexOf(u']');
+        if (close > 0) {
+            parsed.kind = ParsedLine::Section;
+            parsed.name = text.mid(1, close - 1);
+            return parsed;
+        }
+    }
+    // A line without '=' is still a key (with no value), as on Windows.
+    parsed.kind = ParsedLine::Entry;
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq < 0) {
+        parsed.name = text;
+    } else {
+        parsed.name = trimmed(QStringView(text).left(eq));
+        parsed.value = trimmed(QStringView(text).mid(eq + 1));
+    }
+    return parsed;
+}
+
+// Where a section and one of its keys sit in the file. Only the first
+// section of that name counts, and within it the first key of that name.
+struct Location {
+    std::optional<size_t> section;   // index of the header line
+    size_t lastNonBlank = 0;         // last non-blank line of the section
+    std::optional<size_t> key;       // index of the key's line
+    QString value;
+};
+
+Location locate(const QByteArray &data, const std::vector<Line> &lines, const QString &section,
+                const QString &key)
+{
+    Location loc;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ParsedLine p = parseLine(data, lines[i]);
+        if (p.kind == ParsedLine::Section) {
+            if (loc.section)
+                break;
+            if (sameName(p.name, section)) {
+                loc.section = i;
+                loc.lastNonBlank = i;
+            }
+            continue;
+        }
+        if (!loc.section || p.kind == ParsedLine::Blank)
+            continue;
+        loc.lastNonBlank = i;
+        if (!loc.key && sameName(p.name, key)) {
+            loc.key = i;
+            loc.value = p.value;
+        }
+    }
+    return loc;
+}
+
+// Length of the longest prefix of GB18030 bytes that fits in max bytes
+// without cutting a character in two.
+qsizetype gbkPrefixLength(const QByteArray &bytes, qsizetype max)
+{
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes.at(pos));
+        qsizetype len = 1;
+        if (lead >= 0x81 && lead <= 0xFE && pos + 1 < bytes.size()) {
+            const auto second = static_cast<unsigned char>(bytes.at(pos + 1));
+            len = (second >= 0x30 && second <= 0x39) ? 4 : 2;
+        }
+        if (pos + len > max)
+            break;
+        pos += len;
+    }
+    return qMin(pos, bytes.size());
+}
+
+bool containsLineBreak(const QString &s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+} // namespace
+
+Settings::Settings(const QString &runDirectory)
+    : runDir_(runDirectory)
+{
+}
+
+QString Settings::filePath() const
+{
+    return QDir(runDir_).filePath(QStringLiteral("version.ini"));
+}
+
+bool Settings::fileExists() const
+{
+    return QFileInfo(filePath()).isFile();
+}
+
+QString Settings::read(const QString &section, const QString &key) const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    const auto lines = splitLines(data);
+    const Location loc = locate(data, lines, trimmed(section), trimmed(key));
+    if (!loc.key)
+        return {};
+    const QByteArray bytes = toGbk(loc.value);
+    if (bytes.size() <= kMaxValueBytes)
+        return loc.value;
+    return fromGbk(bytes.left(gbkPrefixLength(bytes, kMaxValueBytes)));
+}
+
+namespace {
+
+// Replaces the whole file or leaves it as it was: a crash mid-write must
+// never leave the shop with half a configuration.
+bool saveFile(const QString &path, const QByteArray &bytes)
+{
+    // QSaveFile renames over the old file, which would succeed even on a
+    // read-only file; the old program could not write there, so neither may we.
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+QByteArray entryLine(const QString &key, const QString &value)
+{
+    return toGbk(key + u'=' + value) + "\r\n";
+}
+
+} // namespace
+
+bool Settings::write(const QString &section, const QString &key, const QString &value) const
+{
+    const QString sec = trimmed(section);
+    const QString k = trimmed(key);
+    // Anything that would split the line or change how it parses back is refused.
+    if (sec.isEmpty() || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || sec.contains(u']')
+        || containsLineBreak(sec) || containsLineBreak(k) || containsLineBreak(value))
+        return false;
+
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return saveFile(path, toGbk(u'[' + sec + u']') + "\r\n" + entryLine(k, value));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    file.close();
+
+    const auto lines = splitLines(data);
+    const Location loc = locate(data, lines, sec, k);
+
+    if (!loc.section) {
+        QByteArray out = data;
+        if (!out.isEmpty() && !out.endsWith('\n'))
+            out += "\r\n";
+        if (!out.isEmpty() && parseLine(data, lines.back()).kind != ParsedLine::Blank)
+            out += "\r\n";
+        out += toGbk(u'[' + sec + u']') + "\r\n" + entryLine(k, value);
+        return saveFile(path, out);
+    }
+
+    if (!loc.key) {
+        const Line &after = lines[loc.lastNonBlank];
+        QByteArray insert = entryLine(k, value);
+        if (after.contentEnd == after.end) // last line of the file had no line break
+            insert.prepend("\r\n");
+        QByteArray out = data;
+        out.insert(after.end, insert);
+        return saveFile(path, out);
+    }
+
+    // Rewrite only the key's own line, keeping the file's spelling of the
+    // key and the line's own line break.
+    const Line &line = lines[*loc.key];
+    const QString existingKey = parseLine(data, line).name;
+    QByteArray out = data.left(line.begin);
+    out += toGbk(existingKey + u'=' + value);
+    out += data.mid(line.contentEnd);
+    return saveFile(path, out);
+}
+
+bool Settings::writeDefaultFile() const
+{
+    return saveFile(filePath(), defaultFileBytes(runDir_));
+}
+
+QByteArray Settings::defaultFileBytes(const QString &runDirectory)
+{
+    QString text = QStringLiteral("//配置文件请勿乱改，否则数据错乱\r\n\r\n");
+    bool first = true;
+    for (const DefaultSection &section : defaultSections(runDirectory)) {
+        if (!first && !section.followsDirectly)
+            text += QStringLiteral("\r\n");
+        first = false;
+        text += u'[' + section.name + QStringLiteral("]\r\n");
+        for (const DefaultEntry &entry : section.entries)
+            text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
+    }
+    return toGbk(text);
+}
+
+} // namespace shopdesk

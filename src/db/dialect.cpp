@@ -1,0 +1,87 @@
+#include "db/dialect.h"
+
+namespace shopdesk {
+
+QString Dialect::columnType(ColumnType type) const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        switch (type) {
+        case ColumnType::AutoId: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Text50: return QStringLiteral("VARCHAR(50)");
+        case ColumnType::Text255: return QStringLiteral("VARCHAR(255)");
+        case ColumnType::Memo: return QStringLiteral("TEXT");
+        case ColumnType::Binary: return QStringLiteral("BLOB");
+        case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        }
+        break;
+    case Engine::Postgres:
+        switch (type) {
+        case ColumnType::AutoId: return QStringLiteral("SERIAL PRIMARY KEY");
+        case ColumnType::Text50: return QStringLiteral("VARCHAR(50)");
+        case ColumnType::Text255: return QStringLiteral("VARCHAR(255)");
+        case ColumnType::Memo: return QStringLiteral("TEXT");
+        case ColumnType::Binary: return QStringLiteral("BYTEA");
+        case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
+        }
+        break;
+    case Engine::SqlServer:
+        switch (type) {
+        case ColumnType::AutoId: return QStringLiteral("INT IDENTITY(1,1) PRIMARY KEY");
+        case ColumnType::Text50: return QStringLiteral("NVARCHAR(50)");
+        case ColumnType::Text255: return QStringLiteral("NVARCHAR(255)");
+        case ColumnType::Memo: return QStringLiteral("NVARCHAR(MAX)");
+        case ColumnType::Binary: return QStringLiteral("VARBINARY(MAX)");
+        case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        }
+        break;
+    }
+    return QString();
+}
+
+QString Dialect::limitOffset(const QString &select, int limit, int offset) const
+{
+    if (engine_ == Engine::SqlServer)
+        return select + QStringLiteral(" offset %1 rows fetch next %2 rows only").arg(offset).arg(limit);
+    return select + QStringLiteral(" limit %1 offset %2").arg(limit).arg(offset);
+}
+
+QString Dialect::likeClause(const QString &column) const
+{
+    // SQLite's like already ignores ASCII case; SQL Server's default
+    // collations do too. PostgreSQL needs ilike.
+    if (engine_ == Engine::Postgres)
+        return column + QStringLiteral(" ilike ? escape '\\'");
+    return column + QStringLiteral(" like ? escape '\\'");
+}
+
+QString Dialect::likeClauseOnAny(const QString &column) const
+{
+    switch (engine_) {
+    case Engine::Postgres: return QStringLiteral("cast(%1 as text) ilike ? escape '\\'").arg(column);
+    case Engine::SqlServer: return QStringLiteral("cast(%1 as nvarchar(max)) like ? escape '\\'").arg(column);
+    case Engine::Sqlite: break;
+    }
+    return likeClause(column);
+}
+
+QString Dialect::forUpdateSuffix() const
+{
+    return engine_ == Engine::Postgres ? QStringLiteral(" for update") : QString();
+}
+
+QString escapeLike(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    for (QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(const QString &typed) { return u'%' + escapeLike(typed) + u'%'; }
+
+} // namespace shopdesk

@@ -1,0 +1,480 @@
+#include "db/recordset.h"
+
+#include "db/dbconnection.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace shopdesk {
+
+namespace {
+
+struct Condition {
+    QString column;
+    QString op; // "=", "<>" or "like"
+    QString value;
+};
+
+// Parses "a='x' and b like 'y%'"; values may be quoted ('' is a quote) or bare.
+bool parseCriteria(const QString &text, QList<Condition> &out)
+{
+    int i = 0;
+    const int n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
+    while (true) {
+        skipBlanks();
+        Condition c;
+        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'<')
+            c.column += text[i++];
+        skipBlanks();
+        if (i < n && text[i] == u'=') {
+            c.op = QStringLiteral("=");
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("<>")) {
+            c.op = QStringLiteral("<>");
+            i += 2;
+        } else if (text.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
+            c.op = QStringLiteral("like");
+            i += 4;
+        } else {
+            return false;
+        }
+        skipBlanks();
+        if (i < n && text[i] == u'\'') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'\'') {
+                    if (i + 1 < n && text[i + 1] == u'\'') {
+                        c.value += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                c.value += text[i++];
+            }
+            if (i >= n)
+                return false;
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace())
+                c.value += text[i++];
+        }
+        if (c.column.isEmpty())
+            return false;
+        out.append(c);
+        skipBlanks();
+        if (i >= n)
+            return true;
+        if (text.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0)
+            return false;
+        i += 3;
+    }
+}
+
+bool likeMatches(const QString &value, const QString &pattern)
+{
+    // ADO filters accept both * and % as "any run of characters".
+    QString rx;
+    for (QChar ch : pattern) {
+        if (ch == u'%' || ch == u'*')
+            rx += QStringLiteral(".*");
+        else if (ch == u'_')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
+        .match(value)
+        .hasMatch();
+}
+
+QString variantText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+bool RecordSet::bind(DbConnection &connection)
+{
+    close();
+    db_ = &connection;
+    filter_.clear();
+    return true;
+}
+
+bool RecordSet::run(const QString &sql, const QVariantList &values)
+{
+    close();
+    sql_ = sql;
+    values_ = values;
+    if (!db_ || !db_->isOpen()) {
+        error_ = QStringLiteral("database not open");
+        return false;
+    }
+    query_ = QSqlQuery(db_->database());
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql)) {
+        error_ = query_.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        query_.addBindValue(v);
+    if (!query_.exec() || !query_.isSelect()) {
+        error_ = query_.lastError().text();
+        query_ = QSqlQuery();
+        return false;
+    }
+    const QSqlRecord rec = query_.record();
+    for (int i = 0; i < rec.count(); ++i)
+        names_ << rec.fieldName(i);
+    open_ = true;
+    streamAtEnd_ = !query_.next();
+    pos_ = 0;
+    if (!filter_.isEmpty())
+        materialize();
+    return true;
+}
+
+bool RecordSet::openTable(const QString &table)
+{
+    const bool ok = run(QStringLiteral("select * from ") + table, {});
+    table_ = table;
+    return ok;
+}
+
+bool RecordSet::openQuery(const QString &sql, const QVariantList &values) { return run(sql, values); }
+
+bool RecordSet::openWhere(const QString &table, const QString &condition, const QVariantList &values)
+{
+    const bool ok = run(QStringLiteral("select * from %1 where %2").arg(table, condition), values);
+    table_ = table;
+    return ok;
+}
+
+void RecordSet::close()
+{
+    query_ = QSqlQuery();
+    open_ = false;
+    materialized_ = false;
+    streamAtEnd_ = true;
+    rows_.clear();
+    view_.clear();
+    names_.clear();
+    table_.clear();
+    pos_ = 0;
+    lastColumn_ = -1;
+    edit_ = Edit::None;
+    pending_.clear();
+}
+
+bool RecordSet::materialize()
+{
+    if (materialized_)
+        return open_;
+    if (!open_)
+        return false;
+    // Re-run the statement and keep every row; the forward-only stream
+    // cannot go back.
+    QSqlQuery q(db_->database());
+    q.setForwardOnly(true);
+    q.prepare(sql_);
+    for (const QVariant &v : values_)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        error_ = q.lastError().text();
+        return false;
+    }
+    const int columns = names_.size();
+    rows_.clear();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(q.value(c));
+        rows_.push_back(std::move(row));
+    }
+    query_ = QSqlQuery();
+    materialized_ = true;
+    rebuildView();
+    return true;
+}
+
+void RecordSet::rebuildView()
+{
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (filter_.isEmpty() || matches(r, filter_))
+            view_.push_back(r);
+    }
+}
+
+bool RecordSet::matches(int row, const QString &criteria) const
+{
+    QList<Condition> conditions;
+    if (!parseCriteria(criteria, conditions))
+        return false;
+    for (const Condition &c : conditions) {
+        const int col = columnIndex(c.column);
+        if (col < 0)
+            return false;
+        const QString text = variantText(rows_[row][col]);
+        bool ok;
+        if (c.op == QLatin1String("like"))
+            ok = likeMatches(text, c.value);
+        else
+            ok = (text == c.value) == (c.op == QLatin1String("="));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool RecordSet::moveFirst()
+{
+    if (!open_)
+        return false;
+    if (streaming() && pos_ > 0 && !materialize())
+        return false;
+    pos_ = 0;
+    return !atEnd();
+}
+
+bool RecordSet::moveLast()
+{
+    if (!materialize() || view_.empty())
+        return false;
+    pos_ = int(view_.size()) - 1;
+    return true;
+}
+
+bool RecordSet::moveNext()
+{
+    if (!open_ || atEnd())
+        return false;
+    edit_ = Edit::None;
+    pending_.clear();
+    if (streaming())
+        streamAtEnd_ = !query_.next();
+    ++pos_;
+    return true;
+}
+
+bool RecordSet::atEnd() const
+{
+    if (!open_)
+        return true;
+    return materialized_ ? pos_ >= int(view_.size()) : streamAtEnd_;
+}
+
+int RecordSet::recordCount()
+{
+    return materialize() ? int(view_.size()) : 0;
+}
+
+bool RecordSet::moveTo(int index)
+{
+    if (!materialize() || index < 0 || index >= int(view_.size()))
+        return false;
+    pos_ = index;
+    return true;
+}
+
+bool RecordSet::find(const QString &criteria)
+{
+    QList<Condition> conditions;
+    if (!parseCriteria(criteria, conditions) || !materialize())
+        return false;
+    for (int p = pos_; p < int(view_.size()); ++p) {
+        if (matches(view_[p], criteria)) {
+            pos_ = p;
+            return true;
+        }
+    }
+    pos_ = int(view_.size());
+    return false;
+}
+
+bool RecordSet::setFilter(const QString &filter)
+{
+    QList<Condition> conditions;
+    if (!filter.isEmpty() && !parseCriteria(filter, conditions))
+        return false;
+    filter_ = filter;
+    if (!open_)
+        return true;
+    if (!materialize())
+        return false;
+    rebuildView();
+    pos_ = 0;
+    return true;
+}
+
+int RecordSet::columnIndex(QStringView column) const
+{
+    const int n = names_.size();
+    // Walks read the columns in the same order row after row: try the one
+    // after the last before searching.
+    const int guess = lastColumn_ + 1 < n ? lastColumn_ + 1 : 0;
+    if (n > 0 && names_[guess].compare(column, Qt::CaseInsensitive) == 0) {
+        lastColumn_ = guess;
+        return guess;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (names_[i].compare(column, Qt::CaseInsensitive) == 0) {
+            lastColumn_ = i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+QVariant RecordSet::value(int index) const
+{
+    if (index < 0 || index >= names_.size() || atEnd())
+        return {};
+    for (const auto &p : pending_) {
+        if (p.first.compare(names_[index], Qt::CaseInsensitive) == 0)
+            return p.second;
+    }
+    if (materialized_)
+        return rows_[view_[pos_]][index];
+    return query_.value(index);
+}
+
+QString RecordSet::readText(int index) const { return variantText(value(index)); }
+
+QByteArray RecordSet::readBinary(QStringView column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+bool RecordSet::addNew()
+{
+    if (!db_ || !db_->isOpen() || table_.isEmpty())
+        return false;
+    edit_ = Edit::Adding;
+    pending_.clear();
+    return true;
+}
+
+bool RecordSet::beginEdit()
+{
+    if (edit_ != Edit::None)
+        return true;
+    if (table_.isEmpty() || !materialize() || atEnd() || columnIndex(u"ID") < 0)
+        return false;
+    edit_ = Edit::Changing;
+    pending_.clear();
+    return true;
+}
+
+bool RecordSet::writeText(const QString &column, const QString &text)
+{
+    if (!beginEdit())
+        return false;
+    for (auto &p : pending_) {
+        if (p.first == column) {
+            p.second = text;
+            return true;
+        }
+    }
+    pending_.append({column, text});
+    return true;
+}
+
+bool RecordSet::writeBinary(const QString &column, const QByteArray &bytes)
+{
+    if (!beginEdit())
+        return false;
+    pending_.append({column, bytes});
+    return true;
+}
+
+qint64 RecordSet::currentId() const { return value(columnIndex(u"ID")).toLongLong(); }
+
+bool RecordSet::update()
+{
+    if (edit_ == Edit::None)
+        return false;
+    QStringList columns;
+    QVariantList values;
+    for (const auto &p : pending_) {
+        columns << p.first;
+        values << p.second;
+    }
+    bool ok = true;
+    if (edit_ == Edit::Adding) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        ok = columns.isEmpty()
+            ? db_->execute(QStringLiteral("insert into %1 default values").arg(table_))
+            : db_->execute(QStringLiteral("insert into %1(%2) values (%3)")
+                               .arg(table_, columns.join(u','), marks.join(u',')),
+                           values);
+    } else if (!columns.isEmpty()) {
+        const qint64 id = materialized_ && !atEnd() ? rows_[view_[pos_]][columnIndex(u"ID")].toLongLong() : 0;
+        QStringList sets;
+        for (const QString &c : columns)
+            sets << c + QStringLiteral("=?");
+        values << id;
+        ok = db_->execute(QStringLiteral("update %1 set %2 where ID=?").arg(table_, sets.join(u',')), values);
+        if (ok) {
+            auto &row = rows_[view_[pos_]];
+            for (const auto &p : pending_) {
+                const int c = columnIndex(p.first);
+                if (c >= 0)
+                    row[c] = p.second;
+            }
+        }
+    }
+    if (!ok)
+        error_ = db_->errorText();
+    edit_ = Edit::None;
+    pending_.clear();
+    return ok;
+}
+
+bool RecordSet::deleteCurrent()
+{
+    if (table_.isEmpty() || !materialize() || atEnd() || columnIndex(u"ID") < 0)
+        return false;
+    const qint64 id = currentId();
+    if (!db_->execute(QStringLiteral("delete from %1 where ID=?").arg(table_), {id})) {
+        error_ = db_->errorText();
+        return false;
+    }
+    rows_.erase(rows_.begin() + view_[pos_]);
+    rebuildView();
+    return true;
+}
+
+bool RecordSet::deleteAll()
+{
+    if (!db_ || table_.isEmpty())
+        return false;
+    return db_->execute(QStringLiteral("delete from ") + table_);
+}
+
+} // namespace shopdesk

@@ -1,0 +1,61 @@
+#pragma once
+// The rows of a report list or grid, as text, in a Qt table model: a list of
+// 100,000 rows is one model, not 100,000 × columns widget items.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <vector>
+
+namespace shopdesk {
+
+class DbConnection;
+class RecordSet;
+
+// code → name of a code table, built once per fill.
+using CodeMap = QHash<QString, QString>;
+
+struct ListColumn {
+    QString header;
+    int width = 80;
+    QString source;                 // column of the record set; empty: left blank
+    const CodeMap *names = nullptr; // shows the name of a stored code (the code when unknown)
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class RecordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordTableModel(QObject *parent = nullptr);
+
+    void setColumns(const QList<ListColumn> &columns);
+    const QList<ListColumn> &columns() const { return columns_; }
+    void clear();
+    void appendRow(const QStringList &cells);
+    void removeRowAt(int row);
+    // Clears the rows and fills them from the record set's current result,
+    // from the first row until the end, in the order the database returns.
+    void fill(RecordSet &records, bool closeAfter = true);
+
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString &text);
+    int columnOf(const QString &header) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<ListColumn> columns_;
+    std::vector<QStringList> rows_;
+};
+
+// code → name over a whole code table; where a code appears twice the last
+// row in table order wins.
+CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn);
+// The 编号 of the first row (table order) of 客户 or 员工 whose 姓名 equals
+// the name, or "" when none does.
+QString codeForName(DbConnection &db, const QString &table, const QString &name);
+
+} // namespace shopdesk

@@ -1,0 +1,271 @@
+#include "db/schema.h"
+
+#include "db/dbconnection.h"
+#include "db/sqlshapes.h"
+#include "inventory/categorytree.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace shopdesk {
+
+using namespace Qt::StringLiterals;
+
+QStringList TableDef::columnNames() const
+{
+    QStringList out;
+    for (const ColumnDef &c : columns)
+        out << c.name;
+    return out;
+}
+
+namespace {
+
+// Builds a table whose columns are text 50 unless marked: "名称:255",
+// "备注:memo", "img:bin", "时间:date".
+TableDef table(const QString &name, const QStringList &columns, const QStringList &unique = {})
+{
+    TableDef t{name, {}, unique};
+    bool first = true;
+    for (const QString &spec : columns) {
+        ColumnDef c;
+        const qsizetype colon = spec.indexOf(u':');
+        c.name = colon < 0 ? spec : spec.left(colon);
+        const QString kind = colon < 0 ? QString() : spec.mid(colon + 1);
+        if (first)
+            c.type = ColumnType::AutoId;
+        else if (kind == QLatin1String("255"))
+            c.type = ColumnType::Text255;
+        else if (kind == QLatin1String("memo"))
+            c.type = ColumnType::Memo;
+        else if (kind == QLatin1String("bin"))
+            c.type = ColumnType::Binary;
+        else if (kind == QLatin1String("date"))
+            c.type = ColumnType::DateTime;
+        first = false;
+        t.columns.append(c);
+    }
+    return t;
+}
+
+QList<TableDef> buildDefinitions()
+{
+    const auto cols = [](const char16_t *text) { return QString::fromUtf16(text).split(u' '); };
+    return {
+        table(u"User1"_s, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
+        table(u"权限"_s, cols(u"ID 权限名称"), {u"权限名称"_s}),
+        table(u"库存"_s, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin")),
+        table(u"进货日志"_s, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额")),
+        table(u"商品分类"_s, cols(u"ID 项目:bin")),
+        table(u"销售"_s, cols(u"ID 单据 时间 结单时间 工单 客户 类型 经手人 金额 提货 备注:memo")),
+        table(u"销售详细"_s, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计")),
+        table(u"业务"_s,
+              cols(u"ID 编号 受理 预计 完成 客户 手机 电话 业务 工单 故障 现象 品牌 型号 机芯 机号 服务类型 服务内容 "
+                   u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),
+              {u"编号"_s}),
+        table(u"业务费用"_s, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据")),
+        table(u"回访记录"_s, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议")),
+        table(u"投诉"_s, cols(u"ID 业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果")),
+        table(u"客户"_s, cols(u"ID 编号 姓名 首拼 英文 年龄 性别 性格 学历 信仰 类型 收入 嗜好 单位 职位 手机 电话 主页 邮箱 "
+                              u"身份证 故乡 地址 备注:memo 头像:bin 时间")),
+        table(u"员工"_s,
+              cols(u"ID 编号 姓名 年龄 性别 职位 身份证 手机 电话 地址 底薪 津贴 保险 工资 上岗时间 发放时间 领取时间 备注:memo"),
+              {u"编号"_s}),
+        table(u"开支"_s, cols(u"ID 时间 名称 类型 分类 金额 备注")),
+        table(u"开支分类"_s, cols(u"ID 名称:255 备注:memo")),
+        table(u"欠款"_s, cols(u"ID 账号 开户日期 类型 名称 信用度 欠款余额:255 电话 联系人 首拼 编号 属性"), {u"账号"_s}),
+        table(u"欠款详细"_s, cols(u"ID 单据 账号 客户 经手人 分类 合计 还欠 日期 状态 备注:memo")),
+        table(u"回款记录"_s, cols(u"ID 账号 单号 付款方式 日期 付款金额 经手人 备注")),
+        table(u"数据"_s, cols(u"ID 统计时间 入库总额 业务总额 业务杂项 员工工资 销售总额 开支收入 开支支出 欠款总额 回款金额 最终盘点")),
+        table(u"知识库"_s, cols(u"ID 故障:memo 现象:memo 解决:memo")),
+        table(u"计划"_s, cols(u"ID 名称:255 时间:date 备注:memo")),
+        table(u"单位"_s, cols(u"ID 单位名称 备注"), {u"单位名称"_s}),
+        table(u"分类"_s, cols(u"ID 分类名称 数值 备注"), {u"数值"_s}),
+        table(u"工单状态"_s, cols(u"ID 工单状态 备注:memo")),
+        table(u"业务状态"_s, cols(u"ID 业务状态 备注:memo")),
+        table(u"品牌"_s, cols(u"ID 品牌 备注:memo")),
+        table(u"货商"_s, cols(u"ID 货商名称 数值 备注:memo")),
+        table(u"职位"_s, cols(u"ID 职位名称 备注:memo")),
+        table(u"性格"_s, cols(u"ID 性格 备注:memo")),
+        table(u"收入"_s, cols(u"ID 收入 备注:memo")),
+        table(u"嗜好"_s, cols(u"ID 嗜好 备注:memo")),
+        table(u"信仰"_s, cols(u"ID 信仰 备注:memo")),
+        // Read by screens although older databases lacked them; a new
+        // database has them, empty.
+        table(u"提货"_s, cols(u"ID 提货名称 备注")),
+        table(u"客户类型"_s, cols(u"ID 类型名称")),
+        table(u"学历"_s, cols(u"ID 学历")),
+        table(u"服务类型"_s, cols(u"ID 服务类型 备注")),
+        table(u"机器类型"_s, cols(u"ID 机器类型 备注")),
+        table(u"权限策略"_s, cols(u"ID 名称 备注 权限策略:memo")),
+    };
+}
+
+// Fixed rows: one statement per row, ID given explicitly.
+struct SeedRows {
+    QString table;
+    QStringList columns;        // without ID
+    QList<QVariantList> rows;   // ID first
+};
+
+QVariantList row(int id, std::initializer_list<QVariant> values)
+{
+    QVariantList r{id};
+    r.append(QVariantList(values));
+    return r;
+}
+
+QList<SeedRows> seedRows()
+{
+    const auto S = [](const char16_t *t) { return QVariant(QString::fromUtf16(t)); };
+    const QVariant null;
+    QList<SeedRows> out;
+
+    QString allPermissions;
+    QString cashierPermissions;
+    SeedRows perms{u"权限"_s, {u"权限名称"_s}, {}};
+    for (const auto &[id, name] : seedPermissions()) {
+        perms.rows.append(row(id, {name}));
+        allPermissions += name + u'|';
+        // The cashier account of a new database has neither the reminders nor
+        // sales editing, nor the two review gates added later.
+        if (name != u"计划任务"_s && name != u"销售修改"_s && id < 59)
+            cashierPermissions += name + u'|';
+    }
+    out.append({u"User1"_s,
+                {u"numbers"_s, u"cipher"_s, u"jurisdiction"_s, u"权限"_s},
+                {row(1, {S(u"admin"), seedPasswordHash(1), S(u"管理员"), allPermissions}),
+                 row(10, {S(u"测试"), seedPasswordHash(10), S(u"收银台"), cashierPermissions})}});
+    out.append(perms);
+
+    SeedRows units{u"单位"_s, {u"单位名称"_s, u"备注"_s}, {}};
+    const QStringList unitNames = QString::fromUtf16(u"包 本 把 袋 个 盒 件 块 瓶 双 套 台 条 只 支 斤").split(u' ');
+    for (int i = 0; i < unitNames.size(); ++i) {
+        QVariant note = null;
+        if (i == 0)
+            note = S(u"一袋一包");
+        else if (i == 1)
+            note = S(u"一本两本");
+        else if (i == 15)
+            note = QString(u""_s);
+        units.rows.append(row(i + 1, {unitNames[i], note}));
+    }
+    out.append(units);
+
+    const auto simple = [](const QString &table, const QString &column, const QList<int> &ids, const QString &names) {
+        SeedRows s{table, {column}, {}};
+        const QStringList list = names.split(u' ');
+        for (int i = 0; i < list.size(); ++i)
+            s.rows.append(row(ids.isEmpty() ? i + 1 : ids[i], {list[i]}));
+        return s;
+    };
+    out.append(simple(u"工单状态"_s, u"工单状态"_s, {1, 2, 3, 4, 5, 6, 7, 8, 10},
+                      u"在修 待修 难修 返修 修好 待装 待付款 待配件 返厂维修"_s));
+    out.append(simple(u"业务状态"_s, u"业务状态"_s, {}, u"新货待装 已坏待修 送货上门 新货待取 待取待装"_s));
+
+    SeedRows positions{u"职位"_s, {u"职位名称"_s, u"备注"_s}, {}};
+    const QStringList positionNames = u"收银员 部门经理 总经理 服务员 导购员 技术员 送货员 司机"_s.split(u' ');
+    for (int i = 0; i < positionNames.size(); ++i)
+        positions.rows.append(row(i + 1, {positionNames[i], i < 7 ? QVariant(QString::number(i + 1)) : QVariant(u""_s)}));
+    out.append(positions);
+
+    out.append(simple(u"性格"_s, u"性格"_s, {}, u"和善 暴躁 小气 斤斤计较 客气 损人利己 背后刀"_s));
+    out.append(simple(u"收入"_s, u"收入"_s, {},
+                      u"1000以下 1000-1500 1500-2000 2000-2500 2500-3000 3000-3500 4000-4500 5000-7000 7000-9999 "
+                      u"9999-~~~~ 学生 无收入能力"_s));
+    out.append(simple(u"嗜好"_s, u"嗜好"_s, {}, u"小酒量 偶尔抽烟 酒鬼 烟枪 烟酒 烟枪酒鬼 无烟酒 色鬼 无不良嗜好 红酒"_s));
+    out.append(simple(u"信仰"_s, u"信仰"_s, {}, u"道教 佛教 基督教 伊斯兰教 无信仰"_s));
+    out.append({u"品牌"_s, {u"品牌"_s, u"备注"_s}, {row(1, {S(u"海尔洗衣机"), QVariant(u""_s)})}});
+    out.append({u"货商"_s, {u"货商名称"_s, u"数值"_s}, {row(1, {S(u"澄枫电脑科技"), S(u"1")})}});
+    out.append({u"计划"_s,
+                {u"名称"_s, u"时间"_s, u"备注"_s},
+                {row(4, {S(u"方士大夫似的"), QDateTime(QDate(2012, 7, 7), QTime(22, 1, 1)), S(u"方士大夫似的")})}});
+    out.append({u"商品分类"_s, {u"项目"_s}, {row(13, {serializeCategoryRecords(sampleCategoryRecords())})}});
+    return out;
+}
+
+} // namespace
+
+const QList<TableDef> &tableDefinitions()
+{
+    static const QList<TableDef> defs = buildDefinitions();
+    return defs;
+}
+
+const TableDef *findTable(const QString &name)
+{
+    for (const TableDef &t : tableDefinitions()) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QStringList createStatements(const Dialect &dialect, const TableDef &t)
+{
+    QStringList columns;
+    for (const ColumnDef &c : t.columns)
+        columns << c.name + u' ' + dialect.columnType(c.type);
+    QStringList out{QStringLiteral("create table %1 (%2)").arg(t.name, columns.join(u", "))};
+    for (const QString &u : t.uniqueColumns)
+        out << QStringLiteral("create unique index ux_%1_%2 on %1 (%2)").arg(t.name, u);
+    return out;
+}
+
+bool hasSchema(DbConnection &db)
+{
+    QSqlQuery q(db.database());
+    // Every engine answers this for an existing table and fails otherwise.
+    return q.exec(QStringLiteral("select count(*) from User1"));
+}
+
+bool createSchemaWithSeed(DbConnection &db)
+{
+    Transaction tx(db, true);
+    if (!tx.started())
+        return false;
+    for (const TableDef &t : tableDefinitions()) {
+        for (const QString &sql : createStatements(db.dialect(), t)) {
+            if (!db.execute(sql))
+                return false;
+        }
+    }
+    for (const SeedRows &s : seedRows()) {
+        const TableDef *def = findTable(s.table);
+        QStringList columns{def->columns.first().name};
+        columns += s.columns;
+        for (const QVariantList &r : s.rows) {
+            if (!db.execute(Sql::insert(s.table, columns, r)))
+                return false;
+        }
+    }
+    return tx.commit();
+}
+
+QString seedPasswordHash(int accountId)
+{
+    // Argon2id hashes of the initial password, made once so that creating a
+    // database stays fast.
+    return accountId == 1
+        ? u"$argon2id$v=19$m=65536,t=2,p=1$imrYO3Wb4pKzXgvrtf9Elg$dNW1dXO6c6Au2PNgTVHelsl7hsROTtfMfXCAmqmu6j0"_s
+        : u"$argon2id$v=19$m=65536,t=2,p=1$X7yqW7cDGcHKZJp+WfL+Vg$x4oDSv0wO4oKTItc5IBtsK230QLUNc9KmbuzRxnP0JY"_s;
+}
+
+QList<QPair<int, QString>> seedPermissions()
+{
+    const QStringList names = QString::fromUtf16(
+        u"库存新增 库存删除 库存修改 库存进货 权限管理 用户管理 进货日志 综合分类 员工新增 员工修改 员工删除 销售新增 "
+        u"销售删除 销售详细 开支新增 开支修改 开支删除 客户管理 客户新增 客户删除 客户修改 客户查看 业务管理 业务新增 "
+        u"业务修改 业务删除 业务费用 业务投诉 业务结单 库存管理 员工管理 销售管理 开支管理 营业数据 业务查看 - 销售结单 "
+        u"欠款管理 密码修改 初始化 数据备份 数据恢复 基本设置 知识库 知识库新增 知识库修改 知识库删除 知识库查看 欠款新增 "
+        u"欠款修改 欠款删除 欠款回款 供货平台 营业日审 常规打印 - 计划任务 销售修改 财务审核 仓库发货")
+                                  .split(u' ');
+    QList<QPair<int, QString>> out;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i] != u"-"_s)
+            out.append({i + 1, names[i]});
+    }
+    return out;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,42 @@
+#pragma once
+// The tables of the shop's database, their columns in order, keys and
+// indexes, and the rows a new database starts with.
+#include "db/dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace shopdesk {
+
+class DbConnection;
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Text50;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    QStringList uniqueColumns; // one unique index each
+    QStringList columnNames() const;
+};
+
+const QList<TableDef> &tableDefinitions();
+const TableDef *findTable(const QString &name);
+
+// The CREATE TABLE and CREATE INDEX statements of one table.
+QStringList createStatements(const Dialect &dialect, const TableDef &table);
+
+// True when the database already holds our tables (it is never touched then).
+bool hasSchema(DbConnection &db);
+// Creates every table and inserts the seed rows, in one transaction.
+bool createSchemaWithSeed(DbConnection &db);
+
+// Seed hashes of the initial password "vobix" of the two seed accounts.
+QString seedPasswordHash(int accountId);
+// The permission names of a new database in ID order (with their IDs).
+QList<QPair<int, QString>> seedPermissions();
+
+} // namespace shopdesk
