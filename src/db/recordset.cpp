@@ -130,6 +130,11 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
         error_ = QStringLiteral("database not open");
         return false;
     }
+    // A cursor only reads: a statement that is not a select never runs here.
+    if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
+        error_ = QStringLiteral("not a select statement");
+        return false;
+    }
     query_ = QSqlQuery(db_->database());
     query_.setForwardOnly(true);
     if (!query_.prepare(sql)) {
