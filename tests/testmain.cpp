@@ -20,6 +20,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     shopdesk::test::installTestEnvironment();
+    if (shopdesk::test::testingOnPostgres() && !shopdesk::test::postgresServerGiven()) {
+        qInfo("No PostgreSQL server given (SHOPDESK_TEST_PG): the database tests ran on SQLite only.");
+        return 77; // ctest reports the run as skipped
+    }
     const QByteArray only = qgetenv("SHOPDESK_TEST_CLASS");
     int failed = 0;
     for (const auto &t : shopdesk::test::registeredTests()) {

@@ -1,11 +1,31 @@
 #include "testsupport.h"
 
 #include "db/schema.h"
+#include "db/serverconnection.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QtGlobal>
 
 namespace shopdesk::test {
+
+namespace {
+ServerSettings testServer()
+{
+    const QString given = qEnvironmentVariable("SHOPDESK_TEST_PG");
+    ServerSettings s;
+    s.driver = QStringLiteral("postgresql");
+    s.host = given.section(u':', 0, 0);
+    s.port = given.section(u':', 1, 1);
+    s.database = QStringLiteral("shopdesk_test");
+    s.user = QStringLiteral("postgres");
+    return s;
+}
+} // namespace
+
+bool testingOnPostgres() { return qEnvironmentVariable("SHOPDESK_TEST_ENGINE") == QLatin1String("postgres"); }
+bool postgresServerGiven() { return !qEnvironmentVariableIsEmpty("SHOPDESK_TEST_PG"); }
 
 void installTestEnvironment() {}
 
@@ -13,11 +33,31 @@ TempRunDir::TempRunDir() { Q_ASSERT(dir_.isValid()); }
 
 TestDatabase::TestDatabase()
 {
-    QDir(dir_.path()).mkpath(QStringLiteral("data"));
-    const bool opened = db_.openSqlite(dir_.file(QStringLiteral("data/data.db")));
-    const bool created = opened && createSchemaWithSeed(db_);
-    if (!created)
+    bool ok;
+    if (testingOnPostgres()) {
+        static QAtomicInt counter;
+        schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        ok = openServer(db_, testServer()) && db_.execute(QStringLiteral("create schema ") + schema_)
+            && db_.execute(QStringLiteral("set search_path to ") + schema_);
+    } else {
+        QDir(dir_.path()).mkpath(QStringLiteral("data"));
+        ok = db_.openSqlite(dir_.file(QStringLiteral("data/data.db")));
+    }
+    if (!ok || !createSchemaWithSeed(db_))
         qFatal("test database: %s", qPrintable(db_.errorText()));
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (!schema_.isEmpty())
+        db_.execute(QStringLiteral("drop schema %1 cascade").arg(schema_));
+}
+
+bool TestDatabase::openAnother(DbConnection &other) const
+{
+    if (schema_.isEmpty())
+        return other.openSqlite(dir_.file(QStringLiteral("data/data.db")));
+    return openServer(other, testServer()) && other.execute(QStringLiteral("set search_path to ") + schema_);
 }
 
 int TestDatabase::count(const QString &table)

@@ -10,6 +10,13 @@ namespace shopdesk::test {
 // Called once per test executable before any test class runs.
 void installTestEnvironment();
 
+// The database tests of an executable run on PostgreSQL when ctest starts
+// it with SHOPDESK_TEST_ENGINE=postgres; SHOPDESK_TEST_PG ("host:port")
+// names the server, a database "shopdesk_test" on it that user postgres
+// may use.
+bool testingOnPostgres();
+bool postgresServerGiven();
+
 // An empty run directory that disappears with the object.
 class TempRunDir {
 public:
@@ -21,18 +28,23 @@ private:
     QTemporaryDir dir_;
 };
 
-// A new database with the seed rows, in a temporary folder.
+// A new database with the seed rows: an SQLite file in a temporary folder,
+// or a fresh schema on the PostgreSQL test server.
 class TestDatabase {
 public:
     TestDatabase();
+    ~TestDatabase();
     DbConnection &db() { return db_; }
     QString runDirectory() const { return dir_.path(); }
+    // Opens a second connection on the same database (another workstation).
+    bool openAnother(DbConnection &other) const;
     // Number of rows of a table.
     int count(const QString &table);
 
 private:
     TempRunDir dir_;
     DbConnection db_;
+    QString schema_; // PostgreSQL only
 };
 
 } // namespace shopdesk::test

@@ -20,6 +20,19 @@ QString describe(const QSqlError &e)
 }
 } // namespace
 
+bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    // PostgreSQL cannot prepare DDL; a statement without values needs no
+    // preparing anyway.
+    if (values.isEmpty())
+        return query.exec(sql);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
+
 DbConnection::DbConnection() : name_(newConnectionName()) {}
 
 DbConnection::~DbConnection()
@@ -93,19 +106,25 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
         return false;
     }
     QSqlQuery q(database());
-    if (!q.prepare(sql)) {
+    const bool insert = sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive);
+    // PostgreSQL tells the new autonumber only when asked for it.
+    const bool returning = insert && dialect_.engine() == Engine::Postgres;
+    if (!runStatement(q, returning ? sql + QStringLiteral(" returning ID") : sql, values)) {
         error_ = describe(q.lastError());
         return false;
     }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        error_ = describe(q.lastError());
-        return false;
+    if (returning) {
+        if (q.next())
+            lastInsertId_ = q.value(0).toLongLong();
+    } else if (insert && dialect_.engine() == Engine::SqlServer) {
+        QSqlQuery id(database());
+        if (id.exec(QStringLiteral("select @@IDENTITY")) && id.next())
+            lastInsertId_ = id.value(0).toLongLong();
+    } else if (insert) {
+        const QVariant id = q.lastInsertId();
+        if (id.isValid())
+            lastInsertId_ = id.toLongLong();
     }
-    const QVariant id = q.lastInsertId();
-    if (id.isValid())
-        lastInsertId_ = id.toLongLong();
     return true;
 }
 
@@ -115,13 +134,7 @@ QVariant DbConnection::scalar(const QString &sql, const QVariantList &values)
         return {};
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        error_ = describe(q.lastError());
-        return {};
-    }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next()) {
+    if (!runStatement(q, sql, values) || !q.next()) {
         error_ = describe(q.lastError());
         return {};
     }

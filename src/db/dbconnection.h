@@ -7,7 +7,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlQuery;
+
 namespace shopdesk {
+
+// Runs a statement with its values bound in order.
+bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
 class DbConnection {
 public:
@@ -50,9 +55,9 @@ public:
     bool rollback();
     bool inTransaction() const { return depth_ > 0; }
 
-private:
-    friend class RecordSet;
     void setError(const QString &text) { error_ = text; }
+
+private:
 
     QString name_;
     QString filePath_;

@@ -65,9 +65,32 @@ QString Dialect::likeClauseOnAny(const QString &column) const
     return likeClause(column);
 }
 
-QString Dialect::forUpdateSuffix() const
+QString Dialect::lockingSelect(const QString &columns, const QString &table) const
 {
-    return engine_ == Engine::Postgres ? QStringLiteral(" for update") : QString();
+    switch (engine_) {
+    case Engine::Postgres: return QStringLiteral("select %1 from %2 where ID=? for update").arg(columns, table);
+    case Engine::SqlServer: return QStringLiteral("select %1 from %2 with (updlock, rowlock) where ID=?").arg(columns, table);
+    case Engine::Sqlite: break; // the transaction began immediate and holds the write lock
+    }
+    return QStringLiteral("select %1 from %2 where ID=?").arg(columns, table);
+}
+
+QStringList Dialect::beforeExplicitIds(const QString &table) const
+{
+    if (engine_ == Engine::SqlServer)
+        return {QStringLiteral("set identity_insert %1 on").arg(table)};
+    return {};
+}
+
+QStringList Dialect::afterExplicitIds(const QString &table) const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        return {QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'), (select max(ID) from %1))").arg(table)};
+    case Engine::SqlServer: return {QStringLiteral("set identity_insert %1 off").arg(table)};
+    case Engine::Sqlite: break;
+    }
+    return {};
 }
 
 QString escapeLike(const QString &typed)

@@ -2,6 +2,7 @@
 // Every difference between the database engines lives here: column types,
 // autonumbers, row limits, case-insensitive like, locking reads.
 #include <QString>
+#include <QStringList>
 
 namespace shopdesk {
 
@@ -23,8 +24,13 @@ public:
     QString likeClauseOnAny(const QString &column) const;
     // Statement that starts a write transaction that holds its locks.
     bool lockingTransactions() const { return engine_ != Engine::Sqlite; }
-    // Appended to a select that reads a row it will change.
-    QString forUpdateSuffix() const;
+    // "select columns from table where ID=?" that locks the row it reads
+    // until the transaction ends (read-modify-write of stock and balances).
+    QString lockingSelect(const QString &columns, const QString &table) const;
+    // Statements around inserts that give the autonumber column explicit
+    // values (seed rows), so later inserts continue after them.
+    QStringList beforeExplicitIds(const QString &table) const;
+    QStringList afterExplicitIds(const QString &table) const;
 
 private:
     Engine engine_;

@@ -137,13 +137,7 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
     }
     query_ = QSqlQuery(db_->database());
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql)) {
-        error_ = query_.lastError().text();
-        return false;
-    }
-    for (const QVariant &v : values)
-        query_.addBindValue(v);
-    if (!query_.exec() || !query_.isSelect()) {
+    if (!runStatement(query_, sql, values) || !query_.isSelect()) {
         error_ = query_.lastError().text();
         query_ = QSqlQuery();
         return false;
@@ -201,10 +195,7 @@ bool RecordSet::materialize()
     // cannot go back.
     QSqlQuery q(db_->database());
     q.setForwardOnly(true);
-    q.prepare(sql_);
-    for (const QVariant &v : values_)
-        q.addBindValue(v);
-    if (!q.exec()) {
+    if (!runStatement(q, sql_, values_)) {
         error_ = q.lastError().text();
         return false;
     }

@@ -234,8 +234,16 @@ bool createSchemaWithSeed(DbConnection &db)
         const TableDef *def = findTable(s.table);
         QStringList columns{def->columns.first().name};
         columns += s.columns;
+        for (const QString &sql : db.dialect().beforeExplicitIds(s.table)) {
+            if (!db.execute(sql))
+                return false;
+        }
         for (const QVariantList &r : s.rows) {
             if (!db.execute(Sql::insert(s.table, columns, r)))
+                return false;
+        }
+        for (const QString &sql : db.dialect().afterExplicitIds(s.table)) {
+            if (!db.execute(sql))
                 return false;
         }
     }

@@ -62,7 +62,7 @@ void SchemaTest::columnsInOrder()
         QStringList names;
         for (int i = 0; i < q.record().count(); ++i)
             names << q.record().fieldName(i);
-        QCOMPARE(names.join(u' '), columns);
+        QCOMPARE(names.join(u' ').toLower(), columns.toLower()); // PostgreSQL folds ASCII names
     }
 }
 

@@ -1,1 +1,0 @@
-// windows of the shell come here

@@ -1,0 +1,17 @@
+#pragma once
+// Read-modify-write of a number kept as text (stock quantities, balances),
+// safe against another workstation doing the same at the same moment.
+#include <QString>
+
+namespace shopdesk {
+
+class DbConnection;
+
+// Adds delta to the number in table.column of row id inside a write
+// transaction (joining the caller's), reading the old value with a row lock.
+// The new value is written as plain number text; false when the row is
+// missing or a statement fails.
+bool addToNumberColumn(DbConnection &db, const QString &table, const QString &column, qint64 id, double delta,
+                       QString *newText = nullptr);
+
+} // namespace shopdesk

@@ -1,0 +1,82 @@
+#include "db/serverconnection.h"
+
+#include "config/settings.h"
+#include "db/dbconnection.h"
+
+#include <QSqlDatabase>
+
+namespace shopdesk {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString hostName(const QString &host) { return host.isEmpty() || host == u'.' ? QStringLiteral("127.0.0.1") : host; }
+
+// ODBC attribute values in braces; a closing brace is doubled.
+QString odbcValue(const QString &value)
+{
+    if (!value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && !value.contains(u'=')
+        && value.trimmed() == value)
+        return value;
+    QString escaped = value;
+    escaped.replace(u"}"_s, u"}}"_s);
+    return u'{' + escaped + u'}';
+}
+
+} // namespace
+
+ServerSettings readServerSettings(const Settings &settings)
+{
+    const QString section = QStringLiteral("系统配置");
+    ServerSettings s;
+    s.driver = settings.read(section, QStringLiteral("Driver")).trimmed().toLower();
+    if (s.driver.isEmpty())
+        s.driver = QStringLiteral("sqlserver");
+    s.host = settings.read(section, QStringLiteral("ServerName"));
+    s.port = settings.read(section, QStringLiteral("Port")).trimmed();
+    s.database = settings.read(section, QStringLiteral("DataBaseName"));
+    s.user = settings.read(section, QStringLiteral("User"));
+    s.password = settings.read(section, QStringLiteral("Password"));
+    return s;
+}
+
+QString freeTdsConnectionString(const ServerSettings &server)
+{
+    const QString port = server.port.isEmpty() ? QStringLiteral("1433") : server.port;
+    return QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;TDS_Version=7.4;ClientCharset=UTF-8")
+        .arg(odbcValue(hostName(server.host)), odbcValue(port), odbcValue(server.database), odbcValue(server.user),
+             odbcValue(server.password));
+}
+
+bool openServer(DbConnection &db, const ServerSettings &server)
+{
+    db.close();
+    const bool postgres = server.driver == QLatin1String("postgresql");
+    const QString driver = postgres ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        db.setError(QStringLiteral("database driver %1 is not installed").arg(driver));
+        return false;
+    }
+    if (QSqlDatabase::contains(db.connectionName()))
+        QSqlDatabase::removeDatabase(db.connectionName());
+    QSqlDatabase sql = QSqlDatabase::addDatabase(driver, db.connectionName());
+    if (postgres) {
+        sql.setHostName(hostName(server.host));
+        if (!server.port.isEmpty())
+            sql.setPort(server.port.toInt());
+        sql.setDatabaseName(server.database);
+        sql.setUserName(server.user);
+        sql.setPassword(server.password);
+        sql.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    } else {
+        sql.setDatabaseName(freeTdsConnectionString(server));
+        sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
+    }
+    const bool ok = db.openConfigured(postgres ? Engine::Postgres : Engine::SqlServer);
+    if (!ok && !server.password.isEmpty())
+        db.setError(db.errorText().replace(server.password, QStringLiteral("***")));
+    return ok;
+}
+
+} // namespace shopdesk

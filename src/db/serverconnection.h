@@ -1,0 +1,28 @@
+#pragma once
+// Network mode: the shared database on a PostgreSQL or SQL Server host,
+// reached with the [系统配置] settings of this workstation.
+#include <QString>
+
+namespace shopdesk {
+
+class DbConnection;
+class Settings;
+
+struct ServerSettings {
+    QString driver;   // "sqlserver" (default) or "postgresql"
+    QString host;     // "." means this computer
+    QString port;     // empty: the engine's default
+    QString database;
+    QString user;
+    QString password; // never logged or shown
+};
+
+ServerSettings readServerSettings(const Settings &settings);
+// The ODBC connection text of the FreeTDS driver; values that carry ODBC
+// delimiters are braced so they cannot add attributes.
+QString freeTdsConnectionString(const ServerSettings &server);
+// Opens the server database; on failure DbConnection::errorText() holds the
+// driver's own text (without the password).
+bool openServer(DbConnection &db, const ServerSettings &server);
+
+} // namespace shopdesk

@@ -1,0 +1,122 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "config/settings.h"
+#include "db/lockedupdate.h"
+#include "db/recordset.h"
+#include "db/serverconnection.h"
+#include "db/sqlshapes.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+class ServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsOfANewWorkstation();
+    void freeTdsConnectionString_data();
+    void freeTdsConnectionString();
+    void unreachableServerFailsWithDriverText();
+    void concurrentStockDecrementsLoseNothing();
+    void lockedAddWritesNumberText();
+};
+
+void ServerTest::settingsOfANewWorkstation()
+{
+    test::TempRunDir dir;
+    Settings s(dir.path());
+    QVERIFY(s.writeDefaultFile());
+    const ServerSettings server = readServerSettings(s);
+    QCOMPARE(server.driver, u"sqlserver"_s);
+    QCOMPARE(server.host, u"."_s);
+    QCOMPARE(server.database, u"db_Supply"_s);
+    QCOMPARE(server.user, u"sa"_s);
+    QCOMPARE(server.password, QString());
+    QCOMPARE(server.port, QString());
+}
+
+void ServerTest::freeTdsConnectionString_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults") << u"."_s << QString() << QString()
+                              << u"DRIVER={FreeTDS};SERVER=127.0.0.1;PORT=1433;DATABASE=db_Supply;UID=sa;PWD=;"
+                                 u"TDS_Version=7.4;ClientCharset=UTF-8"_s;
+    QTest::newRow("host and port") << u"192.168.1.5"_s << u"1500"_s << u"pw"_s
+                                   << u"DRIVER={FreeTDS};SERVER=192.168.1.5;PORT=1500;DATABASE=db_Supply;UID=sa;"
+                                      u"PWD=pw;TDS_Version=7.4;ClientCharset=UTF-8"_s;
+    // A password cannot add attributes of its own.
+    QTest::newRow("delimiters braced") << u"srv"_s << QString() << u"a;DRIVER={x}"_s
+                                       << u"DRIVER={FreeTDS};SERVER=srv;PORT=1433;DATABASE=db_Supply;UID=sa;"
+                                          u"PWD={a;DRIVER={x}}};TDS_Version=7.4;ClientCharset=UTF-8"_s;
+}
+
+void ServerTest::freeTdsConnectionString()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, password);
+    QFETCH(QString, expected);
+    ServerSettings s{u"sqlserver"_s, host, port, u"db_Supply"_s, u"sa"_s, password};
+    QCOMPARE(shopdesk::freeTdsConnectionString(s), expected);
+}
+
+void ServerTest::unreachableServerFailsWithDriverText()
+{
+    // Nothing listens on port 1 of this computer.
+    const QString port = u"1"_s;
+    DbConnection db;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!openServer(db, {u"postgresql"_s, u"127.0.0.1"_s, port, u"db_Supply"_s, u"sa"_s, u"geheim"_s}));
+    QVERIFY(!db.errorText().isEmpty());
+    QVERIFY(!db.errorText().contains(u"geheim"_s));
+    QVERIFY(!db.isOpen());
+}
+
+void ServerTest::concurrentStockDecrementsLoseNothing()
+{
+    test::TestDatabase t;
+    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {u"名称"_s, u"数量"_s}, {u"打印纸"_s, u"5000"_s})));
+    const qint64 id = t.db().lastInsertId();
+    QAtomicInt failures;
+    auto worker = [&] {
+        DbConnection own; // a connection belongs to the thread that opened it
+        if (!t.openAnother(own)) {
+            failures.fetchAndAddRelaxed(500);
+            return;
+        }
+        for (int i = 0; i < 500; ++i) {
+            if (!addToNumberColumn(own, u"库存"_s, u"数量"_s, id, -1))
+                failures.fetchAndAddRelaxed(1);
+        }
+    };
+    std::unique_ptr<QThread> a(QThread::create(worker));
+    std::unique_ptr<QThread> b(QThread::create(worker));
+    a->start();
+    b->start();
+    QVERIFY(a->wait(240000));
+    QVERIFY(b->wait(240000));
+    QCOMPARE(failures.loadRelaxed(), 0);
+    QCOMPARE(t.db().scalar(u"select 数量 from 库存 where ID=?"_s, {id}).toString(), u"4000"_s);
+}
+
+void ServerTest::lockedAddWritesNumberText()
+{
+    test::TestDatabase t;
+    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {u"名称"_s, u"数量"_s}, {u"a"_s, u"2.5"_s})));
+    const qint64 id = t.db().lastInsertId();
+    QString text;
+    QVERIFY(addToNumberColumn(t.db(), u"库存"_s, u"数量"_s, id, 1, &text));
+    QCOMPARE(text, u"3.5"_s);
+    QVERIFY(!addToNumberColumn(t.db(), u"库存"_s, u"数量"_s, id + 100, 1));
+}
+
+SHOPDESK_TEST(ServerTest)
+#include "server_test.moc"
