@@ -1,0 +1,30 @@
+#pragma once
+// Generated shop data for the benchmarks: goods, suppliers, customers,
+// sales with their lines, service orders and expenses, with Chinese names.
+#include <QString>
+
+namespace shopdesk {
+class DbConnection;
+}
+
+namespace shopdesk::bench {
+
+struct DataSize {
+    int goods = 100000;
+    int suppliers = 1000;
+    int customers = 2000;
+    int sales = 2000;
+    int linesPerSale = 3;
+    int serviceOrders = 1000;
+    int expenses = 2000;
+};
+
+// Fills a database that already has the schema; one transaction.
+bool generateShopData(DbConnection &db, const DataSize &size);
+
+// A name such as "王建华" for person number i.
+QString personName(int i);
+// A goods name such as "海尔 55寸液晶电视 X12" for article number i.
+QString goodsName(int i);
+
+} // namespace shopdesk::bench
