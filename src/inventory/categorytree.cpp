@@ -1,6 +1,9 @@
 #include "inventory/categorytree.h"
 
 #include "common/gbk.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
 
 #include <QtEndian>
 
@@ -55,6 +58,46 @@ QList<CategoryRecord> sampleCategoryRecords()
     return {main(u"电子管"), sub(u"海尔空调"), sub(u"中药"),
             main(u"三大件"), sub(u"美的"),     sub(u"哈哈"), sub(u"哈哈哈"),
             main(u"电视机"), sub(u"创维"),     sub(u"TCL")};
+}
+
+QList<int> categoryParents(const QList<CategoryRecord> &records)
+{
+    QList<int> parents;
+    parents.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        int parent = -1;
+        if (records[i].depth > 1) {
+            for (int j = i - 1; j >= 0; --j) {
+                if (records[j].depth == records[i].depth - 1) {
+                    parent = j;
+                    break;
+                }
+            }
+        }
+        parents.append(parent);
+    }
+    return parents;
+}
+
+QByteArray loadCategoryBytes(DbConnection &db)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(QStringLiteral("select 项目 from 商品分类 order by ID")) || rs.atEnd())
+        return QByteArray();
+    return rs.readBinary(QStringLiteral("项目"));
+}
+
+bool saveCategoryBytes(DbConnection &db, const QByteArray &bytes)
+{
+    Transaction tx(db, true);
+    if (!tx.started())
+        return false;
+    if (!db.execute(QStringLiteral("delete from 商品分类")))
+        return false;
+    if (!db.execute(Sql::insert(QStringLiteral("商品分类"), {QStringLiteral("项目")},
+                                {bytes.isNull() ? QByteArray("") : bytes})))
+        return false;
+    return tx.commit();
 }
 
 } // namespace shopdesk

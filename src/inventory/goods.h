@@ -1,0 +1,74 @@
+#pragma once
+// Goods rows (库存) as the goods window stores them, and the first line of
+// the stock-in log that a new goods row brings along.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace shopdesk {
+
+class DbConnection;
+
+// One line of 进货日志, in the table's column order.
+struct StockLogLine {
+    QString code;     // 编号: "新增" for a goods creation, the goods ID for a stock-in
+    QString number;   // 单据
+    QString name;     // 名称
+    QString model;    // 型号
+    QString quantity; // 数量
+    QString price;    // 进价
+    QString date;     // 时间 (DateText)
+    QString supplier; // 供应商 (name)
+    QString handler;  // 经手人
+    QString amount;   // 应付金额
+
+    static QStringList columns();
+    QVariantList values() const;
+};
+
+// The stored columns of a goods row.
+struct GoodsFields {
+    QString number;        // 单据
+    QString name;          // 名称 (blanks already removed)
+    QString initials;      // 首拼 (creation only)
+    QString model;         // 型号
+    QString barcode;       // 条码 (blanks already removed)
+    QString purchasePrice; // 进价
+    QString wholesalePrice;
+    QString retailPrice;
+    QString quantity; // 数量
+    QString unit;
+    QString category;
+    QString supplierCode; // 货商.数值 of the supplier, "-1" for none
+    QString fits;         // 适用
+    QString description;  // 介绍
+    QByteArray picture;   // img
+};
+
+// Every ASCII blank removed ("HP 1020" -> "HP1020").
+QString removeBlanks(const QString &text);
+// Purchase price × quantity in single precision, rounded to one decimal.
+QString goodsAmount(const QString &price, const QString &quantity);
+
+// Inserts the goods row and its first log line in one transaction; nothing
+// is stored when either fails. The new row's ID goes to *newId.
+bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine &log, qint64 *newId = nullptr);
+// Changes a goods row by ID. 单据, 首拼 and 数量 stay as stored: the quantity
+// changes only through stock-in and sales, so a stale list value never
+// overwrites a booking made meanwhile.
+bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &goods);
+// The picture of the goods row with that ID (empty when none).
+QByteArray readGoodsPicture(DbConnection &db, qint64 id);
+
+// One entry of a lookup combo: its text and the number it carries.
+struct LookupEntry {
+    QString text;
+    QString number;
+};
+// textColumn (and numberColumn when given) of every row in ID order.
+QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const QString &textColumn,
+                                 const QString &numberColumn = QString());
+
+} // namespace shopdesk

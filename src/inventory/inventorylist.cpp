@@ -1,0 +1,199 @@
+#include "inventory/inventorylist.h"
+
+#include "common/numbertext.h"
+#include "db/dbconnection.h"
+#include "db/dialect.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+
+#include <cmath>
+
+namespace shopdesk {
+
+namespace {
+
+// Every goods column the lists show; the picture stays in the database.
+const QString listedColumns = QStringLiteral("ID,单据,名称,首拼,型号,条码,进价,批价,出价,数量,单位,分类,货商,适用,介绍");
+
+// The shapes select "*"; the lists never need the picture bytes.
+Statement withoutPicture(Statement s)
+{
+    const QString star = QStringLiteral("select * from 库存");
+    if (s.sql.startsWith(star))
+        s.sql.replace(0, star.size(), QStringLiteral("select ") + listedColumns + QStringLiteral(" from 库存"));
+    return s;
+}
+
+ListColumn column(const char16_t *header, int width, const char16_t *source)
+{
+    ListColumn c;
+    c.header = QString::fromUtf16(header);
+    c.width = width;
+    c.source = source ? QString::fromUtf16(source) : QString();
+    return c;
+}
+
+QString supplierName(const CodeMap &suppliers, const QString &code)
+{
+    return suppliers.value(code);
+}
+
+} // namespace
+
+QList<ListColumn> goodsListColumns()
+{
+    return {column(u"编号", 50, u"ID"),      column(u"单据", 105, u"单据"),   column(u"名称", 130, u"名称"),
+            column(u"规格", 80, u"型号"),    column(u"进价", 60, u"进价"),    column(u"批价", 60, u"批价"),
+            column(u"出价", 60, u"出价"),    column(u"数量", 80, u"数量"),    column(u"单位", 50, u"单位"),
+            column(u"类别", 130, u"分类"),   column(u"进货商", 150, u"货商"), column(u"合计", 80, nullptr),
+            column(u"条形码", 120, u"条码"), column(u"适用", 120, u"适用"),   column(u"介绍", 160, u"介绍")};
+}
+
+QList<ListColumn> lowStockColumns()
+{
+    return {column(u"编号", 60, u"ID"),   column(u"名称", 130, u"名称"), column(u"型号", 80, u"型号"),
+            column(u"进价", 60, u"进价"), column(u"批价", 60, u"批价"),  column(u"出价", 60, u"出价"),
+            column(u"数量", 80, u"数量"), column(u"单位", 50, u"单位"),  column(u"进货商", 150, u"货商"),
+            column(u"介绍", 160, u"介绍")};
+}
+
+int goodsPageSize(const QString &setting)
+{
+    const qint64 size = wholeNumber(parseNumber(setting));
+    return size <= 0 || size > 1000000 ? 20 : int(size);
+}
+
+int goodsPageCount(qint64 total, int pageSize)
+{
+    if (total <= 0 || pageSize <= 0)
+        return 0;
+    return int((total + pageSize - 1) / pageSize);
+}
+
+QString pagingCaption(int pages, int page)
+{
+    return QStringLiteral("总页数：%1  当前页：%2").arg(pages).arg(page);
+}
+
+Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page)
+{
+    return withoutPicture(Sql::pageOfRows(dialect, QStringLiteral("库存"), pageSize, qMax(page, 1)));
+}
+
+Statement allGoodsStatement()
+{
+    return {QStringLiteral("select ") + listedColumns + QStringLiteral(" from 库存 order by ID"), {}};
+}
+
+Statement goodsOfCategoryStatement(const QString &category)
+{
+    return withoutPicture(Sql::exactMatch(QStringLiteral("库存"), QStringLiteral("分类"), category));
+}
+
+QStringList goodsSearchEntries()
+{
+    return QString::fromUtf16(u"编号 首拼 名称 规格 进货商 条形码 介绍 适用").split(u' ');
+}
+
+Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
+{
+    static const QHash<QString, QString> columnOf{
+        {QStringLiteral("编号"), QStringLiteral("ID")},     {QStringLiteral("首拼"), QStringLiteral("首拼")},
+        {QStringLiteral("名称"), QStringLiteral("名称")},   {QStringLiteral("规格"), QStringLiteral("型号")},
+        {QStringLiteral("进货商"), QStringLiteral("货商")}, {QStringLiteral("条形码"), QStringLiteral("条码")},
+        {QStringLiteral("介绍"), QStringLiteral("介绍")},   {QStringLiteral("适用"), QStringLiteral("适用")}};
+    const auto it = columnOf.constFind(entry);
+    if (it == columnOf.constEnd())
+        return {};
+    return withoutPicture(Sql::containsSearch(dialect, QStringLiteral("库存"), *it, text));
+}
+
+int lowStockThreshold(const QString &setting) { return int(wholeNumber(parseNumber(setting))); }
+
+bool isLowStock(const QString &quantity, int threshold) { return parseNumber(quantity) - threshold <= 1e-7; }
+
+QString lowStockCaption(const QString &setting)
+{
+    return QStringLiteral(" 货存数量不足（") + setting + QStringLiteral("）时以下提示↓");
+}
+
+Statement lowStockCandidatesStatement()
+{
+    return {QStringLiteral("select ID,名称,型号,进价,批价,出价,数量,单位,货商,介绍 from 库存 order by ID"), {}};
+}
+
+QString goodsRowTotal(const QString &price, const QString &quantity)
+{
+    return numberText(roundTo(parseNumber(price) * parseNumber(quantity), 1));
+}
+
+GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { setColumns(goodsListColumns()); }
+
+void GoodsListModel::fillGoods(RecordSet &records, DbConnection &db)
+{
+    suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
+    fill(records, true);
+}
+
+QString GoodsListModel::cell(int row, int column) const
+{
+    if (column == GoodsSupplier)
+        return supplierName(suppliers_, text(row, column));
+    if (column == GoodsTotal)
+        return goodsRowTotal(text(row, GoodsPurchasePrice), text(row, GoodsQuantity));
+    return text(row, column);
+}
+
+QStringList GoodsListModel::rowCells(int row) const
+{
+    QStringList cells;
+    if (row < 0 || row >= rowCount())
+        return cells;
+    for (int c = 0; c < GoodsColumnCount; ++c)
+        cells << cell(row, c);
+    return cells;
+}
+
+QVariant GoodsListModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+        && (index.column() == GoodsSupplier || index.column() == GoodsTotal))
+        return cell(index.row(), index.column());
+    return RecordTableModel::data(index, role);
+}
+
+LowStockModel::LowStockModel(QObject *parent) : RecordTableModel(parent) { setColumns(lowStockColumns()); }
+
+void LowStockModel::fillLowStock(DbConnection &db, int threshold)
+{
+    suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
+    // Rows are gathered quietly and announced once: one reset instead of a
+    // notification per appended row.
+    blockSignals(true);
+    clear();
+    RecordSet rs(db);
+    if (rs.openQuery(lowStockCandidatesStatement())) {
+        while (!rs.atEnd()) {
+            if (isLowStock(rs.readText(6), threshold)) {
+                QStringList cells;
+                cells.reserve(10);
+                for (int c = 0; c < 10; ++c)
+                    cells << rs.readText(c);
+                appendRow(cells);
+            }
+            rs.moveNext();
+        }
+    }
+    blockSignals(false);
+    beginResetModel();
+    endResetModel();
+}
+
+QVariant LowStockModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.column() == 8 && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        return supplierName(suppliers_, text(index.row(), 8));
+    return RecordTableModel::data(index, role);
+}
+
+} // namespace shopdesk

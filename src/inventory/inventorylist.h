@@ -1,0 +1,96 @@
+#pragma once
+// What the inventory page lists: the goods list and the low-stock list,
+// their paging, searches and the low-stock rule.
+#include "db/recordtablemodel.h"
+#include "db/statement.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace shopdesk {
+
+class Dialect;
+class DbConnection;
+class RecordSet;
+
+// Columns of the goods list; other windows read the selected row by them.
+enum GoodsColumn {
+    GoodsId = 0,
+    GoodsNumber = 1,
+    GoodsName = 2,
+    GoodsModel = 3,
+    GoodsPurchasePrice = 4,
+    GoodsWholesalePrice = 5,
+    GoodsRetailPrice = 6,
+    GoodsQuantity = 7,
+    GoodsUnit = 8,
+    GoodsCategory = 9,
+    GoodsSupplier = 10,
+    GoodsTotal = 11,
+    GoodsBarcode = 12,
+    GoodsFits = 13,
+    GoodsDescription = 14,
+    GoodsColumnCount = 15
+};
+
+QList<ListColumn> goodsListColumns();
+QList<ListColumn> lowStockColumns();
+
+// The page size of the [库存不足] 业显示 setting: 20 when it is empty, not a
+// number, 0 or negative.
+int goodsPageSize(const QString &setting);
+// Pages needed for total rows (0 for an empty table).
+int goodsPageCount(qint64 total, int pageSize);
+QString pagingCaption(int pages, int page);
+
+// Statements listing goods rows (every column but the picture).
+Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page);
+Statement allGoodsStatement();
+Statement goodsOfCategoryStatement(const QString &category);
+// The search of an entry of the 查找 combo; invalid for an unknown entry.
+Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
+QStringList goodsSearchEntries();
+
+// Low stock: quantity (as a number, non-numbers count 0) minus the
+// threshold is at most 1e-7.
+int lowStockThreshold(const QString &setting);
+bool isLowStock(const QString &quantity, int threshold);
+QString lowStockCaption(const QString &setting);
+// The goods with low stock, with the columns of the low-stock list.
+Statement lowStockCandidatesStatement();
+
+// 进价 × 数量, rounded to one decimal.
+QString goodsRowTotal(const QString &price, const QString &quantity);
+
+// The goods list: supplier codes are shown as names (empty when the code
+// is unknown) and 合计 is computed from the row.
+class GoodsListModel : public RecordTableModel {
+    Q_OBJECT
+public:
+    explicit GoodsListModel(QObject *parent = nullptr);
+
+    // Fills from the record set with one supplier look-up per fill.
+    void fillGoods(RecordSet &records, DbConnection &db);
+    // The 15 cells of a row as shown.
+    QStringList rowCells(int row) const;
+    QString cell(int row, int column) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    CodeMap suppliers_;
+};
+
+// The low-stock list, filled by walking every goods row once.
+class LowStockModel : public RecordTableModel {
+    Q_OBJECT
+public:
+    explicit LowStockModel(QObject *parent = nullptr);
+    void fillLowStock(DbConnection &db, int threshold);
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    CodeMap suppliers_;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,42 @@
+#include "inventory/stockin.h"
+
+#include "common/numbertext.h"
+#include "db/dbconnection.h"
+#include "db/lockedupdate.h"
+#include "db/sqlshapes.h"
+
+namespace shopdesk {
+
+QString stockInAmount(const QString &price, const QString &quantity)
+{
+    return shortNumberText(parseSingle(price) * parseSingle(quantity));
+}
+
+qint64 currentStock(const QString &quantityText) { return wholeNumber(parseNumber(quantityText)); }
+
+bool bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity)
+{
+    // The outer write transaction holds the lock from the read of the stored
+    // quantity to the log line, so a booking on another workstation cannot
+    // slip in between, and a failed log line takes the addition back.
+    Transaction tx(db, true);
+    if (!tx.started())
+        return false;
+    QString quantity;
+    if (!addToNumberColumn(db, QStringLiteral("库存"), QStringLiteral("数量"), r.goodsId, parseNumber(r.quantity),
+                           &quantity))
+        return false;
+    if (r.outOfStock
+        && !db.execute(Sql::updateById(QStringLiteral("库存"), {QStringLiteral("进价"), QStringLiteral("货商")},
+                                       {r.purchasePrice, r.supplierCode}, r.goodsId)))
+        return false;
+    if (!db.execute(Sql::insert(QStringLiteral("进货日志"), StockLogLine::columns(), r.log.values())))
+        return false;
+    if (!tx.commit())
+        return false;
+    if (newQuantity)
+        *newQuantity = quantity;
+    return true;
+}
+
+} // namespace shopdesk

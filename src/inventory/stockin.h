@@ -1,0 +1,32 @@
+#pragma once
+// Booking a stock-in: the goods row's quantity grows and one line goes to
+// the stock-in log, both or neither.
+#include "inventory/goods.h"
+
+#include <QString>
+
+namespace shopdesk {
+
+class DbConnection;
+
+struct StockInRequest {
+    qint64 goodsId = 0;
+    QString quantity; // as typed; a negative quantity lowers the stock
+    // Out-of-stock goods also take the purchase price and supplier.
+    bool outOfStock = false;
+    QString purchasePrice;
+    QString supplierCode; // "-1" when none is chosen
+    StockLogLine log;
+};
+
+// Price × quantity in single precision, at most six significant digits.
+QString stockInAmount(const QString &price, const QString &quantity);
+// The stock shown by the stock-in window: the quantity cut to a whole number.
+qint64 currentStock(const QString &quantityText);
+
+// Adds the typed quantity to the stored quantity (as a number, read under
+// the write lock) and writes the log line, in one transaction. The stored
+// quantity afterwards goes to *newQuantity.
+bool bookStockIn(DbConnection &db, const StockInRequest &request, QString *newQuantity = nullptr);
+
+} // namespace shopdesk

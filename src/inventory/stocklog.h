@@ -1,0 +1,24 @@
+#pragma once
+// The stock-in log window's searches and its total.
+#include "db/recordtablemodel.h"
+#include "db/statement.h"
+
+#include <QStringList>
+
+namespace shopdesk {
+
+class Dialect;
+
+QList<ListColumn> stockLogColumns();
+// The entries of the 查找 combo in their order.
+QStringList stockLogSearchEntries();
+// select * from 进货日志 where <column of entry> like '%text%'; invalid for
+// an unknown entry.
+Statement stockLogSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
+Statement allStockLogStatement();
+
+// Sum of 应付金额 cut to a whole number after every addition (10.5 + 10.5
+// gives 20).
+qint64 stockLogTotal(const QStringList &amounts);
+
+} // namespace shopdesk

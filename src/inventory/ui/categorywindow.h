@@ -1,0 +1,47 @@
+#pragma once
+// "商品分类管理": the goods category tree. A click on an item hands its
+// text to whichever screen opened the window (categoryChosen).
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace shopdesk {
+
+struct Session;
+
+class CategoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit CategoryWindow(Session &session, QWidget *parent = nullptr);
+
+    // The serialization of the tree as it is shown.
+    QByteArray treeBytes() const;
+    QTreeWidget *tree() const { return tree_; }
+
+signals:
+    // A category was chosen by a mouse click on its item.
+    void categoryChosen(const QString &text);
+
+public slots:
+    void addMainItem();
+    void addSubItem();
+    void removeItem();
+    void renameItem();
+    void save();
+
+private:
+    void loadTree();
+    bool reportDuplicates();
+    QTreeWidgetItem *newItem(const QString &text, quint32 state = 0);
+    void markChanged();
+
+    Session &session_;
+    QTreeWidget *tree_ = nullptr;
+    QLineEdit *title_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,362 @@
+#include "inventory/ui/goodswindow.h"
+
+#include "common/clock.h"
+#include "common/datetext.h"
+#include "common/messages.h"
+#include "common/pinyin.h"
+#include "inventory/goods.h"
+#include "inventory/inventorylist.h"
+#include "inventory/ui/categorywindow.h"
+#include "inventory/ui/reportlist.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+namespace {
+const QString no = QStringLiteral("NO");
+
+QLineEdit *edit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QComboBox *combo(const QString &name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// Each row goes in at the top, so the combo shows the table backwards.
+void fillReversed(QComboBox *box, const QList<LookupEntry> &entries, bool withNumber)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const LookupEntry &e : entries)
+        box->insertItem(0, e.text, withNumber ? QVariant(e.number) : QVariant());
+    box->setCurrentIndex(-1);
+}
+} // namespace
+
+GoodsWindow::GoodsWindow(Session &session, Mode mode, const QStringList &selectedRow, QWidget *parent)
+    : QDialog(parent), session_(session), mode_(mode)
+{
+    setObjectName(QStringLiteral("新增货品"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(579, 454);
+    buildControls();
+    loadCombos();
+
+    if (mode_ == NewGoods) {
+        setWindowTitle(QStringLiteral("新增货品"));
+        proposeNumber();
+        return;
+    }
+
+    setWindowTitle(QStringLiteral("货品修改"));
+    quantity_->setReadOnly(true);
+    const auto cell = [&selectedRow](int c) { return selectedRow.value(c); };
+    id_ = cell(GoodsId).toLongLong();
+    number_->setText(cell(GoodsNumber));
+    name_->setText(cell(GoodsName));
+    model_->setText(cell(GoodsModel));
+    purchasePrice_->setText(cell(GoodsPurchasePrice));
+    wholesalePrice_->setText(cell(GoodsWholesalePrice));
+    retailPrice_->setText(cell(GoodsRetailPrice));
+    quantity_->setText(cell(GoodsQuantity));
+    unit_->setCurrentIndex(unit_->findText(cell(GoodsUnit), Qt::MatchExactly));
+    category_->setEditText(cell(GoodsCategory));
+    supplier_->setCurrentIndex(supplier_->findText(cell(GoodsSupplier), Qt::MatchExactly));
+    barcode_->setText(cell(GoodsBarcode));
+    fits_->setText(cell(GoodsFits));
+    description_->setText(cell(GoodsDescription));
+    // By ID: two goods rows may carry the same number.
+    setPicture(readGoodsPicture(session_.db, id_));
+}
+
+void GoodsWindow::buildControls()
+{
+    number_ = edit(QStringLiteral("编辑框_单据"), this);
+    name_ = edit(QStringLiteral("编辑框_名称"), this);
+    model_ = edit(QStringLiteral("编辑框_型号"), this);
+    category_ = combo(QStringLiteral("组合框_类别"), this);
+    category_->setEditable(true);
+    supplier_ = combo(QStringLiteral("组合框_货商"), this);
+    purchasePrice_ = edit(QStringLiteral("编辑框_进价"), this);
+    wholesalePrice_ = edit(QStringLiteral("编辑框_批价"), this);
+    retailPrice_ = edit(QStringLiteral("编辑框_出价"), this);
+    unit_ = combo(QStringLiteral("组合框_单位"), this);
+    quantity_ = edit(QStringLiteral("编辑框_数量"), this);
+    barcode_ = edit(QStringLiteral("编辑框_条码"), this);
+    fits_ = edit(QStringLiteral("编辑框_适用"), this);
+    description_ = edit(QStringLiteral("编辑框_备注"), this);
+
+    auto *group = new QGroupBox(QStringLiteral("新增货品"), this);
+    auto *form = new QGridLayout;
+    const auto row = [&](int r, int col, const QString &caption, QWidget *w) {
+        form->addWidget(new QLabel(caption, group), r, col * 2, Qt::AlignRight);
+        form->addWidget(w, r, col * 2 + 1);
+    };
+    // The category is chosen in the category window: the label over the
+    // combo catches the click.
+    auto *categoryCell = new QWidget(group);
+    auto *categoryGrid = new QGridLayout(categoryCell);
+    categoryGrid->setContentsMargins(0, 0, 0, 0);
+    categoryGrid->addWidget(category_, 0, 0);
+    auto *overlay = new ClickLabel(QStringLiteral("透明标签1"), categoryCell);
+    overlay->setToolTip(QStringLiteral("点击选择商品分类"));
+    categoryGrid->addWidget(overlay, 0, 0);
+    connect(overlay, &ClickLabel::clicked, this, &GoodsWindow::openCategoryWindow);
+
+    row(0, 0, QStringLiteral("单据："), number_);
+    row(0, 1, QStringLiteral("名称："), name_);
+    row(1, 0, QStringLiteral("规格："), model_);
+    row(1, 1, QStringLiteral("类别："), categoryCell);
+    row(2, 0, QStringLiteral("货商："), supplier_);
+    row(2, 1, QStringLiteral("单位："), unit_);
+    row(3, 0, QStringLiteral("进价："), purchasePrice_);
+    row(3, 1, QStringLiteral("批价："), wholesalePrice_);
+    row(4, 0, QStringLiteral("出价："), retailPrice_);
+    row(4, 1, QStringLiteral("数量："), quantity_);
+    row(5, 0, QStringLiteral("条码："), barcode_);
+    row(5, 1, QStringLiteral("适用："), fits_);
+    form->addWidget(new QLabel(QStringLiteral("介绍："), group), 6, 0, Qt::AlignRight);
+    form->addWidget(description_, 6, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+
+    pictureBox_ = new QLabel(group);
+    pictureBox_->setObjectName(QStringLiteral("图片框_图片"));
+    pictureBox_->setFixedSize(160, 160);
+    pictureBox_->setFrameShape(QFrame::StyledPanel);
+    pictureBox_->setAlignment(Qt::AlignCenter);
+    auto *upload = button(QStringLiteral("按钮_上传"), QStringLiteral("上  传"), group);
+    auto *camera = button(QStringLiteral("按钮_摄像头"), QStringLiteral("摄像头"), group);
+    auto *shoot = button(QStringLiteral("按钮_拍照"), QStringLiteral("拍  照"), group);
+    // This build has no camera support (Qt Multimedia is not available).
+    camera->setEnabled(false);
+    shoot->setEnabled(false);
+    camera->setToolTip(QStringLiteral("本机未安装摄像头支持"));
+    for (QPushButton *b : {upload, camera, shoot})
+        b->setAutoDefault(false);
+    connect(upload, &QPushButton::clicked, this, &GoodsWindow::uploadPicture);
+
+    auto *pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(pictureBox_);
+    auto *pictureButtons = new QHBoxLayout;
+    pictureButtons->addWidget(upload);
+    pictureButtons->addWidget(camera);
+    pictureButtons->addWidget(shoot);
+    pictureColumn->addLayout(pictureButtons);
+    pictureColumn->addStretch(1);
+
+    auto *groupLayout = new QHBoxLayout(group);
+    groupLayout->addLayout(form, 1);
+    groupLayout->addLayout(pictureColumn);
+
+    auto *save = button(QStringLiteral("按钮_保存"), QStringLiteral("保存(&S)"), this);
+    auto *cancel = button(QStringLiteral("按钮_取消"), QStringLiteral("取消(&X)"), this);
+    save->setDefault(true);
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &GoodsWindow::store);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+
+    QWidget *order[] = {number_, name_, model_, category_, supplier_, unit_, purchasePrice_, wholesalePrice_,
+                        retailPrice_, quantity_, barcode_, fits_, description_, save, cancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    name_->setFocus();
+}
+
+void GoodsWindow::loadCombos()
+{
+    fillReversed(category_, lookupEntries(session_.db, QStringLiteral("分类"), QStringLiteral("分类名称"),
+                                          QStringLiteral("数值")),
+                 true);
+    fillReversed(supplier_, lookupEntries(session_.db, QStringLiteral("货商"), QStringLiteral("货商名称"),
+                                          QStringLiteral("数值")),
+                 true);
+    fillReversed(unit_, lookupEntries(session_.db, QStringLiteral("单位"), QStringLiteral("单位名称")), false);
+}
+
+void GoodsWindow::proposeNumber()
+{
+    proposed_ = shopdesk::proposeNumber(session_.settings, DocumentKind::Goods);
+    proposalDate_ = dateText(Clock::today());
+    number_->setText(proposed_.number);
+}
+
+void GoodsWindow::setPicture(const QByteArray &bytes)
+{
+    picture_ = bytes;
+    QPixmap pixmap;
+    if (!bytes.isEmpty() && pixmap.loadFromData(bytes))
+        pictureBox_->setPixmap(
+            pixmap.scaled(pictureBox_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        pictureBox_->clear();
+}
+
+QString GoodsWindow::supplierCode() const
+{
+    return supplier_->currentIndex() < 0 ? QStringLiteral("-1") : supplier_->currentData().toString();
+}
+
+bool GoodsWindow::validate()
+{
+    const struct {
+        QWidget *field;
+        QString text;
+        const char16_t *message;
+    } required[] = {{name_, name_->text(), u"名称不能为空！"},
+                    {model_, model_->text(), u"型号不能为空！"},
+                    {purchasePrice_, purchasePrice_->text(), u"进价不能为空！"},
+                    {quantity_, quantity_->text(), u"数量不能为空！"},
+                    {unit_, unit_->currentText(), u"单位不能为空！"},
+                    {category_, category_->currentText(), u"类别不能为空！"}};
+    for (const auto &r : required) {
+        if (r.text.isEmpty()) {
+            Messages::show(QString::fromUtf16(r.message), no, MsgIcon::None, this);
+            r.field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void GoodsWindow::store()
+{
+    if (!validate())
+        return;
+    if (mode_ == NewGoods)
+        storeNew();
+    else
+        storeEdit();
+}
+
+void GoodsWindow::storeNew()
+{
+    GoodsFields g;
+    g.number = number_->text();
+    g.name = removeBlanks(name_->text());
+    g.initials = pinyinInitials(name_->text());
+    g.model = model_->text();
+    g.barcode = removeBlanks(barcode_->text());
+    g.purchasePrice = purchasePrice_->text();
+    g.wholesalePrice = wholesalePrice_->text();
+    g.retailPrice = retailPrice_->text();
+    g.quantity = quantity_->text();
+    g.unit = unit_->currentText();
+    g.category = category_->currentText();
+    g.supplierCode = supplierCode();
+    g.fits = fits_->text();
+    g.description = description_->text();
+    g.picture = picture_;
+
+    StockLogLine log;
+    log.code = QStringLiteral("新增");
+    log.number = g.number;
+    log.name = name_->text();
+    log.model = g.model;
+    log.quantity = g.quantity;
+    log.price = g.purchasePrice;
+    log.date = proposalDate_;
+    log.supplier = supplier_->currentText();
+    log.handler = session_.userName;
+    log.amount = goodsAmount(g.purchasePrice, g.quantity);
+
+    if (!createGoods(session_.db, g, log)) {
+        Messages::show(QStringLiteral("货物添加失败！，请确定是否名称与库存中重复，或者其他的问题！"), no,
+                       MsgIcon::None, this);
+        return;
+    }
+    commitNumber(session_.settings, DocumentKind::Goods, proposed_);
+    Messages::show(QStringLiteral("货物添加成功！"), QStringLiteral("OK"), MsgIcon::None, this);
+    proposeNumber();
+    for (QLineEdit *e : {name_, model_, purchasePrice_, wholesalePrice_, retailPrice_, quantity_, description_})
+        e->clear();
+    emit stored();
+    name_->setFocus();
+}
+
+void GoodsWindow::storeEdit()
+{
+    GoodsFields g;
+    g.name = name_->text();
+    g.model = model_->text();
+    g.barcode = removeBlanks(barcode_->text());
+    g.purchasePrice = purchasePrice_->text();
+    g.wholesalePrice = wholesalePrice_->text();
+    g.retailPrice = retailPrice_->text();
+    g.unit = unit_->currentText();
+    g.category = category_->currentText();
+    g.supplierCode = supplierCode();
+    g.fits = fits_->text();
+    g.description = description_->text();
+    g.picture = picture_;
+    if (!updateGoods(session_.db, id_, g)) {
+        Messages::show(QStringLiteral("货物修改失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);
+    emit stored();
+    accept();
+}
+
+void GoodsWindow::uploadPicture()
+{
+    // Linux file names are case-sensitive, so both spellings are offered.
+    const QString path = Messages::openFileName(
+        QString(), QString(),
+        QStringLiteral("图片文件(*.JPEG,*.gif,*.png,*.bmp) (*.JPG *.jpg *.JPEG *.jpeg *.gif *.GIF *.png *.PNG *.bmp *.BMP)"),
+        this);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    setPicture(file.readAll());
+}
+
+void GoodsWindow::openCategoryWindow()
+{
+    if (categoryWindow_) {
+        categoryWindow_->raise();
+        categoryWindow_->activateWindow();
+        return;
+    }
+    categoryWindow_ = new CategoryWindow(session_, this);
+    connect(categoryWindow_, &CategoryWindow::categoryChosen, this, &GoodsWindow::setCategory);
+    categoryWindow_->open();
+}
+
+void GoodsWindow::setCategory(const QString &text) { category_->setEditText(text); }
+
+} // namespace shopdesk

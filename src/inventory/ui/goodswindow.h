@@ -1,0 +1,77 @@
+#pragma once
+// "新增货品" / "货品修改": creating a goods row (with its first stock-in log
+// line) or changing one.
+#include "db/numbering.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shopdesk {
+
+struct Session;
+class CategoryWindow;
+
+class GoodsWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { NewGoods = 1, EditGoods = 2 };
+    // In edit mode selectedRow holds the 15 cells of the goods list row.
+    GoodsWindow(Session &session, Mode mode, const QStringList &selectedRow = {}, QWidget *parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    QByteArray picture() const { return picture_; }
+    void setPicture(const QByteArray &bytes);
+    // The category window opened from this window, while it is open.
+    CategoryWindow *categoryWindow() const { return categoryWindow_; }
+
+signals:
+    // A goods row was stored; the inventory page reloads.
+    void stored();
+
+public slots:
+    void store();
+    void uploadPicture();
+    void openCategoryWindow();
+    void setCategory(const QString &text);
+
+private:
+    void buildControls();
+    void loadCombos();
+    void proposeNumber();
+    bool validate();
+    void storeNew();
+    void storeEdit();
+    QString supplierCode() const;
+
+    Session &session_;
+    Mode mode_;
+    qint64 id_ = 0;
+    ProposedNumber proposed_;
+    QString proposalDate_;
+    QByteArray picture_;
+    QPointer<CategoryWindow> categoryWindow_;
+
+    QLineEdit *number_ = nullptr;
+    QLineEdit *name_ = nullptr;
+    QLineEdit *model_ = nullptr;
+    QComboBox *category_ = nullptr;
+    QComboBox *supplier_ = nullptr;
+    QLineEdit *purchasePrice_ = nullptr;
+    QLineEdit *wholesalePrice_ = nullptr;
+    QLineEdit *retailPrice_ = nullptr;
+    QComboBox *unit_ = nullptr;
+    QLineEdit *quantity_ = nullptr;
+    QLineEdit *barcode_ = nullptr;
+    QLineEdit *fits_ = nullptr;
+    QLineEdit *description_ = nullptr;
+    QLabel *pictureBox_ = nullptr;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,535 @@
+#include "inventory/ui/inventorypage.h"
+
+#include "common/messages.h"
+#include "common/numbertext.h"
+#include "common/ui/exportlist.h"
+#include "db/recordset.h"
+#include "inventory/goods.h"
+#include "inventory/inventorylist.h"
+#include "inventory/ui/categorywindow.h"
+#include "inventory/ui/goodswindow.h"
+#include "inventory/ui/picturezoomwindow.h"
+#include "inventory/ui/reportlist.h"
+#include "inventory/ui/stockinwindow.h"
+#include "inventory/ui/stocklogwindow.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace shopdesk {
+
+namespace {
+const QString stockSection = QStringLiteral("库存不足");
+const QString no = QStringLiteral("NO");
+
+QPushButton *smallButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    const int w = b->fontMetrics().horizontalAdvance(caption) + 16;
+    b->setFixedWidth(qMax(w, 40));
+    return b;
+}
+} // namespace
+
+InventoryPage::InventoryPage(Session &session, QWidget *parent) : QWidget(parent), session_(session)
+{
+    setObjectName(QStringLiteral("库存管理"));
+    buildControls();
+    connect(&loader_, &QFutureWatcher<QImage>::finished, this, &InventoryPage::pictureLoaded);
+}
+
+InventoryPage::~InventoryPage()
+{
+    // A running load keeps only its own copies; it is left to finish alone.
+    abandonLoad();
+    loader_.disconnect(this);
+}
+
+void InventoryPage::buildControls()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("工具条_库存管理"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto tool = [this](const QString &caption, const QString &tip, void (InventoryPage::*slot)()) {
+        QAction *a = toolbar_->addAction(caption);
+        a->setObjectName(QStringLiteral("动作_") + caption);
+        a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    tool(QStringLiteral("增加"), QStringLiteral("增加新的库存数据"), &InventoryPage::addGoods);
+    tool(QStringLiteral("编辑"), QStringLiteral("编辑已有的数据"), &InventoryPage::editGoods);
+    tool(QStringLiteral("删除"), QStringLiteral("删除已有的数据"), &InventoryPage::deleteGoods);
+    tool(QStringLiteral("进货"), QStringLiteral("进货入库数量"), &InventoryPage::stockIn);
+    tool(QStringLiteral("日志"), QStringLiteral("查看进货日记"), &InventoryPage::openStockLog);
+    toolbar_->addSeparator();
+
+    pagingCaption_ = new QLabel(QStringLiteral("读取中...."), this);
+    pagingCaption_->setObjectName(QStringLiteral("透明标签_分页"));
+    pagingCaption_->setAttribute(Qt::WA_TranslucentBackground);
+
+    // Paging, export, category filter and search, right-aligned above the list.
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("外形框_库存管理"));
+    auto *first = smallButton(QStringLiteral("按钮_库存首页"), QStringLiteral("首页"), panel);
+    auto *previous = smallButton(QStringLiteral("按钮_库存上一页"), QStringLiteral("上页"), panel);
+    auto *next = smallButton(QStringLiteral("按钮_库存下一页"), QStringLiteral("下页"), panel);
+    auto *last = smallButton(QStringLiteral("按钮_库存尾页"), QStringLiteral("尾页"), panel);
+    auto *all = smallButton(QStringLiteral("按钮_库存全部"), QStringLiteral("全部"), panel);
+    auto *exportButton = smallButton(QStringLiteral("按钮_库存导出Excel"), QStringLiteral("导出(&M)"), panel);
+    category_ = new QComboBox(panel);
+    category_->setObjectName(QStringLiteral("组合框_库存分类"));
+    category_->setEditable(true);
+    category_->setFixedWidth(110);
+    auto *categoryCell = new QWidget(panel);
+    auto *categoryGrid = new QGridLayout(categoryCell);
+    categoryGrid->setContentsMargins(0, 0, 0, 0);
+    categoryGrid->addWidget(category_, 0, 0);
+    auto *overlay = new ClickLabel(QStringLiteral("透明标签1"), categoryCell);
+    overlay->setToolTip(QStringLiteral("点击选择商品分类"));
+    categoryGrid->addWidget(overlay, 0, 0);
+    searchEntry_ = new QComboBox(panel);
+    searchEntry_->setObjectName(QStringLiteral("组合框_库存查找"));
+    searchEntry_->addItems(goodsSearchEntries());
+    searchText_ = new QLineEdit(panel);
+    searchText_->setObjectName(QStringLiteral("编辑框_库存查找条件"));
+    searchText_->setFixedWidth(110);
+    searchText_->setClearButtonEnabled(true);
+    auto *go = smallButton(QStringLiteral("按钮_库存开始"), QStringLiteral("查询"), panel);
+
+    auto *panelRow = new QHBoxLayout(panel);
+    panelRow->setContentsMargins(0, 0, 0, 0);
+    panelRow->setSpacing(3);
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(previous),
+                       static_cast<QWidget *>(next), static_cast<QWidget *>(last), static_cast<QWidget *>(all),
+                       static_cast<QWidget *>(exportButton)})
+        panelRow->addWidget(w);
+    panelRow->addSpacing(8);
+    panelRow->addWidget(new QLabel(QStringLiteral("分类"), panel));
+    panelRow->addWidget(categoryCell);
+    panelRow->addSpacing(8);
+    panelRow->addWidget(new QLabel(QStringLiteral("查找"), panel));
+    panelRow->addWidget(searchEntry_);
+    panelRow->addWidget(searchText_);
+    panelRow->addWidget(go);
+
+    goods_ = new GoodsListModel(this);
+    list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
+    lowStock_ = new LowStockModel(this);
+    lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
+    lowStockList_->setFixedHeight(114);
+    lowStockCaption_ = new QLabel(QStringLiteral(" 货存不足以下提示↓"), this);
+    lowStockCaption_->setObjectName(QStringLiteral("标签_库存不足提示"));
+
+    auto *topRow = new QHBoxLayout;
+    topRow->addWidget(toolbar_);
+    topRow->addStretch(1);
+    topRow->addWidget(pagingCaption_);
+    auto *panelLine = new QHBoxLayout;
+    panelLine->addStretch(1);
+    panelLine->addWidget(panel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(3);
+    layout->addLayout(topRow);
+    layout->addLayout(panelLine);
+    layout->addWidget(list_, 1);
+    layout->addWidget(lowStockCaption_);
+    layout->addWidget(lowStockList_);
+
+    // The picture preview floats over the lower right corner of the list.
+    preview_ = new QFrame(this);
+    preview_->setObjectName(QStringLiteral("外形框_库存预览"));
+    preview_->setFrameShape(QFrame::Box);
+    preview_->setAutoFillBackground(true);
+    preview_->resize(200, 180);
+    previewBox_ = new QLabel(preview_);
+    previewBox_->setObjectName(QStringLiteral("图片框_库存预览"));
+    previewBox_->setAlignment(Qt::AlignCenter);
+    previewBox_->setGeometry(1, 1, 198, 178);
+    auto *zoom = new QToolButton(preview_);
+    zoom->setObjectName(QStringLiteral("按钮_预览放大"));
+    zoom->setText(QStringLiteral("＋"));
+    zoom->setGeometry(200 - 44, 2, 20, 20);
+    auto *closeButton = new QToolButton(preview_);
+    closeButton->setObjectName(QStringLiteral("按钮_预览关闭"));
+    closeButton->setText(QStringLiteral("×"));
+    closeButton->setGeometry(200 - 22, 2, 20, 20);
+    preview_->hide();
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setObjectName(QStringLiteral("时钟_库存预览"));
+    previewTimer_->setInterval(1000);
+
+    connect(first, &QPushButton::clicked, this, &InventoryPage::firstPage);
+    connect(previous, &QPushButton::clicked, this, &InventoryPage::previousPage);
+    connect(next, &QPushButton::clicked, this, &InventoryPage::nextPage);
+    connect(last, &QPushButton::clicked, this, &InventoryPage::lastPage);
+    connect(all, &QPushButton::clicked, this, &InventoryPage::listAll);
+    connect(exportButton, &QPushButton::clicked, this, &InventoryPage::exportList);
+    connect(go, &QPushButton::clicked, this, &InventoryPage::search);
+    connect(searchText_, &QLineEdit::returnPressed, this, &InventoryPage::search);
+    connect(category_, &QComboBox::currentTextChanged, this, &InventoryPage::filterByCategory);
+    connect(overlay, &ClickLabel::clicked, this, &InventoryPage::openCategoryWindow);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryPage::selectionChanged);
+    connect(list_, &QTreeView::doubleClicked, this, &InventoryPage::editGoods);
+    connect(previewTimer_, &QTimer::timeout, this, &InventoryPage::previewTick);
+    connect(zoom, &QToolButton::clicked, this, &InventoryPage::openZoomWindow);
+    connect(closeButton, &QToolButton::clicked, this, &InventoryPage::closePreview);
+}
+
+void InventoryPage::openPage()
+{
+    pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
+    fillCategoryCombo();
+    setUpPaging();
+    fillLowStock();
+    lowStockCaption_->setText(lowStockCaption(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
+}
+
+void InventoryPage::fillCategoryCombo()
+{
+    const QSignalBlocker block(category_);
+    category_->clear();
+    for (const LookupEntry &e :
+         lookupEntries(session_.db, QStringLiteral("分类"), QStringLiteral("分类名称"), QStringLiteral("数值")))
+        category_->addItem(e.text, e.number);
+    category_->setCurrentIndex(-1);
+}
+
+void InventoryPage::setUpPaging()
+{
+    pageSize_ = goodsPageSize(session_.settings.read(stockSection, QStringLiteral("业显示")));
+    const qint64 total = session_.db.scalar(QStringLiteral("select count(*) from 库存")).toLongLong();
+    pages_ = goodsPageCount(total, pageSize_);
+    showPage(1);
+}
+
+void InventoryPage::reload()
+{
+    if (pictureSource_.connectionName.isEmpty())
+        pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
+    setUpPaging();
+}
+
+void InventoryPage::refreshAfterStockIn()
+{
+    if (!searchText_->text().isEmpty())
+        search();
+    else
+        reload();
+}
+
+void InventoryPage::fillGoods(const Statement &statement)
+{
+    RecordSet rs(session_.db);
+    if (statement.isValid() && rs.openQuery(statement))
+        goods_->fillGoods(rs, session_.db);
+    else
+        goods_->clear();
+}
+
+void InventoryPage::showPage(int page)
+{
+    page_ = page;
+    pagingCaption_->setText(pagingCaption(pages_, page));
+    fillGoods(goodsPageStatement(session_.db.dialect(), pageSize_, page));
+}
+
+void InventoryPage::firstPage() { showPage(1); }
+
+void InventoryPage::previousPage()
+{
+    if (page_ > 1)
+        showPage(page_ - 1);
+}
+
+void InventoryPage::nextPage()
+{
+    if (page_ >= 1 && page_ + 1 <= pages_)
+        showPage(page_ + 1);
+}
+
+void InventoryPage::lastPage() { showPage(pages_); }
+
+void InventoryPage::listAll() { fillGoods(allGoodsStatement()); }
+
+void InventoryPage::search()
+{
+    if (searchText_->text().isEmpty()) {
+        goods_->clear();
+        return;
+    }
+    fillGoods(goodsSearchStatement(session_.db.dialect(), searchEntry_->currentText(), searchText_->text()));
+}
+
+void InventoryPage::filterByCategory(const QString &category)
+{
+    fillGoods(goodsOfCategoryStatement(category));
+}
+
+void InventoryPage::chooseCategory(const QString &category)
+{
+    if (category_->currentText() == category)
+        filterByCategory(category);
+    else
+        category_->setEditText(category);
+}
+
+void InventoryPage::fillLowStock()
+{
+    lowStock_->fillLowStock(session_.db,
+                            lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
+}
+
+QStringList InventoryPage::selectedRow() const
+{
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    return goods_->rowCells(rows.first().row());
+}
+
+void InventoryPage::addGoods()
+{
+    if (!session_.gate(QStringLiteral("库存新增"), this))
+        return;
+    // Not modal: several articles can be entered while the page stays usable.
+    auto *w = new GoodsWindow(session_, GoodsWindow::NewGoods, {}, this);
+    connect(w, &GoodsWindow::stored, this, &InventoryPage::reload);
+    goodsWindow_ = w;
+    w->show();
+}
+
+void InventoryPage::editGoods()
+{
+    if (!session_.gate(QStringLiteral("库存修改"), this))
+        return;
+    const QStringList row = selectedRow();
+    if (row.isEmpty()) {
+        Messages::warn(QStringLiteral("请选择需要修改的数据！"), no, this);
+        return;
+    }
+    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, row, this);
+    connect(w, &GoodsWindow::stored, this, &InventoryPage::reload);
+    goodsWindow_ = w;
+    w->open();
+}
+
+void InventoryPage::deleteGoods()
+{
+    if (!session_.gate(QStringLiteral("库存删除"), this))
+        return;
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        Messages::warn(QStringLiteral("请选择需要删除的数据！"), no, this);
+        return;
+    }
+    const int row = rows.first().row();
+    if (!Messages::ask(QStringLiteral("你确定要删除该数据\r\n请谨慎操作"), Messages::defaultTitle, MsgIcon::Warning,
+                       this))
+        return;
+    const qint64 id = goods_->text(row, GoodsId).toLongLong();
+    if (!session_.db.execute(QStringLiteral("delete from 库存 where ID=?"), {id})) {
+        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);
+    goods_->removeRowAt(row);
+}
+
+void InventoryPage::stockIn()
+{
+    if (!session_.gate(QStringLiteral("库存进货"), this))
+        return;
+    const QStringList row = selectedRow();
+    if (row.isEmpty()) {
+        Messages::warn(QStringLiteral("请选择需要入库的产品！"), no, this);
+        return;
+    }
+    auto *w = new StockInWindow(session_, row, this);
+    connect(w, &StockInWindow::booked, this, &InventoryPage::refreshAfterStockIn);
+    w->open();
+}
+
+void InventoryPage::openStockLog()
+{
+    if (!session_.gate(QStringLiteral("进货日志"), this))
+        return;
+    auto *w = new StockLogWindow(session_, this);
+    w->open();
+}
+
+void InventoryPage::exportList()
+{
+    QString path = Messages::saveFileName(QStringLiteral("导出路径XLS"), QString(),
+                                          QStringLiteral("（excel）*.XLS (*.XLS *.xls)"), this);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".XLS");
+    exportListToText(*goods_, path, true, this);
+}
+
+void InventoryPage::openCategoryWindow()
+{
+    if (categoryWindow_) {
+        categoryWindow_->raise();
+        categoryWindow_->activateWindow();
+        return;
+    }
+    categoryWindow_ = new CategoryWindow(session_, this);
+    connect(categoryWindow_, &CategoryWindow::categoryChosen, this, &InventoryPage::chooseCategory);
+    categoryWindow_->open();
+}
+
+// ---- picture preview ----
+
+void InventoryPage::selectionChanged()
+{
+    const QStringList row = selectedRow();
+    if (row.isEmpty()) {
+        previewTimer_->stop();
+        preview_->hide();
+        abandonLoad();
+        return;
+    }
+    if (session_.settings.read(QStringLiteral("库存预览"), QStringLiteral("预览")).isEmpty())
+        return;
+    previewCounter_ = 0;
+    previewTimer_->start();
+    placePreview();
+    previewBox_->setPixmap(QPixmap());
+    previewBox_->setText(QStringLiteral("图片读取中..."));
+    preview_->show();
+    preview_->raise();
+    requestPicture(row.value(GoodsId).toLongLong());
+}
+
+void InventoryPage::previewTick()
+{
+    // A negative setting would never end the preview; it counts as 0.
+    const qint64 seconds =
+        qMax<qint64>(0, wholeNumber(parseNumber(session_.settings.read(QStringLiteral("库存预览"), QStringLiteral("预览")))));
+    if (previewCounter_ != seconds) {
+        ++previewCounter_;
+        return;
+    }
+    preview_->hide();
+    previewTimer_->stop();
+    previewCounter_ = 0;
+    abandonLoad();
+}
+
+void InventoryPage::closePreview() { preview_->hide(); }
+
+void InventoryPage::openZoomWindow()
+{
+    if (!zoomWindow_) {
+        zoomWindow_ = new PictureZoomWindow(this);
+        zoomWindow_->open();
+    }
+    const QStringList row = selectedRow();
+    if (!row.isEmpty())
+        requestPicture(row.value(GoodsId).toLongLong());
+}
+
+bool InventoryPage::pictureLoading() const { return loader_.isRunning() || pendingId_ >= 0; }
+
+void InventoryPage::requestPicture(qint64 id)
+{
+    // Loads only while the page is on screen.
+    if (!isVisible())
+        return;
+    if (loader_.isRunning() && abandoned_)
+        abandoned_->store(true);
+    pendingId_ = id;
+    if (!loader_.isRunning())
+        startPendingLoad();
+}
+
+void InventoryPage::startPendingLoad()
+{
+    if (pendingId_ < 0)
+        return;
+    if (!pictureSource_.isValid())
+        pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
+    loadingId_ = pendingId_;
+    pendingId_ = -1;
+    abandoned_ = std::make_shared<std::atomic_bool>(false);
+    const PictureSource source = pictureSource_;
+    const qint64 id = loadingId_;
+    const std::shared_ptr<std::atomic_bool> abandoned = abandoned_;
+    loader_.setFuture(QtConcurrent::run([source, id, abandoned] { return loadGoodsPicture(source, id, abandoned.get()); }));
+}
+
+void InventoryPage::pictureLoaded()
+{
+    const qint64 id = loadingId_;
+    const bool abandoned = !abandoned_ || abandoned_->load();
+    const QImage image = loader_.future().resultCount() > 0 ? loader_.result() : QImage();
+    loadingId_ = -1;
+    if (pendingId_ >= 0) {
+        startPendingLoad();
+        emit pictureLoadEnded(id, false);
+        return;
+    }
+    if (abandoned) {
+        emit pictureLoadEnded(id, false);
+        return;
+    }
+    showPicture(image);
+    emit pictureLoadEnded(id, !image.isNull());
+}
+
+void InventoryPage::abandonLoad()
+{
+    pendingId_ = -1;
+    if (abandoned_)
+        abandoned_->store(true);
+}
+
+void InventoryPage::showPicture(const QImage &image)
+{
+    if (zoomWindow_) {
+        zoomWindow_->setImage(image);
+        return;
+    }
+    previewBox_->setText(QString());
+    if (image.isNull()) {
+        previewBox_->setPixmap(QPixmap());
+        return;
+    }
+    previewBox_->setPixmap(
+        QPixmap::fromImage(image).scaled(previewBox_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void InventoryPage::placePreview()
+{
+    const QRect r = list_->geometry();
+    preview_->move(r.right() - preview_->width() - 20, r.bottom() - preview_->height() - 20);
+}
+
+void InventoryPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePreview();
+}
+
+} // namespace shopdesk

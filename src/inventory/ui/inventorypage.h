@@ -1,0 +1,140 @@
+#pragma once
+// The inventory page "库存管理": goods page by page, searches, the category
+// filter, the low-stock list, delete, export and the picture preview.
+// openPage() is what the navigation entry does when it shows the page.
+#include "db/statement.h"
+#include "inventory/pictureloader.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolBar;
+class QTreeView;
+
+namespace shopdesk {
+
+struct Session;
+class CategoryWindow;
+class GoodsListModel;
+class GoodsWindow;
+class LowStockModel;
+class PictureZoomWindow;
+
+class InventoryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit InventoryPage(Session &session, QWidget *parent = nullptr);
+    ~InventoryPage() override;
+
+    GoodsListModel *goodsModel() const { return goods_; }
+    LowStockModel *lowStockModel() const { return lowStock_; }
+    QTreeView *goodsList() const { return list_; }
+    int currentPage() const { return page_; }
+    int pageCount() const { return pages_; }
+    // Cells of the selected goods row; empty when none is selected.
+    QStringList selectedRow() const;
+    // The windows this page opened, while they are open.
+    CategoryWindow *categoryWindow() const { return categoryWindow_; }
+    GoodsWindow *goodsWindow() const { return goodsWindow_; }
+    PictureZoomWindow *zoomWindow() const { return zoomWindow_; }
+    // True while a picture load runs on the worker thread.
+    bool pictureLoading() const;
+
+signals:
+    // A picture load ended; shown is false when nothing was shown (no
+    // picture, or the load was given up).
+    void pictureLoadEnded(qint64 goodsId, bool shown);
+
+public slots:
+    // Navigation entry: category combo, paging and page 1, low-stock list
+    // and its caption.
+    void openPage();
+    // After a goods row was stored: paging from scratch and page 1.
+    void reload();
+    // After a stock-in: the search again when there is search text,
+    // otherwise reload().
+    void refreshAfterStockIn();
+
+    void showPage(int page);
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    void listAll();
+    void search();
+    void filterByCategory(const QString &category);
+    void chooseCategory(const QString &category);
+    void fillLowStock();
+
+    void addGoods();
+    void editGoods();
+    void deleteGoods();
+    void stockIn();
+    void openStockLog();
+    void exportList();
+    void openCategoryWindow();
+
+    void previewTick();
+    void closePreview();
+    void openZoomWindow();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void fillCategoryCombo();
+    void setUpPaging();
+    void fillGoods(const Statement &statement);
+    void selectionChanged();
+    void requestPicture(qint64 id);
+    void startPendingLoad();
+    void pictureLoaded();
+    void abandonLoad();
+    void placePreview();
+    void showPicture(const QImage &image);
+
+    Session &session_;
+    GoodsListModel *goods_ = nullptr;
+    LowStockModel *lowStock_ = nullptr;
+    QTreeView *list_ = nullptr;
+    QTreeView *lowStockList_ = nullptr;
+    QToolBar *toolbar_ = nullptr;
+    QComboBox *category_ = nullptr;
+    QComboBox *searchEntry_ = nullptr;
+    QLineEdit *searchText_ = nullptr;
+    QLabel *pagingCaption_ = nullptr;
+    QLabel *lowStockCaption_ = nullptr;
+    QFrame *preview_ = nullptr;
+    QLabel *previewBox_ = nullptr;
+    QTimer *previewTimer_ = nullptr;
+
+    int pageSize_ = 20;
+    int pages_ = 0;
+    int page_ = 0;
+    int previewCounter_ = 0;
+
+    // One load at a time: a newer request waits in pendingId_ and the
+    // running one is marked abandoned; its result is then dropped.
+    PictureSource pictureSource_;
+    QFutureWatcher<QImage> loader_;
+    std::shared_ptr<std::atomic_bool> abandoned_;
+    qint64 loadingId_ = -1;
+    qint64 pendingId_ = -1;
+
+    QPointer<CategoryWindow> categoryWindow_;
+    QPointer<GoodsWindow> goodsWindow_;
+    QPointer<PictureZoomWindow> zoomWindow_;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,64 @@
+#include "inventory/ui/reportlist.h"
+
+#include "db/recordtablemodel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTreeView>
+
+namespace shopdesk {
+
+QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent)
+{
+    auto *view = new QTreeView(parent);
+    view->setObjectName(objectName);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    view->setAlternatingRowColors(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionsMovable(false);
+    for (int c = 0; c < model->columns().size(); ++c)
+        view->setColumnWidth(c, model->columns()[c].width);
+    return view;
+}
+
+QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(objectName);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < model->columns().size(); ++c)
+        view->setColumnWidth(c, model->columns()[c].width);
+    return view;
+}
+
+ClickLabel::ClickLabel(const QString &objectName, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+} // namespace shopdesk

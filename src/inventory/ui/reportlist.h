@@ -1,0 +1,30 @@
+#pragma once
+// Report lists of the inventory windows: a RecordTableModel in a flat
+// QTreeView with the columns' widths.
+#include <QLabel>
+
+class QTreeView;
+class QTableView;
+
+namespace shopdesk {
+
+class RecordTableModel;
+
+QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent);
+QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent);
+
+// A transparent label laid over a combo box: a click on it opens a chooser
+// instead of the combo's own list.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &objectName, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+} // namespace shopdesk

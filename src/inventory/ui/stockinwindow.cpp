@@ -1,0 +1,167 @@
+#include "inventory/ui/stockinwindow.h"
+
+#include "common/clock.h"
+#include "common/datetext.h"
+#include "common/messages.h"
+#include "inventory/goods.h"
+#include "inventory/inventorylist.h"
+#include "inventory/stockin.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+StockInWindow::StockInWindow(Session &session, const QStringList &selectedRow, QWidget *parent)
+    : QDialog(parent), session_(session), row_(selectedRow)
+{
+    setObjectName(QStringLiteral("库存进货"));
+    setWindowTitle(QStringLiteral("库存进货"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(374, 217);
+
+    const auto edit = [this](const QString &name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        return e;
+    };
+    date_ = edit(QStringLiteral("编辑框_进货日期"));
+    number_ = edit(QStringLiteral("编辑框_进货单据"));
+    supplier_ = new QComboBox(this);
+    supplier_->setObjectName(QStringLiteral("组合框_货商5"));
+    model_ = edit(QStringLiteral("编辑框_货物型号"));
+    price_ = edit(QStringLiteral("编辑框_进货价格"));
+    handler_ = edit(QStringLiteral("编辑框_经手人"));
+    quantity_ = edit(QStringLiteral("编辑框1"));
+    quantity_->setText(QStringLiteral("0"));
+    stockLabel_ = new QLabel(this);
+    stockLabel_->setObjectName(QStringLiteral("标签_库存余数"));
+    amount_ = new QLabel(this);
+    amount_->setObjectName(QStringLiteral("标签_应付金额"));
+
+    auto *group = new QGroupBox(QStringLiteral("  （") + row_.value(GoodsName) + QStringLiteral("） 进货"), this);
+    group->setObjectName(QStringLiteral("分组框1"));
+    auto *grid = new QGridLayout(group);
+    const auto put = [&](int r, int c, const QString &caption, QWidget *w) {
+        grid->addWidget(new QLabel(caption, group), r, c * 2, Qt::AlignRight);
+        grid->addWidget(w, r, c * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("进货日期："), date_);
+    put(0, 1, QStringLiteral("进货单据："), number_);
+    put(1, 0, QStringLiteral("进 货 商："), supplier_);
+    put(1, 1, QStringLiteral("货物规格："), model_);
+    put(2, 0, QStringLiteral("进货价格："), price_);
+    put(2, 1, QStringLiteral("经 手 人："), handler_);
+    put(3, 0, QStringLiteral("入库数量："), quantity_);
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(new QLabel(QStringLiteral("库存余数"), group));
+    figures->addWidget(stockLabel_);
+    figures->addSpacing(12);
+    figures->addWidget(new QLabel(QStringLiteral("应付金额"), group));
+    figures->addWidget(amount_);
+    figures->addStretch(1);
+    grid->addLayout(figures, 3, 2, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto *ok = new QPushButton(QStringLiteral("入库"), this);
+    ok->setObjectName(QStringLiteral("按钮_入库"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("按钮_取消"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &StockInWindow::book);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(buttons);
+
+    stock_ = shopdesk::currentStock(row_.value(GoodsQuantity));
+    stockLabel_->setText(QString::number(stock_));
+    QPalette pal = stockLabel_->palette();
+    pal.setColor(QPalette::WindowText, stock_ != 0 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    stockLabel_->setPalette(pal);
+
+    date_->setText(dateText(Clock::today()));
+    number_->setText(row_.value(GoodsNumber));
+    model_->setText(row_.value(GoodsModel));
+    price_->setText(row_.value(GoodsPurchasePrice));
+    handler_->setText(session_.userName);
+
+    const QList<LookupEntry> suppliers =
+        lookupEntries(session_.db, QStringLiteral("货商"), QStringLiteral("货商名称"), QStringLiteral("数值"));
+    for (const LookupEntry &e : suppliers)
+        supplier_->insertItem(0, e.text, e.number);
+    supplier_->setCurrentIndex(supplier_->findText(row_.value(GoodsSupplier), Qt::MatchExactly));
+
+    // Supplier and purchase price change only while the goods are out of stock.
+    if (stock_ != 0) {
+        supplier_->setEnabled(false);
+        price_->setReadOnly(true);
+    }
+    connect(price_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
+    connect(quantity_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
+    updateAmount();
+
+    setTabOrder(quantity_, date_);
+    setTabOrder(date_, number_);
+    setTabOrder(number_, supplier_);
+    setTabOrder(supplier_, model_);
+    setTabOrder(model_, price_);
+    setTabOrder(price_, handler_);
+    setTabOrder(handler_, ok);
+    setTabOrder(ok, cancel);
+    quantity_->setFocus();
+    quantity_->selectAll();
+}
+
+void StockInWindow::updateAmount() { amount_->setText(stockInAmount(price_->text(), quantity_->text())); }
+
+void StockInWindow::book()
+{
+    const QString no = QStringLiteral("NO");
+    if (quantity_->text().isEmpty()) {
+        Messages::show(QStringLiteral("入库数量不能为空！"), no, MsgIcon::None, this);
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("请检查入库数量是否有误！"), Messages::defaultTitle, MsgIcon::Information, this))
+        return;
+
+    StockInRequest r;
+    r.goodsId = row_.value(GoodsId).toLongLong();
+    r.quantity = quantity_->text();
+    r.outOfStock = stock_ == 0;
+    r.purchasePrice = price_->text();
+    r.supplierCode = supplier_->currentIndex() < 0 ? QStringLiteral("-1") : supplier_->currentData().toString();
+    r.log.code = row_.value(GoodsId);
+    r.log.number = number_->text();
+    r.log.name = row_.value(GoodsName);
+    r.log.model = model_->text();
+    r.log.quantity = quantity_->text();
+    r.log.price = price_->text();
+    r.log.date = date_->text();
+    r.log.supplier = supplier_->currentText();
+    r.log.handler = handler_->text();
+    r.log.amount = amount_->text();
+    if (!bookStockIn(session_.db, r)) {
+        Messages::show(QStringLiteral("入库失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    Messages::show(QStringLiteral("入库成功！"), QStringLiteral("OK"), MsgIcon::None, this);
+    emit booked();
+    accept();
+}
+
+} // namespace shopdesk

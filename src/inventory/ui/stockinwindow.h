@@ -1,0 +1,47 @@
+#pragma once
+// "库存进货": adds a quantity to the goods row chosen on the inventory page
+// and writes a line to the stock-in log.
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace shopdesk {
+
+struct Session;
+
+class StockInWindow : public QDialog {
+    Q_OBJECT
+public:
+    // selectedRow: the 15 cells of the goods list row.
+    StockInWindow(Session &session, const QStringList &selectedRow, QWidget *parent = nullptr);
+
+    qint64 currentStock() const { return stock_; }
+
+signals:
+    // The booking was stored; the inventory page refreshes.
+    void booked();
+
+public slots:
+    void book();
+
+private:
+    void updateAmount();
+
+    Session &session_;
+    QStringList row_;
+    qint64 stock_ = 0;
+    QLineEdit *date_ = nullptr;
+    QLineEdit *number_ = nullptr;
+    QComboBox *supplier_ = nullptr;
+    QLineEdit *model_ = nullptr;
+    QLineEdit *price_ = nullptr;
+    QLineEdit *handler_ = nullptr;
+    QLineEdit *quantity_ = nullptr;
+    QLabel *stockLabel_ = nullptr;
+    QLabel *amount_ = nullptr;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,292 @@
+#include "inventoryfixture.h"
+#include "testregistry.h"
+
+#include "common/messages.h"
+#include "inventory/inventorylist.h"
+#include "inventory/ui/categorywindow.h"
+#include "inventory/ui/goodswindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+template <typename T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+void fillNew(GoodsWindow &w, const QString &name, const QString &price, const QString &quantity)
+{
+    child<QLineEdit>(&w, u"编辑框_名称"_s)->setText(name);
+    child<QLineEdit>(&w, u"编辑框_型号"_s)->setText(u"A4"_s);
+    child<QLineEdit>(&w, u"编辑框_进价"_s)->setText(price);
+    child<QLineEdit>(&w, u"编辑框_数量"_s)->setText(quantity);
+    child<QLineEdit>(&w, u"编辑框_条码"_s)->setText(u"69 01"_s);
+    auto *unit = child<QComboBox>(&w, u"组合框_单位"_s);
+    unit->setCurrentIndex(unit->findText(u"台"_s));
+    child<QComboBox>(&w, u"组合框_类别"_s)->setEditText(u"打印机"_s);
+    auto *supplier = child<QComboBox>(&w, u"组合框_货商"_s);
+    supplier->setCurrentIndex(supplier->findText(u"澄枫电脑科技"_s));
+}
+} // namespace
+
+class GoodsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newGoodsStoresRowAndLogLine();
+    void failedLogLineLeavesNoGoodsRow();
+    void validationOrder_data();
+    void validationOrder();
+    void combosAreReversed();
+    void editFillsFromRowAndReadsPictureById();
+    void editKeepsInitialsNumberAndQuantity();
+    void unknownSupplierStoresMinusOne();
+    void uploadPicture();
+    void categoryWindowFillsCategory();
+    void cameraButtonsDisabled();
+};
+
+void GoodsWindowTest::newGoodsStoresRowAndLogLine()
+{
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    QSignalSpy stored(&w, &GoodsWindow::stored);
+    QCOMPARE(w.windowTitle(), u"新增货品"_s);
+    // The default file's counter is day 201251, number 3: today's next is 4.
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012514"_s);
+    fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
+    w.setPicture(test::InventoryFixture::pngBytes(Qt::red));
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+
+    QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
+    QCOMPARE(rec.last().title, u"OK"_s);
+    QCOMPARE(stored.count(), 1);
+    RecordSet goods(f.db());
+    QVERIFY(goods.openQuery(u"select * from 库存"_s));
+    QVERIFY(!goods.atEnd());
+    QCOMPARE(goods.readText(u"名称"), u"HP1020"_s);
+    QCOMPARE(goods.readText(u"首拼"), u"HP 1020"_s);
+    QCOMPARE(goods.readText(u"单据"), u"LK2012514"_s);
+    QCOMPARE(goods.readText(u"条码"), u"6901"_s);
+    QCOMPARE(goods.readText(u"货商"), u"1"_s);
+    QCOMPARE(goods.readText(u"分类"), u"打印机"_s);
+    QCOMPARE(goods.readBinary(u"img"), test::InventoryFixture::pngBytes(Qt::red));
+    RecordSet log(f.db());
+    QVERIFY(log.openQuery(u"select * from 进货日志"_s));
+    QCOMPARE(log.readText(u"编号"), u"新增"_s);
+    QCOMPARE(log.readText(u"名称"), u"HP 1020"_s);
+    QCOMPARE(log.readText(u"应付金额"), u"61.8"_s);
+    QCOMPARE(log.readText(u"经手人"), u"admin"_s);
+    QCOMPARE(log.readText(u"时间"), u"2012年5月1日"_s);
+    QCOMPARE(log.readText(u"供应商"), u"澄枫电脑科技"_s);
+    // The number is committed and the window stays for the next article.
+    QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"4"_s);
+    QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据日期"_s), u"201251"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012515"_s);
+    QVERIFY(child<QLineEdit>(&w, u"编辑框_名称"_s)->text().isEmpty());
+    QVERIFY(child<QLineEdit>(&w, u"编辑框_数量"_s)->text().isEmpty());
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_条码"_s)->text(), u"69 01"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_单位"_s)->currentText(), u"台"_s);
+    QVERIFY(!w.picture().isEmpty());
+}
+
+void GoodsWindowTest::failedLogLineLeavesNoGoodsRow()
+{
+    test::InventoryFixture f;
+    QVERIFY(f.db().execute(u"alter table 进货日志 rename to 进货日志旧"_s));
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    QSignalSpy stored(&w, &GoodsWindow::stored);
+    fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"货物添加失败！，请确定是否名称与库存中重复，或者其他的问题！"_s});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(f.count(u"库存"_s), 0);
+    QCOMPARE(stored.count(), 0);
+    QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"3"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012514"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_名称"_s)->text(), u"HP 1020"_s);
+}
+
+void GoodsWindowTest::validationOrder_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << u"编辑框_名称"_s << u"名称不能为空！"_s;
+    QTest::newRow("model") << u"编辑框_型号"_s << u"型号不能为空！"_s;
+    QTest::newRow("price") << u"编辑框_进价"_s << u"进价不能为空！"_s;
+    QTest::newRow("quantity") << u"编辑框_数量"_s << u"数量不能为空！"_s;
+    QTest::newRow("unit") << u"组合框_单位"_s << u"单位不能为空！"_s;
+    QTest::newRow("category") << u"组合框_类别"_s << u"类别不能为空！"_s;
+}
+
+void GoodsWindowTest::validationOrder()
+{
+    QFETCH(QString, emptied);
+    QFETCH(QString, message);
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    w.show();
+    fillNew(w, u"HP"_s, u"1"_s, u"1"_s);
+    QWidget *field = child<QWidget>(&w, emptied);
+    if (auto *e = qobject_cast<QLineEdit *>(field))
+        e->clear();
+    else if (auto *c = qobject_cast<QComboBox *>(field); c->isEditable())
+        c->setEditText(QString());
+    else
+        c->setCurrentIndex(-1);
+    // The later fields are empty too: only the first message shows.
+    child<QComboBox>(&w, u"组合框_类别"_s)->setEditText(emptied == u"组合框_类别"_s ? QString() : u"x"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{message});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::None);
+    QCOMPARE(f.count(u"库存"_s), 0);
+    QVERIFY(w.focusWidget() == field || field->isAncestorOf(w.focusWidget()));
+}
+
+void GoodsWindowTest::combosAreReversed()
+{
+    test::InventoryFixture f;
+    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2'),('三号','3')"_s));
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    auto *supplier = child<QComboBox>(&w, u"组合框_货商"_s);
+    QCOMPARE(supplier->count(), 3);
+    QCOMPARE(supplier->itemText(0), u"三号"_s);
+    QCOMPARE(supplier->itemData(0).toString(), u"3"_s);
+    QCOMPARE(supplier->itemText(2), u"澄枫电脑科技"_s);
+    QCOMPARE(supplier->currentIndex(), -1);
+    auto *unit = child<QComboBox>(&w, u"组合框_单位"_s);
+    QCOMPARE(unit->itemText(0), u"斤"_s);
+    QCOMPARE(unit->itemText(unit->count() - 1), u"包"_s);
+}
+
+void GoodsWindowTest::editFillsFromRowAndReadsPictureById()
+{
+    test::InventoryFixture f;
+    // Two rows with the same number: each keeps its own picture.
+    const qint64 first = f.addGoods(u"甲"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red), u"电视机"_s, u"LK1"_s);
+    f.addGoods(u"乙"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::blue), u"电视机"_s, u"LK1"_s);
+    const QStringList row{QString::number(first), u"LK1"_s, u"甲"_s, u"M-甲"_s, u"10"_s, u"11"_s, u"12"_s, u"2"_s,
+                          u"台"_s, u"电视机"_s, u"澄枫电脑科技"_s, u"20"_s, u"69甲"_s, u"适用甲"_s, u"介绍甲"_s};
+    GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
+    QCOMPARE(w.windowTitle(), u"货品修改"_s);
+    QVERIFY(child<QLineEdit>(&w, u"编辑框_数量"_s)->isReadOnly());
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_批价"_s)->text(), u"11"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_单位"_s)->currentText(), u"台"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_类别"_s)->currentText(), u"电视机"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_货商"_s)->currentText(), u"澄枫电脑科技"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_备注"_s)->text(), u"介绍甲"_s);
+    QCOMPARE(w.picture(), test::InventoryFixture::pngBytes(Qt::red));
+}
+
+void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
+{
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"电视"_s, u"3"_s);
+    QVERIFY(f.db().execute(u"update 库存 set 首拼='DS' where ID=?"_s, {id}));
+    const QStringList row{QString::number(id), u"LK-电视"_s, u"电视"_s, u"M"_s, u"10"_s, u"10"_s, u"10"_s, u"3"_s,
+                          u"台"_s, u"电视机"_s, u"澄枫电脑科技"_s, u"30"_s, u""_s, u""_s, u""_s};
+    // Meanwhile another workstation books a stock-in.
+    QVERIFY(f.db().execute(u"update 库存 set 数量='8' where ID=?"_s, {id}));
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
+    QSignalSpy stored(&w, &GoodsWindow::stored);
+    child<QLineEdit>(&w, u"编辑框_名称"_s)->setText(u"彩色 电视"_s);
+    child<QLineEdit>(&w, u"编辑框_条码"_s)->setText(u"12 34"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"货物修改成功！"_s});
+    QCOMPARE(rec.last().title, u"OK"_s);
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(f.goodsText(id, u"名称"_s), u"彩色 电视"_s);
+    QCOMPARE(f.goodsText(id, u"条码"_s), u"1234"_s);
+    QCOMPARE(f.goodsText(id, u"首拼"_s), u"DS"_s);
+    QCOMPARE(f.goodsText(id, u"单据"_s), u"LK-电视"_s);
+    QCOMPARE(f.goodsText(id, u"数量"_s), u"8"_s);
+
+    // A row deleted meanwhile cannot be changed.
+    rec.clear();
+    QVERIFY(f.db().execute(u"delete from 库存 where ID=?"_s, {id}));
+    GoodsWindow again(f.session, GoodsWindow::EditGoods, row);
+    child<QPushButton>(&again, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"货物修改失败！"_s});
+    QCOMPARE(rec.last().title, u"NO"_s);
+}
+
+void GoodsWindowTest::unknownSupplierStoresMinusOne()
+{
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, u"3"_s);
+    const QStringList row{QString::number(id), u"LK"_s, u"甲"_s, u"M"_s, u"10"_s, u"10"_s, u"10"_s, u"3"_s,
+                          u"台"_s, u"电视机"_s, u"改过名的货商"_s, u"30"_s, u""_s, u""_s, u""_s};
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_货商"_s)->currentIndex(), -1);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(f.goodsText(id, u"货商"_s), u"-1"_s);
+    // No picture: the stored picture is empty.
+    QVERIFY(f.db().scalar(u"select img from 库存 where ID=?"_s, {id}).toByteArray().isEmpty());
+}
+
+void GoodsWindowTest::uploadPicture()
+{
+    test::InventoryFixture f;
+    const QString path = f.database.runDirectory() + u"/p.png"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(test::InventoryFixture::pngBytes(Qt::green));
+    file.close();
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    rec.fileNames << QString() << path;
+    child<QPushButton>(&w, u"按钮_上传"_s)->click(); // cancelled
+    QVERIFY(w.picture().isEmpty());
+    QVERIFY(rec.lastFilter.startsWith(u"图片文件(*.JPEG,*.gif,*.png,*.bmp)"_s));
+    child<QPushButton>(&w, u"按钮_上传"_s)->click();
+    QCOMPARE(w.picture(), test::InventoryFixture::pngBytes(Qt::green));
+    QVERIFY(!child<QLabel>(&w, u"图片框_图片"_s)->pixmap().isNull());
+}
+
+void GoodsWindowTest::categoryWindowFillsCategory()
+{
+    test::InventoryFixture f;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(child<QWidget>(&w, u"透明标签1"_s), Qt::LeftButton);
+    CategoryWindow *cw = w.categoryWindow();
+    QVERIFY(cw);
+    QVERIFY(cw->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(cw));
+    const QList<QTreeWidgetItem *> found = cw->tree()->findItems(u"TCL"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    const QRect r = cw->tree()->visualItemRect(found.first());
+    QTest::mouseClick(cw->tree()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(child<QComboBox>(&w, u"组合框_类别"_s)->currentText(), u"TCL"_s);
+    cw->close();
+}
+
+void GoodsWindowTest::cameraButtonsDisabled()
+{
+    test::InventoryFixture f;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    QVERIFY(!child<QPushButton>(&w, u"按钮_摄像头"_s)->isEnabled());
+    QVERIFY(!child<QPushButton>(&w, u"按钮_拍照"_s)->isEnabled());
+    QVERIFY(child<QPushButton>(&w, u"按钮_上传"_s)->isEnabled());
+}
+
+SHOPDESK_TEST(GoodsWindowTest)
+#include "goodswindow_test.moc"

@@ -1,0 +1,271 @@
+#include "inventoryfixture.h"
+#include "testregistry.h"
+
+#include "common/messages.h"
+#include "db/recordtablemodel.h"
+#include "inventory/stockin.h"
+#include "inventory/ui/stockinwindow.h"
+#include "inventory/ui/stocklogwindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+template <typename T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+QStringList listRow(test::InventoryFixture &f, qint64 id)
+{
+    RecordSet rs(f.db());
+    rs.openQuery(u"select * from 库存 where ID=?"_s, {id});
+    const auto t = [&](const char16_t *c) { return rs.readText(QString::fromUtf16(c)); };
+    return {t(u"ID"), t(u"单据"), t(u"名称"), t(u"型号"), t(u"进价"), t(u"批价"), t(u"出价"), t(u"数量"),
+            t(u"单位"), t(u"分类"), u"澄枫电脑科技"_s, QString(), t(u"条码"), t(u"适用"), t(u"介绍")};
+}
+
+void addLog(test::InventoryFixture &f, const QString &date, const QString &amount, const QString &name = u"甲"_s)
+{
+    StockLogLine l{u"1"_s, u"LK1"_s, name, u"M"_s, u"1"_s, amount, date, u"澄枫电脑科技"_s, u"admin"_s, amount};
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), l.values())));
+}
+} // namespace
+
+class StockInTest : public QObject {
+    Q_OBJECT
+private slots:
+    void booking_data();
+    void booking();
+    void outOfStockTakesPriceAndSupplier();
+    void failedLogLineChangesNothing();
+    void emptyQuantityAndCancel();
+    void windowShowsStockAndAmount_data();
+    void windowShowsStockAndAmount();
+    void logOpensOnTodayWithTotal();
+    void logSearchByEntry();
+    void logPrintsToPdf();
+};
+
+void StockInTest::booking_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("3 + 5") << u"3"_s << u"5"_s << u"8"_s;
+    QTest::newRow("2.5 + 1") << u"2.5"_s << u"1"_s << u"3.5"_s;
+    QTest::newRow("negative") << u"3"_s << u"-2"_s << u"1"_s;
+    QTest::newRow("text stock") << u"abc"_s << u"2"_s << u"2"_s;
+}
+
+void StockInTest::booking()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, added);
+    QFETCH(QString, result);
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, stored, u"12"_s);
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    QSignalSpy booked(w, &StockInWindow::booked);
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(added);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.texts(), (QStringList{u"请检查入库数量是否有误！"_s, u"入库成功！"_s}));
+    QCOMPARE(rec.entries[0].icon, MsgIcon::Information);
+    QCOMPARE(rec.entries[0].title, Messages::defaultTitle);
+    QCOMPARE(rec.last().title, u"OK"_s);
+    QCOMPARE(booked.count(), 1);
+    QCOMPARE(f.goodsText(id, u"数量"_s), result);
+    RecordSet log(f.db());
+    QVERIFY(log.openQuery(u"select * from 进货日志"_s));
+    QCOMPARE(log.readText(u"编号"), QString::number(id));
+    QCOMPARE(log.readText(u"数量"), added);
+    QCOMPARE(log.readText(u"名称"), u"甲"_s);
+    QCOMPARE(log.readText(u"时间"), u"2012年5月1日"_s);
+    QCOMPARE(log.readText(u"经手人"), u"admin"_s);
+    QCOMPARE(log.readText(u"应付金额"), stockInAmount(u"12"_s, added));
+    log.moveNext();
+    QVERIFY(log.atEnd());
+    delete w;
+}
+
+void StockInTest::outOfStockTakesPriceAndSupplier()
+{
+    test::InventoryFixture f;
+    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
+    const qint64 empty = f.addGoods(u"甲"_s, u"0"_s, u"12"_s);
+    const qint64 stocked = f.addGoods(u"乙"_s, u"3"_s, u"12"_s);
+    MessageRecorder rec;
+    for (const qint64 id : {empty, stocked}) {
+        auto *w = new StockInWindow(f.session, listRow(f, id));
+        auto *supplier = child<QComboBox>(w, u"组合框_货商5"_s);
+        auto *price = child<QLineEdit>(w, u"编辑框_进货价格"_s);
+        QCOMPARE(supplier->isEnabled(), id == empty);
+        QCOMPARE(price->isReadOnly(), id != empty);
+        QCOMPARE(supplier->currentText(), u"澄枫电脑科技"_s);
+        supplier->setCurrentIndex(supplier->findText(u"二号"_s));
+        price->setText(u"15"_s);
+        child<QLineEdit>(w, u"编辑框1"_s)->setText(u"5"_s);
+        child<QPushButton>(w, u"按钮_入库"_s)->click();
+        delete w;
+    }
+    QCOMPARE(f.goodsText(empty, u"数量"_s), u"5"_s);
+    QCOMPARE(f.goodsText(empty, u"进价"_s), u"15"_s);
+    QCOMPARE(f.goodsText(empty, u"货商"_s), u"2"_s);
+    QCOMPARE(f.goodsText(stocked, u"数量"_s), u"8"_s);
+    QCOMPARE(f.goodsText(stocked, u"进价"_s), u"12"_s);
+    QCOMPARE(f.goodsText(stocked, u"货商"_s), u"1"_s);
+}
+
+void StockInTest::failedLogLineChangesNothing()
+{
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, u"3"_s);
+    QVERIFY(f.db().execute(u"drop table 进货日志"_s));
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    QSignalSpy booked(w, &StockInWindow::booked);
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"5"_s);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.last().text, u"入库失败！"_s);
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(f.goodsText(id, u"数量"_s), u"3"_s);
+    QCOMPARE(booked.count(), 0);
+    delete w;
+}
+
+void StockInTest::emptyQuantityAndCancel()
+{
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, u"3"_s);
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    child<QLineEdit>(w, u"编辑框1"_s)->clear();
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"入库数量不能为空！"_s});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    rec.clear();
+    rec.answers << false;
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"4"_s);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"请检查入库数量是否有误！"_s});
+    QCOMPARE(f.goodsText(id, u"数量"_s), u"3"_s);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
+    delete w;
+}
+
+void StockInTest::windowShowsStockAndAmount_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("3") << u"3"_s << u"3"_s << QColor(0, 255, 0);
+    QTest::newRow("2.7") << u"2.7"_s << u"2"_s << QColor(0, 255, 0);
+    QTest::newRow("0") << u"0"_s << u"0"_s << QColor(255, 0, 0);
+    QTest::newRow("0.5") << u"0.5"_s << u"0"_s << QColor(255, 0, 0);
+}
+
+void StockInTest::windowShowsStockAndAmount()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, stock);
+    QFETCH(QColor, colour);
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, quantity, u"1234.56"_s);
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    QCOMPARE(w->windowTitle(), u"库存进货"_s);
+    QCOMPARE(child<QGroupBox>(w, u"分组框1"_s)->title(), u"  （甲） 进货"_s);
+    auto *label = child<QLabel>(w, u"标签_库存余数"_s);
+    QCOMPARE(label->text(), stock);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_进货日期"_s)->text(), u"2012年5月1日"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_进货单据"_s)->text(), u"LK-甲"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_经手人"_s)->text(), u"admin"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框1"_s)->text(), u"0"_s);
+    QCOMPARE(w->focusWidget(), child<QLineEdit>(w, u"编辑框1"_s));
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"100"_s);
+    QCOMPARE(child<QLabel>(w, u"标签_应付金额"_s)->text(), u"123456"_s);
+    delete w;
+}
+
+void StockInTest::logOpensOnTodayWithTotal()
+{
+    test::InventoryFixture f;
+    addLog(f, u"2012年5月1日"_s, u"10.5"_s);
+    addLog(f, u"2012年5月1日"_s, u"10.5"_s);
+    addLog(f, u"2012年4月30日"_s, u"99"_s);
+    auto *w = new StockLogWindow(f.session);
+    QCOMPARE(w->windowTitle(), u"进货日志查询"_s);
+    QCOMPARE(child<QComboBox>(w, u"组合框_库存查找"_s)->currentText(), u"日期"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->text(), u"2012年5月1日"_s);
+    QCOMPARE(w->model()->rowCount(), 2);
+    QCOMPARE(child<QLabel>(w, u"标签_进货总额"_s)->text(), u"20"_s);
+    QCOMPARE(w->model()->columns().first().header, u"编号"_s);
+    QCOMPARE(w->model()->columns().last().header, u"应付金额"_s);
+    delete w;
+}
+
+void StockInTest::logSearchByEntry()
+{
+    test::InventoryFixture f;
+    addLog(f, u"2012年5月1日"_s, u"1"_s, u"O'Neil 电视"_s);
+    addLog(f, u"2012年5月1日"_s, u"2"_s, u"冰箱"_s);
+    auto *w = new StockLogWindow(f.session);
+    auto *entry = child<QComboBox>(w, u"组合框_库存查找"_s);
+    auto *text = child<QLineEdit>(w, u"编辑框_库存查找条件"_s);
+    entry->setCurrentText(u"名称"_s);
+    QVERIFY(!text->isReadOnly());
+    text->setText(u"O'Neil"_s);
+    child<QPushButton>(w, u"按钮_库存开始"_s)->click();
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(w->model()->text(0, 2), u"O'Neil 电视"_s);
+    // An empty box keeps the previous result.
+    text->clear();
+    child<QPushButton>(w, u"按钮_库存开始"_s)->click();
+    QCOMPARE(w->model()->rowCount(), 1);
+    entry->setCurrentText(u"日期"_s);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->text(), u"2012年5月1日"_s);
+    child<QPushButton>(w, u"按钮_库存开始"_s)->click();
+    QCOMPARE(w->model()->rowCount(), 2);
+    delete w;
+}
+
+void StockInTest::logPrintsToPdf()
+{
+    test::InventoryFixture f;
+    for (int i = 0; i < 120; ++i)
+        addLog(f, u"2012年5月1日"_s, u"1"_s, u"货%1"_s.arg(i));
+    f.session.settings.write(u"打印配置"_s, u"打印页码"_s, u"1"_s);
+    f.session.settings.write(u"打印配置"_s, u"打印日期"_s, u"1"_s);
+    f.session.settings.write(u"打印配置"_s, u"是否为粗体"_s, u"真"_s);
+    auto *w = new StockLogWindow(f.session);
+    const QString pdf = f.database.runDirectory() + u"/log.pdf"_s;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    w->printTo(&printer);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    // 120 lines do not fit on one A4 page.
+    QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ") >= 2);
+    if (!qEnvironmentVariableIsEmpty("SHOPDESK_KEEP_PRINT"))
+        QFile::copy(pdf, qEnvironmentVariable("SHOPDESK_KEEP_PRINT"));
+    delete w;
+}
+
+SHOPDESK_TEST(StockInTest)
+#include "stockin_test.moc"
