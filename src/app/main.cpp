@@ -1,10 +1,26 @@
+#include "app/mainwindow.h"
+#include "app/programfont.h"
+#include "common/rundir.h"
+#include "common/ui/qtmessagesink.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("shopdesk"));
+    shopdesk::applyProgramFont();
+    shopdesk::QtMessageSink sink;
+    shopdesk::Messages::setSink(&sink);
+
+    int code = 0;
+    {
+        shopdesk::MainWindow window(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()));
+        if (!window.startUp())
+            code = window.exitCode();
+        else
+            code = app.exec();
+    }
+    shopdesk::Messages::setSink(nullptr);
+    return code;
 }

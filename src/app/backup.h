@@ -1,0 +1,31 @@
+#pragma once
+// Backup, restore and compaction of the standalone database file.
+#include <QDateTime>
+#include <QString>
+
+namespace shopdesk {
+
+class DbConnection;
+
+// Year, month, day, minute and second without leading zeros, joined by "-"
+// (14:07:09 on 1 May 2012 gives "2012-5-1-7-9"; there is no hour).
+QString backupStamp(const QDateTime &moment);
+
+// Writes a consistent copy of the open SQLite database to target (replacing
+// an older file of that name). The copy is built beside the target and only
+// then renamed, so a failure never leaves half a file under the target name.
+bool snapshotDatabase(DbConnection &db, const QString &target);
+
+// True when the file is a sound SQLite database holding every table of ours.
+bool isUsableBackup(const QString &file);
+
+// Replaces the open database file by the chosen backup. The backup is checked
+// first, the current database is kept as keepCopy, the connection is closed
+// for the swap and opened again on the file that is then in place. False
+// (with the current data untouched and the connection open) on any failure.
+bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &keepCopy);
+
+// VACUUM of the standalone file; whatever happens is ignored.
+void compactDatabase(DbConnection &db);
+
+} // namespace shopdesk

@@ -1,0 +1,169 @@
+#include "app/exitwindow.h"
+
+#include "app/backup.h"
+#include "common/clock.h"
+#include "common/messages.h"
+#include "users/session.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+namespace {
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
+    : QDialog(parent), session_(session), exitChoice_(exitChoice)
+{
+    setWindowTitle(QStringLiteral("系统退出温馨提示"));
+    setMinimumSize(355, 221);
+
+    auto *heading = new QLabel(QStringLiteral("系统退出温馨提示："), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    heading->setFont(headingFont);
+
+    auto *advice = new QLabel(QStringLiteral("为了您的数据安全，建议每次退出系统时都备份一次数据库。"
+                                             "备份文件按日期和时间命名，保存在下面的备份路径中。"),
+                              this);
+    advice->setWordWrap(true);
+
+    auto *folderCaption = new QLabel(QStringLiteral("备份路径："), this);
+    folder_ = new QLabel(session_.settings.read(QStringLiteral("数据库"), QStringLiteral("路径")), this);
+    folder_->setObjectName(QStringLiteral("标签3"));
+    folder_->setWordWrap(true);
+    folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *back = makeButton(QStringLiteral("按钮_返回主窗口"), QStringLiteral("返回主窗口"), this);
+    auto *leave = makeButton(QStringLiteral("按钮_不备份推出"), QStringLiteral("不备份退出"), this);
+    auto *backupLeave = makeButton(QStringLiteral("按钮_备份并退出"), QStringLiteral("备份并退出"), this);
+    auto *backupStay = makeButton(QStringLiteral("按钮_备份不退出"), QStringLiteral("备份不退出"), this);
+    auto *restore = makeButton(QStringLiteral("按钮_恢复数据"), QStringLiteral("恢复数据"), this);
+    back->setDefault(true);
+
+    // The restore button takes the place of "备份不退出" when it shows.
+    const bool restoreMode = exitChoice_ == 3;
+    restore->setVisible(restoreMode);
+    backupStay->setVisible(!restoreMode);
+
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderCaption, 0, Qt::AlignTop);
+    folderRow->addWidget(folder_, 1);
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(back, 0, 0);
+    buttons->addWidget(leave, 0, 1);
+    buttons->addWidget(backupLeave, 1, 0);
+    buttons->addWidget(backupStay, 1, 1);
+    buttons->addWidget(restore, 1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(advice);
+    layout->addLayout(folderRow);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    setTabOrder(back, leave);
+    setTabOrder(leave, backupLeave);
+    setTabOrder(backupLeave, restoreMode ? restore : backupStay);
+
+    stamp_ = backupStamp(Clock::now());
+    resize(380, 230);
+
+    connect(back, &QPushButton::clicked, this, &ExitWindow::backToMainWindow);
+    connect(leave, &QPushButton::clicked, this, &ExitWindow::exitWithoutBackup);
+    connect(backupLeave, &QPushButton::clicked, this, &ExitWindow::backupAndExit);
+    connect(backupStay, &QPushButton::clicked, this, &ExitWindow::backupWithoutExit);
+    connect(restore, &QPushButton::clicked, this, &ExitWindow::restoreData);
+}
+
+QString ExitWindow::backupFile() const { return folder_->text() + stamp_ + QStringLiteral(".bak"); }
+
+bool ExitWindow::refusedInNetworkMode(const QString &text)
+{
+    if (session_.db.dialect().engine() == Engine::Sqlite)
+        return false;
+    Messages::warn(text, QStringLiteral("NO"), this);
+    return true;
+}
+
+bool ExitWindow::makeBackup()
+{
+    QDir().mkpath(session_.runDirectory() + QStringLiteral("/databak/"));
+    return snapshotDatabase(session_.db, backupFile());
+}
+
+void ExitWindow::backToMainWindow()
+{
+    exitChoice_ = 1;
+    accept();
+}
+
+void ExitWindow::exitWithoutBackup()
+{
+    outcome_ = ExitOutcome::EndNow;
+    accept();
+}
+
+void ExitWindow::backupAndExit()
+{
+    if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上备份，本机不能备份！")))
+        return;
+    if (!makeBackup()) {
+        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+        return;
+    }
+    outcome_ = ExitOutcome::EndAfterBackup;
+    accept();
+}
+
+void ExitWindow::backupWithoutExit()
+{
+    if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上备份，本机不能备份！")))
+        return;
+    if (!makeBackup()) {
+        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+        return;
+    }
+    exitChoice_ = 1;
+    Messages::show(QStringLiteral("备份成功！"), QStringLiteral("OK"), MsgIcon::None, this);
+    accept();
+}
+
+void ExitWindow::restoreData()
+{
+    if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上恢复，本机不能恢复！")))
+        return;
+    const QString databak = session_.runDirectory() + QStringLiteral("/databak/");
+    const QString chosen = Messages::openFileName(QStringLiteral("数据库备份文件"), databak,
+                                                  QStringLiteral("(*.bak)|*.bak"), this);
+    if (chosen.isEmpty())
+        return;
+    // The database as it was before the restore stays in databak/.
+    QDir().mkpath(databak);
+    const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
+    if (!restoreDatabase(session_.db, chosen, keep)) {
+        Messages::show(QStringLiteral("恢复失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+        return;
+    }
+    exitChoice_ = 1;
+    Messages::show(QStringLiteral("恢复成功！,必需 重新打开系统！"), QStringLiteral("OK"), MsgIcon::None, this);
+    outcome_ = ExitOutcome::EndAfterRestore;
+    accept();
+}
+
+} // namespace shopdesk

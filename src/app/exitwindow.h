@@ -1,0 +1,50 @@
+#pragma once
+// "系统退出温馨提示": leave, back up, or restore the database. It also serves
+// the menu entries "数据备份" and "数据恢复".
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace shopdesk {
+
+struct Session;
+
+enum class ExitOutcome {
+    Stay,            // the program goes on
+    EndNow,          // leave without compaction or clean-up
+    EndAfterBackup,  // the backup is written; leave
+    EndAfterRestore, // the restored database is in place; leave
+};
+
+class ExitWindow : public QDialog {
+    Q_OBJECT
+public:
+    // exitChoice is the shell's: 1 keeps the program open after a close
+    // request, 3 shows the restore button. It is never reset here.
+    ExitWindow(Session &session, int &exitChoice, QWidget *parent = nullptr);
+
+    ExitOutcome outcome() const { return outcome_; }
+    QString stamp() const { return stamp_; }
+    // The backup file a backup made now writes.
+    QString backupFile() const;
+
+public slots:
+    void backToMainWindow();
+    void exitWithoutBackup();
+    void backupAndExit();
+    void backupWithoutExit();
+    void restoreData();
+
+private:
+    bool refusedInNetworkMode(const QString &text);
+    bool makeBackup();
+
+    Session &session_;
+    int &exitChoice_;
+    ExitOutcome outcome_ = ExitOutcome::Stay;
+    QString stamp_;
+    QLabel *folder_;
+};
+
+} // namespace shopdesk

@@ -1,0 +1,440 @@
+#include "app/mainwindow.h"
+
+#include "app/aboutwindow.h"
+#include "app/backup.h"
+#include "app/navigation.h"
+#include "app/shellpage.h"
+#include "app/startup.h"
+#include "common/messages.h"
+#include "users/ui/loginwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+namespace {
+
+const QStringList kPageCaptions{QStringLiteral("导航"),     QStringLiteral("库存管理"), QStringLiteral("进销管理"),
+                                QStringLiteral("日常开支"), QStringLiteral("客户管理"), QStringLiteral("业务管理"),
+                                QStringLiteral("员工管理"), QStringLiteral("欠款管理"), QStringLiteral("营业数据"),
+                                QStringLiteral("知识库"),   QStringLiteral("明细表")};
+
+// The pages are switched by the program only: the tabs show where the user
+// is but take no clicks, wheel turns or keys.
+class LockedTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->ignore(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->ignore(); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->ignore(); }
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *e) override { e->ignore(); }
+#endif
+    void keyPressEvent(QKeyEvent *e) override { e->ignore(); }
+};
+
+class ShellTabWidget : public QTabWidget {
+public:
+    explicit ShellTabWidget(QWidget *parent) : QTabWidget(parent)
+    {
+        setTabBar(new LockedTabBar(this));
+        tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        // Ctrl+Tab and Ctrl+PgUp/PgDn would switch pages.
+        if (e->modifiers() & Qt::ControlModifier) {
+            e->ignore();
+            return;
+        }
+        QTabWidget::keyPressEvent(e);
+    }
+};
+
+QPixmap logoPicture(const QFont &base)
+{
+    const QSize size(186, 46);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(0x1f, 0x5f, 0xa8));
+    g.setColorAt(1, QColor(0x3f, 0x9a, 0xd8));
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+    p.fillPath(frame, g);
+    QFont title = base;
+    title.setBold(true);
+    title.setPointSizeF(base.pointSizeF() * 1.25);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 3, size.width(), 22), Qt::AlignCenter, QStringLiteral("澄枫电子电器管理系统"));
+    QFont small = base;
+    small.setPointSizeF(base.pointSizeF() * 0.85);
+    p.setFont(small);
+    p.drawText(QRect(0, 24, size.width(), 18), Qt::AlignCenter, QStringLiteral("ShopDesk V17.0"));
+    return pixmap;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
+    : QMainWindow(parent), session_(std::make_unique<Session>(runDirectory))
+{
+    setWindowTitle(QStringLiteral(" 澄枫电脑进销管理系统17.0（陆续开发版）"));
+    dialogRunner = [](QDialog &dialog) { return dialog.exec(); };
+    endHook = [](int code) { QCoreApplication::exit(code); };
+
+    buildToolbar();
+    buildMenu();
+    buildPages();
+
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(menu_);
+    row->addWidget(tabs_, 1);
+    platformPane_ = new QWidget(central);
+    platformPane_->setObjectName(QStringLiteral("外形框_供货平台"));
+    platformPane_->setVisible(false);
+    new QVBoxLayout(platformPane_);
+    row->addWidget(platformPane_, 1);
+    setCentralWidget(central);
+
+    buildStatusBar();
+
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("图片框_logo"));
+    logo_->setPixmap(logoPicture(font()));
+    logo_->adjustSize();
+    logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeLogo();
+
+    resize(932, 676);
+}
+
+MainWindow::~MainWindow()
+{
+    // Pages may hold queries on the connection: they go before it does.
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+void MainWindow::buildToolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("工具条1"));
+    toolbar_->setWindowTitle(QStringLiteral("工具条1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(24, 24));
+    for (const NavEntry &e : navigationEntries()) {
+        if (e.group != NavEntry::Toolbar)
+            continue;
+        if (e.isSeparator()) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction *action = toolbar_->addAction(navigationIcon(e, 24), e.caption);
+        action->setObjectName(e.caption);
+        action->setToolTip(e.tooltip);
+        const int index = e.index;
+        connect(action, &QAction::triggered, this, [this, index] { triggerToolbar(index); });
+    }
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+}
+
+void MainWindow::buildMenu()
+{
+    menu_ = new QToolBox(this);
+    menu_->setObjectName(QStringLiteral("卷帘式菜单1"));
+    menu_->setFixedWidth(132);
+    const QStringList groups = menuGroupCaptions();
+    for (int g = 0; g < groups.size(); ++g) {
+        auto *groupPage = new QWidget(menu_);
+        auto *column = new QVBoxLayout(groupPage);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(2);
+        for (const NavEntry &e : navigationEntries()) {
+            if (e.group != g)
+                continue;
+            auto *button = new QToolButton(groupPage);
+            button->setObjectName(e.caption);
+            button->setText(e.caption);
+            button->setToolTip(e.tooltip);
+            button->setIcon(navigationIcon(e, 22));
+            button->setIconSize(QSize(22, 22));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setAutoRaise(true);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            const int item = e.index;
+            connect(button, &QToolButton::clicked, this, [this, g, item] { triggerMenu(g, item); });
+            column->addWidget(button);
+        }
+        column->addStretch();
+        menu_->addItem(groupPage, groups.at(g));
+    }
+}
+
+void MainWindow::buildPages()
+{
+    tabs_ = new ShellTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
+    for (int i = 0; i < PageCount; ++i) {
+        auto *pageWidget = new QWidget(tabs_);
+        auto *layout = new QVBoxLayout(pageWidget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        pages_.append(pageWidget);
+        tabs_->addTab(pageWidget, kPageCaptions.at(i));
+    }
+    navigationPicture_ = new QLabel(pages_.at(0));
+    navigationPicture_->setObjectName(QStringLiteral("图片框_导航"));
+    navigationPicture_->setScaledContents(true);
+    navigationPicture_->setMinimumSize(1, 1);
+    navigationPicture_->setAutoFillBackground(true);
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectMode);
+    background.setColorAt(0, QColor(0xf4, 0xf8, 0xfc));
+    background.setColorAt(1, QColor(0xd9, 0xe6, 0xf2));
+    QPalette pal = navigationPicture_->palette();
+    pal.setBrush(QPalette::Window, background);
+    navigationPicture_->setPalette(pal);
+    auto *onPicture = new QVBoxLayout(navigationPicture_);
+    onPicture->setContentsMargins(8, 8, 8, 8);
+    pages_.at(0)->layout()->addWidget(navigationPicture_);
+}
+
+void MainWindow::buildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("状态条1"));
+    bar->setSizeGripEnabled(false);
+    const QStringList texts{QStringLiteral(" 操作员"),   QString(),
+                            QStringLiteral(" 当前权限"), QString(),
+                            QStringLiteral(" 系统名称"), QStringLiteral("澄枫电子电器管理系统V17.0"),
+                            QStringLiteral(" 开发公司"), vendorContactText()};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *part = new QLabel(texts.at(i), bar);
+        part->setObjectName(QStringLiteral("状态条1_%1").arg(i));
+        part->setFrameShape(QFrame::StyledPanel);
+        part->setFrameShadow(QFrame::Sunken);
+        if (i == 1 || i == 3)
+            part->setMinimumWidth(64);
+        // The last part takes what is left of the window's width.
+        bar->addPermanentWidget(part, i == texts.size() - 1 ? 1 : 0);
+        statusParts_.append(part);
+    }
+    setStatusBar(bar);
+}
+
+QString MainWindow::statusText(int part) const
+{
+    return part >= 0 && part < statusParts_.size() ? statusParts_.at(part)->text() : QString();
+}
+
+int MainWindow::runDialog(QDialog &dialog) { return dialogRunner ? dialogRunner(dialog) : dialog.exec(); }
+
+bool MainWindow::startUp()
+{
+    Session &s = *session_;
+    ensureSettingsFile(s);
+    setWindowTitle(s.settings.read(QStringLiteral("系统配置"), QStringLiteral("标题")));
+    resize(932, 676);
+
+    StartupFailure failure;
+    if (!openShopDatabase(s, &failure)) {
+        Messages::show(failure.text, failure.title, failure.icon, this);
+        endProgram(1, false);
+        return false;
+    }
+
+    if (!isVisible())
+        show();
+    LoginWindow login(s, this);
+    if (runDialog(login) != QDialog::Accepted) {
+        endProgram(0, false);
+        return false;
+    }
+
+    statusParts_.at(1)->setText(s.userName);
+    statusParts_.at(3)->setText(s.role);
+    skin_.resetState();
+    showLogoPicture();
+    emit startPageShown();
+    // The start-page browser of the original is not part of this program.
+    return true;
+}
+
+void MainWindow::showLogoPicture()
+{
+    const QString file = session_->settings.read(QStringLiteral("系统配置"), QStringLiteral("logo"));
+    // A file that cannot be read leaves the picture empty.
+    navigationPicture_->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+}
+
+void MainWindow::logout()
+{
+    if (!Messages::ask(QStringLiteral("你确定要注销该账户！"), QStringLiteral("请选择"), MsgIcon::Question, this))
+        return;
+    session_->db.close();
+    startUp();
+}
+
+QWidget *MainWindow::page(int index) const { return index >= 0 && index < pages_.size() ? pages_.at(index) : nullptr; }
+
+QWidget *MainWindow::pageContent(int index) const
+{
+    QWidget *holder = index == 0 ? navigationPicture_ : page(index);
+    if (!holder || !holder->layout())
+        return nullptr;
+    for (int i = 0; i < holder->layout()->count(); ++i) {
+        if (QWidget *w = holder->layout()->itemAt(i)->widget(); w && w != navigationPicture_)
+            return w;
+    }
+    return nullptr;
+}
+
+void MainWindow::setPageContent(int index, QWidget *content)
+{
+    QWidget *holder = index == 0 ? navigationPicture_ : page(index);
+    if (!holder || !content)
+        return;
+    if (QWidget *old = pageContent(index); old && old != content) {
+        holder->layout()->removeWidget(old);
+        old->deleteLater();
+    }
+    content->setParent(holder);
+    holder->layout()->addWidget(content);
+    content->show();
+}
+
+void MainWindow::showPage(int index)
+{
+    if (!page(index))
+        return;
+    tabs_->setCurrentIndex(index);
+    if (index == 0)
+        emit startPageShown();
+    if (auto *loadable = dynamic_cast<ShellPage *>(pageContent(index)))
+        loadable->activatePage();
+    emit pageActivated(index);
+}
+
+int MainWindow::currentPage() const { return tabs_->currentIndex(); }
+
+void MainWindow::runEntry(const NavEntry &entry)
+{
+    if (entry.isSeparator() || !entry.action)
+        return;
+    if (!entry.permission.isEmpty() && !session_->gate(entry.permission, this))
+        return;
+    entry.action(*this);
+}
+
+void MainWindow::triggerMenu(int group, int item)
+{
+    if (group == NavEntry::Toolbar)
+        return;
+    if (const NavEntry *e = findNavEntry(group, item))
+        runEntry(*e);
+}
+
+void MainWindow::triggerToolbar(int index)
+{
+    if (const NavEntry *e = findNavEntry(NavEntry::Toolbar, index))
+        runEntry(*e);
+}
+
+void MainWindow::openExitWindow()
+{
+    ExitWindow window(*session_, exitChoice_, this);
+    runDialog(window);
+    // Backup-and-exit, restore and leave-without-backup end here without the
+    // compaction of a normal close.
+    if (window.outcome() != ExitOutcome::Stay)
+        endProgram(0, false);
+}
+
+void MainWindow::cycleSkin() { skin_.press(); }
+
+void MainWindow::togglePlatformView()
+{
+    platformView_ = !platformView_;
+    menu_->setVisible(!platformView_);
+    tabs_->setVisible(!platformView_);
+    platformPane_->setVisible(platformView_);
+}
+
+void MainWindow::endProgram(int code, bool compact)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    exitCode_ = code;
+    if (compact)
+        compactDatabase(session_->db);
+    session_->db.close();
+    if (endHook)
+        endHook(code);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    openExitWindow();
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    if (exitChoice_ == 1) {
+        event->ignore();
+        return;
+    }
+    endProgram(0, true);
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeLogo();
+}
+
+void MainWindow::placeLogo()
+{
+    if (!logo_)
+        return;
+    logo_->move(width() - logo_->width() - 20, 3);
+    logo_->raise();
+}
+
+} // namespace shopdesk

@@ -1,0 +1,110 @@
+#pragma once
+// The shell: toolbar, roll-out menu, the business pages, the status bar, and
+// the program's life from start-up to the end.
+#include "app/exitwindow.h"
+#include "app/skin.h"
+#include "users/session.h"
+
+#include <QMainWindow>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QToolBox;
+
+namespace shopdesk {
+
+struct NavEntry;
+struct StartupFailure;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int PageCount = 11;
+
+    explicit MainWindow(const QString &runDirectory, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Session &session() { return *session_; }
+
+    // Start-up up to the login and what follows it. False when the program
+    // is to end (endHook has then been called).
+    bool startUp();
+    // The logout question; on OK the connection closes and start-up runs again.
+    void logout();
+
+    // Pages of 选择夹1: plain containers with a layout. setPageContent puts a
+    // widget into one (replacing the previous one); on page 0 it goes onto
+    // 图片框_导航. A content that is also a ShellPage loads itself whenever
+    // the navigation shows its page.
+    QWidget *page(int index) const;
+    void setPageContent(int index, QWidget *content);
+    QWidget *pageContent(int index) const;
+    void showPage(int index);
+    int currentPage() const;
+    QLabel *navigationPicture() const { return navigationPicture_; }
+    QWidget *platformPane() const { return platformPane_; }
+
+    // The navigation events: a menu entry (group, item) or a toolbar button.
+    void triggerMenu(int group, int item);
+    void triggerToolbar(int index);
+
+    void openExitWindow();
+    int exitChoice() const { return exitChoice_; }
+    void setExitChoice(int choice) { exitChoice_ = choice; }
+    void cycleSkin();
+    const SkinCycle &skin() const { return skin_; }
+    SkinCycle &skin() { return skin_; }
+    void togglePlatformView();
+    bool platformViewShown() const { return platformView_; }
+    QString statusText(int part) const;
+
+    // Runs a modal window over the shell; tests replace it to drive the
+    // window without a nested event loop.
+    std::function<int(QDialog &)> dialogRunner;
+    int runDialog(QDialog &dialog);
+    // Ends the program with an exit code; QCoreApplication::exit by default.
+    std::function<void(int)> endHook;
+    bool hasEnded() const { return ended_; }
+    int exitCode() const { return exitCode_; }
+
+signals:
+    void pageActivated(int index);
+    // The navigation page is (again) in front: today's reminders reload.
+    void startPageShown();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildMenu();
+    void buildPages();
+    void buildStatusBar();
+    void runEntry(const NavEntry &entry);
+    void endProgram(int code, bool compact);
+    void showLogoPicture();
+    void placeLogo();
+
+    std::unique_ptr<Session> session_;
+    QToolBar *toolbar_ = nullptr;
+    QToolBox *menu_ = nullptr;
+    QTabWidget *tabs_ = nullptr;
+    QWidget *platformPane_ = nullptr;
+    QLabel *logo_ = nullptr;
+    QLabel *navigationPicture_ = nullptr;
+    QVector<QWidget *> pages_;
+    QVector<QLabel *> statusParts_;
+    SkinCycle skin_;
+    int exitChoice_ = 0;
+    bool platformView_ = false;
+    bool ended_ = false;
+    int exitCode_ = 0;
+};
+
+} // namespace shopdesk

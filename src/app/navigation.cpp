@@ -1,0 +1,130 @@
+#include "app/navigation.h"
+
+#include "app/aboutwindow.h"
+#include "app/calculator.h"
+#include "app/mainwindow.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+using namespace Qt::StringLiterals;
+
+namespace shopdesk {
+
+namespace {
+
+// Switches 选择夹1; the page loads itself when it has content.
+auto page(int index)
+{
+    return [index](MainWindow &w) { w.showPage(index); };
+}
+
+// A window that is not built yet: the gate has been passed, nothing opens.
+void notBuilt(MainWindow &) {}
+
+QList<NavEntry> buildEntries()
+{
+    const int T = NavEntry::Toolbar;
+    return {
+        // 管理操作
+        {0, 0, u"起始界面"_s, u"起始界面"_s, {}, page(0)},
+        {0, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, page(4)},
+        {0, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, page(1)},
+        {0, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, page(5)},
+        {0, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, page(6)},
+        {0, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, page(2)},
+        {0, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, page(3)},
+        {0, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, page(7)},
+        {0, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, page(8)},
+        {0, 9, u"知 识 库"_s, {}, u"知识库"_s, page(9)},
+        // 基本操作
+        {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, notBuilt},
+        {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s, notBuilt},
+        {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, notBuilt},
+        {1, 3, u"计划任务"_s, {}, u"计划任务"_s, notBuilt},
+        // 系统数据
+        {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s, notBuilt},
+        {2, 1, u"数据备份"_s, u"数据备份"_s, u"数据备份"_s,
+         [](MainWindow &w) { w.openExitWindow(); }},
+        {2, 2, u"数据恢复"_s, u"数据恢复"_s, u"数据恢复"_s,
+         [](MainWindow &w) {
+             w.setExitChoice(3);
+             w.openExitWindow();
+         }},
+        {2, 3, u"权限管理"_s, u"权限管理"_s, u"权限管理"_s, notBuilt},
+        {2, 4, u"用户管理"_s, u"用户管理"_s, u"用户管理"_s, notBuilt},
+        // 工具条1
+        {T, 0, u"关于我们"_s, u"关于我们"_s, {},
+         [](MainWindow &w) {
+             AboutWindow about(&w);
+             w.runDialog(about);
+         }},
+        {T, 1, u"系统皮肤"_s, u"系统皮肤"_s, {}, [](MainWindow &w) { w.cycleSkin(); }},
+        {T, 2, u"计算器"_s, u"计算器"_s, {}, [](MainWindow &) { startCalculator(); }},
+        {T, 3, u"密码修改"_s, u"用户密码修改"_s, u"密码修改"_s, notBuilt},
+        {T, 4, {}, {}, {}, {}},
+        {T, 5, u"供货平台"_s, u"供货平台"_s, u"供货平台"_s,
+         [](MainWindow &w) { w.togglePlatformView(); }},
+        {T, 6, {}, {}, {}, {}},
+        {T, 7, u"注销用户"_s, u"注销用户"_s, {}, [](MainWindow &w) { w.logout(); }},
+        {T, 8, u"退出系统"_s, u"退出系统"_s, {}, [](MainWindow &w) { w.openExitWindow(); }},
+    };
+}
+
+} // namespace
+
+const QList<NavEntry> &navigationEntries()
+{
+    static const QList<NavEntry> entries = buildEntries();
+    return entries;
+}
+
+QStringList menuGroupCaptions() { return {u"管理操作"_s, u"基本操作"_s, u"系统数据"_s}; }
+
+const NavEntry *findNavEntry(int group, int index)
+{
+    for (const NavEntry &e : navigationEntries()) {
+        if (e.group == group && e.index == index)
+            return &e;
+    }
+    return nullptr;
+}
+
+} // namespace shopdesk
+
+namespace shopdesk {
+
+QIcon navigationIcon(const NavEntry &entry, int size)
+{
+    static const QColor groupColours[] = {QColor(0x2b, 0x6c, 0xb3), QColor(0x2e, 0x8b, 0x57), QColor(0xc0, 0x6a, 0x1b)};
+    const QColor colour = entry.group >= 0 && entry.group < 3 ? groupColours[entry.group] : QColor(0x3a, 0x7c, 0x8c);
+    QString glyph;
+    for (const QChar c : entry.caption) {
+        if (!c.isSpace()) {
+            glyph = c;
+            break;
+        }
+    }
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        const int px = size * scale;
+        QPixmap pixmap(px, px);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(0, 0, px, px), px / 5.0, px / 5.0);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(px * 3 / 5);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, px, px), Qt::AlignCenter, glyph);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,334 @@
+#include "testregistry.h"
+#include "shellfixture.h"
+
+#include "app/backup.h"
+#include "common/clock.h"
+#include "db/sqlshapes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kMoment(QDate(2012, 5, 1), QTime(14, 7, 9));
+
+int unitsIn(const QString &file)
+{
+    DbConnection db;
+    if (!db.openSqlite(file))
+        return -1;
+    return db.scalar(u"select count(*) from 单位"_s).toInt();
+}
+
+int units(test::Shell &s) { return s.session().db.scalar(u"select count(*) from 单位"_s).toInt(); }
+
+bool addUnit(test::Shell &s, const QString &name)
+{
+    return s.session().db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {name}));
+}
+
+struct ButtonState {
+    bool restoreShown = false;
+    bool backupStayShown = false;
+    QString folder;
+    QString title;
+};
+
+} // namespace
+
+class ExitWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(kMoment); }
+    void cleanup() { Clock::setFixed({}); }
+
+    void stamp_data();
+    void stamp();
+    void windowAndCloseBox();
+    void returnKeepsTheProgramOpen();
+    void closeRequestEndsWithCompaction();
+    void leaveWithoutBackup();
+    void backupWithoutExit();
+    void sameMinuteAndSecondOverwrite();
+    void backupFailures();
+    void backupAndExit();
+    void restoreRoundTrip();
+    void restoreRefusesWhatIsNotOurDatabase_data();
+    void restoreRefusesWhatIsNotOurDatabase();
+    void restoreCancelled();
+};
+
+void ExitWindowTest::stamp_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("afternoon") << kMoment << u"2012-5-1-7-9"_s;
+    QTest::newRow("year end") << QDateTime(QDate(2012, 12, 31), QTime(23, 59, 59)) << u"2012-12-31-59-59"_s;
+    QTest::newRow("midnight") << QDateTime(QDate(2013, 1, 2), QTime(0, 0, 0)) << u"2013-1-2-0-0"_s;
+    QTest::newRow("other hour, same name") << QDateTime(QDate(2012, 5, 1), QTime(9, 7, 9)) << u"2012-5-1-7-9"_s;
+}
+
+void ExitWindowTest::stamp()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, expected);
+    QCOMPARE(backupStamp(moment), expected);
+}
+
+void ExitWindowTest::windowAndCloseBox()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QList<ButtonState> seen;
+    s.onDialog = [&seen](QDialog &d) {
+        seen.append({!d.findChild<QPushButton *>(u"按钮_恢复数据"_s)->isHidden(),
+                     !d.findChild<QPushButton *>(u"按钮_备份不退出"_s)->isHidden(),
+                     d.findChild<QLabel *>(u"标签3"_s)->text(), d.windowTitle()});
+        QVERIFY(d.findChild<QPushButton *>(u"按钮_返回主窗口"_s)->isDefault());
+        QVERIFY(d.findChild<QPushButton *>(u"按钮_不备份推出"_s));
+        QVERIFY(d.findChild<QPushButton *>(u"按钮_备份并退出"_s));
+        // Nothing pressed: the window's close box.
+    };
+    s.window->triggerMenu(2, 1); // 数据备份
+    QCOMPARE(s.window->exitChoice(), 0);
+    s.window->triggerMenu(2, 2); // 数据恢复
+    QCOMPARE(s.window->exitChoice(), 3);
+    s.window->triggerToolbar(8); // 退出系统: the restore button stays
+    QCOMPARE(seen.size(), 3);
+    const QString folder = QDir::fromNativeSeparators(s.dir.path()) + u"/databak/"_s;
+    for (const ButtonState &b : seen) {
+        QCOMPARE(b.title, u"系统退出温馨提示"_s);
+        QCOMPARE(b.folder, folder);
+    }
+    QVERIFY(!seen.at(0).restoreShown && seen.at(0).backupStayShown);
+    QVERIFY(seen.at(1).restoreShown && !seen.at(1).backupStayShown);
+    QVERIFY(seen.at(2).restoreShown && !seen.at(2).backupStayShown);
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(s.rec.entries.isEmpty());
+    QVERIFY(s.session().db.isOpen());
+}
+
+void ExitWindowTest::returnKeepsTheProgramOpen()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_返回主窗口"_s);
+    QVERIFY(!s.window->close());
+    QCOMPARE(s.window->exitChoice(), 1);
+    // Every later close ended with the close box is refused as well.
+    s.onDialog = nullptr;
+    QVERIFY(!s.window->close());
+    QVERIFY(s.window->isVisible());
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(s.session().db.isOpen());
+}
+
+void ExitWindowTest::closeRequestEndsWithCompaction()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    DbConnection &db = s.session().db;
+    QVERIFY(db.execute(u"create table 临时(x)"_s));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(db.execute(u"insert into 临时 values (?)"_s, {QString(2000, u'x')}));
+    QVERIFY(db.execute(u"drop table 临时"_s));
+    QVERIFY(db.scalar(u"pragma freelist_count"_s).toInt() > 50);
+
+    QVERIFY(s.window->close()); // the close box of the exit window, choice 0
+    QCOMPARE(s.endCodes, QList<int>{0});
+    QVERIFY(!db.isOpen());
+    DbConnection check;
+    QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
+    QCOMPARE(check.scalar(u"pragma freelist_count"_s).toInt(), 0);
+    QCOMPARE(check.scalar(u"select count(*) from User1"_s).toInt(), 2);
+}
+
+void ExitWindowTest::leaveWithoutBackup()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_不备份推出"_s);
+    s.window->triggerToolbar(8);
+    QCOMPARE(s.endCodes, QList<int>{0});
+    QVERIFY(!s.session().db.isOpen());
+    QVERIFY(!QFileInfo::exists(s.file(u"databak"_s)));
+}
+
+void ExitWindowTest::backupWithoutExit()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_备份不退出"_s);
+    s.window->triggerMenu(2, 1);
+    const QString backup = s.file(u"databak/2012-5-1-7-9.bak"_s);
+    QVERIFY(QFileInfo::exists(backup));
+    QVERIFY(isUsableBackup(backup));
+    QCOMPARE(unitsIn(backup), 16);
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text, u"备份成功！"_s);
+    QCOMPARE(s.rec.last().title, u"OK"_s);
+    QCOMPARE(s.window->exitChoice(), 1);
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(addUnit(s, u"箱"_s));
+    // Nothing but the backup is left in the folder.
+    QCOMPARE(QDir(s.file(u"databak"_s)).entryList(QDir::Files), QStringList{u"2012-5-1-7-9.bak"_s});
+}
+
+void ExitWindowTest::sameMinuteAndSecondOverwrite()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_备份不退出"_s);
+    s.window->triggerMenu(2, 1);
+    QVERIFY(addUnit(s, u"箱"_s));
+    Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(15, 7, 9)));
+    s.window->triggerMenu(2, 1);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 17);
+    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s}));
+}
+
+void ExitWindowTest::backupFailures()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    // A configured folder that does not exist.
+    QVERIFY(s.session().settings.write(u"数据库"_s, u"路径"_s, s.file(u"nowhere/"_s)));
+    for (const QString &button : {u"按钮_备份不退出"_s, u"按钮_备份并退出"_s}) {
+        s.rec.clear();
+        s.clickNext(button);
+        s.window->triggerToolbar(8);
+        QCOMPARE(s.rec.entries.size(), 1);
+        QCOMPARE(s.rec.last().text, u"备份失败！"_s);
+        QCOMPARE(s.rec.last().title, u"NO"_s);
+        QCOMPARE(s.rec.last().icon, MsgIcon::None);
+    }
+    QCOMPARE(s.window->exitChoice(), 0);
+    QVERIFY(s.endCodes.isEmpty());
+    // The program keeps working on its connection.
+    QVERIFY(addUnit(s, u"箱"_s));
+    QCOMPARE(units(s), 17);
+    // The databak folder itself is still made.
+    QVERIFY(QFileInfo(s.file(u"databak"_s)).isDir());
+}
+
+void ExitWindowTest::backupAndExit()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(addUnit(s, u"箱"_s));
+    s.clickNext(u"按钮_备份并退出"_s);
+    s.window->triggerToolbar(8);
+    QCOMPARE(s.endCodes, QList<int>{0});
+    QVERIFY(s.rec.entries.isEmpty());
+    QVERIFY(!s.session().db.isOpen());
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 17);
+}
+
+void ExitWindowTest::restoreRoundTrip()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_备份不退出"_s);
+    s.window->triggerMenu(2, 1);
+    const QString backup = s.file(u"databak/2012-5-1-7-9.bak"_s);
+    QVERIFY(addUnit(s, u"箱"_s));
+    QVERIFY(s.session().db.execute(u"delete from 单位 where 单位名称=?"_s, {u"包"_s}));
+    QCOMPARE(units(s), 16);
+
+    s.rec.clear();
+    Clock::setFixed(QDateTime(QDate(2012, 5, 2), QTime(8, 30, 0)));
+    s.rec.fileNames = {backup};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.dialogTitles, QStringList{u"数据库备份文件"_s});
+    QCOMPARE(s.rec.lastFilter, u"(*.bak)|*.bak"_s);
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    QCOMPARE(s.rec.last().title, u"OK"_s);
+    QCOMPARE(s.window->exitChoice(), 1);
+    QCOMPARE(s.endCodes, QList<int>{0});
+    QVERIFY(!s.session().db.isOpen());
+
+    const QString data = s.file(u"data/data.db"_s);
+    QVERIFY(!QFileInfo::exists(data + u"-wal"_s));
+    DbConnection check;
+    QVERIFY(check.openSqlite(data));
+    QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"包"_s}).toInt(), 1);
+    QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 0);
+    check.close();
+    // The database as it was before the restore is kept.
+    const QString kept = s.file(u"databak/恢复前-2012-5-2-30-0.bak"_s);
+    QVERIFY(isUsableBackup(kept));
+    DbConnection before;
+    QVERIFY(before.openSqlite(kept));
+    QCOMPARE(before.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 1);
+    // No work file is left in the data folder.
+    QCOMPARE(QDir(s.file(u"data"_s)).entryList({u"*.restore*"_s}, QDir::Files), QStringList{});
+}
+
+void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("text file") << QByteArray("text");
+    QTest::newRow("other database") << QByteArray("sqlite");
+    QTest::newRow("damaged copy") << QByteArray("damaged");
+}
+
+void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
+{
+    QFETCH(QByteArray, kind);
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(addUnit(s, u"箱"_s));
+    const QString chosen = s.file(u"x.bak"_s);
+    if (kind == "text") {
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("这不是数据库\r\n");
+    } else if (kind == "sqlite") {
+        DbConnection other;
+        QVERIFY(other.openSqlite(chosen));
+        QVERIFY(other.execute(u"create table User1(id)"_s));
+    } else {
+        QVERIFY(snapshotDatabase(s.session().db, chosen));
+        QFile f(chosen);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(f.resize(size / 2));
+    }
+    s.rec.fileNames = {chosen};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text, u"恢复失败！"_s);
+    QCOMPARE(s.rec.last().title, u"NO"_s);
+    QVERIFY(s.endCodes.isEmpty());
+    QCOMPARE(s.window->exitChoice(), 3);
+    // The data are intact and the program keeps working.
+    QVERIFY(s.session().db.isOpen());
+    QCOMPARE(units(s), 17);
+    QVERIFY(addUnit(s, u"盘"_s));
+    QCOMPARE(QDir(s.file(u"data"_s)).entryList({u"*.restore*"_s}, QDir::Files), QStringList{});
+}
+
+void ExitWindowTest::restoreCancelled()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.dialogTitles, QStringList{u"数据库备份文件"_s});
+    QVERIFY(s.rec.entries.isEmpty());
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(s.session().db.isOpen());
+    QVERIFY(addUnit(s, u"箱"_s));
+}
+
+SHOPDESK_TEST(ExitWindowTest)
+#include "exitwindow_test.moc"

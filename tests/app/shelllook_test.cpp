@@ -1,0 +1,116 @@
+#include "testregistry.h"
+#include "shellfixture.h"
+
+#include "app/aboutwindow.h"
+#include "app/exitwindow.h"
+#include "app/programfont.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// SHOPDESK_SCREENSHOT_DIR names a folder for pictures of the windows, to be
+// looked at by a person; without it nothing is written.
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SHOPDESK_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(w.grab().save(QDir(dir).filePath(name)));
+}
+
+QRect inWindow(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+bool showsWholeText(QWidget *w) { return w->isVisible() && w->width() >= w->sizeHint().width(); }
+
+} // namespace
+
+class ShellLookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyProgramFont(); }
+    void mainWindowAtDefaultSize();
+    void dialogsShowTheirTexts();
+};
+
+void ShellLookTest::mainWindowAtDefaultSize()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    MainWindow &w = *s.window;
+    w.resize(932, 676);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+
+    // Every toolbar button shows, none hides behind an extension arrow or the logo.
+    auto *toolbar = w.findChild<QToolBar *>(u"工具条1"_s);
+    auto *logo = w.findChild<QLabel *>(u"图片框_logo"_s);
+    QCOMPARE(logo->geometry().right(), w.width() - 20 - 1);
+    QCOMPARE(logo->y(), 3);
+    for (QAction *a : toolbar->actions()) {
+        QWidget *button = toolbar->widgetForAction(a);
+        QVERIFY(button && button->isVisible());
+        QVERIFY2(!inWindow(button).intersects(logo->geometry()), qPrintable(a->text()));
+    }
+    // All eleven tabs fit without scrolling or eliding.
+    auto *tabs = w.findChild<QTabWidget *>(u"选择夹1"_s);
+    QVERIFY(tabs->tabBar()->tabRect(10).right() < tabs->width());
+    // Menu entries and status parts show their whole captions.
+    for (QToolButton *b : w.findChild<QToolBox *>(u"卷帘式菜单1"_s)->widget(0)->findChildren<QToolButton *>())
+        QVERIFY2(showsWholeText(b), qPrintable(b->text()));
+    for (int i = 0; i < 7; ++i) {
+        auto *part = w.findChild<QLabel *>(u"状态条1_%1"_s.arg(i));
+        QVERIFY2(showsWholeText(part), qPrintable(part->text()));
+    }
+    // The layout follows the window.
+    const int tabsWidth = tabs->width();
+    w.resize(1200, 800);
+    QCoreApplication::processEvents();
+    QCOMPARE(tabs->width(), tabsWidth + 1200 - 932);
+    QCOMPARE(logo->geometry().right(), 1200 - 20 - 1);
+    w.resize(932, 676);
+    QCoreApplication::processEvents();
+    keepPicture(w, u"shell.png"_s);
+}
+
+void ShellLookTest::dialogsShowTheirTexts()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    const auto checkButtons = [](QDialog &d) {
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (QPushButton *b : d.findChildren<QPushButton *>()) {
+            if (!b->isHidden())
+                QVERIFY2(showsWholeText(b), qPrintable(b->text()));
+        }
+    };
+    for (int choice : {0, 3}) {
+        ExitWindow exit(s.session(), choice, s.window.get());
+        exit.show();
+        keepPicture(exit, choice == 3 ? u"exit-restore.png"_s : u"exit.png"_s);
+        checkButtons(exit);
+        QVERIFY2(exit.width() <= 420 && exit.height() <= 280,
+                 qPrintable(u"%1x%2"_s.arg(exit.width()).arg(exit.height())));
+    }
+    AboutWindow about(s.window.get());
+    about.show();
+    checkButtons(about);
+    keepPicture(about, u"about.png"_s);
+    LoginWindow login(s.session(), s.window.get());
+    login.show();
+    checkButtons(login);
+    keepPicture(login, u"login.png"_s);
+}
+
+SHOPDESK_TEST(ShellLookTest)
+#include "shelllook_test.moc"

@@ -1,0 +1,233 @@
+#include "testregistry.h"
+#include "shellfixture.h"
+
+#include "app/startup.h"
+#include "config/settings.h"
+#include "db/sqlshapes.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInEmptyFolder();
+    void secondStartKeepsTheDatabase();
+    void serverValueIsExactText_data();
+    void serverValueIsExactText();
+    void badServerValue_data();
+    void badServerValue();
+    void dataFolderCannotBeCreated();
+    void fileThatIsNoDatabase();
+    void networkModeNotReachable();
+    void leavingAtLoginEndsTheProgram();
+    void logoutAndLoginAgain();
+    void logoPicture();
+};
+
+void StartupTest::firstStartInEmptyFolder()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(s.rec.entries.isEmpty());
+    QVERIFY(s.endCodes.isEmpty());
+
+    QFile ini(s.file(u"version.ini"_s));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), Settings::defaultFileBytes(s.dir.path()));
+    QVERIFY(QFile::exists(s.file(u"data/data.db"_s)));
+    QCOMPARE(s.session().db.scalar(u"select count(*) from User1"_s).toInt(), 2);
+    QCOMPARE(s.session().db.scalar(u"select count(*) from 权限"_s).toInt(), 58);
+
+    MainWindow &w = *s.window;
+    QCOMPARE(w.windowTitle(), u"澄枫电脑科技"_s);
+    QCOMPARE(w.size(), QSize(932, 676));
+    QCOMPARE(s.logins, 1);
+    const QStringList parts{u" 操作员"_s, u"admin"_s, u" 当前权限"_s, u"管理员"_s, u" 系统名称"_s,
+                            u"澄枫电子电器管理系统V17.0"_s, u" 开发公司"_s};
+    for (int i = 0; i < parts.size(); ++i)
+        QCOMPARE(w.statusText(i), parts.at(i));
+    QVERIFY(!w.statusText(7).isEmpty());
+    QCOMPARE(w.currentPage(), 0);
+    QCOMPARE(w.skin().state(), 1);
+    QVERIFY(!w.platformViewShown());
+}
+
+void StartupTest::secondStartKeepsTheDatabase()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(s.session().db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {u"箱"_s})));
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"标题"_s, u"新标题"_s));
+    s.create();
+    QVERIFY(s.start());
+    QCOMPARE(s.session().db.scalar(u"select count(*) from 单位"_s).toInt(), 17);
+    QCOMPARE(s.window->windowTitle(), u"新标题"_s);
+}
+
+void StartupTest::serverValueIsExactText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<ServerMode>("mode");
+    QTest::newRow("1") << u"1"_s << ServerMode::Standalone;
+    QTest::newRow("2") << u"2"_s << ServerMode::Network;
+    QTest::newRow("trailing blank") << u"1 "_s << ServerMode::Invalid;
+    QTest::newRow("leading blank") << u" 2"_s << ServerMode::Invalid;
+    QTest::newRow("leading zero") << u"01"_s << ServerMode::Invalid;
+    QTest::newRow("full-width digit") << u"１"_s << ServerMode::Invalid;
+    QTest::newRow("empty") << QString() << ServerMode::Invalid;
+}
+
+void StartupTest::serverValueIsExactText()
+{
+    QFETCH(QString, value);
+    QFETCH(ServerMode, mode);
+    QCOMPARE(serverMode(value), mode);
+}
+
+void StartupTest::badServerValue_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("leading zero") << u"01"_s;
+    QTest::newRow("one and a half") << u"1.5"_s;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("three") << u"3"_s;
+}
+
+void StartupTest::badServerValue()
+{
+    QFETCH(QString, server);
+    test::Shell s;
+    QVERIFY(s.session().settings.writeDefaultFile());
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"Server"_s, server));
+    QVERIFY(!s.start());
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text,
+             u"版本配置异常！请正确配置后在打开本系统！ version.ini内的 Server=1为单机 Server=2为网络"_s);
+    QCOMPARE(s.rec.last().title, u"NO"_s);
+    QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
+    QCOMPARE(s.endCodes, QList<int>{1});
+    QCOMPARE(s.logins, 0);
+    QVERIFY(!QFileInfo::exists(s.file(u"data"_s)));
+}
+
+void StartupTest::dataFolderCannotBeCreated()
+{
+    test::Shell s;
+    QFile blocker(s.file(u"data"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!s.start());
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text, u"写初始目录失败！"_s);
+    QCOMPARE(s.rec.last().title, u"NO"_s);
+    QCOMPARE(s.rec.last().icon, MsgIcon::None);
+    // The program ends instead of leaving a window without a database.
+    QCOMPARE(s.endCodes, QList<int>{1});
+    QCOMPARE(s.logins, 0);
+}
+
+void StartupTest::fileThatIsNoDatabase()
+{
+    test::Shell s;
+    QVERIFY(QDir(s.dir.path()).mkpath(u"data"_s));
+    QFile text(s.file(u"data/data.db"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a database at all, just some text that is long enough to be a header");
+    text.close();
+    QVERIFY(!s.start());
+    QCOMPARE(s.rec.last().text, u"数据库链接失败，请检查数据库是否存在！"_s);
+    QCOMPARE(s.rec.last().title, u"数据库链接失败！"_s);
+    QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
+    QCOMPARE(s.endCodes, QList<int>{1});
+    // Never overwritten.
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().startsWith("not a database"));
+}
+
+void StartupTest::networkModeNotReachable()
+{
+    test::Shell s;
+    QVERIFY(s.session().settings.writeDefaultFile());
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"Server"_s, u"2"_s));
+    QVERIFY(!s.start());
+    const QString fixed = u"链接网络数据库失败，请检查数据库服务器是否开启或服务器sa用户加密\r\n"_s;
+    QVERIFY(s.rec.last().text.startsWith(fixed));
+    QVERIFY(s.rec.last().text.size() > fixed.size()); // the connection's own text follows
+    QCOMPARE(s.rec.last().title, u"网络数据库链接失败！"_s);
+    QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
+    QCOMPARE(s.endCodes, QList<int>{1});
+    QVERIFY(!QFileInfo::exists(s.file(u"data"_s)));
+}
+
+void StartupTest::leavingAtLoginEndsTheProgram()
+{
+    test::Shell s;
+    s.window->dialogRunner = [](QDialog &d) {
+        d.findChild<QPushButton *>(u"图形退出"_s)->click();
+        return d.result();
+    };
+    s.rec.answers = {true};
+    QVERIFY(!s.start());
+    QCOMPARE(s.endCodes, QList<int>{0});
+    QVERIFY(s.session().userName.isEmpty());
+    QVERIFY(!s.session().db.isOpen());
+}
+
+void StartupTest::logoutAndLoginAgain()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    MainWindow &w = *s.window;
+    w.togglePlatformView();
+    w.cycleSkin();
+    QCOMPARE(w.skin().state(), 2);
+
+    // Cancel keeps everything as it was.
+    s.rec.answers = {false};
+    w.triggerToolbar(7);
+    QCOMPARE(s.rec.last().text, u"你确定要注销该账户！"_s);
+    QCOMPARE(s.rec.last().title, u"请选择"_s);
+    QVERIFY(s.rec.last().question);
+    QCOMPARE(s.logins, 1);
+    QVERIFY(s.session().db.isOpen());
+
+    s.rec.answers = {true};
+    s.loginName = u"测试"_s;
+    w.triggerToolbar(7);
+    QCOMPARE(s.logins, 2);
+    QCOMPARE(s.session().userName, u"测试"_s);
+    QCOMPARE(w.statusText(1), u"测试"_s);
+    QCOMPARE(w.statusText(3), u"收银台"_s);
+    QVERIFY(s.session().db.isOpen());
+    QVERIFY(w.platformViewShown()); // survives the logout
+    QCOMPARE(w.skin().state(), 1);
+    QVERIFY(s.endCodes.isEmpty());
+}
+
+void StartupTest::logoPicture()
+{
+    test::Shell s;
+    QVERIFY(s.session().settings.writeDefaultFile());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(s.file(u"logo.png"_s)));
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"logo"_s, s.file(u"logo.png"_s)));
+    QVERIFY(s.start());
+    QVERIFY(!s.window->navigationPicture()->pixmap().isNull());
+
+    // A file that cannot be read leaves the picture empty, without a message.
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"logo"_s, s.file(u"missing.png"_s)));
+    s.rec.answers = {true};
+    s.window->logout();
+    QVERIFY(s.window->navigationPicture()->pixmap().isNull());
+    QCOMPARE(s.rec.entries.size(), 1); // the logout question only
+}
+
+SHOPDESK_TEST(StartupTest)
+#include "startup_test.moc"
