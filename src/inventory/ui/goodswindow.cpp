@@ -91,6 +91,9 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const QStringList &selecte
     description_->setText(cell(GoodsDescription));
     // By ID: two goods rows may carry the same number.
     setPicture(readGoodsPicture(session_.db, id_));
+    // Long texts show from their beginning.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->setCursorPosition(0);
 }
 
 void GoodsWindow::buildControls()
@@ -162,11 +165,10 @@ void GoodsWindow::buildControls()
 
     auto *pictureColumn = new QVBoxLayout;
     pictureColumn->addWidget(pictureBox_);
-    auto *pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(upload);
-    pictureButtons->addWidget(camera);
-    pictureButtons->addWidget(shoot);
-    pictureColumn->addLayout(pictureButtons);
+    for (QPushButton *b : {upload, camera, shoot}) {
+        b->setFixedWidth(pictureBox_->width());
+        pictureColumn->addWidget(b);
+    }
     pictureColumn->addStretch(1);
 
     auto *groupLayout = new QHBoxLayout(group);

@@ -67,6 +67,7 @@ void InventoryPage::buildControls()
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("工具条_库存管理"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const auto tool = [this](const QString &caption, const QString &tip, void (InventoryPage::*slot)()) {
         QAction *a = toolbar_->addAction(caption);
         a->setObjectName(QStringLiteral("动作_") + caption);
@@ -83,6 +84,8 @@ void InventoryPage::buildControls()
     pagingCaption_ = new QLabel(QStringLiteral("读取中...."), this);
     pagingCaption_->setObjectName(QStringLiteral("透明标签_分页"));
     pagingCaption_->setAttribute(Qt::WA_TranslucentBackground);
+    pagingCaption_->setMinimumWidth(pagingCaption_->fontMetrics().horizontalAdvance(pagingCaption(9999, 9999)) + 8);
+    pagingCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // Paging, export, category filter and search, right-aligned above the list.
     auto *panel = new QFrame(this);
@@ -450,17 +453,17 @@ void InventoryPage::openZoomWindow()
         requestPicture(row.value(GoodsId).toLongLong());
 }
 
-bool InventoryPage::pictureLoading() const { return loader_.isRunning() || pendingId_ >= 0; }
+bool InventoryPage::pictureLoading() const { return loadRunning_ || pendingId_ >= 0; }
 
 void InventoryPage::requestPicture(qint64 id)
 {
     // Loads only while the page is on screen.
     if (!isVisible())
         return;
-    if (loader_.isRunning() && abandoned_)
+    if (loadRunning_ && abandoned_)
         abandoned_->store(true);
     pendingId_ = id;
-    if (!loader_.isRunning())
+    if (!loadRunning_)
         startPendingLoad();
 }
 
@@ -473,6 +476,7 @@ void InventoryPage::startPendingLoad()
     loadingId_ = pendingId_;
     pendingId_ = -1;
     abandoned_ = std::make_shared<std::atomic_bool>(false);
+    loadRunning_ = true;
     const PictureSource source = pictureSource_;
     const qint64 id = loadingId_;
     const std::shared_ptr<std::atomic_bool> abandoned = abandoned_;
@@ -485,6 +489,7 @@ void InventoryPage::pictureLoaded()
     const bool abandoned = !abandoned_ || abandoned_->load();
     const QImage image = loader_.future().resultCount() > 0 ? loader_.result() : QImage();
     loadingId_ = -1;
+    loadRunning_ = false;
     if (pendingId_ >= 0) {
         startPendingLoad();
         emit pictureLoadEnded(id, false);

@@ -47,7 +47,7 @@ public:
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
     GoodsWindow *goodsWindow() const { return goodsWindow_; }
     PictureZoomWindow *zoomWindow() const { return zoomWindow_; }
-    // True while a picture load runs on the worker thread.
+    // True from the start of a picture load until its result was handled.
     bool pictureLoading() const;
 
 signals:
@@ -131,6 +131,9 @@ private:
     std::shared_ptr<std::atomic_bool> abandoned_;
     qint64 loadingId_ = -1;
     qint64 pendingId_ = -1;
+    // From the start of a load until its end was handled here (the worker
+    // may be done before its finished signal arrives).
+    bool loadRunning_ = false;
 
     QPointer<CategoryWindow> categoryWindow_;
     QPointer<GoodsWindow> goodsWindow_;
