@@ -1,13 +1,25 @@
-// Network mode is not built yet; this file is replaced when it is.
 #include "app/networkopen.h"
+
+#include "db/schema.h"
+#include "db/serverconnection.h"
+#include "users/session.h"
 
 namespace shopdesk {
 
-bool openNetworkDatabase(Session &, QString *error)
+bool openNetworkDatabase(Session &session, QString *error)
 {
-    if (error)
-        *error = QStringLiteral("network mode not built");
-    return false;
+    DbConnection &db = session.db;
+    bool ok = openServer(db, readServerSettings(session.settings));
+    // The first workstation on an empty server database creates the tables
+    // and the initial rows; where they exist nothing is touched.
+    if (ok && !hasSchema(db))
+        ok = createSchemaWithSeed(db);
+    if (!ok) {
+        if (error)
+            *error = db.errorText();
+        db.close();
+    }
+    return ok;
 }
 
 } // namespace shopdesk

@@ -3,9 +3,12 @@
 
 #include "app/startup.h"
 #include "config/settings.h"
+#include "db/serverconnection.h"
 #include "db/sqlshapes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QTest>
@@ -25,6 +28,7 @@ private slots:
     void dataFolderCannotBeCreated();
     void fileThatIsNoDatabase();
     void networkModeNotReachable();
+    void networkModeCreatesTablesOnce();
     void leavingAtLoginEndsTheProgram();
     void logoutAndLoginAgain();
     void logoPicture();
@@ -155,6 +159,8 @@ void StartupTest::networkModeNotReachable()
     test::Shell s;
     QVERIFY(s.session().settings.writeDefaultFile());
     QVERIFY(s.session().settings.write(u"系统配置"_s, u"Server"_s, u"2"_s));
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"Driver"_s, u"postgresql"_s));
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"Port"_s, u"1"_s)); // nothing listens there
     QVERIFY(!s.start());
     const QString fixed = u"链接网络数据库失败，请检查数据库服务器是否开启或服务器sa用户加密\r\n"_s;
     QVERIFY(s.rec.last().text.startsWith(fixed));
@@ -163,6 +169,49 @@ void StartupTest::networkModeNotReachable()
     QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
     QCOMPARE(s.endCodes, QList<int>{1});
     QVERIFY(!QFileInfo::exists(s.file(u"data"_s)));
+}
+
+void StartupTest::networkModeCreatesTablesOnce()
+{
+    if (!test::postgresServerGiven())
+        QSKIP("no PostgreSQL server given (SHOPDESK_TEST_PG)");
+    const QString server = qEnvironmentVariable("SHOPDESK_TEST_PG");
+    const QString database = u"shopdesk_app_%1"_s.arg(QCoreApplication::applicationPid());
+    DbConnection admin;
+    QVERIFY(openServer(admin, {u"postgresql"_s, server.section(u':', 0, 0), server.section(u':', 1, 1),
+                               u"shopdesk_test"_s, u"postgres"_s, {}}));
+    QVERIFY(admin.execute(u"create database "_s + database));
+    const auto configure = [&](test::Shell &s) {
+        Settings &settings = s.session().settings;
+        QVERIFY(settings.writeDefaultFile());
+        for (const auto &[key, value] : QList<QPair<QString, QString>>{{u"Server"_s, u"2"_s},
+                                                                        {u"Driver"_s, u"postgresql"_s},
+                                                                        {u"ServerName"_s, server.section(u':', 0, 0)},
+                                                                        {u"Port"_s, server.section(u':', 1, 1)},
+                                                                        {u"DataBaseName"_s, database},
+                                                                        {u"User"_s, u"postgres"_s}})
+            QVERIFY(settings.write(u"系统配置"_s, key, value));
+    };
+    {
+        test::Shell first;
+        configure(first);
+        QVERIFY(first.start());
+        QCOMPARE(first.session().userName, u"admin"_s);
+        QVERIFY(first.session().db.execute(Sql::insert(u"库存"_s, {u"名称"_s}, {u"第一台的货"_s})));
+        QVERIFY(!QFileInfo::exists(first.file(u"data"_s)));
+    }
+    {
+        // A second workstation finds the tables and changes nothing.
+        test::Shell second;
+        configure(second);
+        second.loginName = u"测试"_s;
+        QVERIFY(second.start());
+        QCOMPARE(second.session().role, u"收银台"_s);
+        QCOMPARE(second.session().db.scalar(u"select count(*) from 库存"_s).toInt(), 1);
+        QCOMPARE(second.session().db.scalar(u"select count(*) from User1"_s).toInt(), 2);
+        second.window.reset();
+    }
+    QVERIFY(admin.execute(u"drop database "_s + database));
 }
 
 void StartupTest::leavingAtLoginEndsTheProgram()
