@@ -7,6 +7,7 @@
 
 namespace shopdesk::bench {
 int runRecordsBench(int rows);
+int runInventoryBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
+        {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;
