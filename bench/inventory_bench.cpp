@@ -48,9 +48,7 @@ void bareWalk(DbConnection &db, const QString &sql, const QVariantList &values =
 
 void fill(GoodsListModel &model, DbConnection &db, const Statement &s)
 {
-    RecordSet rs(db);
-    rs.openQuery(s);
-    model.fillGoods(rs, db);
+    model.fillGoods(db, s);
     sink = model.rowCount();
 }
 

@@ -24,6 +24,14 @@ Statement withoutPicture(Statement s)
     return s;
 }
 
+// Every engine lists the rows alike (a server returns changed rows last).
+Statement inIdOrder(Statement s)
+{
+    if (s.isValid())
+        s.sql += QStringLiteral(" order by ID");
+    return s;
+}
+
 ListColumn column(const char16_t *header, int width, const char16_t *source)
 {
     ListColumn c;
@@ -87,7 +95,7 @@ Statement allGoodsStatement()
 
 Statement goodsOfCategoryStatement(const QString &category)
 {
-    return withoutPicture(Sql::exactMatch(QStringLiteral("库存"), QStringLiteral("分类"), category));
+    return inIdOrder(withoutPicture(Sql::exactMatch(QStringLiteral("库存"), QStringLiteral("分类"), category)));
 }
 
 QStringList goodsSearchEntries()
@@ -105,7 +113,7 @@ Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, con
     const auto it = columnOf.constFind(entry);
     if (it == columnOf.constEnd())
         return {};
-    return withoutPicture(Sql::containsSearch(dialect, QStringLiteral("库存"), *it, text));
+    return inIdOrder(withoutPicture(Sql::containsSearch(dialect, QStringLiteral("库存"), *it, text)));
 }
 
 int lowStockThreshold(const QString &setting) { return int(wholeNumber(parseNumber(setting))); }
@@ -129,10 +137,14 @@ QString goodsRowTotal(const QString &price, const QString &quantity)
 
 GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { setColumns(goodsListColumns()); }
 
-void GoodsListModel::fillGoods(RecordSet &records, DbConnection &db)
+void GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
 {
     suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
-    fill(records, true);
+    RecordSet records(db);
+    if (statement.isValid() && records.openQuery(statement))
+        fill(records, true);
+    else
+        clear();
 }
 
 QString GoodsListModel::cell(int row, int column) const

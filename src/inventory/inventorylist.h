@@ -69,8 +69,10 @@ class GoodsListModel : public RecordTableModel {
 public:
     explicit GoodsListModel(QObject *parent = nullptr);
 
-    // Fills from the record set with one supplier look-up per fill.
-    void fillGoods(RecordSet &records, DbConnection &db);
+    // Fills with the rows of the statement, with one supplier look-up per
+    // fill (read before the rows: a server connection streams one result
+    // at a time).
+    void fillGoods(DbConnection &db, const Statement &statement);
     // The 15 cells of a row as shown.
     QStringList rowCells(int row) const;
     QString cell(int row, int column) const;

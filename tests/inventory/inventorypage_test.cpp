@@ -384,6 +384,8 @@ void InventoryPageTest::exportWritesList()
 
 void InventoryPageTest::previewLoadsOnWorker()
 {
+    if (test::testingOnPostgres())
+        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
     f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));
@@ -435,6 +437,8 @@ void InventoryPageTest::previewLoadsOnWorker()
 
 void InventoryPageTest::previewTimerAndAbandon()
 {
+    if (test::testingOnPostgres())
+        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"2"_s);
     f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));

@@ -241,11 +241,7 @@ void InventoryPage::refreshAfterStockIn()
 
 void InventoryPage::fillGoods(const Statement &statement)
 {
-    RecordSet rs(session_.db);
-    if (statement.isValid() && rs.openQuery(statement))
-        goods_->fillGoods(rs, session_.db);
-    else
-        goods_->clear();
+    goods_->fillGoods(session_.db, statement);
 }
 
 void InventoryPage::showPage(int page)
