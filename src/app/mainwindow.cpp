@@ -6,6 +6,7 @@
 #include "app/shellpage.h"
 #include "app/startup.h"
 #include "common/messages.h"
+#include "inventory/ui/inventorypage.h"
 #include "users/ui/loginwindow.h"
 
 #include <QCloseEvent>
@@ -123,6 +124,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     setCentralWidget(central);
 
     buildStatusBar();
+    setPageContent(1, new InventoryPage(*session_));
 
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("图片框_logo"));

@@ -1,3 +1,5 @@
+#include "db/sqlshapes.h"
+#include "inventory/ui/inventorypage.h"
 #include "testregistry.h"
 #include "shellfixture.h"
 
@@ -61,6 +63,7 @@ private slots:
     void emptyPermissionTextShowsNothing();
     void expenseEntryChecksItsOwnName();
     void pageContentLoadsWhenShown();
+    void inventoryEntryOpensTheInventoryPage();
     void tabsTakeNoClicks();
     void skinCycle();
     void platformView();
@@ -207,6 +210,23 @@ void NavigationTest::expenseEntryChecksItsOwnName()
     s.session().permissionText = u"开支管理"_s;
     s.window->triggerMenu(0, 6);
     QCOMPARE(s.window->currentPage(), 3);
+}
+
+void NavigationTest::inventoryEntryOpensTheInventoryPage()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(s.session().db.execute(Sql::insert(u"库存"_s, {u"名称"_s, u"数量"_s}, {u"打印纸"_s, u"1"_s})));
+    auto *page = qobject_cast<InventoryPage *>(s.window->pageContent(1));
+    QVERIFY(page);
+    s.window->triggerMenu(0, 2);
+    QCOMPARE(s.window->currentPage(), 1);
+    QCOMPARE(page->goodsList()->model()->rowCount(), 1);
+    if (qEnvironmentVariableIsSet("SHOPDESK_SCREENSHOTS")) {
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        s.window->grab().save(qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u"/inventory-in-shell.png"_s);
+    }
 }
 
 void NavigationTest::pageContentLoadsWhenShown()

@@ -2,6 +2,12 @@
 // The inventory page "库存管理": goods page by page, searches, the category
 // filter, the low-stock list, delete, export and the picture preview.
 // openPage() is what the navigation entry does when it shows the page.
+#include "app/shellpage.h"
+#include "inventory/ui/categorywindow.h"
+#include "inventory/ui/goodswindow.h"
+#include "inventory/ui/picturezoomwindow.h"
+
+#include <QTreeView>
 #include "db/statement.h"
 #include "inventory/pictureloader.h"
 
@@ -30,7 +36,7 @@ class GoodsWindow;
 class LowStockModel;
 class PictureZoomWindow;
 
-class InventoryPage : public QWidget {
+class InventoryPage : public QWidget, public ShellPage {
     Q_OBJECT
 public:
     explicit InventoryPage(Session &session, QWidget *parent = nullptr);
@@ -59,6 +65,7 @@ public slots:
     // Navigation entry: category combo, paging and page 1, low-stock list
     // and its caption.
     void openPage();
+    void activatePage() override { openPage(); }
     // After a goods row was stored: paging from scratch and page 1.
     void reload();
     // After a stock-in: the search again when there is search text,
