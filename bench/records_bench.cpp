@@ -37,10 +37,13 @@ void walkWithRecordSet(DbConnection &db)
     sink = total;
 }
 
+// The plain Qt walk: forward-only on SQLite; on PostgreSQL Qt's default
+// buffered result, the only form that survives another statement on the
+// connection during the walk (a forward-only result is streamed and cut off).
 void walkBare(DbConnection &db)
 {
     QSqlQuery q(db.database());
-    q.setForwardOnly(true);
+    q.setForwardOnly(db.dialect().engine() != Engine::Postgres);
     q.exec(u"select * from 库存"_s);
     const int n = q.record().count();
     qsizetype total = 0;

@@ -136,7 +136,10 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
         return false;
     }
     query_ = QSqlQuery(db_->database());
-    query_.setForwardOnly(true);
+    // PostgreSQL streams a forward-only result row by row, and any other
+    // statement on the connection cuts that stream off; a buffered result
+    // lets screens look things up while they walk.
+    query_.setForwardOnly(db_->dialect().engine() != Engine::Postgres);
     if (!runStatement(query_, sql, values) || !query_.isSelect()) {
         error_ = query_.lastError().text();
         query_ = QSqlQuery();

@@ -14,6 +14,7 @@ class RecordSetTest : public QObject {
     Q_OBJECT
 private slots:
     void walkReadsEveryRowInOrder();
+    void otherStatementsWhileWalking();
     void emptyResultIsAtEndAtOnce();
     void nullReadsEmptyAndNumberReadsText();
     void quotesAreOrdinaryText_data();
@@ -55,6 +56,23 @@ void RecordSetTest::walkReadsEveryRowInOrder()
     QVERIFY(rs.moveFirst());
     QCOMPARE(rs.readText(u"单位名称"), u"包"_s);
     QCOMPARE(rs.recordCount(), 16);
+}
+
+void RecordSetTest::otherStatementsWhileWalking()
+{
+    // A nested look-up on the same connection must not cut the walk short.
+    test::TestDatabase t;
+    RecordSet outer(t.db());
+    RecordSet inner(t.db());
+    QVERIFY(outer.openTable(u"单位"_s));
+    int rows = 0;
+    for (; !outer.atEnd(); outer.moveNext()) {
+        QVERIFY(inner.openQuery(Sql::exactMatch(u"单位"_s, u"ID"_s, outer.readText(u"ID").toInt())));
+        QCOMPARE(inner.readText(u"单位名称"), outer.readText(u"单位名称"));
+        QVERIFY(t.db().execute(Sql::updateById(u"单位"_s, {u"备注"_s}, {u"看过"_s}, outer.readText(u"ID").toInt())));
+        ++rows;
+    }
+    QCOMPARE(rows, 16);
 }
 
 void RecordSetTest::emptyResultIsAtEndAtOnce()
