@@ -265,22 +265,11 @@ void GoodsWindow::store()
 
 void GoodsWindow::storeNew()
 {
-    GoodsFields g;
+    GoodsFields g = fieldsFromControls();
     g.number = number_->text();
     g.name = removeBlanks(name_->text());
     g.initials = pinyinInitials(name_->text());
-    g.model = model_->text();
-    g.barcode = removeBlanks(barcode_->text());
-    g.purchasePrice = purchasePrice_->text();
-    g.wholesalePrice = wholesalePrice_->text();
-    g.retailPrice = retailPrice_->text();
     g.quantity = quantity_->text();
-    g.unit = unit_->currentText();
-    g.category = category_->currentText();
-    g.supplierCode = supplierCode();
-    g.fits = fits_->text();
-    g.description = description_->text();
-    g.picture = picture_;
 
     StockLogLine log;
     log.code = QStringLiteral("新增");
@@ -308,10 +297,9 @@ void GoodsWindow::storeNew()
     name_->setFocus();
 }
 
-void GoodsWindow::storeEdit()
+GoodsFields GoodsWindow::fieldsFromControls() const
 {
     GoodsFields g;
-    g.name = name_->text();
     g.model = model_->text();
     g.barcode = removeBlanks(barcode_->text());
     g.purchasePrice = purchasePrice_->text();
@@ -323,6 +311,13 @@ void GoodsWindow::storeEdit()
     g.fits = fits_->text();
     g.description = description_->text();
     g.picture = picture_;
+    return g;
+}
+
+void GoodsWindow::storeEdit()
+{
+    GoodsFields g = fieldsFromControls();
+    g.name = name_->text();
     if (!updateGoods(session_.db, id_, g)) {
         Messages::show(QStringLiteral("货物修改失败！"), no, MsgIcon::None, this);
         return;

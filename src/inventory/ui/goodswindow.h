@@ -2,6 +2,7 @@
 // "新增货品" / "货品修改": creating a goods row (with its first stock-in log
 // line) or changing one.
 #include "db/numbering.h"
+#include "inventory/goods.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -46,6 +47,8 @@ private:
     void loadCombos();
     void proposeNumber();
     bool validate();
+    // The fields both modes store as the controls show them.
+    GoodsFields fieldsFromControls() const;
     void storeNew();
     void storeEdit();
     QString supplierCode() const;
