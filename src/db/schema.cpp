@@ -27,11 +27,11 @@ TableDef table(const QString &name, const QStringList &columns, const QStringLis
 {
     TableDef t{name, {}, unique};
     bool first = true;
-    for (const QString &spec : columns) {
+    for (const QString &entry : columns) {
         ColumnDef c;
-        const qsizetype colon = spec.indexOf(u':');
-        c.name = colon < 0 ? spec : spec.left(colon);
-        const QString kind = colon < 0 ? QString() : spec.mid(colon + 1);
+        const qsizetype colon = entry.indexOf(u':');
+        c.name = colon < 0 ? entry : entry.left(colon);
+        const QString kind = colon < 0 ? QString() : entry.mid(colon + 1);
         if (first)
             c.type = ColumnType::AutoId;
         else if (kind == QLatin1String("255"))

@@ -2,6 +2,7 @@
 // "商品分类管理": the goods category tree. A click on an item hands its
 // text to whichever screen opened the window (categoryChosen).
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
@@ -16,6 +17,21 @@ class CategoryWindow : public QDialog {
     Q_OBJECT
 public:
     explicit CategoryWindow(Session &session, QWidget *parent = nullptr);
+
+    // Opens the window for a screen that waits for a category, or raises
+    // the one that screen already has open; chosen categories go to onChosen.
+    template <typename Receiver, typename Slot>
+    static void openFor(QPointer<CategoryWindow> &window, Session &session, Receiver *screen, Slot onChosen)
+    {
+        if (window) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+        window = new CategoryWindow(session, screen);
+        connect(window, &CategoryWindow::categoryChosen, screen, onChosen);
+        window->open();
+    }
 
     // The serialization of the tree as it is shown.
     QByteArray treeBytes() const;

@@ -344,14 +344,7 @@ void GoodsWindow::uploadPicture()
 
 void GoodsWindow::openCategoryWindow()
 {
-    if (categoryWindow_) {
-        categoryWindow_->raise();
-        categoryWindow_->activateWindow();
-        return;
-    }
-    categoryWindow_ = new CategoryWindow(session_, this);
-    connect(categoryWindow_, &CategoryWindow::categoryChosen, this, &GoodsWindow::setCategory);
-    categoryWindow_->open();
+    CategoryWindow::openFor(categoryWindow_, session_, this, &GoodsWindow::setCategory);
 }
 
 void GoodsWindow::setCategory(const QString &text) { category_->setEditText(text); }

@@ -388,14 +388,7 @@ void InventoryPage::exportList()
 
 void InventoryPage::openCategoryWindow()
 {
-    if (categoryWindow_) {
-        categoryWindow_->raise();
-        categoryWindow_->activateWindow();
-        return;
-    }
-    categoryWindow_ = new CategoryWindow(session_, this);
-    connect(categoryWindow_, &CategoryWindow::categoryChosen, this, &InventoryPage::chooseCategory);
-    categoryWindow_->open();
+    CategoryWindow::openFor(categoryWindow_, session_, this, &InventoryPage::chooseCategory);
 }
 
 // ---- picture preview ----
