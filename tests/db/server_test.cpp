@@ -7,7 +7,6 @@
 #include "db/serverconnection.h"
 #include "db/sqlshapes.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -20,6 +19,7 @@ private slots:
     void settingsOfANewWorkstation();
     void freeTdsConnectionString_data();
     void freeTdsConnectionString();
+    void unreachableServerFailsWithDriverText_data();
     void unreachableServerFailsWithDriverText();
     void concurrentStockDecrementsLoseNothing();
     void lockedAddWritesNumberText();
@@ -67,14 +67,20 @@ void ServerTest::freeTdsConnectionString()
     QCOMPARE(shopdesk::freeTdsConnectionString(s), expected);
 }
 
+void ServerTest::unreachableServerFailsWithDriverText_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::newRow("postgresql") << u"postgresql"_s;
+    QTest::newRow("sqlserver") << u"sqlserver"_s;
+}
+
 void ServerTest::unreachableServerFailsWithDriverText()
 {
+    QFETCH(QString, driver);
     // Nothing listens on port 1 of this computer.
     const QString port = u"1"_s;
     DbConnection db;
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(!openServer(db, {u"postgresql"_s, u"127.0.0.1"_s, port, u"db_Supply"_s, u"sa"_s, u"geheim"_s}));
+    QVERIFY(!openServer(db, {driver, u"127.0.0.1"_s, port, u"db_Supply"_s, u"sa"_s, u"geheim"_s}));
     QVERIFY(!db.errorText().isEmpty());
     QVERIFY(!db.errorText().contains(u"geheim"_s));
     QVERIFY(!db.isOpen());
