@@ -121,13 +121,8 @@ void GoodsWindow::buildControls()
     };
     // The category is chosen in the category window: the label over the
     // combo catches the click.
-    auto *categoryCell = new QWidget(group);
-    auto *categoryGrid = new QGridLayout(categoryCell);
-    categoryGrid->setContentsMargins(0, 0, 0, 0);
-    categoryGrid->addWidget(category_, 0, 0);
-    auto *overlay = new ClickLabel(QStringLiteral("透明标签1"), categoryCell);
-    overlay->setToolTip(QStringLiteral("点击选择商品分类"));
-    categoryGrid->addWidget(overlay, 0, 0);
+    ClickLabel *overlay = nullptr;
+    QWidget *categoryCell = categoryPickerCell(category_, group, &overlay);
     connect(overlay, &ClickLabel::clicked, this, &GoodsWindow::openCategoryWindow);
 
     row(0, 0, QStringLiteral("单据："), number_);

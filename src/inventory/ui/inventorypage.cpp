@@ -100,13 +100,8 @@ void InventoryPage::buildControls()
     category_->setObjectName(QStringLiteral("组合框_库存分类"));
     category_->setEditable(true);
     category_->setFixedWidth(110);
-    auto *categoryCell = new QWidget(panel);
-    auto *categoryGrid = new QGridLayout(categoryCell);
-    categoryGrid->setContentsMargins(0, 0, 0, 0);
-    categoryGrid->addWidget(category_, 0, 0);
-    auto *overlay = new ClickLabel(QStringLiteral("透明标签1"), categoryCell);
-    overlay->setToolTip(QStringLiteral("点击选择商品分类"));
-    categoryGrid->addWidget(overlay, 0, 0);
+    ClickLabel *overlay = nullptr;
+    QWidget *categoryCell = categoryPickerCell(category_, panel, &overlay);
     searchEntry_ = new QComboBox(panel);
     searchEntry_->setObjectName(QStringLiteral("组合框_库存查找"));
     searchEntry_->addItems(goodsSearchEntries());

@@ -2,6 +2,8 @@
 
 #include "db/recordtablemodel.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
@@ -59,6 +61,18 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
         return;
     }
     QLabel::mousePressEvent(event);
+}
+
+QWidget *categoryPickerCell(QComboBox *combo, QWidget *parent, ClickLabel **overlay)
+{
+    auto *cell = new QWidget(parent);
+    auto *grid = new QGridLayout(cell);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(combo, 0, 0);
+    *overlay = new ClickLabel(QStringLiteral("透明标签1"), cell);
+    (*overlay)->setToolTip(QStringLiteral("点击选择商品分类"));
+    grid->addWidget(*overlay, 0, 0);
+    return cell;
 }
 
 } // namespace shopdesk

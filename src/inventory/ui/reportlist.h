@@ -3,6 +3,7 @@
 // QTreeView with the columns' widths.
 #include <QLabel>
 
+class QComboBox;
 class QTreeView;
 class QTableView;
 
@@ -26,5 +27,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+// The category combo with its ClickLabel ("透明标签1") on top, in a cell of
+// its own: a click opens the category window. The cell goes into the layout.
+QWidget *categoryPickerCell(QComboBox *combo, QWidget *parent, ClickLabel **overlay);
 
 } // namespace shopdesk
