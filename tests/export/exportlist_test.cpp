@@ -9,7 +9,6 @@
 #include "common/ui/exportprogresswindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
