@@ -1,7 +1,6 @@
 #include "testsupport.h"
 
 #include "db/schema.h"
-#include "db/serverconnection.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -10,7 +9,6 @@
 
 namespace shopdesk::test {
 
-namespace {
 ServerSettings testServer()
 {
     const QString given = qEnvironmentVariable("SHOPDESK_TEST_PG");
@@ -22,7 +20,6 @@ ServerSettings testServer()
     s.user = QStringLiteral("postgres");
     return s;
 }
-} // namespace
 
 bool testingOnPostgres() { return qEnvironmentVariable("SHOPDESK_TEST_ENGINE") == QLatin1String("postgres"); }
 bool postgresServerGiven() { return !qEnvironmentVariableIsEmpty("SHOPDESK_TEST_PG"); }

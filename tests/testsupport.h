@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the test executables.
 #include "db/dbconnection.h"
+#include "db/serverconnection.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@ void installTestEnvironment();
 // may use.
 bool testingOnPostgres();
 bool postgresServerGiven();
+// The PostgreSQL test server as named by SHOPDESK_TEST_PG, database shopdesk_test.
+ServerSettings testServer();
 
 // An empty run directory that disappears with the object.
 class TempRunDir {

@@ -22,8 +22,6 @@ public:
     QString likeClause(const QString &column) const;
     // The same on a column that may not be text (ID and the like).
     QString likeClauseOnAny(const QString &column) const;
-    // Statement that starts a write transaction that holds its locks.
-    bool lockingTransactions() const { return engine_ != Engine::Sqlite; }
     // "select columns from table where ID=?" that locks the row it reads
     // until the transaction ends (read-modify-write of stock and balances).
     QString lockingSelect(const QString &columns, const QString &table) const;

@@ -11,11 +11,16 @@ namespace shopdesk {
 
 namespace {
 
-struct Condition {
+} // namespace
+
+struct FilterCondition {
     QString column;
     QString op; // "=", "<>" or "like"
     QString value;
 };
+
+namespace {
+using Condition = FilterCondition;
 
 // Parses "a='x' and b like 'y%'"; values may be quoted ('' is a quote) or bare.
 bool parseCriteria(const QString &text, QList<Condition> &out)
@@ -221,17 +226,17 @@ void RecordSet::rebuildView()
 {
     view_.clear();
     view_.reserve(rows_.size());
+    QList<Condition> conditions;
+    if (!filter_.isEmpty() && !parseCriteria(filter_, conditions))
+        return;
     for (int r = 0; r < int(rows_.size()); ++r) {
-        if (filter_.isEmpty() || matches(r, filter_))
+        if (matches(r, conditions))
             view_.push_back(r);
     }
 }
 
-bool RecordSet::matches(int row, const QString &criteria) const
+bool RecordSet::matches(int row, const QList<Condition> &conditions) const
 {
-    QList<Condition> conditions;
-    if (!parseCriteria(criteria, conditions))
-        return false;
     for (const Condition &c : conditions) {
         const int col = columnIndex(c.column);
         if (col < 0)
@@ -304,7 +309,7 @@ bool RecordSet::find(const QString &criteria)
     if (!parseCriteria(criteria, conditions) || !materialize())
         return false;
     for (int p = pos_; p < int(view_.size()); ++p) {
-        if (matches(view_[p], criteria)) {
+        if (matches(view_[p], conditions)) {
             pos_ = p;
             return true;
         }

@@ -15,6 +15,7 @@
 namespace shopdesk {
 
 class DbConnection;
+struct FilterCondition; // one "column op value" of a filter or find criteria
 
 class RecordSet {
 public:
@@ -67,7 +68,7 @@ private:
     bool run(const QString &sql, const QVariantList &values);
     bool materialize();
     void rebuildView();
-    bool matches(int row, const QString &criteria) const;
+    bool matches(int row, const QList<FilterCondition> &conditions) const;
     bool beginEdit();
     qint64 currentId() const;
     bool streaming() const { return open_ && !materialized_; }

@@ -175,19 +175,18 @@ void StartupTest::networkModeCreatesTablesOnce()
 {
     if (!test::postgresServerGiven())
         QSKIP("no PostgreSQL server given (SHOPDESK_TEST_PG)");
-    const QString server = qEnvironmentVariable("SHOPDESK_TEST_PG");
+    const ServerSettings server = test::testServer();
     const QString database = u"shopdesk_app_%1"_s.arg(QCoreApplication::applicationPid());
     DbConnection admin;
-    QVERIFY(openServer(admin, {u"postgresql"_s, server.section(u':', 0, 0), server.section(u':', 1, 1),
-                               u"shopdesk_test"_s, u"postgres"_s, {}}));
+    QVERIFY(openServer(admin, server));
     QVERIFY(admin.execute(u"create database "_s + database));
     const auto configure = [&](test::Shell &s) {
         Settings &settings = s.session().settings;
         QVERIFY(settings.writeDefaultFile());
         for (const auto &[key, value] : QList<QPair<QString, QString>>{{u"Server"_s, u"2"_s},
                                                                         {u"Driver"_s, u"postgresql"_s},
-                                                                        {u"ServerName"_s, server.section(u':', 0, 0)},
-                                                                        {u"Port"_s, server.section(u':', 1, 1)},
+                                                                        {u"ServerName"_s, server.host},
+                                                                        {u"Port"_s, server.port},
                                                                         {u"DataBaseName"_s, database},
                                                                         {u"User"_s, u"postgres"_s}})
             QVERIFY(settings.write(u"系统配置"_s, key, value));
