@@ -1,6 +1,6 @@
 #include "app/exitwindow.h"
 
-#include "app/backup.h"
+#include "startup/backup.h"
 #include "common/clock.h"
 #include "common/messages.h"
 #include "users/session.h"

@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutwindow.h"
-#include "app/backup.h"
+#include "startup/backup.h"
 #include "app/navigation.h"
-#include "app/shellpage.h"
-#include "app/startup.h"
+#include "common/ui/shellpage.h"
+#include "startup/startup.h"
 #include "common/messages.h"
 #include "inventory/ui/inventorypage.h"
 #include "users/ui/loginwindow.h"

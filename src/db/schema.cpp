@@ -2,7 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
-#include "inventory/categorytree.h"
+#include "db/categoryrecords.h"
 
 #include <QDateTime>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "testregistry.h"
 #include "shellfixture.h"
 
-#include "app/backup.h"
+#include "startup/backup.h"
 #include "common/clock.h"
 #include "db/sqlshapes.h"
 

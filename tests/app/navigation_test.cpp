@@ -6,7 +6,7 @@
 #include "app/aboutwindow.h"
 #include "app/calculator.h"
 #include "app/navigation.h"
-#include "app/shellpage.h"
+#include "common/ui/shellpage.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "testregistry.h"
 #include "shellfixture.h"
 
-#include "app/startup.h"
+#include "startup/startup.h"
 #include "config/settings.h"
 #include "db/serverconnection.h"
 #include "db/sqlshapes.h"

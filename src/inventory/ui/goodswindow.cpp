@@ -7,7 +7,7 @@
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
-#include "inventory/ui/reportlist.h"
+#include "common/ui/reportlist.h"
 #include "users/session.h"
 
 #include <QComboBox>

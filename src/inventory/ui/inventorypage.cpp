@@ -9,7 +9,7 @@
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
 #include "inventory/ui/picturezoomwindow.h"
-#include "inventory/ui/reportlist.h"
+#include "common/ui/reportlist.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"

@@ -2,7 +2,7 @@
 // The inventory page "库存管理": goods page by page, searches, the category
 // filter, the low-stock list, delete, export and the picture preview.
 // openPage() is what the navigation entry does when it shows the page.
-#include "app/shellpage.h"
+#include "common/ui/shellpage.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
 #include "inventory/ui/picturezoomwindow.h"

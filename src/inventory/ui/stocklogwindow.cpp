@@ -5,8 +5,8 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "inventory/stocklog.h"
-#include "inventory/ui/gridprint.h"
-#include "inventory/ui/reportlist.h"
+#include "common/ui/gridprint.h"
+#include "common/ui/reportlist.h"
 #include "users/session.h"
 
 #include <QCalendarWidget>

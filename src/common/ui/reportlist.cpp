@@ -1,4 +1,4 @@
-#include "inventory/ui/reportlist.h"
+#include "common/ui/reportlist.h"
 
 #include "db/recordtablemodel.h"
 

@@ -1,6 +1,6 @@
-#include "app/startup.h"
+#include "startup/startup.h"
 
-#include "app/networkopen.h"
+#include "startup/networkopen.h"
 #include "db/schema.h"
 #include "users/session.h"
 
@@ -31,7 +31,7 @@ bool openStandalone(Session &session, StartupFailure *failure)
         // next start, so a failure removes it again.
         if (!session.db.openSqlite(path) || !createSchemaWithSeed(session.db)) {
             session.db.close();
-            for (const QString suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QFile::remove(path + suffix);
             return fail(failure, QStringLiteral("写初始数据库失败！"), no, MsgIcon::None);
         }

@@ -1,4 +1,4 @@
-#include "app/networkopen.h"
+#include "startup/networkopen.h"
 
 #include "db/schema.h"
 #include "db/serverconnection.h"

@@ -1,4 +1,4 @@
-#include "inventory/ui/gridprint.h"
+#include "common/ui/gridprint.h"
 
 #include "common/clock.h"
 #include "common/datetext.h"

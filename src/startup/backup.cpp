@@ -1,4 +1,4 @@
-#include "app/backup.h"
+#include "startup/backup.h"
 
 #include "db/dbconnection.h"
 #include "db/schema.h"
@@ -131,7 +131,7 @@ bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &kee
     db.close();
     // A journal left beside the file would be replayed into the restored one.
     bool swapped = true;
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (QFile::exists(current + suffix) && !QFile::remove(current + suffix))
             swapped = false;
     }
