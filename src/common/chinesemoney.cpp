@@ -57,8 +57,13 @@ QString integerText(qint64 value)
 
 QString chineseCapitalAmount(double amount)
 {
-    const double rounded = roundTo(amount, 2);
-    const qint64 cents = std::llround(std::fabs(rounded) * 100);
+    return chineseCapitalAmount(Money::fromUnits(std::llround(roundTo(amount, 2) * 100) * (Money::unitsPerYuan / 100)));
+}
+
+QString chineseCapitalAmount(const Money &amount)
+{
+    const qint64 signedCents = amount.rounded(2).units() / (Money::unitsPerYuan / 100);
+    const qint64 cents = signedCents < 0 ? -signedCents : signedCents;
     const qint64 yuan = cents / 100;
     const int jiao = int(cents / 10 % 10);
     const int fen = int(cents % 10);
@@ -66,7 +71,7 @@ QString chineseCapitalAmount(double amount)
     if (cents == 0)
         return QStringLiteral("零元整");
 
-    QString text = rounded < 0 ? QStringLiteral("负") : QString();
+    QString text = signedCents < 0 ? QStringLiteral("负") : QString();
     if (yuan > 0)
         text += integerText(yuan) + u'元';
     if (jiao > 0)

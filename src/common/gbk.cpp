@@ -14,11 +14,26 @@ using Converter = std::unique_ptr<UConverter, ConverterClose>;
 
 // A converter keeps state and is not thread safe, so each call opens its own;
 // ICU caches the mapping tables, which makes opening cheap.
-Converter openGb18030()
+Converter openConverter(const char *name)
 {
     UErrorCode error = U_ZERO_ERROR;
-    Converter converter(ucnv_open("GB18030", &error));
+    Converter converter(ucnv_open(name, &error));
     return U_SUCCESS(error) ? std::move(converter) : nullptr;
+}
+
+Converter openGb18030() { return openConverter("GB18030"); }
+
+QByteArray encode(UConverter *converter, const QString &text)
+{
+    const auto *source = reinterpret_cast<const UChar *>(text.utf16());
+    QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter)), Qt::Uninitialized);
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(converter, bytes.data(), int32_t(bytes.size()), source, int32_t(text.size()), &error);
+    if (U_FAILURE(error))
+        return {};
+    bytes.truncate(length);
+    return bytes;
 }
 
 } // namespace
@@ -28,18 +43,23 @@ QByteArray toGbk(const QString &text)
     if (text.isEmpty())
         return {};
     const Converter converter = openGb18030();
+    return converter ? encode(converter.get(), text) : QByteArray();
+}
+
+QByteArray toStrictGbk(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const Converter converter = openConverter("GBK");
     if (!converter)
         return {};
-    const auto *source = reinterpret_cast<const UChar *>(text.utf16());
-    // GB18030 needs at most four bytes per UTF-16 unit.
-    QByteArray bytes(text.size() * 4, Qt::Uninitialized);
+    // ICU's default action substitutes one character per unmappable code
+    // point (a surrogate pair is one), and takes no best-fit guesses.
     UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), int32_t(bytes.size()), source,
-                                           int32_t(text.size()), &error);
+    ucnv_setSubstChars(converter.get(), "?", 1, &error);
     if (U_FAILURE(error))
         return {};
-    bytes.truncate(length);
-    return bytes;
+    return encode(converter.get(), text);
 }
 
 QString fromGbk(const QByteArray &bytes)

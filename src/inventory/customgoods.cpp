@@ -1,21 +1,21 @@
 #include "inventory/customgoods.h"
 
-#include "common/numbertext.h"
+#include "common/money.h"
 
 namespace shopdesk {
 
 QString customGoodsTotal(const QString &quantity, const QString &price)
 {
-    const float product = parseSingle(quantity) * parseSingle(price);
-    return numberText(roundTo(double(product), 2));
+    const std::optional<Money> product = Money::read(price).times(Quantity::read(quantity));
+    return product ? product->rounded(2).text() : QString();
 }
 
 QString salesLinesTotal(const QStringList &totals)
 {
-    double sum = 0;
+    Money sum;
     for (const QString &t : totals)
-        sum += parseNumber(t);
-    return numberText(sum);
+        sum += Money::read(t);
+    return sum.text();
 }
 
 } // namespace shopdesk

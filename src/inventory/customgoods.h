@@ -18,9 +18,10 @@ struct CustomGoodsLine {
     QStringList cells() const { return {number, name, model, unit, quantity, price, total}; }
 };
 
-// Quantity × unit price in single precision, rounded to two decimals.
+// Quantity × unit price, exact, rounded once to two decimals; empty when out
+// of range.
 QString customGoodsTotal(const QString &quantity, const QString &price);
-// The sum of a sales list's 合计 cells.
+// The exact sum of a sales list's 合计 cells.
 QString salesLinesTotal(const QStringList &totals);
 
 } // namespace shopdesk

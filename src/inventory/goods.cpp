@@ -1,6 +1,6 @@
 #include "inventory/goods.h"
 
-#include "common/numbertext.h"
+#include "common/money.h"
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -28,8 +28,8 @@ QString removeBlanks(const QString &text)
 
 QString goodsAmount(const QString &price, const QString &quantity)
 {
-    const float product = parseSingle(price) * parseSingle(quantity);
-    return numberText(roundTo(double(product), 1));
+    const std::optional<Money> product = Money::read(price).times(Quantity::read(quantity));
+    return product ? product->rounded(1).text() : QString();
 }
 
 bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log, qint64 *newId)

@@ -49,7 +49,8 @@ struct GoodsFields {
 
 // Every ASCII blank removed ("HP 1020" -> "HP1020").
 QString removeBlanks(const QString &text);
-// Purchase price × quantity in single precision, rounded to one decimal.
+// Purchase price × quantity, exact, rounded once to one decimal; empty when
+// the product is out of range.
 QString goodsAmount(const QString &price, const QString &quantity);
 
 // Inserts the goods row and its first log line in one transaction; nothing

@@ -1,5 +1,6 @@
 #include "inventory/inventorylist.h"
 
+#include "common/money.h"
 #include "common/numbertext.h"
 #include "db/dbconnection.h"
 #include "db/dialect.h"
@@ -132,7 +133,8 @@ Statement lowStockCandidatesStatement()
 
 QString goodsRowTotal(const QString &price, const QString &quantity)
 {
-    return numberText(roundTo(parseNumber(price) * parseNumber(quantity), 1));
+    const std::optional<Money> total = Money::read(price).times(Quantity::read(quantity));
+    return total ? total->rounded(1).text() : QString();
 }
 
 GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { setColumns(goodsListColumns()); }

@@ -59,7 +59,7 @@ QString lowStockCaption(const QString &setting);
 // The goods with low stock, with the columns of the low-stock list.
 Statement lowStockCandidatesStatement();
 
-// 进价 × 数量, rounded to one decimal.
+// 进价 × 数量, exact, rounded once to one decimal; empty when out of range.
 QString goodsRowTotal(const QString &price, const QString &quantity);
 
 // The goods list: supplier codes are shown as names (empty when the code

@@ -1,5 +1,6 @@
 #include "inventory/stockin.h"
 
+#include "common/money.h"
 #include "common/numbertext.h"
 #include "db/dbconnection.h"
 #include "db/lockedupdate.h"
@@ -9,7 +10,8 @@ namespace shopdesk {
 
 QString stockInAmount(const QString &price, const QString &quantity)
 {
-    return shortNumberText(parseSingle(price) * parseSingle(quantity));
+    const std::optional<Money> product = Money::read(price).times(Quantity::read(quantity));
+    return product ? product->text() : QString();
 }
 
 qint64 currentStock(const QString &quantityText) { return wholeNumber(parseNumber(quantityText)); }

@@ -19,7 +19,8 @@ struct StockInRequest {
     StockLogLine log;
 };
 
-// Price × quantity in single precision, at most six significant digits.
+// Price × quantity, exact and not rounded (3 at 12345.67 is "37037.01");
+// empty when the product is out of range.
 QString stockInAmount(const QString &price, const QString &quantity);
 // The stock shown by the stock-in window: the quantity cut to a whole number.
 qint64 currentStock(const QString &quantityText);

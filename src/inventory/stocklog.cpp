@@ -1,6 +1,6 @@
 #include "inventory/stocklog.h"
 
-#include "common/numbertext.h"
+#include "common/money.h"
 #include "db/sqlshapes.h"
 
 namespace shopdesk {
@@ -39,10 +39,10 @@ Statement allStockLogStatement() { return {QStringLiteral("select * from 进货�
 
 qint64 stockLogTotal(const QStringList &amounts)
 {
-    qint64 total = 0;
+    Money total;
     for (const QString &a : amounts)
-        total = wholeNumber(double(total) + parseNumber(a));
-    return total;
+        total += Money::read(a);
+    return total.wholeYuan();
 }
 
 } // namespace shopdesk

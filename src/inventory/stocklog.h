@@ -17,8 +17,8 @@ QStringList stockLogSearchEntries();
 Statement stockLogSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
 Statement allStockLogStatement();
 
-// Sum of 应付金额 cut to a whole number after every addition (10.5 + 10.5
-// gives 20).
+// The exact sum of 应付金额, cut to whole yuan once at the end (10.5 + 10.5
+// gives 21).
 qint64 stockLogTotal(const QStringList &amounts);
 
 } // namespace shopdesk

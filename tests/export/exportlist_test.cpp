@@ -63,6 +63,33 @@ private slots:
         QVERIFY(!findProgressWindow());
     }
 
+    void cellsStayOnOneLineInGbk_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("tab") << QStringLiteral("HP\t1020") << QByteArray("HP 1020");
+        QTest::newRow("line feed") << QStringLiteral("鼠标\n键盘") << QByteArray("\xca\xf3\xb1\xea \xbc\xfc\xc5\xcc");
+        QTest::newRow("CR LF is one break") << QStringLiteral("a\r\nb") << QByteArray("a b");
+        QTest::newRow("CR") << QStringLiteral("a\rb") << QByteArray("a b");
+        QTest::newRow("two breaks") << QStringLiteral("a\n\nb\t") << QByteArray("a  b ");
+        QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QByteArray("a b");
+        QTest::newRow("outside GBK") << QStringLiteral("☃x") << QByteArray("?x");
+        QTest::newRow("supplementary plane") << QStringLiteral("𠀀😀") << QByteArray("??");
+        QTest::newRow("GBK symbols") << QStringLiteral("Ωé") << QByteArray("\xa6\xb8\xa8\xa6");
+    }
+    void cellsStayOnOneLineInGbk()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QByteArray, written);
+        test::TempRunDir dir;
+        MessageRecorder rec;
+        const auto model = test::makeModel({QStringLiteral("名称"), QStringLiteral("数量")}, {{cell, QStringLiteral("3")}});
+        const QString path = dir.file(QStringLiteral("list.xls"));
+        QVERIFY(exportListToText(*model, path, false));
+        QCOMPARE(readAll(path), QByteArray("\xc3\xfb\xb3\xc6\t\xca\xfd\xc1\xbf\t\r\n") + written + "\t3\t\r\n");
+        QVERIFY(rec.entries.isEmpty());
+    }
+
     void emptiesAnExistingFile()
     {
         test::TempRunDir dir;

@@ -97,17 +97,29 @@ void InventoryLogicTest::amounts_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("result");
-    // goods creation: single precision, one decimal (12.35f is slightly above 12.35)
+    // goods creation: exact product, rounded once to one decimal
     QTest::newRow("goods 12.35×5") << u"goods"_s << u"12.35"_s << u"5"_s << u"61.8"_s;
+    QTest::newRow("goods 12.7×3") << u"goods"_s << u"12.7"_s << u"3"_s << u"38.1"_s;
+    QTest::newRow("goods stored artifact") << u"goods"_s << u"38.0999994278"_s << u"3"_s << u"114.3"_s;
+    QTest::newRow("goods 0.05×1 half up") << u"goods"_s << u"0.05"_s << u"1"_s << u"0.1"_s;
     QTest::newRow("goods text") << u"goods"_s << u"abc"_s << u"5"_s << u"0"_s;
-    // stock-in: single precision, six significant digits
+    QTest::newRow("goods out of range") << u"goods"_s << u"99999999"_s << u"9999999"_s << QString();
+    // stock-in: exact product, no rounding
     QTest::newRow("stock-in 1234.56×100") << u"stockin"_s << u"1234.56"_s << u"100"_s << u"123456"_s;
-    QTest::newRow("stock-in 12345.67×10") << u"stockin"_s << u"12345.67"_s << u"10"_s << u"123457"_s;
-    // list total: double, one decimal
+    QTest::newRow("stock-in 12345.67×10") << u"stockin"_s << u"12345.67"_s << u"10"_s << u"123456.7"_s;
+    QTest::newRow("stock-in 12345.67×3") << u"stockin"_s << u"12345.67"_s << u"3"_s << u"37037.01"_s;
+    QTest::newRow("stock-in 12.7×3") << u"stockin"_s << u"12.7"_s << u"3"_s << u"38.1"_s;
+    QTest::newRow("stock-in fractional") << u"stockin"_s << u"0.99"_s << u"2.5"_s << u"2.475"_s;
+    QTest::newRow("stock-in quantity in words") << u"stockin"_s << u"12"_s << u"五台"_s << u"0"_s;
+    QTest::newRow("stock-in 1e308") << u"stockin"_s << u"12"_s << u"1e308"_s << u"0"_s;
+    // list total: exact product, one decimal
     QTest::newRow("row total") << u"row"_s << u"2.25"_s << u"3"_s << u"6.8"_s;
+    QTest::newRow("row total negative") << u"row"_s << u"2.25"_s << u"-3"_s << u"-6.8"_s;
     // custom goods: quantity × price, two decimals
     QTest::newRow("custom 3×0.15") << u"custom"_s << u"3"_s << u"0.15"_s << u"0.45"_s;
+    QTest::newRow("custom 3×0.335") << u"custom"_s << u"3"_s << u"0.335"_s << u"1.01"_s;
     QTest::newRow("sales sum") << u"sum"_s << u"0.45"_s << u"10"_s << u"10.45"_s;
+    QTest::newRow("sales sum 100.1+20.2") << u"sum"_s << u"100.1"_s << u"20.2"_s << u"120.3"_s;
 }
 
 void InventoryLogicTest::amounts()
@@ -132,9 +144,12 @@ void InventoryLogicTest::amounts()
 
 void InventoryLogicTest::stockLogTotal()
 {
-    QCOMPARE(shopdesk::stockLogTotal({u"10.5"_s, u"10.5"_s}), 20);
+    // The exact sum, cut to whole yuan once.
+    QCOMPARE(shopdesk::stockLogTotal({u"10.5"_s, u"10.5"_s}), 21);
+    QCOMPARE(shopdesk::stockLogTotal({u"0.7"_s, u"0.7"_s, u"0.7"_s}), 2);
     QCOMPARE(shopdesk::stockLogTotal({}), 0);
     QCOMPARE(shopdesk::stockLogTotal({u"abc"_s, u"3.9"_s}), 3);
+    QCOMPARE(shopdesk::stockLogTotal({u"-10.5"_s, u"2"_s}), -8);
 }
 
 void InventoryLogicTest::searchColumns_data()

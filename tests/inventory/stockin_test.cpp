@@ -53,6 +53,7 @@ private slots:
     void emptyQuantityAndCancel();
     void windowShowsStockAndAmount_data();
     void windowShowsStockAndAmount();
+    void amountIsExact();
     void logOpensOnTodayWithTotal();
     void logSearchByEntry();
     void logPrintsToPdf();
@@ -199,6 +200,23 @@ void StockInTest::windowShowsStockAndAmount()
     delete w;
 }
 
+void StockInTest::amountIsExact()
+{
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, u"0"_s, u"12345.67"_s);
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"3"_s);
+    QCOMPARE(child<QLabel>(w, u"标签_应付金额"_s)->text(), u"37037.01"_s);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.last().text, u"入库成功！"_s);
+    RecordSet log(f.db());
+    QVERIFY(log.openQuery(u"select * from 进货日志"_s));
+    QCOMPARE(log.readText(u"进价"), u"12345.67"_s);
+    QCOMPARE(log.readText(u"应付金额"), u"37037.01"_s);
+    delete w;
+}
+
 void StockInTest::logOpensOnTodayWithTotal()
 {
     test::InventoryFixture f;
@@ -210,7 +228,8 @@ void StockInTest::logOpensOnTodayWithTotal()
     QCOMPARE(child<QComboBox>(w, u"组合框_库存查找"_s)->currentText(), u"日期"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->text(), u"2012年5月1日"_s);
     QCOMPARE(w->model()->rowCount(), 2);
-    QCOMPARE(child<QLabel>(w, u"标签_进货总额"_s)->text(), u"20"_s);
+    // The exact sum cut to whole yuan once, not after every line.
+    QCOMPARE(child<QLabel>(w, u"标签_进货总额"_s)->text(), u"21"_s);
     QCOMPARE(w->model()->columns().first().header, u"编号"_s);
     QCOMPARE(w->model()->columns().last().header, u"应付金额"_s);
     delete w;

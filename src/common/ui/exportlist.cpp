@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace shopdesk {
@@ -16,11 +17,34 @@ namespace {
 
 const QString errorTitle = QStringLiteral("错误...");
 
+bool isBreak(QChar c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028'
+           || c == u'\u2029';
+}
+
+// A tab or line break inside a cell would start a new cell or a new line of
+// the file, so each becomes one blank (CR LF being one break).
+QString cellText(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isBreak))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isBreak(text[i]))
+            out += text[i];
+        else if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
+            out += u' ';
+    }
+    return out;
+}
+
 QString headerLine(const QAbstractItemModel &model)
 {
     QString line;
     for (int c = 0; c < model.columnCount(); ++c)
-        line += model.headerData(c, Qt::Horizontal).toString() + QLatin1Char('\t');
+        line += cellText(model.headerData(c, Qt::Horizontal).toString()) + QLatin1Char('\t');
     return line + QStringLiteral("\r\n");
 }
 
@@ -28,7 +52,7 @@ QString rowLine(const QAbstractItemModel &model, int row)
 {
     QString line;
     for (int c = 0; c < model.columnCount(); ++c)
-        line += model.index(row, c).data().toString() + QLatin1Char('\t');
+        line += cellText(model.index(row, c).data().toString()) + QLatin1Char('\t');
     return line + QStringLiteral("\r\n");
 }
 
@@ -62,7 +86,7 @@ bool exportListToText(const QAbstractItemModel &model, const QString &path, bool
     };
 
     const auto writeLine = [&file](const QString &line) {
-        const QByteArray bytes = toGbk(line);
+        const QByteArray bytes = toStrictGbk(line);
         return file.write(bytes) == bytes.size();
     };
 

@@ -9,8 +9,9 @@ class QWidget;
 namespace shopdesk {
 
 // Writes the header line and every row of model to path, each cell followed
-// by a tab, lines ending in CR LF. Tells the user and returns false when the
-// file cannot be opened or written.
+// by a tab, lines ending in CR LF. A tab or line break inside a cell becomes
+// a blank; a character that GBK lacks becomes "?". Tells the user and
+// returns false when the file cannot be opened or written.
 bool exportListToText(const QAbstractItemModel &model, const QString &path, bool showProgress,
                       QWidget *parent = nullptr);
 

@@ -1,0 +1,123 @@
+#pragma once
+// Exact money for every price, amount, total and balance.
+//
+// A Money is a whole count of ten-thousandths of a yuan held in 64 bits, so
+// sums and products never pick up the binary error of floating point
+// (12.7 × 3 is 38.1, 100.1 + 20.2 is 120.3). Money never passes through
+// float or double.
+//
+// Digits finer than 0.0001 yuan — in typed text, in texts written by older
+// versions ("38.0999994278" reads 38.1) or in a product by a fractional
+// quantity — are rounded half away from zero, once, when the value is made.
+//
+// Texts and products are accepted up to (not including) 10^14 yuan; larger
+// ones are refused. Sums of such values saturate at the 64-bit limits
+// instead of wrapping, far beyond any shop's figures.
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <optional>
+
+namespace shopdesk {
+
+// An exact decimal factor for Money: a quantity of goods (5.5 kg), a count,
+// a rate. Holds eight decimals (finer digits are rounded half away from
+// zero); accepted up to (not including) 10^10.
+class Quantity {
+public:
+    static constexpr qint64 scale = 100000000; // 10^8
+
+    constexpr Quantity() = default;
+    constexpr Quantity(int whole) : scaled_(qint64(whole) * scale) {}
+
+    // The whole text must be a number: blanks around it, a sign, digits
+    // (thousands separators allowed), a decimal point, an exponent ("1.5e2").
+    // Refuses other text, "inf", "nan" and values out of range.
+    static std::optional<Quantity> parse(QStringView text);
+    // The leading number of the text, as stored texts are read ("5台" reads
+    // 5); text without a leading number, or out of range, reads 0.
+    static Quantity read(QStringView text);
+    static constexpr Quantity fromScaled(qint64 scaled)
+    {
+        Quantity q;
+        q.scaled_ = scaled;
+        return q;
+    }
+
+    // The value times 10^8.
+    constexpr qint64 scaled() const { return scaled_; }
+    // Plain number text without trailing zeros ("5.5", "3", "-0.25").
+    QString text() const;
+
+    constexpr auto operator<=>(const Quantity &) const = default;
+
+private:
+    qint64 scaled_ = 0;
+};
+
+class Money {
+public:
+    // The stored units per yuan: 1 unit is 0.0001 yuan.
+    static constexpr qint64 unitsPerYuan = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 units)
+    {
+        Money m;
+        m.units_ = units;
+        return m;
+    }
+    static constexpr Money fromYuan(int yuan) { return fromUnits(qint64(yuan) * unitsPerYuan); }
+
+    // The whole text must be an amount as tables and grids hold it: blanks
+    // around it, a sign, an optional "￥" or "¥" (before or after the sign),
+    // digits with optional thousands separators in groups of three
+    // ("1,250.00"), a decimal point, an exponent as older versions wrote very
+    // small or large values ("5.551115123126e-17"). Refuses other text,
+    // "inf", "nan" and amounts of 10^14 yuan or more.
+    static std::optional<Money> parse(QStringView text);
+    // The leading amount of the text, as stored texts are read: "12元" reads
+    // 12; empty text, text without a leading amount or an amount out of
+    // range reads 0.
+    static Money read(QStringView text);
+
+    constexpr qint64 units() const { return units_; }
+    constexpr bool isZero() const { return units_ == 0; }
+    constexpr bool isNegative() const { return units_ < 0; }
+    // Whole yuan, the fraction dropped toward zero (21.9 gives 21, -3.5 gives -3).
+    constexpr qint64 wholeYuan() const { return units_ / unitsPerYuan; }
+
+    Money operator-() const { return fromUnits(-units_); }
+    Money &operator+=(Money other);
+    Money &operator-=(Money other);
+    friend Money operator+(Money a, Money b) { return a += b; }
+    friend Money operator-(Money a, Money b) { return a -= b; }
+    // Exact product, rounded once half away from zero to 0.0001; nothing
+    // when the product reaches 10^14 yuan.
+    std::optional<Money> times(const Quantity &quantity) const;
+
+    constexpr auto operator<=>(const Money &) const = default;
+
+    // Rounded half away from zero to 0 to 4 decimals (2.25 → 2.3, -2.25 → -2.3).
+    Money rounded(int decimals) const;
+    // Cut to 0 to 4 decimals, toward zero (2.29 → 2.2, -2.29 → -2.2).
+    Money truncated(int decimals) const;
+
+    // Plain number text: no trailing zeros, no trailing point, no thousands
+    // separators ("38.1", "200", "37037.01", "-0.5", "0").
+    QString text() const;
+    // Rounded to decimals (0 to 4) and always written with them ("38.10").
+    QString fixedText(int decimals) const;
+    // "￥" and two decimals ("￥12.50", "-￥3.00").
+    QString yuanText() const;
+    // Two decimals with thousands separators ("1,250.00", "-1,234,567.89").
+    QString groupedText() const;
+    // The Chinese capital amount of order forms ("壹仟贰佰叁拾肆元伍角整").
+    QString chineseCapital() const;
+
+private:
+    qint64 units_ = 0;
+};
+
+} // namespace shopdesk
