@@ -1,6 +1,8 @@
 #pragma once
-// The one place where text becomes a number and a number becomes text.
-// Every amount, price and quantity is stored as text in the database.
+// Text to floating-point number and back, for counts, settings and stock
+// quantities. Every amount, price and quantity is stored as text in the
+// database; money is read and written exactly by Money (common/money.h),
+// never through these.
 #include <QString>
 #include <QStringView>
 
