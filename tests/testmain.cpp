@@ -3,8 +3,16 @@
 #include "testregistry.h"
 #include "testsupport.h"
 
-#include <QApplication>
 #include <QTest>
+
+// Executables of the engine's folders run without widgets.
+#ifdef SHOPDESK_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 namespace shopdesk::test {
 std::vector<RegisteredTest> &registeredTests()
@@ -18,7 +26,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     shopdesk::test::installTestEnvironment();
     if (shopdesk::test::testingOnPostgres() && !shopdesk::test::postgresServerGiven()) {
         qInfo("No PostgreSQL server given (SHOPDESK_TEST_PG): the database tests ran on SQLite only.");

@@ -26,6 +26,21 @@ bool postgresServerGiven() { return !qEnvironmentVariableIsEmpty("SHOPDESK_TEST_
 
 void installTestEnvironment() {}
 
+QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon)
+{
+    if (recorder.entries.isEmpty())
+        return QStringLiteral("no message was shown; expected \"%1\"").arg(text);
+    const MessageRecorder::Entry &e = recorder.entries.last();
+    QStringList diffs;
+    if (e.text != text)
+        diffs << QStringLiteral("text \"%1\", expected \"%2\"").arg(e.text, text);
+    if (e.title != title)
+        diffs << QStringLiteral("title \"%1\", expected \"%2\"").arg(e.title, title);
+    if (e.icon != icon)
+        diffs << QStringLiteral("icon %1, expected %2").arg(int(e.icon)).arg(int(icon));
+    return diffs.join(QStringLiteral("; "));
+}
+
 TempRunDir::TempRunDir() { Q_ASSERT(dir_.isValid()); }
 
 TestDatabase::TestDatabase()

@@ -3,10 +3,27 @@
 #include "db/dbconnection.h"
 #include "db/serverconnection.h"
 
+#include "common/messages.h"
+
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace shopdesk::test {
+
+// The control of that object name under parent; a missing control ends the
+// run with its name, since every later step would fail less clearly.
+template <typename T> T *child(const QObject *parent, const QString &objectName)
+{
+    T *c = parent->findChild<T *>(objectName);
+    if (!c)
+        qFatal("no control %s", qPrintable(objectName));
+    return c;
+}
+
+// Why a recorded message differs from the expected one; empty when it matches.
+QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon);
 
 // Called once per test executable before any test class runs.
 void installTestEnvironment();
@@ -51,3 +68,10 @@ private:
 };
 
 } // namespace shopdesk::test
+
+// Passes when the last recorded message has exactly this text, title and icon.
+#define SHOPDESK_VERIFY_MESSAGE(recorder, text, title, icon)                                              \
+    do {                                                                                                  \
+        const QString why_ = shopdesk::test::messageDifference((recorder), (text), (title), (icon));      \
+        QVERIFY2(why_.isEmpty(), qPrintable(why_));                                                       \
+    } while (false)

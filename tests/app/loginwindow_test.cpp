@@ -286,4 +286,4 @@ void LoginTest::leavingAsksFirst()
 }
 
 SHOPDESK_TEST(LoginTest)
-#include "login_test.moc"
+#include "loginwindow_test.moc"
