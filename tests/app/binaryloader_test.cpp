@@ -30,8 +30,7 @@ QList<qint64> ids(const QSignalSpy &spy)
 // Waits until every request has had its outcome signalled.
 bool settle(const BinaryLoader &loader)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.isLoading(), 60000);
-    return true;
+    return QTest::qWaitFor([&loader] { return !loader.isLoading(); }, 60000);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ struct PhotoBox::Camera {};
 void PhotoBox::setCameraCheck(std::function<bool()> check) { cameraCheck() = std::move(check); }
 
 PhotoBox::PhotoBox(QWidget *parent, const PhotoBoxSetup &setup)
-    : QWidget(parent), cam_(std::make_unique<Camera>()), setup_(setup)
+    : QWidget(parent), setup_(setup)
 {
     pictureLabel_ = named<QLabel>(setup_.pictureName, this);
     pictureLabel_->setFixedSize(setup_.pictureSize);
@@ -140,6 +140,10 @@ void PhotoBox::startCamera()
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull())
         return;
+    // The capture session is made only now: making one starts the media
+    // back end, which a window that never films does not need.
+    if (!cam_)
+        cam_ = std::make_unique<Camera>();
     if (!cam_->view) {
         // The preview lies inside the picture box, as large as the box.
         cam_->view = new QVideoWidget(pictureLabel_);
