@@ -13,8 +13,10 @@ BinaryLoader::BinaryLoader(const DbConnection &db, const QString &table, const Q
 BinaryLoader::~BinaryLoader()
 {
     // A running load keeps only its own copies; it is left to finish alone.
-    abandon();
+    // Nothing is signalled from here: the owner may be half destroyed.
     watcher_.disconnect(this);
+    if (abandoned_)
+        abandoned_->store(true);
 }
 
 void BinaryLoader::request(qint64 rowId)

@@ -17,7 +17,7 @@ class BinaryLoader : public QObject {
     Q_OBJECT
 public:
     // `db` is the screens' connection: where to read is taken from it at each
-    // request, so a reopened connection is followed.
+    // request, so a reopened connection is followed. It must outlive the loader.
     BinaryLoader(const DbConnection &db, const QString &table, const QString &column, QObject *parent = nullptr);
     ~BinaryLoader() override;
 

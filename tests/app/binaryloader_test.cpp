@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -41,6 +42,7 @@ private slots:
     void loadsTheColumn();
     void newerRequestDropsOlder();
     void abandonDropsEverything();
+    void destroyedWhileLoading();
     void errors_data();
     void errors();
 };
@@ -129,6 +131,25 @@ void BinaryLoaderTest::abandonDropsEverything()
     loader.request(b);
     QVERIFY(settle(loader));
     QCOMPARE(ids(loaded), QList<qint64>{b});
+}
+
+void BinaryLoaderTest::destroyedWhileLoading()
+{
+    test::TestDatabase t;
+    const qint64 a = addRow(t.db(), u"甲"_s, "aaa");
+    auto *loader = new BinaryLoader(t.db(), u"库存"_s, u"img"_s);
+    QSignalSpy loaded(loader, &BinaryLoader::loaded);
+    QSignalSpy dropped(loader, &BinaryLoader::dropped);
+    // One load runs, one waits.
+    loader->request(a);
+    loader->request(a);
+    QVERIFY(dropped.isEmpty());
+    // Its owner may be going away: the loader signals nothing more.
+    delete loader;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(dropped.isEmpty());
+    QVERIFY(loaded.isEmpty());
 }
 
 void BinaryLoaderTest::errors_data()
