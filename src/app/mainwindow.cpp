@@ -3,11 +3,12 @@
 #include "app/aboutwindow.h"
 #include "startup/backup.h"
 #include "app/navigation.h"
+#include "app/pageregistry.h"
 #include "common/ui/shellpage.h"
 #include "startup/startup.h"
 #include "common/messages.h"
-#include "inventory/ui/inventorypage.h"
 #include "users/ui/loginwindow.h"
+#include "users/ui/pageactions.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,11 +30,6 @@
 namespace shopdesk {
 
 namespace {
-
-const QStringList kPageCaptions{QStringLiteral("导航"),     QStringLiteral("库存管理"), QStringLiteral("进销管理"),
-                                QStringLiteral("日常开支"), QStringLiteral("客户管理"), QStringLiteral("业务管理"),
-                                QStringLiteral("员工管理"), QStringLiteral("欠款管理"), QStringLiteral("营业数据"),
-                                QStringLiteral("知识库"),   QStringLiteral("明细表")};
 
 // The pages are switched by the program only: the tabs show where the user
 // is but take no clicks, wheel turns or keys.
@@ -124,7 +120,10 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     setCentralWidget(central);
 
     buildStatusBar();
-    setPageContent(1, new InventoryPage(*session_));
+    for (const PageSpec &spec : pageRegistry()) {
+        if (spec.factory)
+            setPageContent(spec.tab, spec.factory(*session_));
+    }
 
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("图片框_logo"));
@@ -207,13 +206,13 @@ void MainWindow::buildPages()
     tabs_->setObjectName(QStringLiteral("选择夹1"));
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
-    for (int i = 0; i < PageCount; ++i) {
+    for (const PageSpec &spec : pageRegistry()) {
         auto *pageWidget = new QWidget(tabs_);
         auto *layout = new QVBoxLayout(pageWidget);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         pages_.append(pageWidget);
-        tabs_->addTab(pageWidget, kPageCaptions.at(i));
+        tabs_->addTab(pageWidget, spec.tabCaption);
     }
     navigationPicture_ = new QLabel(pages_.at(0));
     navigationPicture_->setObjectName(QStringLiteral("图片框_导航"));
@@ -354,9 +353,7 @@ void MainWindow::runEntry(const NavEntry &entry)
 {
     if (entry.isSeparator() || !entry.action)
         return;
-    if (!entry.permission.isEmpty() && !session_->gate(entry.permission, this))
-        return;
-    entry.action(*this);
+    runGated(*session_, entry.permission, [this, &entry] { entry.action(*this); }, this);
 }
 
 void MainWindow::triggerMenu(int group, int item)

@@ -3,9 +3,12 @@
 #include "app/aboutwindow.h"
 #include "app/calculator.h"
 #include "app/mainwindow.h"
+#include "app/pageregistry.h"
 
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,21 +25,22 @@ auto page(int index)
 // A window that is not built yet: the gate has been passed, nothing opens.
 void notBuilt(MainWindow &) {}
 
+// 管理操作: one entry per business page of the registry, in menu order.
+QList<NavEntry> pageEntries()
+{
+    QList<NavEntry> out;
+    for (const PageSpec &spec : pageRegistry()) {
+        if (spec.menuItem >= 0)
+            out.append({0, spec.menuItem, spec.menuCaption, spec.menuTip, spec.permission, page(spec.tab)});
+    }
+    std::sort(out.begin(), out.end(), [](const NavEntry &a, const NavEntry &b) { return a.index < b.index; });
+    return out;
+}
+
 QList<NavEntry> buildEntries()
 {
     const int T = NavEntry::Toolbar;
-    return {
-        // 管理操作
-        {0, 0, u"起始界面"_s, u"起始界面"_s, {}, page(0)},
-        {0, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, page(4)},
-        {0, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, page(1)},
-        {0, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, page(5)},
-        {0, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, page(6)},
-        {0, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, page(2)},
-        {0, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, page(3)},
-        {0, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, page(7)},
-        {0, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, page(8)},
-        {0, 9, u"知 识 库"_s, {}, u"知识库"_s, page(9)},
+    return pageEntries() + QList<NavEntry>{
         // 基本操作
         {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, notBuilt},
         {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s, notBuilt},

@@ -1,7 +1,8 @@
 #pragma once
 // Every entry of the roll-out menu and the top toolbar: where it sits, its
-// caption and tooltip, the permission it checks and what it does. A new page
-// or window is one line here.
+// caption and tooltip, the permission it checks and what it does. A new
+// window is one line here; the entries of the business pages (group 0) come
+// from the page registry (pageregistry.h).
 #include <QIcon>
 #include <QList>
 #include <QString>

@@ -1,0 +1,51 @@
+#include "app/pageregistry.h"
+
+#include "inventory/ui/inventorypage.h"
+#include "users/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shopdesk {
+
+namespace {
+
+template <typename Page> std::function<QWidget *(Session &)> make()
+{
+    return [](Session &session) -> QWidget * { return new Page(session); };
+}
+
+QList<PageSpec> buildRegistry()
+{
+    return {
+        {0, u"导航"_s, 0, u"起始界面"_s, u"起始界面"_s, {}, {}},
+        {1, u"库存管理"_s, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, make<InventoryPage>()},
+        {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, {}},
+        {3, u"日常开支"_s, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, {}},
+        {4, u"客户管理"_s, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, {}},
+        {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, {}},
+        {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, {}},
+        {7, u"欠款管理"_s, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, {}},
+        {8, u"营业数据"_s, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, {}},
+        {9, u"知识库"_s, 9, u"知 识 库"_s, {}, u"知识库"_s, {}},
+        {10, u"明细表"_s, -1, {}, {}, {}, {}},
+    };
+}
+
+} // namespace
+
+const QList<PageSpec> &pageRegistry()
+{
+    static const QList<PageSpec> specs = buildRegistry();
+    return specs;
+}
+
+const PageSpec *findPageSpec(int tab)
+{
+    for (const PageSpec &spec : pageRegistry()) {
+        if (spec.tab == tab)
+            return &spec;
+    }
+    return nullptr;
+}
+
+} // namespace shopdesk
