@@ -9,7 +9,12 @@ namespace shopdesk {
 struct Statement {
     QString sql;
     QVariantList values;
+    // Why the statement could not be built (a value too long for its
+    // column, an unknown table or column); empty for a valid statement.
+    QString error;
+
     bool isValid() const { return !sql.isEmpty(); }
+    static Statement invalid(const QString &why) { return {QString(), {}, why}; }
 };
 
 } // namespace shopdesk
