@@ -5,6 +5,7 @@
 #include "db/lockedupdate.h"
 #include "inventory/goods.h"
 #include "inventory/stockin.h"
+#include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
 
 #include <QComboBox>
