@@ -25,7 +25,11 @@ const QStringList units = u"台 个 件 套 只"_s.split(u' ');
 bool insertAll(DbConnection &db, const QString &table, const QStringList &columns, int count,
                const std::function<QVariantList(int)> &row)
 {
-    const Statement shape = Sql::insert(table, columns, QVariantList(columns.size()));
+    // One statement shape, run with each row's values.
+    ColumnValues empty;
+    for (const QString &c : columns)
+        empty.append({c, QVariant()});
+    const Statement shape = Sql::insert(table, empty);
     for (int i = 0; i < count; ++i) {
         if (!db.execute(shape.sql, row(i)))
             return false;
@@ -49,7 +53,7 @@ bool generateShopData(DbConnection &db, const DataSize &size)
 {
     QRandomGenerator random(20120501);
     const QDate start(2010, 1, 1);
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     const bool ok =
         insertAll(db, u"货商"_s, {u"货商名称"_s, u"数值"_s}, size.suppliers,
                   [&](int i) { return QVariantList{u"供应商"_s + personName(i) + u"电器"_s, QString::number(i + 2)}; })

@@ -50,7 +50,7 @@ TestDatabase::TestDatabase()
         static QAtomicInt counter;
         schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
         ok = openServer(db_, testServer()) && db_.execute(QStringLiteral("create schema ") + schema_)
-            && db_.execute(QStringLiteral("set search_path to ") + schema_);
+            && db_.setSession(QStringLiteral("set search_path to ") + schema_);
     } else {
         QDir(dir_.path()).mkpath(QStringLiteral("data"));
         ok = db_.openSqlite(dir_.file(QStringLiteral("data/data.db")));
@@ -69,7 +69,7 @@ bool TestDatabase::openAnother(DbConnection &other) const
 {
     if (schema_.isEmpty())
         return other.openSqlite(dir_.file(QStringLiteral("data/data.db")));
-    return openServer(other, testServer()) && other.execute(QStringLiteral("set search_path to ") + schema_);
+    return openServer(other, testServer()) && other.setSession(QStringLiteral("set search_path to ") + schema_);
 }
 
 int TestDatabase::count(const QString &table)

@@ -46,14 +46,15 @@ bool DbConnection::openSqlite(const QString &path)
     close();
     QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    dialect_ = Dialect(Engine::Sqlite);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(dialect_.sqliteConnectOptions());
     if (!db.open()) {
         error_ = describe(db.lastError());
         return false;
     }
-    dialect_ = Dialect(Engine::Sqlite);
     filePath_ = path;
+    session_.clear();
     // A file that is not a database opens fine; the first read tells.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("pragma journal_mode=wal")) || !q.exec(QStringLiteral("pragma synchronous=full"))) {
@@ -75,6 +76,63 @@ bool DbConnection::openConfigured(Engine engine)
     }
     dialect_ = Dialect(engine);
     filePath_.clear();
+    session_.clear();
+    if (!runSessionSetup()) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool DbConnection::runSessionSetup()
+{
+    QSqlQuery q(database());
+    for (const QString &sql : dialect_.sessionSetup()) {
+        if (!q.exec(sql)) {
+            error_ = describe(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DbConnection::openLike(const ConnectionSource &source)
+{
+    close();
+    if (!source.isValid()) {
+        error_ = QStringLiteral("no database to open");
+        return false;
+    }
+    bool ok;
+    if (Dialect(source.engine).clonesConnection()) {
+        if (QSqlDatabase::contains(name_))
+            QSqlDatabase::removeDatabase(name_);
+        // The overload taking a name is the one safe to call from a worker thread.
+        QSqlDatabase::cloneDatabase(source.connectionName, name_);
+        ok = openConfigured(source.engine);
+    } else {
+        ok = openSqlite(source.sqliteFile);
+    }
+    if (!ok)
+        return false;
+    for (const QString &sql : source.sessionStatements) {
+        if (!setSession(sql)) {
+            const QString error = error_;
+            close();
+            error_ = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+ConnectionSource DbConnection::source() const { return {dialect_.engine(), filePath_, name_, session_}; }
+
+bool DbConnection::setSession(const QString &sql)
+{
+    if (!execute(sql))
+        return false;
+    session_ << sql;
     return true;
 }
 
@@ -99,28 +157,58 @@ bool DbConnection::isOpen() const
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
 
+namespace {
+bool startsWithWord(const QString &sql, QLatin1String word)
+{
+    const QString trimmed = sql.trimmed();
+    return trimmed.startsWith(word, Qt::CaseInsensitive)
+        && (trimmed.size() == word.size() || !trimmed.at(word.size()).isLetterOrNumber());
+}
+
+// Statements that change data or the schema.
+bool isWrite(const QString &sql)
+{
+    for (const char *word : {"insert", "update", "delete", "create", "drop", "alter"}) {
+        if (startsWithWord(sql, QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+const QString readOnlyRefusal = QStringLiteral("a write was refused inside a read transaction");
+} // namespace
+
 bool DbConnection::execute(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {
         error_ = QStringLiteral("database not open");
         return false;
     }
+    const bool write = isWrite(sql);
+    if (write && inReadTransaction()) {
+        error_ = readOnlyRefusal;
+        return false;
+    }
     QSqlQuery q(database());
-    const bool insert = sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive);
-    // PostgreSQL tells the new autonumber only when asked for it.
-    const bool returning = insert && dialect_.engine() == Engine::Postgres;
-    if (!runStatement(q, returning ? sql + QStringLiteral(" returning ID") : sql, values)) {
+    const bool insert = write && startsWithWord(sql, QLatin1String("insert"));
+    const bool returning = insert && dialect_.insertReturnsId();
+    if (!runStatement(q, returning ? dialect_.insertReturningId(sql) : sql, values)) {
         error_ = describe(q.lastError());
         return false;
     }
+    if (!insert)
+        return true;
     if (returning) {
         if (q.next())
             lastInsertId_ = q.value(0).toLongLong();
-    } else if (insert && dialect_.engine() == Engine::SqlServer) {
+        return true;
+    }
+    const QString idQuery = dialect_.insertedIdQuery();
+    if (!idQuery.isEmpty()) {
         QSqlQuery id(database());
-        if (id.exec(QStringLiteral("select @@IDENTITY")) && id.next())
+        if (id.exec(idQuery) && id.next())
             lastInsertId_ = id.value(0).toLongLong();
-    } else if (insert) {
+    } else {
         const QVariant id = q.lastInsertId();
         if (id.isValid())
             lastInsertId_ = id.toLongLong();
@@ -128,32 +216,61 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
     return true;
 }
 
+bool DbConnection::execute(const Statement &statement)
+{
+    if (!statement.isValid()) {
+        error_ = statement.error.isEmpty() ? QStringLiteral("invalid statement") : statement.error;
+        return false;
+    }
+    return execute(statement.sql, statement.values);
+}
+
 QVariant DbConnection::scalar(const QString &sql, const QVariantList &values)
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        error_ = QStringLiteral("database not open");
         return {};
+    }
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!runStatement(q, sql, values) || !q.next()) {
-        error_ = describe(q.lastError());
+        error_ = q.lastError().isValid() ? describe(q.lastError()) : QStringLiteral("no row");
         return {};
     }
     return q.value(0);
 }
 
-bool DbConnection::begin(bool forWrite)
+QVariant DbConnection::scalar(const Statement &statement)
 {
-    if (!isOpen())
+    if (!statement.isValid()) {
+        error_ = statement.error.isEmpty() ? QStringLiteral("invalid statement") : statement.error;
+        return {};
+    }
+    return scalar(statement.sql, statement.values);
+}
+
+bool DbConnection::begin(Tx mode)
+{
+    if (!isOpen()) {
+        error_ = QStringLiteral("database not open");
         return false;
+    }
     if (depth_ > 0) {
+        // Joining a read transaction for writing would take the write lock
+        // too late (or fail on it): refuse at once.
+        if (mode == Tx::Write && mode_ == Tx::Read) {
+            error_ = readOnlyRefusal;
+            return false;
+        }
         ++depth_;
         return true;
     }
     QSqlDatabase db = database();
     bool ok;
-    if (forWrite && dialect_.engine() == Engine::Sqlite) {
+    const QString sql = dialect_.beginStatement(mode);
+    if (!sql.isEmpty()) {
         QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("begin immediate"));
+        ok = q.exec(sql);
         if (!ok)
             error_ = describe(q.lastError());
     } else {
@@ -163,11 +280,11 @@ bool DbConnection::begin(bool forWrite)
     }
     if (ok) {
         depth_ = 1;
+        mode_ = mode;
         rollbackOnly_ = false;
     }
     return ok;
 }
-
 bool DbConnection::commit()
 {
     if (depth_ == 0)
@@ -200,7 +317,7 @@ bool DbConnection::rollback()
     return database().rollback();
 }
 
-Transaction::Transaction(DbConnection &db, bool forWrite) : db_(db), started_(db.begin(forWrite)) {}
+Transaction::Transaction(DbConnection &db, Tx mode) : db_(db), started_(db.begin(mode)) {}
 
 Transaction::~Transaction()
 {

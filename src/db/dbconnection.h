@@ -1,11 +1,25 @@
 #pragma once
-// The program's one database connection. Screens reach it through
-// RecordSet and the statement shapes of sqlshapes.h.
+// The program's database connection.
+//
+// How every subsystem reaches the database:
+// - Reads go through RecordSet (db/recordset.h) or a list model built on
+//   RecordTableModel (db/recordtablemodel.h), with statements from
+//   db/sqlshapes.h; a failed read is an error (RecordSet::failed()), never
+//   a short list.
+// - Writes are statements from db/sqlshapes.h run by execute() inside a
+//   Transaction(db, Tx::Write), called from the subsystem's core functions
+//   (createGoods, bookStockIn, deleteGoods, ...), one transaction per user
+//   action.
+// - Widget code runs no SQL of its own: it calls those core functions and
+//   fills its lists from the models.
+// - Whatever differs between SQLite, PostgreSQL and SQL Server is a method
+//   of Dialect (db/dialect.h), nowhere else.
 #include "db/dialect.h"
 #include "db/statement.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -13,6 +27,16 @@ namespace shopdesk {
 
 // Runs a statement with its values bound in order.
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
+
+// What a worker thread needs to open a connection like another one: taken on
+// the thread that owns the original, used on the worker's.
+struct ConnectionSource {
+    Engine engine = Engine::Sqlite;
+    QString sqliteFile;
+    QString connectionName;
+    QStringList sessionStatements;
+    bool isValid() const { return engine == Engine::Sqlite ? !sqliteFile.isEmpty() : !connectionName.isEmpty(); }
+};
 
 class DbConnection {
 public:
@@ -26,6 +50,13 @@ public:
     // Opens an already configured QSqlDatabase of this connection's name
     // (server engines); fills errorText() on failure.
     bool openConfigured(Engine engine);
+    // Opens a connection of its own on the same database as the source
+    // (for a worker thread: a connection belongs to the thread that opened it).
+    bool openLike(const ConnectionSource &source);
+    ConnectionSource source() const;
+    // Runs a session setting (such as a search path) now and again on every
+    // connection opened like this one.
+    bool setSession(const QString &sql);
     void close();
     bool isOpen() const;
 
@@ -39,32 +70,40 @@ public:
     QString errorText() const { return error_; }
 
     // Runs an insert, update, delete or DDL statement; true only when it ran.
+    // Inside a read transaction a write is refused.
     bool execute(const QString &sql, const QVariantList &values = {});
-    bool execute(const Statement &statement) { return execute(statement.sql, statement.values); }
-    // Runs a statement and returns the first column of its first row.
+    // An invalid statement is refused with its reason as errorText().
+    bool execute(const Statement &statement);
+    // Runs a statement and returns the first column of its first row; an
+    // invalid QVariant (and errorText()) when it fails or finds no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
-    QVariant scalar(const Statement &statement) { return scalar(statement.sql, statement.values); }
+    QVariant scalar(const Statement &statement);
     // Autonumber of the row the last insert of this connection created.
     qint64 lastInsertId() const { return lastInsertId_; }
 
-    // Transactions; nested begins join the outer transaction. `forWrite`
+    // Transactions; nested begins join the outer transaction. Tx::Write
     // takes the write lock at once (SQLite BEGIN IMMEDIATE), so that a
-    // read-modify-write cannot interleave with another workstation's.
-    bool begin(bool forWrite = false);
+    // read-modify-write cannot interleave with another workstation's; a
+    // write begun inside a read transaction is refused.
+    bool begin(Tx mode);
     bool commit();
     bool rollback();
     bool inTransaction() const { return depth_ > 0; }
+    bool inReadTransaction() const { return depth_ > 0 && mode_ == Tx::Read; }
 
     void setError(const QString &text) { error_ = text; }
 
 private:
+    bool runSessionSetup();
 
     QString name_;
     QString filePath_;
     Dialect dialect_;
     QString error_;
+    QStringList session_;
     qint64 lastInsertId_ = 0;
     int depth_ = 0;
+    Tx mode_ = Tx::Read;
     bool rollbackOnly_ = false;
 };
 
@@ -72,7 +111,7 @@ private:
 // otherwise. What a user does in one click runs inside one of these.
 class Transaction {
 public:
-    explicit Transaction(DbConnection &db, bool forWrite = false);
+    Transaction(DbConnection &db, Tx mode);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -93,18 +93,81 @@ QStringList Dialect::afterExplicitIds(const QString &table) const
     return {};
 }
 
-QString escapeLike(const QString &typed)
+QString Dialect::escapeLike(const QString &typed) const
 {
     QString out;
     out.reserve(typed.size());
     for (QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'\\')
+        if (c == u'%' || c == u'_' || c == u'\\' || (c == u'[' && engine_ == Engine::SqlServer))
             out += u'\\';
         out += c;
     }
     return out;
 }
 
-QString containsPattern(const QString &typed) { return u'%' + escapeLike(typed) + u'%'; }
+QString Dialect::containsPattern(const QString &typed) const { return u'%' + escapeLike(typed) + u'%'; }
+
+QString Dialect::insertReturningId(const QString &insertSql) const
+{
+    return insertReturnsId() ? insertSql + QStringLiteral(" returning ID") : insertSql;
+}
+
+QString Dialect::insertedIdQuery() const
+{
+    // @@IDENTITY, not SCOPE_IDENTITY(): the insert ran as a batch of its own.
+    return engine_ == Engine::SqlServer ? QStringLiteral("select @@IDENTITY") : QString();
+}
+
+QString Dialect::beginStatement(Tx mode) const
+{
+    // SQLite's plain begin takes no lock until the first write, which then
+    // fails when another connection wrote meanwhile. The servers lock rows
+    // as they are read for update (lockingSelect).
+    if (engine_ == Engine::Sqlite && mode == Tx::Write)
+        return QStringLiteral("begin immediate");
+    return QString();
+}
+
+QStringList Dialect::schemaLockStatements() const
+{
+    switch (engine_) {
+    case Engine::Postgres: return {QStringLiteral("select pg_advisory_xact_lock(74657201)")};
+    case Engine::SqlServer:
+        return {QStringLiteral("exec sp_getapplock @Resource = 'shopdesk-schema', @LockMode = 'Exclusive', "
+                               "@LockOwner = 'Transaction', @LockTimeout = %1")
+                    .arg(lockWaitMs)};
+    case Engine::Sqlite: break; // begin immediate already excludes every other writer
+    }
+    return {};
+}
+
+QString Dialect::tableExistsQuery() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        return QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() "
+                              "and lower(table_name) = lower(?)");
+    case Engine::SqlServer:
+        return QStringLiteral("select count(*) from information_schema.tables where table_schema = schema_name() "
+                              "and table_name = ?");
+    case Engine::Sqlite: break;
+    }
+    return QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase");
+}
+
+QStringList Dialect::sessionSetup() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        // Notices ("drop cascades to ...") are not for the shop's eyes.
+        return {QStringLiteral("set client_min_messages to warning"),
+                QStringLiteral("set lock_timeout = %1").arg(lockWaitMs)};
+    case Engine::SqlServer: return {QStringLiteral("set lock_timeout %1").arg(lockWaitMs)};
+    case Engine::Sqlite: break; // the busy timeout is a connect option
+    }
+    return {};
+}
+
+QString Dialect::sqliteConnectOptions() const { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs); }
 
 } // namespace shopdesk

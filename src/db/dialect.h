@@ -1,6 +1,8 @@
 #pragma once
 // Every difference between the database engines lives here: column types,
-// autonumbers, row limits, case-insensitive like, locking reads.
+// autonumbers, row limits, case-insensitive like, locking reads, how a
+// transaction takes the write lock, lock waits, how results are buffered
+// and how a worker thread gets a connection of its own.
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,16 @@ enum class Engine { Sqlite, Postgres, SqlServer };
 
 enum class ColumnType { AutoId, Text50, Text255, Memo, Binary, DateTime };
 
+// What a transaction is for: Read never writes; Write takes the write lock
+// when it begins.
+enum class Tx { Read, Write };
+
 class Dialect {
 public:
+    // How long a statement waits for another workstation's lock before it
+    // fails, on every engine.
+    static constexpr int lockWaitMs = 10000;
+
     explicit Dialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
     Engine engine() const { return engine_; }
 
@@ -22,6 +32,11 @@ public:
     QString likeClause(const QString &column) const;
     // The same on a column that may not be text (ID and the like).
     QString likeClauseOnAny(const QString &column) const;
+    // The typed text with every character that like treats as special
+    // escaped by '\' (SQL Server also treats '[' so).
+    QString escapeLike(const QString &typed) const;
+    // The contains-search pattern for a value typed by the user.
+    QString containsPattern(const QString &typed) const;
     // "select columns from table where ID=?" that locks the row it reads
     // until the transaction ends (read-modify-write of stock and balances).
     QString lockingSelect(const QString &columns, const QString &table) const;
@@ -30,13 +45,38 @@ public:
     QStringList beforeExplicitIds(const QString &table) const;
     QStringList afterExplicitIds(const QString &table) const;
 
+    // The insert as run: PostgreSQL tells the new autonumber only when the
+    // insert asks for it.
+    QString insertReturningId(const QString &insertSql) const;
+    bool insertReturnsId() const { return engine_ == Engine::Postgres; }
+    // A query run after an insert for its autonumber; empty where the
+    // driver tells it.
+    QString insertedIdQuery() const;
+
+    // The statement that begins a transaction of that mode; empty: the
+    // driver's own begin.
+    QString beginStatement(Tx mode) const;
+    // Statements run inside a write transaction before the schema is
+    // created, so that two workstations never create it at once.
+    QStringList schemaLockStatements() const;
+    // Counts the tables named ? (one row, one column) in the connection's
+    // schema.
+    QString tableExistsQuery() const;
+
+    // Statements run once on every new connection (lock waits, notices).
+    QStringList sessionSetup() const;
+    // Connect options of an SQLite connection.
+    QString sqliteConnectOptions() const;
+
+    // Whether a read cursor keeps the whole result client-side, so that
+    // other statements may run on the connection while it is walked.
+    bool bufferedResults() const { return engine_ == Engine::Postgres; }
+    // Whether a worker's connection is a clone of the driver connection
+    // (servers) rather than the same file opened anew (SQLite).
+    bool clonesConnection() const { return engine_ != Engine::Sqlite; }
+
 private:
     Engine engine_;
 };
-
-// The contains-search pattern for a value typed by the user: its own %, _ and
-// \ match literally.
-QString containsPattern(const QString &typed);
-QString escapeLike(const QString &typed);
 
 } // namespace shopdesk

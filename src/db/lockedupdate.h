@@ -10,7 +10,8 @@ class DbConnection;
 // Adds delta to the number in table.column of row id inside a write
 // transaction (joining the caller's), reading the old value with a row lock.
 // The new value is written as plain number text; false when the row is
-// missing or a statement fails.
+// missing, the sum is not a finite number or a statement fails (the
+// reason in db.errorText()).
 bool addToNumberColumn(DbConnection &db, const QString &table, const QString &column, qint64 id, double delta,
                        QString *newText = nullptr);
 

@@ -1,6 +1,7 @@
 #include "db/recordset.h"
 
 #include "db/dbconnection.h"
+#include "db/sqlshapes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -8,10 +9,6 @@
 #include <QSqlRecord>
 
 namespace shopdesk {
-
-namespace {
-
-} // namespace
 
 struct FilterCondition {
     QString column;
@@ -100,13 +97,27 @@ bool likeMatches(const QString &value, const QString &pattern)
         .hasMatch();
 }
 
+// SQLite hands a date-time column back as the ISO text Qt bound
+// ("2012-07-07T22:01:01.000"), the servers as a date-time: both read as the
+// program writes them, "2012-07-07 22:01:01".
+QString dateTimeText(const QString &text)
+{
+    const qsizetype n = text.size();
+    if ((n != 19 && n != 23) || text[10] != u'T' || text[4] != u'-' || text[7] != u'-' || text[13] != u':'
+        || text[16] != u':' || (n == 23 && text[19] != u'.'))
+        return text;
+    QString out = text.left(19);
+    out[10] = u' ';
+    return out;
+}
+
 QString variantText(const QVariant &v)
 {
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
     case QMetaType::QString:
-        return v.toString();
+        return dateTimeText(v.toString());
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case QMetaType::QByteArray:
@@ -126,54 +137,95 @@ bool RecordSet::bind(DbConnection &connection)
     return true;
 }
 
+bool RecordSet::fail(const QString &text)
+{
+    failed_ = true;
+    error_ = text.isEmpty() ? QStringLiteral("the database could not be read") : text;
+    return false;
+}
+
+bool RecordSet::fetchNext(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    // A damaged page or a statement failing halfway ends the rows too; only
+    // the error tells it from the last row.
+    if (query.lastError().isValid())
+        fail(query.lastError().text());
+    return false;
+}
+
 bool RecordSet::run(const QString &sql, const QVariantList &values)
 {
     close();
+    failed_ = false;
+    error_.clear();
     sql_ = sql;
     values_ = values;
-    if (!db_ || !db_->isOpen()) {
-        error_ = QStringLiteral("database not open");
-        return false;
-    }
+    if (!db_ || !db_->isOpen())
+        return fail(QStringLiteral("database not open"));
     // A cursor only reads: a statement that is not a select never runs here.
-    if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
-        error_ = QStringLiteral("not a select statement");
-        return false;
-    }
+    if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+        return fail(QStringLiteral("not a select statement"));
     query_ = QSqlQuery(db_->database());
-    // PostgreSQL streams a forward-only result row by row, and any other
-    // statement on the connection cuts that stream off; a buffered result
-    // lets screens look things up while they walk.
-    query_.setForwardOnly(db_->dialect().engine() != Engine::Postgres);
+    // Where a forward-only result streams row by row and any other statement
+    // on the connection cuts that stream off, a buffered result lets screens
+    // look things up while they walk.
+    query_.setForwardOnly(!db_->dialect().bufferedResults());
     if (!runStatement(query_, sql, values) || !query_.isSelect()) {
-        error_ = query_.lastError().text();
+        const QString text = query_.lastError().text();
         query_ = QSqlQuery();
-        return false;
+        return fail(text);
     }
     const QSqlRecord rec = query_.record();
     for (int i = 0; i < rec.count(); ++i)
         names_ << rec.fieldName(i);
     open_ = true;
-    streamAtEnd_ = !query_.next();
+    streamAtEnd_ = !fetchNext(query_);
     pos_ = 0;
+    if (failed_)
+        return false;
     if (!filter_.isEmpty())
-        materialize();
+        return materialize();
     return true;
 }
 
 bool RecordSet::openTable(const QString &table)
 {
-    const bool ok = run(QStringLiteral("select * from ") + table, {});
-    table_ = table;
+    // Every column, in ID order on every engine (a server returns changed
+    // rows last otherwise).
+    const TableDef *def = findTable(table);
+    if (!def) {
+        close();
+        return fail(QStringLiteral("no table %1").arg(table));
+    }
+    const bool ok = openQuery(Sql::selectAll(def->name, def->columnNames()));
+    table_ = def->name;
     return ok;
 }
 
 bool RecordSet::openQuery(const QString &sql, const QVariantList &values) { return run(sql, values); }
 
+bool RecordSet::openQuery(const Statement &statement)
+{
+    if (!statement.isValid()) {
+        close();
+        return fail(statement.error.isEmpty() ? QStringLiteral("invalid statement") : statement.error);
+    }
+    return run(statement.sql, statement.values);
+}
+
 bool RecordSet::openWhere(const QString &table, const QString &condition, const QVariantList &values)
 {
-    const bool ok = run(QStringLiteral("select * from %1 where %2").arg(table, condition), values);
-    table_ = table;
+    const TableDef *def = findTable(table);
+    if (!def) {
+        close();
+        return fail(QStringLiteral("no table %1").arg(table));
+    }
+    const bool ok = run(QStringLiteral("select * from %1 where %2 order by %3")
+                            .arg(def->name, condition, def->columns.first().name),
+                        values);
+    table_ = def->name;
     return ok;
 }
 
@@ -203,13 +255,11 @@ bool RecordSet::materialize()
     // cannot go back.
     QSqlQuery q(db_->database());
     q.setForwardOnly(true);
-    if (!runStatement(q, sql_, values_)) {
-        error_ = q.lastError().text();
-        return false;
-    }
+    if (!runStatement(q, sql_, values_))
+        return fail(q.lastError().text());
     const int columns = names_.size();
     rows_.clear();
-    while (q.next()) {
+    while (fetchNext(q)) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
@@ -217,6 +267,12 @@ bool RecordSet::materialize()
         rows_.push_back(std::move(row));
     }
     query_ = QSqlQuery();
+    if (failed_) {
+        rows_.clear();
+        view_.clear();
+        open_ = false;
+        return false;
+    }
     materialized_ = true;
     rebuildView();
     return true;
@@ -278,7 +334,7 @@ bool RecordSet::moveNext()
     edit_ = Edit::None;
     pending_.clear();
     if (streaming())
-        streamAtEnd_ = !query_.next();
+        streamAtEnd_ = !fetchNext(query_);
     ++pos_;
     return true;
 }
@@ -421,29 +477,15 @@ bool RecordSet::update()
 {
     if (edit_ == Edit::None)
         return false;
-    QStringList columns;
-    QVariantList values;
-    for (const auto &p : pending_) {
-        columns << p.first;
-        values << p.second;
-    }
+    ColumnValues written;
+    for (const auto &p : pending_)
+        written.append({p.first, p.second});
     bool ok = true;
     if (edit_ == Edit::Adding) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        ok = columns.isEmpty()
-            ? db_->execute(QStringLiteral("insert into %1 default values").arg(table_))
-            : db_->execute(QStringLiteral("insert into %1(%2) values (%3)")
-                               .arg(table_, columns.join(u','), marks.join(u',')),
-                           values);
-    } else if (!columns.isEmpty()) {
+        ok = db_->execute(Sql::insert(table_, written));
+    } else if (!written.isEmpty()) {
         const qint64 id = materialized_ && !atEnd() ? rows_[view_[pos_]][columnIndex(u"ID")].toLongLong() : 0;
-        QStringList sets;
-        for (const QString &c : columns)
-            sets << c + QStringLiteral("=?");
-        values << id;
-        ok = db_->execute(QStringLiteral("update %1 set %2 where ID=?").arg(table_, sets.join(u',')), values);
+        ok = db_->execute(Sql::updateById(table_, written, id));
         if (ok) {
             auto &row = rows_[view_[pos_]];
             for (const auto &p : pending_) {
@@ -465,7 +507,7 @@ bool RecordSet::deleteCurrent()
     if (table_.isEmpty() || !materialize() || atEnd() || columnIndex(u"ID") < 0)
         return false;
     const qint64 id = currentId();
-    if (!db_->execute(QStringLiteral("delete from %1 where ID=?").arg(table_), {id})) {
+    if (!db_->execute(Sql::deleteById(table_, id))) {
         error_ = db_->errorText();
         return false;
     }
@@ -478,7 +520,11 @@ bool RecordSet::deleteAll()
 {
     if (!db_ || table_.isEmpty())
         return false;
-    return db_->execute(QStringLiteral("delete from ") + table_);
+    if (!db_->execute(Sql::deleteAll(table_))) {
+        error_ = db_->errorText();
+        return false;
+    }
+    return true;
 }
 
 } // namespace shopdesk

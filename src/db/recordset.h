@@ -3,6 +3,9 @@
 // column as text. Walking forward streams from the database; moving
 // backwards, counting, finding or filtering loads the rows into memory.
 // Writes go out as bound statements addressed by the row's ID.
+// A read that fails (a statement that cannot run, a damaged page halfway
+// through the rows) ends the rows like the last one did, and sets failed():
+// check it after a walk before trusting the rows as complete.
 #include "db/statement.h"
 
 #include <QByteArray>
@@ -26,8 +29,9 @@ public:
 
     bool openTable(const QString &table);
     bool openQuery(const QString &sql, const QVariantList &values = {});
-    bool openQuery(const Statement &statement) { return openQuery(statement.sql, statement.values); }
-    // "select * from table where condition"; the condition holds '?' for the values.
+    bool openQuery(const Statement &statement);
+    // "select * from table where condition" in ID order; the condition holds
+    // '?' for the values.
     bool openWhere(const QString &table, const QString &condition, const QVariantList &values = {});
     void close();
     bool isOpen() const { return open_; }
@@ -62,9 +66,13 @@ public:
     bool writeText(const QString &column, const QString &text);
     bool writeBinary(const QString &column, const QByteArray &bytes);
 
+    // True when the last open or read failed; errorText() says why.
+    bool failed() const { return failed_; }
     QString errorText() const { return error_; }
 
 private:
+    bool fail(const QString &text);
+    bool fetchNext(QSqlQuery &query);
     bool run(const QString &sql, const QVariantList &values);
     bool materialize();
     void rebuildView();
@@ -92,6 +100,7 @@ private:
     Edit edit_ = Edit::None;
     QList<QPair<QString, QVariant>> pending_;
     QString error_;
+    bool failed_ = false;
 };
 
 } // namespace shopdesk

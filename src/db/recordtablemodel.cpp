@@ -20,6 +20,7 @@ void RecordTableModel::clear()
 {
     beginResetModel();
     rows_.clear();
+    clearReadFailure();
     endResetModel();
 }
 
@@ -40,10 +41,30 @@ void RecordTableModel::removeRowAt(int row)
     endRemoveRows();
 }
 
-void RecordTableModel::fill(RecordSet &records, bool closeAfter)
+void RecordTableModel::setReadFailure(const QString &text)
 {
     beginResetModel();
     rows_.clear();
+    readFailed_ = true;
+    readError_ = text;
+    endResetModel();
+}
+
+void RecordTableModel::clearReadFailure()
+{
+    readFailed_ = false;
+    readError_.clear();
+}
+
+bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
+{
+    beginResetModel();
+    rows_.clear();
+    clearReadFailure();
+    if (records.failed()) {
+        readFailed_ = true;
+        readError_ = records.errorText();
+    }
     const int n = int(columns_.size());
     QList<int> sourceIndex;
     for (const ListColumn &c : columns_)
@@ -65,9 +86,16 @@ void RecordTableModel::fill(RecordSet &records, bool closeAfter)
             records.moveNext();
         }
     }
+    if (records.failed()) {
+        // A short list would pass for the whole table.
+        rows_.clear();
+        readFailed_ = true;
+        readError_ = records.errorText();
+    }
     if (closeAfter)
         records.close();
     endResetModel();
+    return !readFailed_;
 }
 
 QString RecordTableModel::text(int row, int column) const
@@ -124,10 +152,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)
 {
     CodeMap map;
-    if (!Sql::isPlainName(table) || !Sql::isPlainName(codeColumn) || !Sql::isPlainName(nameColumn))
-        return map;
     RecordSet rs(db);
-    if (!rs.openQuery(QStringLiteral("select %1, %2 from %3 order by ID").arg(codeColumn, nameColumn, table)))
+    if (!rs.openQuery(Sql::selectAll(table, {codeColumn, nameColumn})))
         return map;
     while (!rs.atEnd()) {
         map.insert(rs.readText(0), rs.readText(1));
@@ -138,10 +164,8 @@ CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeC
 
 QString codeForName(DbConnection &db, const QString &table, const QString &name)
 {
-    if (!Sql::isPlainName(table))
-        return QString();
     RecordSet rs(db);
-    if (!rs.openQuery(QStringLiteral("select 编号 from %1 where 姓名=? order by ID").arg(table), {name}) || rs.atEnd())
+    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("姓名"), name, {QStringLiteral("编号")})) || rs.atEnd())
         return QString();
     return rs.readText(0);
 }

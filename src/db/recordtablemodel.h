@@ -25,6 +25,8 @@ struct ListColumn {
 
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
+    // Read by code that sees only a QAbstractItemModel (exports).
+    Q_PROPERTY(bool readFailed READ readFailed)
 public:
     explicit RecordTableModel(QObject *parent = nullptr);
 
@@ -35,7 +37,13 @@ public:
     void removeRowAt(int row);
     // Clears the rows and fills them from the record set's current result,
     // from the first row until the end, in the order the database returns.
-    void fill(RecordSet &records, bool closeAfter = true);
+    // A failed read leaves no rows and sets readFailed(); false then.
+    bool fill(RecordSet &records, bool closeAfter = true);
+
+    // True when the last fill could not read the rows: the list is not the
+    // table's content, and the window shows the read-failure message.
+    bool readFailed() const { return readFailed_; }
+    QString readError() const { return readError_; }
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString &text);
@@ -46,8 +54,16 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    // Marks the current fill as failed (a statement that could not be built
+    // or opened); empties the rows.
+    void setReadFailure(const QString &text);
+    void clearReadFailure();
+
 private:
     QList<ListColumn> columns_;
+    bool readFailed_ = false;
+    QString readError_;
     std::vector<QStringList> rows_;
 };
 

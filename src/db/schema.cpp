@@ -5,7 +5,6 @@
 #include "db/categoryrecords.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
 
 namespace shopdesk {
 
@@ -214,16 +213,24 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
 
 bool hasSchema(DbConnection &db)
 {
-    QSqlQuery q(db.database());
-    // Every engine answers this for an existing table and fails otherwise.
-    return q.exec(QStringLiteral("select count(*) from User1"));
+    // A catalogue query: a failing select would abort a server transaction.
+    const QVariant found = db.scalar(db.dialect().tableExistsQuery(), {QStringLiteral("User1")});
+    return found.isValid() && found.toInt() > 0;
 }
 
 bool createSchemaWithSeed(DbConnection &db)
 {
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
+    // Two workstations starting together on an empty server database: the
+    // second waits here for the first to commit, then finds the tables.
+    for (const QString &sql : db.dialect().schemaLockStatements()) {
+        if (!db.execute(sql))
+            return false;
+    }
+    if (hasSchema(db))
+        return tx.commit();
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &sql : createStatements(db.dialect(), t)) {
             if (!db.execute(sql))
@@ -239,7 +246,10 @@ bool createSchemaWithSeed(DbConnection &db)
                 return false;
         }
         for (const QVariantList &r : s.rows) {
-            if (!db.execute(Sql::insert(s.table, columns, r)))
+            ColumnValues values;
+            for (int i = 0; i < columns.size(); ++i)
+                values.append({columns[i], r.value(i)});
+            if (!db.execute(Sql::insert(*def, values)))
                 return false;
         }
         for (const QString &sql : db.dialect().afterExplicitIds(s.table)) {

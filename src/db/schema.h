@@ -31,7 +31,9 @@ QStringList createStatements(const Dialect &dialect, const TableDef &table);
 
 // True when the database already holds our tables (it is never touched then).
 bool hasSchema(DbConnection &db);
-// Creates every table and inserts the seed rows, in one transaction.
+// Creates every table and inserts the seed rows, in one write transaction
+// under a lock that keeps a second workstation waiting; true without
+// touching anything when the tables turn out to exist by then.
 bool createSchemaWithSeed(DbConnection &db);
 
 // Seed hashes of the initial password "vobix" of the two seed accounts.

@@ -74,9 +74,6 @@ bool openServer(DbConnection &db, const ServerSettings &server)
         sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }
     bool ok = db.openConfigured(postgres ? Engine::Postgres : Engine::SqlServer);
-    // Notices ("drop cascades to ...") are not for the shop's eyes.
-    if (ok && postgres)
-        db.execute(QStringLiteral("set client_min_messages to warning"));
     if (!ok && !server.password.isEmpty())
         db.setError(db.errorText().replace(server.password, QStringLiteral("***")));
     return ok;

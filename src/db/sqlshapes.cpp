@@ -15,39 +15,155 @@ bool isPlainName(const QString &name)
     return true;
 }
 
-namespace {
-bool allPlain(const QStringList &names)
+QStringList listedColumns(const TableDef &table)
 {
-    for (const QString &n : names) {
-        if (!isPlainName(n))
-            return false;
+    QStringList out;
+    for (const ColumnDef &c : table.columns) {
+        if (c.type != ColumnType::Binary)
+            out << c.name;
     }
-    return !names.isEmpty();
+    return out;
 }
 
-QString marks(int n)
+namespace {
+
+QString marks(qsizetype n)
 {
     QString out;
-    for (int i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         out += i ? QStringLiteral(",?") : QStringLiteral("?");
     return out;
 }
-} // namespace
 
-Statement containsSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed)
+const ColumnDef *findColumn(const TableDef &table, const QString &name)
 {
-    if (!allPlain({table, column}))
-        return {};
-    const QString cond = column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? dialect.likeClauseOnAny(column)
-                                                                                       : dialect.likeClause(column);
-    return {QStringLiteral("select * from %1 where %2").arg(table, cond), {containsPattern(typed)}};
+    for (const ColumnDef &c : table.columns) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
-Statement exactMatch(const QString &table, const QString &column, const QVariant &value)
+Statement unknownTable(const QString &table) { return Statement::invalid(QStringLiteral("no table %1").arg(table)); }
+
+Statement unknownColumn(const TableDef &table, const QString &column)
 {
-    if (!allPlain({table, column}))
-        return {};
-    return {QStringLiteral("select * from %1 where %2=?").arg(table, column), {value}};
+    return Statement::invalid(QStringLiteral("no column %1 in table %2").arg(column, table.name));
+}
+
+int maxLength(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Text50: return 50;
+    case ColumnType::Text255: return 255;
+    default: return -1;
+    }
+}
+
+// Characters as PostgreSQL counts them: code points, not UTF-16 units.
+qsizetype codePoints(const QString &text)
+{
+    qsizetype n = text.size();
+    for (QChar c : text) {
+        if (c.isLowSurrogate())
+            --n;
+    }
+    return n;
+}
+
+// Why the value does not fit the column; empty when it does.
+QString lengthProblem(const TableDef &table, const ColumnDef &column, const QVariant &value)
+{
+    const int limit = maxLength(column.type);
+    if (limit < 0 || value.isNull() || value.typeId() == QMetaType::QByteArray)
+        return QString();
+    const qsizetype n = codePoints(value.toString());
+    if (n <= limit)
+        return QString();
+    return QStringLiteral("value too long for %1.%2: %3 characters, at most %4")
+        .arg(table.name, column.name)
+        .arg(n)
+        .arg(limit);
+}
+
+// Resolves the written columns against the definition and checks every
+// value's length; fills names and values, or returns the invalid statement.
+bool resolveWrite(const TableDef &table, const ColumnValues &written, QStringList &names, QVariantList &values,
+                  Statement &failure)
+{
+    for (const auto &[name, value] : written) {
+        const ColumnDef *column = findColumn(table, name);
+        if (!column) {
+            failure = unknownColumn(table, name);
+            return false;
+        }
+        const QString problem = lengthProblem(table, *column, value);
+        if (!problem.isEmpty()) {
+            failure = Statement::invalid(problem);
+            return false;
+        }
+        names << column->name;
+        values << value;
+    }
+    return true;
+}
+
+// The select list of a table, checked against its definition.
+bool resolveColumns(const TableDef &table, const QStringList &wanted, QStringList &out, Statement &failure)
+{
+    if (wanted.isEmpty()) {
+        out = listedColumns(table);
+        return true;
+    }
+    for (const QString &name : wanted) {
+        const ColumnDef *column = findColumn(table, name);
+        if (!column) {
+            failure = unknownColumn(table, name);
+            return false;
+        }
+        out << column->name;
+    }
+    return true;
+}
+
+QString idColumn(const TableDef &table) { return table.columns.first().name; }
+
+// "select columns from table [where condition] order by ID".
+Statement select(const QString &tableName, const QStringList &wanted, const QString &column,
+                 const QString &condition, const QVariantList &values)
+{
+    const TableDef *table = findTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    QStringList columns;
+    Statement failure;
+    if (!resolveColumns(*table, wanted, columns, failure))
+        return failure;
+    QString where;
+    if (!column.isEmpty()) {
+        const ColumnDef *c = findColumn(*table, column);
+        if (!c)
+            return unknownColumn(*table, column);
+        where = QStringLiteral(" where ") + QString(condition).replace(QStringLiteral("$column"), c->name);
+    }
+    return {QStringLiteral("select %1 from %2%3 order by %4").arg(columns.join(u','), table->name, where, idColumn(*table)),
+            values};
+}
+
+} // namespace
+
+Statement containsSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
+                         const QStringList &columns)
+{
+    const QString cond = column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+        ? dialect.likeClauseOnAny(QStringLiteral("$column"))
+        : dialect.likeClause(QStringLiteral("$column"));
+    return select(table, columns, column, cond, {dialect.containsPattern(typed)});
+}
+
+Statement exactMatch(const QString &table, const QString &column, const QVariant &value, const QStringList &columns)
+{
+    return select(table, columns, column, QStringLiteral("$column=?"), {value});
 }
 
 Statement dayFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &day)
@@ -60,40 +176,94 @@ Statement monthFilter(const Dialect &dialect, const QString &table, const QStrin
     return containsSearch(dialect, table, column, monthText(month));
 }
 
-Statement insert(const QString &table, const QStringList &columns, const QVariantList &values)
+Statement selectAll(const QString &table, const QStringList &columns)
 {
-    if (!allPlain(QStringList(columns) << table) || columns.size() != values.size())
-        return {};
-    return {QStringLiteral("insert into %1(%2) values (%3)").arg(table, columns.join(u','), marks(columns.size())),
+    return select(table, columns, QString(), QString(), {});
+}
+
+Statement selectById(const QString &table, const QStringList &columns, qint64 id)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    if (columns.isEmpty())
+        return Statement::invalid(QStringLiteral("no columns to read"));
+    return select(table, columns, idColumn(*def), QStringLiteral("$column=?"), {id});
+}
+
+Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize, int page, const QStringList &columns)
+{
+    if (pageSize <= 0 || page < 1)
+        return Statement::invalid(QStringLiteral("no such page"));
+    Statement s = selectAll(table, columns);
+    if (s.isValid())
+        s.sql = dialect.limitOffset(s.sql, pageSize, (page - 1) * pageSize);
+    return s;
+}
+
+Statement countRows(const QString &table)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    return {QStringLiteral("select count(*) from ") + def->name, {}};
+}
+
+Statement insert(const TableDef &table, const ColumnValues &written)
+{
+    QStringList names;
+    QVariantList values;
+    Statement failure;
+    if (!resolveWrite(table, written, names, values, failure))
+        return failure;
+    if (names.isEmpty())
+        return {QStringLiteral("insert into %1 default values").arg(table.name), {}};
+    return {QStringLiteral("insert into %1(%2) values (%3)").arg(table.name, names.join(u','), marks(names.size())),
             values};
 }
 
-Statement updateById(const QString &table, const QStringList &columns, const QVariantList &values, qint64 id)
+Statement insert(const QString &table, const ColumnValues &values)
 {
-    if (!allPlain(QStringList(columns) << table) || columns.size() != values.size())
-        return {};
+    const TableDef *def = findTable(table);
+    return def ? insert(*def, values) : unknownTable(table);
+}
+
+Statement updateById(const TableDef &table, const ColumnValues &written, qint64 id)
+{
+    QStringList names;
+    QVariantList values;
+    Statement failure;
+    if (!resolveWrite(table, written, names, values, failure))
+        return failure;
+    if (names.isEmpty())
+        return Statement::invalid(QStringLiteral("nothing to update"));
     QStringList sets;
-    for (const QString &c : columns)
+    for (const QString &c : names)
         sets << c + QStringLiteral("=?");
-    QVariantList bound = values;
-    bound << id;
-    return {QStringLiteral("update %1 set %2 where ID=?").arg(table, sets.join(u',')), bound};
+    values << id;
+    return {QStringLiteral("update %1 set %2 where %3=?").arg(table.name, sets.join(u','), idColumn(table)), values};
+}
+
+Statement updateById(const QString &table, const ColumnValues &values, qint64 id)
+{
+    const TableDef *def = findTable(table);
+    return def ? updateById(*def, values, id) : unknownTable(table);
 }
 
 Statement deleteById(const QString &table, qint64 id)
 {
-    if (!isPlainName(table))
-        return {};
-    return {QStringLiteral("delete from %1 where ID=?").arg(table), {id}};
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    return {QStringLiteral("delete from %1 where %2=?").arg(def->name, idColumn(*def)), {id}};
 }
 
-Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize, int page)
+Statement deleteAll(const QString &table)
 {
-    if (!isPlainName(table) || pageSize <= 0 || page < 1)
-        return {};
-    return {dialect.limitOffset(QStringLiteral("select * from %1 order by ID").arg(table), pageSize,
-                                (page - 1) * pageSize),
-            {}};
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    return {QStringLiteral("delete from ") + def->name, {}};
 }
 
 } // namespace shopdesk::Sql

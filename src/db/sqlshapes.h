@@ -1,33 +1,65 @@
 #pragma once
-// The statement shapes every screen uses. Table and column names come from
-// the program, never from the user; every value is a bound parameter.
+// The statement shapes every subsystem uses, built from the table
+// definitions of schema.h: a table or column the definitions do not know, or
+// a text longer than its column allows, gives an invalid statement (with its
+// reason in Statement::error) instead of SQL that fails, or passes on one
+// engine and fails on another, at run time. Every value is a bound parameter.
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "db/statement.h"
 
 #include <QDate>
+#include <QList>
 #include <QStringList>
+#include <QVariant>
+#include <utility>
 
-namespace shopdesk::Sql {
+namespace shopdesk {
 
-// Table and column names are plain words (letters, digits, '_', CJK);
-// anything else is a programming error and yields an invalid statement.
+// Named column values of an insert or update, in the order written.
+using ColumnValues = QList<std::pair<QString, QVariant>>;
+
+namespace Sql {
+
+// Table and column names are plain words (letters, digits, '_', CJK).
 bool isPlainName(const QString &name);
+// The columns of a table that lists show: every one but the binary ones
+// (pictures, which stay in the database until asked for).
+QStringList listedColumns(const TableDef &table);
 
-// select * from table where column like '%typed%' (the typed text matches
-// literally, wildcards included; empty text finds every row).
-Statement containsSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed);
-// select * from table where column = value
-Statement exactMatch(const QString &table, const QString &column, const QVariant &value);
+// In every select below, `columns` empty means listedColumns(table), and
+// the rows come in ID order on every engine.
+
+// Rows whose column contains the typed text (which matches literally,
+// wildcards included; empty text finds every row).
+Statement containsSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
+                         const QStringList &columns = {});
+// Rows whose column equals the value.
+Statement exactMatch(const QString &table, const QString &column, const QVariant &value,
+                     const QStringList &columns = {});
 // Rows of a DateText column on one day or in one month.
 Statement dayFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &day);
 Statement monthFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &month);
-// insert into table(c1,c2,...) values (?,?,...)
-Statement insert(const QString &table, const QStringList &columns, const QVariantList &values);
+// Every row.
+Statement selectAll(const QString &table, const QStringList &columns = {});
+// The row with that ID (binary columns may be named here).
+Statement selectById(const QString &table, const QStringList &columns, qint64 id);
+// Page n (from 1) of pageSize rows.
+Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize, int page,
+                     const QStringList &columns = {});
+// One row, one column: the number of rows of the table.
+Statement countRows(const QString &table);
+
+// insert into table(c1,c2,...) values (?,?,...); no values: a row of defaults.
+Statement insert(const TableDef &table, const ColumnValues &values);
+Statement insert(const QString &table, const ColumnValues &values);
 // update table set c1=?,c2=?... where ID=?
-Statement updateById(const QString &table, const QStringList &columns, const QVariantList &values, qint64 id);
+Statement updateById(const TableDef &table, const ColumnValues &values, qint64 id);
+Statement updateById(const QString &table, const ColumnValues &values, qint64 id);
 // delete from table where ID=?
 Statement deleteById(const QString &table, qint64 id);
-// Page n (from 1) of pageSize rows in ID order.
-Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize, int page);
+// delete from table
+Statement deleteAll(const QString &table);
 
-} // namespace shopdesk::Sql
+} // namespace Sql
+} // namespace shopdesk

@@ -29,20 +29,20 @@ QList<int> categoryParents(const QList<CategoryRecord> &records)
 QByteArray loadCategoryBytes(DbConnection &db)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(QStringLiteral("select 项目 from 商品分类 order by ID")) || rs.atEnd())
+    if (!rs.openQuery(Sql::selectAll(QStringLiteral("商品分类"), {QStringLiteral("项目")})) || rs.atEnd())
         return QByteArray();
     return rs.readBinary(QStringLiteral("项目"));
 }
 
 bool saveCategoryBytes(DbConnection &db, const QByteArray &bytes)
 {
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
-    if (!db.execute(QStringLiteral("delete from 商品分类")))
+    if (!db.execute(Sql::deleteAll(QStringLiteral("商品分类"))))
         return false;
-    if (!db.execute(Sql::insert(QStringLiteral("商品分类"), {QStringLiteral("项目")},
-                                {bytes.isNull() ? QByteArray("") : bytes})))
+    if (!db.execute(Sql::insert(QStringLiteral("商品分类"),
+                                {{QStringLiteral("项目"), bytes.isNull() ? QByteArray("") : bytes}})))
         return false;
     return tx.commit();
 }

@@ -19,6 +19,16 @@ QVariantList StockLogLine::values() const
     return {code, number, name, model, quantity, price, date, supplier, handler, amount};
 }
 
+ColumnValues StockLogLine::columnValues() const
+{
+    const QStringList names = columns();
+    const QVariantList cells = values();
+    ColumnValues out;
+    for (int i = 0; i < names.size(); ++i)
+        out.append({names[i], cells[i]});
+    return out;
+}
+
 QString removeBlanks(const QString &text)
 {
     QString out = text;
@@ -32,21 +42,41 @@ QString goodsAmount(const QString &price, const QString &quantity)
     return product ? product->rounded(1).text() : QString();
 }
 
+namespace {
+const QString goodsTable = QStringLiteral("库存");
+const QString logTable = QStringLiteral("进货日志");
+
+QByteArray pictureValue(const QByteArray &picture) { return picture.isNull() ? QByteArray("") : picture; }
+} // namespace
+
 bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log, qint64 *newId)
 {
-    Transaction tx(db, true);
+    const Statement goods = Sql::insert(goodsTable, {{QStringLiteral("单据"), g.number},
+                                                     {QStringLiteral("名称"), g.name},
+                                                     {QStringLiteral("首拼"), g.initials},
+                                                     {QStringLiteral("型号"), g.model},
+                                                     {QStringLiteral("条码"), g.barcode},
+                                                     {QStringLiteral("进价"), g.purchasePrice},
+                                                     {QStringLiteral("批价"), g.wholesalePrice},
+                                                     {QStringLiteral("出价"), g.retailPrice},
+                                                     {QStringLiteral("数量"), g.quantity},
+                                                     {QStringLiteral("单位"), g.unit},
+                                                     {QStringLiteral("分类"), g.category},
+                                                     {QStringLiteral("货商"), g.supplierCode},
+                                                     {QStringLiteral("适用"), g.fits},
+                                                     {QStringLiteral("介绍"), g.description},
+                                                     {QStringLiteral("img"), pictureValue(g.picture)}});
+    const Statement logLine = Sql::insert(logTable, log.columnValues());
+    // A value too long for its column is refused before anything runs.
+    if (!goods.isValid() || !logLine.isValid())
+        return db.execute(goods.isValid() ? logLine : goods);
+    Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
-    const Statement goods = Sql::insert(
-        QStringLiteral("库存"),
-        QString::fromUtf16(u"单据 名称 首拼 型号 条码 进价 批价 出价 数量 单位 分类 货商 适用 介绍 img").split(u' '),
-        {g.number, g.name, g.initials, g.model, g.barcode, g.purchasePrice, g.wholesalePrice, g.retailPrice,
-         g.quantity, g.unit, g.category, g.supplierCode, g.fits, g.description,
-         g.picture.isNull() ? QByteArray("") : g.picture});
     if (!db.execute(goods))
         return false;
     const qint64 id = db.lastInsertId();
-    if (!db.execute(Sql::insert(QStringLiteral("进货日志"), StockLogLine::columns(), log.values())))
+    if (!db.execute(logLine))
         return false;
     if (!tx.commit())
         return false;
@@ -57,36 +87,59 @@ bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log
 
 bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
 {
-    const Statement update = Sql::updateById(
-        QStringLiteral("库存"),
-        QString::fromUtf16(u"名称 型号 条码 进价 批价 出价 单位 分类 货商 适用 介绍 img").split(u' '),
-        {g.name, g.model, g.barcode, g.purchasePrice, g.wholesalePrice, g.retailPrice, g.unit, g.category,
-         g.supplierCode, g.fits, g.description, g.picture.isNull() ? QByteArray("") : g.picture},
-        id);
-    Transaction tx(db, true);
+    const Statement update = Sql::updateById(goodsTable,
+                                             {{QStringLiteral("名称"), g.name},
+                                              {QStringLiteral("型号"), g.model},
+                                              {QStringLiteral("条码"), g.barcode},
+                                              {QStringLiteral("进价"), g.purchasePrice},
+                                              {QStringLiteral("批价"), g.wholesalePrice},
+                                              {QStringLiteral("出价"), g.retailPrice},
+                                              {QStringLiteral("单位"), g.unit},
+                                              {QStringLiteral("分类"), g.category},
+                                              {QStringLiteral("货商"), g.supplierCode},
+                                              {QStringLiteral("适用"), g.fits},
+                                              {QStringLiteral("介绍"), g.description},
+                                              {QStringLiteral("img"), pictureValue(g.picture)}},
+                                             id);
+    if (!update.isValid())
+        return db.execute(update);
+    Transaction tx(db, Tx::Write);
     if (!tx.started() || !db.execute(update))
         return false;
     // An update of a row deleted meanwhile changes nothing; that is a failure.
-    if (db.scalar(QStringLiteral("select count(*) from 库存 where ID=?"), {id}).toInt() != 1)
+    if (db.scalar(Sql::selectById(goodsTable, {QStringLiteral("ID")}, id)).isNull()) {
+        db.setError(QStringLiteral("goods %1 no longer exists").arg(id));
         return false;
+    }
     return tx.commit();
+}
+
+qint64 countGoods(DbConnection &db)
+{
+    const QVariant n = db.scalar(Sql::countRows(goodsTable));
+    return n.isValid() ? n.toLongLong() : -1;
+}
+
+bool deleteGoods(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, Tx::Write);
+    return tx.started() && db.execute(Sql::deleteById(goodsTable, id)) && tx.commit();
 }
 
 QByteArray readGoodsPicture(DbConnection &db, qint64 id)
 {
-    return db.scalar(QStringLiteral("select img from 库存 where ID=?"), {id}).toByteArray();
+    return db.scalar(Sql::selectById(goodsTable, {QStringLiteral("img")}, id)).toByteArray();
 }
 
 QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const QString &textColumn,
                                  const QString &numberColumn)
 {
     QList<LookupEntry> out;
-    if (!Sql::isPlainName(table) || !Sql::isPlainName(textColumn)
-        || (!numberColumn.isEmpty() && !Sql::isPlainName(numberColumn)))
-        return out;
+    QStringList columns{textColumn};
+    if (!numberColumn.isEmpty())
+        columns << numberColumn;
     RecordSet rs(db);
-    const QString columns = numberColumn.isEmpty() ? textColumn : textColumn + u',' + numberColumn;
-    if (!rs.openQuery(QStringLiteral("select %1 from %2 order by ID").arg(columns, table)))
+    if (!rs.openQuery(Sql::selectAll(table, columns)))
         return out;
     while (!rs.atEnd()) {
         out.append({rs.readText(0), numberColumn.isEmpty() ? QString() : rs.readText(1)});

@@ -1,6 +1,8 @@
 #pragma once
 // Goods rows (库存) as the goods window stores them, and the first line of
 // the stock-in log that a new goods row brings along.
+#include "db/sqlshapes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,6 +28,8 @@ struct StockLogLine {
 
     static QStringList columns();
     QVariantList values() const;
+    // The line as named column values of an insert.
+    ColumnValues columnValues() const;
 };
 
 // The stored columns of a goods row.
@@ -54,12 +58,18 @@ QString removeBlanks(const QString &text);
 QString goodsAmount(const QString &price, const QString &quantity);
 
 // Inserts the goods row and its first log line in one transaction; nothing
-// is stored when either fails. The new row's ID goes to *newId.
+// is stored when either fails. The new row's ID goes to *newId. Here and in
+// updateGoods a value longer than its column is refused before anything
+// runs, on every engine (the reason in db.errorText()).
 bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine &log, qint64 *newId = nullptr);
 // Changes a goods row by ID. 单据, 首拼 and 数量 stay as stored: the quantity
 // changes only through stock-in and sales, so a stale list value never
 // overwrites a booking made meanwhile.
 bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &goods);
+// Number of goods rows; -1 when it cannot be read.
+qint64 countGoods(DbConnection &db);
+// Deletes the goods row with that ID in a write transaction.
+bool deleteGoods(DbConnection &db, qint64 id);
 // The picture of the goods row with that ID (empty when none).
 QByteArray readGoodsPicture(DbConnection &db, qint64 id);
 

@@ -13,25 +13,7 @@ namespace shopdesk {
 
 namespace {
 
-// Every goods column the lists show; the picture stays in the database.
-const QString listedColumns = QStringLiteral("ID,单据,名称,首拼,型号,条码,进价,批价,出价,数量,单位,分类,货商,适用,介绍");
-
-// The shapes select "*"; the lists never need the picture bytes.
-Statement withoutPicture(Statement s)
-{
-    const QString star = QStringLiteral("select * from 库存");
-    if (s.sql.startsWith(star))
-        s.sql.replace(0, star.size(), QStringLiteral("select ") + listedColumns + QStringLiteral(" from 库存"));
-    return s;
-}
-
-// Every engine lists the rows alike (a server returns changed rows last).
-Statement inIdOrder(Statement s)
-{
-    if (s.isValid())
-        s.sql += QStringLiteral(" order by ID");
-    return s;
-}
+const QString goodsTable = QStringLiteral("库存");
 
 ListColumn column(const char16_t *header, int width, const char16_t *source)
 {
@@ -86,17 +68,17 @@ QString pagingCaption(int pages, int page)
 
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page)
 {
-    return withoutPicture(Sql::pageOfRows(dialect, QStringLiteral("库存"), pageSize, qMax(page, 1)));
+    return Sql::pageOfRows(dialect, goodsTable, pageSize, qMax(page, 1));
 }
 
 Statement allGoodsStatement()
 {
-    return {QStringLiteral("select ") + listedColumns + QStringLiteral(" from 库存 order by ID"), {}};
+    return Sql::selectAll(goodsTable);
 }
 
 Statement goodsOfCategoryStatement(const QString &category)
 {
-    return inIdOrder(withoutPicture(Sql::exactMatch(QStringLiteral("库存"), QStringLiteral("分类"), category)));
+    return Sql::exactMatch(goodsTable, QStringLiteral("分类"), category);
 }
 
 QStringList goodsSearchEntries()
@@ -114,7 +96,7 @@ Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, con
     const auto it = columnOf.constFind(entry);
     if (it == columnOf.constEnd())
         return {};
-    return inIdOrder(withoutPicture(Sql::containsSearch(dialect, QStringLiteral("库存"), *it, text)));
+    return Sql::containsSearch(dialect, goodsTable, *it, text);
 }
 
 int lowStockThreshold(const QString &setting) { return int(wholeNumber(parseNumber(setting))); }
@@ -128,7 +110,7 @@ QString lowStockCaption(const QString &setting)
 
 Statement lowStockCandidatesStatement()
 {
-    return {QStringLiteral("select ID,名称,型号,进价,批价,出价,数量,单位,货商,介绍 from 库存 order by ID"), {}};
+    return Sql::selectAll(goodsTable, QString::fromUtf16(u"ID 名称 型号 进价 批价 出价 数量 单位 货商 介绍").split(u' '));
 }
 
 QString goodsRowTotal(const QString &price, const QString &quantity)
@@ -139,14 +121,15 @@ QString goodsRowTotal(const QString &price, const QString &quantity)
 
 GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { setColumns(goodsListColumns()); }
 
-void GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
+bool GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
 {
     suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
     RecordSet records(db);
-    if (statement.isValid() && records.openQuery(statement))
-        fill(records, true);
-    else
-        clear();
+    if (!records.openQuery(statement)) {
+        setReadFailure(records.errorText());
+        return false;
+    }
+    return fill(records, true);
 }
 
 QString GoodsListModel::cell(int row, int column) const
@@ -178,7 +161,7 @@ QVariant GoodsListModel::data(const QModelIndex &index, int role) const
 
 LowStockModel::LowStockModel(QObject *parent) : RecordTableModel(parent) { setColumns(lowStockColumns()); }
 
-void LowStockModel::fillLowStock(DbConnection &db, int threshold)
+bool LowStockModel::fillLowStock(DbConnection &db, int threshold)
 {
     suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
     // Rows are gathered quietly and announced once: one reset instead of a
@@ -199,8 +182,13 @@ void LowStockModel::fillLowStock(DbConnection &db, int threshold)
         }
     }
     blockSignals(false);
+    if (rs.failed()) {
+        setReadFailure(rs.errorText());
+        return false;
+    }
     beginResetModel();
     endResetModel();
+    return true;
 }
 
 QVariant LowStockModel::data(const QModelIndex &index, int role) const

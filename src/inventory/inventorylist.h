@@ -72,7 +72,8 @@ public:
     // Fills with the rows of the statement, with one supplier look-up per
     // fill (read before the rows: a server connection streams one result
     // at a time).
-    void fillGoods(DbConnection &db, const Statement &statement);
+    // False (and readFailed()) when the rows could not be read.
+    bool fillGoods(DbConnection &db, const Statement &statement);
     // The 15 cells of a row as shown.
     QStringList rowCells(int row) const;
     QString cell(int row, int column) const;
@@ -88,7 +89,7 @@ class LowStockModel : public RecordTableModel {
     Q_OBJECT
 public:
     explicit LowStockModel(QObject *parent = nullptr);
-    void fillLowStock(DbConnection &db, int threshold);
+    bool fillLowStock(DbConnection &db, int threshold);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:

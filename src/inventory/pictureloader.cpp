@@ -3,16 +3,13 @@
 #include "db/dbconnection.h"
 #include "inventory/goods.h"
 
-#include <QSqlDatabase>
-
 namespace shopdesk {
 
 PictureSource PictureSource::of(const DbConnection &db, const QString &sqliteFile)
 {
-    PictureSource s;
-    s.engine = db.dialect().engine();
-    s.sqliteFile = db.filePath().isEmpty() ? sqliteFile : db.filePath();
-    s.connectionName = db.connectionName();
+    PictureSource s{db.source()};
+    if (s.connection.sqliteFile.isEmpty() && s.connection.engine == Engine::Sqlite)
+        s.connection.sqliteFile = sqliteFile;
     return s;
 }
 
@@ -22,14 +19,7 @@ QImage loadGoodsPicture(const PictureSource &source, qint64 id, const std::atomi
     if (!source.isValid() || gaveUp())
         return QImage();
     DbConnection own;
-    bool opened;
-    if (source.engine == Engine::Sqlite) {
-        opened = own.openSqlite(source.sqliteFile);
-    } else {
-        QSqlDatabase::cloneDatabase(source.connectionName, own.connectionName());
-        opened = own.openConfigured(source.engine);
-    }
-    if (!opened || gaveUp())
+    if (!own.openLike(source.connection) || gaveUp())
         return QImage();
     const QByteArray bytes = readGoodsPicture(own, id);
     own.close();

@@ -2,7 +2,7 @@
 // Reading a goods picture away from the user-interface thread. The worker
 // opens a connection of its own: a connection belongs to the thread that
 // opened it, and the screens' connection stays free for list reloads.
-#include "db/dialect.h"
+#include "db/dbconnection.h"
 
 #include <QImage>
 #include <QString>
@@ -11,17 +11,13 @@
 
 namespace shopdesk {
 
-class DbConnection;
-
 // Where a worker finds the database: the SQLite file, or the settings of the
 // screens' server connection, which the worker clones.
 struct PictureSource {
-    Engine engine = Engine::Sqlite;
-    QString sqliteFile;
-    QString connectionName;
+    ConnectionSource connection;
 
     static PictureSource of(const DbConnection &db, const QString &sqliteFile);
-    bool isValid() const { return engine == Engine::Sqlite ? !sqliteFile.isEmpty() : !connectionName.isEmpty(); }
+    bool isValid() const { return connection.isValid(); }
 };
 
 // Reads and decodes img of the goods row with that ID on the calling thread

@@ -21,7 +21,7 @@ bool bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity
     // The outer write transaction holds the lock from the read of the stored
     // quantity to the log line, so a booking on another workstation cannot
     // slip in between, and a failed log line takes the addition back.
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
     QString quantity;
@@ -29,10 +29,11 @@ bool bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity
                            &quantity))
         return false;
     if (r.outOfStock
-        && !db.execute(Sql::updateById(QStringLiteral("库存"), {QStringLiteral("进价"), QStringLiteral("货商")},
-                                       {r.purchasePrice, r.supplierCode}, r.goodsId)))
+        && !db.execute(Sql::updateById(QStringLiteral("库存"),
+                                       {{QStringLiteral("进价"), r.purchasePrice}, {QStringLiteral("货商"), r.supplierCode}},
+                                       r.goodsId)))
         return false;
-    if (!db.execute(Sql::insert(QStringLiteral("进货日志"), StockLogLine::columns(), r.log.values())))
+    if (!db.execute(Sql::insert(QStringLiteral("进货日志"), r.log.columnValues())))
         return false;
     if (!tx.commit())
         return false;

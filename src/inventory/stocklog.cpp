@@ -35,7 +35,7 @@ Statement stockLogSearchStatement(const Dialect &dialect, const QString &entry, 
     return Sql::containsSearch(dialect, QStringLiteral("进货日志"), *it, text);
 }
 
-Statement allStockLogStatement() { return {QStringLiteral("select * from 进货日志 order by ID"), {}}; }
+Statement allStockLogStatement() { return Sql::selectAll(QStringLiteral("进货日志")); }
 
 qint64 stockLogTotal(const QStringList &amounts)
 {

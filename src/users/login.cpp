@@ -72,8 +72,11 @@ LoginResult checkLogin(DbConnection &db, const QString &userName, const QString 
         // Typed into the table in clear by an administrator: keep it hashed
         // from now on. A failed upgrade does not stop the login.
         const QString hash = hashPassword(typedPassword);
-        if (!hash.isEmpty())
-            db.execute(Sql::updateById(kTable, {QStringLiteral("cipher")}, {hash}, id));
+        if (!hash.isEmpty()) {
+            Transaction tx(db, Tx::Write);
+            if (tx.started() && db.execute(Sql::updateById(kTable, {{QStringLiteral("cipher"), hash}}, id)))
+                tx.commit();
+        }
     }
     result.status = result.permissionText.isEmpty() ? LoginStatus::NoPermissions : LoginStatus::Accepted;
     return result;

@@ -30,7 +30,7 @@ int units(test::Shell &s) { return s.session().db.scalar(u"select count(*) from 
 
 bool addUnit(test::Shell &s, const QString &name)
 {
-    return s.session().db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {name}));
+    return s.session().db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, name}}));
 }
 
 struct ButtonState {

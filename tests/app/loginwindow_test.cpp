@@ -37,9 +37,14 @@ struct LoginFixture {
     // an administrator might have typed them into the table. 张三丰 comes first.
     void addZhangAccounts()
     {
-        const QStringList cols{u"numbers"_s, u"cipher"_s, u"jurisdiction"_s, u"权限"_s};
-        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, cols, {u"张三丰"_s, u"taiji"_s, u"营业员"_s, u"客户管理|"_s})));
-        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, cols, {u"张三"_s, u"xyz"_s, u"财务办"_s, u"库存管理|"_s})));
+        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三丰"_s},
+                                                             {u"cipher"_s, u"taiji"_s},
+                                                             {u"jurisdiction"_s, u"营业员"_s},
+                                                             {u"权限"_s, u"客户管理|"_s}})));
+        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三"_s},
+                                                             {u"cipher"_s, u"xyz"_s},
+                                                             {u"jurisdiction"_s, u"财务办"_s},
+                                                             {u"权限"_s, u"库存管理|"_s}})));
     }
 
     QString cipherOf(const QString &name)
@@ -238,8 +243,7 @@ void LoginTest::clearPasswordBecomesHash()
 void LoginTest::accountWithoutPermissions()
 {
     LoginFixture f;
-    QVERIFY(f.session.db.execute(Sql::insert(u"User1"_s, {u"numbers"_s, u"cipher"_s, u"jurisdiction"_s, u"权限"_s},
-                                             {u"新人"_s, u"pw"_s, u"营业员"_s, QString()})));
+    QVERIFY(f.session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"新人"_s}, {u"cipher"_s, u"pw"_s}, {u"jurisdiction"_s, u"营业员"_s}, {u"权限"_s, QString()}})));
     MessageRecorder rec;
     LoginWindow w(f.session);
     const WindowParts p = partsOf(w);

@@ -216,7 +216,7 @@ void NavigationTest::inventoryEntryOpensTheInventoryPage()
 {
     test::Shell s;
     QVERIFY(s.start());
-    QVERIFY(s.session().db.execute(Sql::insert(u"库存"_s, {u"名称"_s, u"数量"_s}, {u"打印纸"_s, u"1"_s})));
+    QVERIFY(s.session().db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, u"1"_s}})));
     auto *page = qobject_cast<InventoryPage *>(s.window->pageContent(1));
     QVERIFY(page);
     s.window->triggerMenu(0, 2);

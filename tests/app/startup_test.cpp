@@ -66,7 +66,7 @@ void StartupTest::secondStartKeepsTheDatabase()
 {
     test::Shell s;
     QVERIFY(s.start());
-    QVERIFY(s.session().db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {u"箱"_s})));
+    QVERIFY(s.session().db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
     QVERIFY(s.session().settings.write(u"系统配置"_s, u"标题"_s, u"新标题"_s));
     s.create();
     QVERIFY(s.start());
@@ -196,7 +196,7 @@ void StartupTest::networkModeCreatesTablesOnce()
         configure(first);
         QVERIFY(first.start());
         QCOMPARE(first.session().userName, u"admin"_s);
-        QVERIFY(first.session().db.execute(Sql::insert(u"库存"_s, {u"名称"_s}, {u"第一台的货"_s})));
+        QVERIFY(first.session().db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"第一台的货"_s}})));
         QVERIFY(!QFileInfo::exists(first.file(u"data"_s)));
     }
     {

@@ -37,7 +37,7 @@ namespace {
 void addGoods(DbConnection &db, const QStringList &names)
 {
     for (const QString &n : names)
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {u"名称"_s, u"数量"_s}, {n, u"1"_s})));
+        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, n}, {u"数量"_s, u"1"_s}})));
 }
 } // namespace
 
@@ -69,7 +69,7 @@ void RecordSetTest::otherStatementsWhileWalking()
     for (; !outer.atEnd(); outer.moveNext()) {
         QVERIFY(inner.openQuery(Sql::exactMatch(u"单位"_s, u"ID"_s, outer.readText(u"ID").toInt())));
         QCOMPARE(inner.readText(u"单位名称"), outer.readText(u"单位名称"));
-        QVERIFY(t.db().execute(Sql::updateById(u"单位"_s, {u"备注"_s}, {u"看过"_s}, outer.readText(u"ID").toInt())));
+        QVERIFY(t.db().execute(Sql::updateById(u"单位"_s, {{u"备注"_s, u"看过"_s}}, outer.readText(u"ID").toInt())));
         ++rows;
     }
     QCOMPARE(rows, 16);
@@ -152,7 +152,7 @@ void RecordSetTest::dayAndMonthFilter()
 {
     test::TestDatabase t;
     for (const QString &day : {u"2012年5月1日"_s, u"2012年5月11日"_s, u"2012年5月2日"_s, u"2012年4月1日"_s})
-        QVERIFY(t.db().execute(Sql::insert(u"开支"_s, {u"时间"_s}, {day})));
+        QVERIFY(t.db().execute(Sql::insert(u"开支"_s, {{u"时间"_s, day}})));
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::monthFilter(t.db().dialect(), u"开支"_s, u"时间"_s, QDate(2012, 5, 20))));
     QCOMPARE(rs.recordCount(), 3);
@@ -248,19 +248,19 @@ void RecordSetTest::transactionRollsBackEverything()
     test::TestDatabase t;
     DbConnection &db = t.db();
     {
-        Transaction tx(db, true);
+        Transaction tx(db, Tx::Write);
         QVERIFY(tx.started());
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {u"名称"_s}, {u"a"_s})));
+        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"a"_s}})));
         {
-            Transaction inner(db);
-            QVERIFY(!db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {u"包"_s}))); // duplicate
+            Transaction inner(db, Tx::Write);
+            QVERIFY(!db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"包"_s}}))); // duplicate
         } // the inner failure dooms the outer transaction
         QVERIFY(!tx.commit());
     }
     QCOMPARE(t.count(u"库存"_s), 0);
     {
-        Transaction tx(db);
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {u"名称"_s}, {u"b"_s})));
+        Transaction tx(db, Tx::Write);
+        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"b"_s}})));
         QVERIFY(tx.commit());
     }
     QCOMPARE(t.count(u"库存"_s), 1);
@@ -290,9 +290,9 @@ void RecordSetTest::modelFillWithCodeNames()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"货商"_s, {u"货商名称"_s, u"数值"_s}, {u"联想"_s, u"2"_s})));
-    QVERIFY(db.execute(Sql::insert(u"库存"_s, {u"名称"_s, u"货商"_s}, {u"鼠标"_s, u"2"_s})));
-    QVERIFY(db.execute(Sql::insert(u"库存"_s, {u"名称"_s, u"货商"_s}, {u"键盘"_s, u"9"_s})));
+    QVERIFY(db.execute(Sql::insert(u"货商"_s, {{u"货商名称"_s, u"联想"_s}, {u"数值"_s, u"2"_s}})));
+    QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"鼠标"_s}, {u"货商"_s, u"2"_s}})));
+    QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"键盘"_s}, {u"货商"_s, u"9"_s}})));
     const CodeMap suppliers = loadCodeMap(db, u"货商"_s, u"ID"_s, u"货商名称"_s);
     RecordTableModel model;
     model.setColumns({{u"名称"_s, 120, u"名称"_s}, {u"货商"_s, 100, u"货商"_s, &suppliers}, {u"空"_s, 40, {}}});
@@ -310,8 +310,8 @@ void RecordSetTest::codeForNameTakesFirstRow()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"客户"_s, {u"编号"_s, u"姓名"_s}, {u"KH1"_s, u"张三"_s})));
-    QVERIFY(db.execute(Sql::insert(u"客户"_s, {u"编号"_s, u"姓名"_s}, {u"KH2"_s, u"张三"_s})));
+    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}, {u"姓名"_s, u"张三"_s}})));
+    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH2"_s}, {u"姓名"_s, u"张三"_s}})));
     QCOMPARE(codeForName(db, u"客户"_s, u"张三"_s), u"KH1"_s);
     QCOMPARE(codeForName(db, u"客户"_s, u"李四"_s), QString());
 }

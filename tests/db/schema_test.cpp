@@ -156,27 +156,27 @@ void SchemaTest::duplicateOnUniqueIndexFails()
     QFETCH(QString, column);
     QFETCH(QString, value);
     test::TestDatabase t;
-    const Statement insert = Sql::insert(table, {column}, {value});
+    const Statement insert = Sql::insert(table, {{column, value}});
     if (t.count(table) == 0)
         QVERIFY(t.db().execute(insert));
     QVERIFY(!t.db().execute(insert));
     QVERIFY(!t.db().errorText().isEmpty());
     // A different value still goes in.
-    QVERIFY(t.db().execute(Sql::insert(table, {column}, {value + u"x"_s})));
+    QVERIFY(t.db().execute(Sql::insert(table, {{column, value + u"x"_s}})));
 }
 
 void SchemaTest::autonumberNeverReused()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {u"名称"_s}, {u"a"_s})));
+    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"a"_s}})));
     const qint64 first = db.lastInsertId();
     QVERIFY(db.execute(Sql::deleteById(u"开支分类"_s, first)));
-    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {u"名称"_s}, {u"b"_s})));
+    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"b"_s}})));
     QVERIFY(db.lastInsertId() > first);
     // Seed IDs count too: the next unit after 16 is 17 even after deleting 16.
     QVERIFY(db.execute(Sql::deleteById(u"单位"_s, 16)));
-    QVERIFY(db.execute(Sql::insert(u"单位"_s, {u"单位名称"_s}, {u"箱"_s})));
+    QVERIFY(db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
     QCOMPARE(db.lastInsertId(), 17);
 }
 

@@ -55,7 +55,10 @@ public:
                                   QStringLiteral("适用") + name,
                                   QStringLiteral("介绍") + name,
                                   picture.isNull() ? QByteArray("") : picture};
-        if (!db().execute(Sql::insert(QStringLiteral("库存"), columns, values)))
+        ColumnValues written;
+        for (int i = 0; i < columns.size(); ++i)
+            written.append({columns[i], values[i]});
+        if (!db().execute(Sql::insert(QStringLiteral("库存"), written)))
             qFatal("insert goods: %s", qPrintable(db().errorText()));
         return db().lastInsertId();
     }

@@ -251,7 +251,7 @@ void InventoryPageTest::deleteAsksFirst()
     test::InventoryFixture f;
     f.addGoods(u"甲"_s, u"5"_s);
     f.addGoods(u"乙"_s, u"5"_s);
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, {u"编号"_s, u"名称"_s}, {u"2"_s, u"乙"_s})));
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, {{u"编号"_s, u"2"_s}, {u"名称"_s, u"乙"_s}})));
     InventoryPage page(f.session);
     page.openPage();
     MessageRecorder rec;

@@ -39,7 +39,7 @@ QStringList listRow(test::InventoryFixture &f, qint64 id)
 void addLog(test::InventoryFixture &f, const QString &date, const QString &amount, const QString &name = u"甲"_s)
 {
     StockLogLine l{u"1"_s, u"LK1"_s, name, u"M"_s, u"1"_s, amount, date, u"澄枫电脑科技"_s, u"admin"_s, amount};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), l.values())));
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, l.columnValues())));
 }
 } // namespace
 

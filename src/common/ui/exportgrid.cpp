@@ -56,7 +56,8 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
     bool written = false;
     {
         const WaitCursor wait;
-        written = writeXlsx(path, gridCells(model));
+        // A list whose read failed is not the table: never export it as such.
+        written = !model.property("readFailed").toBool() && writeXlsx(path, gridCells(model));
     }
     if (!written) {
         Messages::show(QStringLiteral("Excel 程序创建失败！可能没有安装 Excel 程序"), QStringLiteral("错误"),

@@ -90,7 +90,8 @@ bool exportListToText(const QAbstractItemModel &model, const QString &path, bool
         return file.write(bytes) == bytes.size();
     };
 
-    if (!writeLine(headerLine(model)))
+    // A list whose read failed is not the table: never export it as such.
+    if (model.property("readFailed").toBool() || !writeLine(headerLine(model)))
         return fail();
     const int rows = model.rowCount();
     for (int r = 0; r < rows; ++r) {

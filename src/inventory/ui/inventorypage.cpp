@@ -221,7 +221,7 @@ void InventoryPage::setUpPaging()
 
 void InventoryPage::reload()
 {
-    if (pictureSource_.connectionName.isEmpty())
+    if (pictureSource_.connection.connectionName.isEmpty())
         pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
     setUpPaging();
 }

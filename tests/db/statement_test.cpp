@@ -1,0 +1,133 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(shopdesk::Statement)
+
+class StatementTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unknownNamesGiveInvalidStatements_data();
+    void unknownNamesGiveInvalidStatements();
+    void textLengthLimits_data();
+    void textLengthLimits();
+    void overLongUpdateChangesNothing();
+    void listedSelectsLeaveOutBinaryColumns();
+    void countAndDeleteById();
+};
+
+void StatementTest::unknownNamesGiveInvalidStatements_data()
+{
+    QTest::addColumn<Statement>("statement");
+    const Dialect d;
+    QTest::newRow("insert: unknown column") << Sql::insert(u"库存"_s, {{u"颜色"_s, u"红"_s}});
+    QTest::newRow("insert: unknown table") << Sql::insert(u"仓库"_s, {{u"名称"_s, u"a"_s}});
+    QTest::newRow("update: unknown column") << Sql::updateById(u"库存"_s, {{u"颜色"_s, u"红"_s}}, 1);
+    QTest::newRow("update: nothing") << Sql::updateById(u"库存"_s, {}, 1);
+    QTest::newRow("delete: unknown table") << Sql::deleteById(u"仓库"_s, 1);
+    QTest::newRow("search: unknown column") << Sql::containsSearch(d, u"库存"_s, u"颜色"_s, u"x"_s);
+    QTest::newRow("match: unknown column") << Sql::exactMatch(u"库存"_s, u"颜色"_s, u"x"_s);
+    QTest::newRow("select: unknown column") << Sql::selectAll(u"库存"_s, {u"颜色"_s});
+    QTest::newRow("page: unknown table") << Sql::pageOfRows(d, u"仓库"_s, 20, 1);
+    QTest::newRow("page: size 0") << Sql::pageOfRows(d, u"库存"_s, 0, 1);
+    QTest::newRow("count: unknown table") << Sql::countRows(u"仓库"_s);
+    QTest::newRow("name with a quote") << Sql::insert(u"库存"_s, {{u"名称'"_s, u"a"_s}});
+}
+
+void StatementTest::unknownNamesGiveInvalidStatements()
+{
+    QFETCH(Statement, statement);
+    QVERIFY(!statement.isValid());
+    QVERIFY(!statement.error.isEmpty());
+    // Running it is refused with the reason, before anything reaches the database.
+    test::TestDatabase t;
+    QVERIFY(!t.db().execute(statement));
+    QCOMPARE(t.db().errorText(), statement.error);
+    RecordSet rs(t.db());
+    QVERIFY(!rs.openQuery(statement));
+    QVERIFY(rs.failed());
+    QCOMPARE(rs.errorText(), statement.error);
+}
+
+void StatementTest::textLengthLimits_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("50 of 50") << u"名称"_s << QString(50, u'货') << true;
+    QTest::newRow("51 of 50") << u"名称"_s << QString(51, u'货') << false;
+    QTest::newRow("255 of 255") << u"条码"_s << QString(255, u'6') << true;
+    QTest::newRow("256 of 255") << u"条码"_s << QString(256, u'6') << false;
+    // A character outside the basic plane is one character, as PostgreSQL counts.
+    QTest::newRow("50 wide characters") << u"名称"_s << QString(50, u'a').replace(0, 1, u"😀"_s) << true;
+    QTest::newRow("memo has no limit") << u"介绍"_s << QString(3000, u'说') << true;
+}
+
+void StatementTest::textLengthLimits()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    test::TestDatabase t;
+    const Statement insert = Sql::insert(u"库存"_s, {{u"型号"_s, u"A4"_s}, {column, text}});
+    QCOMPARE(insert.isValid(), fits);
+    QCOMPARE(t.db().execute(insert), fits);
+    QCOMPARE(t.count(u"库存"_s), fits ? 1 : 0);
+    if (!fits) {
+        QVERIFY(t.db().errorText().contains(column));
+        return;
+    }
+    RecordSet rs(t.db());
+    QVERIFY(rs.openQuery(Sql::selectAll(u"库存"_s, {column})));
+    QCOMPARE(rs.readText(0), text);
+}
+
+void StatementTest::overLongUpdateChangesNothing()
+{
+    test::TestDatabase t;
+    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}})));
+    const qint64 id = t.db().lastInsertId();
+    QVERIFY(!t.db().execute(Sql::updateById(u"库存"_s, {{u"型号"_s, u"B5"_s}, {u"名称"_s, QString(51, u'x')}}, id)));
+    RecordSet rs(t.db());
+    QVERIFY(rs.openQuery(Sql::selectById(u"库存"_s, {u"名称"_s, u"型号"_s}, id)));
+    QCOMPARE(rs.readText(0), u"打印纸"_s);
+    QCOMPARE(rs.readText(1), QString());
+}
+
+void StatementTest::listedSelectsLeaveOutBinaryColumns()
+{
+    test::TestDatabase t;
+    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"相机"_s}, {u"img"_s, QByteArray("PNG")}})));
+    const qint64 id = t.db().lastInsertId();
+    const QStringList listed = Sql::listedColumns(*findTable(u"库存"_s));
+    QVERIFY(!listed.contains(u"img"_s));
+    QCOMPARE(listed.size(), findTable(u"库存"_s)->columns.size() - 1);
+    RecordSet rs(t.db());
+    QVERIFY(rs.openQuery(Sql::containsSearch(t.db().dialect(), u"库存"_s, u"名称"_s, u"相"_s)));
+    QCOMPARE(rs.columnIndex(u"img"), -1);
+    QCOMPARE(rs.readText(u"名称"), u"相机"_s);
+    // Asked for by name, the picture is there.
+    QVERIFY(rs.openQuery(Sql::selectById(u"库存"_s, {u"img"_s}, id)));
+    QCOMPARE(rs.readBinary(u"img"), QByteArray("PNG"));
+}
+
+void StatementTest::countAndDeleteById()
+{
+    test::TestDatabase t;
+    QCOMPARE(t.db().scalar(Sql::countRows(u"单位"_s)).toInt(), 16);
+    QVERIFY(t.db().execute(Sql::deleteById(u"单位"_s, 3)));
+    QCOMPARE(t.db().scalar(Sql::countRows(u"单位"_s)).toInt(), 15);
+    // User1 spells its autonumber "id".
+    QVERIFY(t.db().execute(Sql::deleteById(u"User1"_s, 10)));
+    QCOMPARE(t.db().scalar(Sql::countRows(u"User1"_s)).toInt(), 1);
+}
+
+SHOPDESK_TEST(StatementTest)
+#include "statement_test.moc"
