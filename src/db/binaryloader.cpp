@@ -48,7 +48,7 @@ void BinaryLoader::startPending()
     pendingId_ = -1;
     abandoned_ = std::make_shared<std::atomic_bool>(false);
     running_ = true;
-    const BinarySource source = BinarySource::of(db_);
+    const ConnectionSource source = db_.source();
     const QString table = table_;
     const QString column = column_;
     const qint64 id = loadingId_;

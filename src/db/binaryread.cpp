@@ -2,32 +2,14 @@
 
 #include "db/dbconnection.h"
 #include "db/schema.h"
+#include "db/sqlshapes.h"
 
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace shopdesk {
 
-BinarySource BinarySource::of(const DbConnection &db)
-{
-    BinarySource s;
-    s.engine = db.dialect().engine();
-    s.sqliteFile = db.filePath();
-    s.connectionName = db.connectionName();
-    return s;
-}
-
-bool openWorkerConnection(DbConnection &own, const BinarySource &source)
-{
-    if (source.engine == Engine::Sqlite)
-        return own.openSqlite(source.sqliteFile);
-    // cloneDatabase by name is safe from another thread.
-    QSqlDatabase::cloneDatabase(source.connectionName, own.connectionName());
-    return own.openConfigured(source.engine);
-}
-
-BinaryResult readBinaryColumn(const BinarySource &source, const QString &table, const QString &column, qint64 id,
+BinaryResult readBinaryColumn(const ConnectionSource &source, const QString &table, const QString &column, qint64 id,
                               const std::atomic_bool *abandoned)
 {
     BinaryResult result;
@@ -48,17 +30,18 @@ BinaryResult readBinaryColumn(const BinarySource &source, const QString &table, 
     if (gaveUp())
         return result;
     DbConnection own;
-    if (!openWorkerConnection(own, source)) {
+    if (!own.openLike(source)) {
         result.error = own.errorText();
         return result;
     }
     if (gaveUp())
         return result;
-    // Names come from the schema checked above; the ID is bound.
+    // The statement layer checks the names against the schema; the ID is bound.
     {
         QSqlQuery q(own.database());
         q.setForwardOnly(true);
-        if (!runStatement(q, QStringLiteral("select %1 from %2 where ID=?").arg(column, def->name), {id}))
+        const Statement select = Sql::selectById(def->name, {column}, id);
+        if (!runStatement(q, select.sql, select.values))
         {
             result.error = q.lastError().text().trimmed();
             if (result.error.isEmpty())

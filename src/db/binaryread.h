@@ -2,7 +2,7 @@
 // Reading one binary column (pictures, photos) on a worker thread. A
 // connection belongs to the thread that opened it, so the worker opens its
 // own, alike to the screens' connection; the screens' connection stays free.
-#include "db/dialect.h"
+#include "db/dbconnection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,24 +10,6 @@
 #include <atomic>
 
 namespace shopdesk {
-
-class DbConnection;
-
-// Where a worker finds the database: the SQLite file, or the name of the
-// screens' server connection, whose settings the worker clones. Taken on
-// the thread that owns the connection.
-struct BinarySource {
-    Engine engine = Engine::Sqlite;
-    QString sqliteFile;
-    QString connectionName;
-
-    static BinarySource of(const DbConnection &db);
-    bool isValid() const { return engine == Engine::Sqlite ? !sqliteFile.isEmpty() : !connectionName.isEmpty(); }
-};
-
-// Opens `own` on the database of `source`. The one place that clones a
-// connection for a worker thread.
-bool openWorkerConnection(DbConnection &own, const BinarySource &source);
 
 struct BinaryResult {
     QByteArray bytes;  // empty: the row has no value there, or the row is gone
@@ -40,7 +22,10 @@ struct BinaryResult {
 // with a connection of its own. Table and column must be one of the schema's
 // (anything else is a programming error, reported as an error). Stops early,
 // with `abandoned` set, once *abandoned becomes true.
-BinaryResult readBinaryColumn(const BinarySource &source, const QString &table, const QString &column, qint64 id,
+// The worker opens its own connection alike to `source` (see
+// DbConnection::openLike), since a connection belongs to the thread that
+// opened it.
+BinaryResult readBinaryColumn(const ConnectionSource &source, const QString &table, const QString &column, qint64 id,
                               const std::atomic_bool *abandoned = nullptr);
 
 } // namespace shopdesk
