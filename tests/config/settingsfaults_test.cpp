@@ -1,0 +1,105 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "config/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using shopdesk::Settings;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// A tiny file system of its own (needs the right to mount; root in the test
+// containers). Unmounted when the object goes.
+class TinyDisk {
+public:
+    TinyDisk()
+    {
+        path_ = base_.filePath(u"disk"_s);
+        QDir().mkpath(path_);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=300k") == 0;
+    }
+    ~TinyDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString path() const { return path_; }
+    // Writes a file until the disk refuses more.
+    void fillToTheBrim() const
+    {
+        const int fd = ::open(QFile::encodeName(path_ + u"/filler"_s).constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return;
+        const QByteArray chunk(512, 'x');
+        while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        ::close(fd);
+    }
+
+private:
+    QTemporaryDir base_;
+    QString path_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class SettingsFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fullDiskKeepsTheFile();
+    void fifoIsNotReadOrWritten();
+};
+
+void SettingsFaultsTest::fullDiskKeepsTheFile()
+{
+    TinyDisk disk;
+    if (!disk.mounted())
+        QSKIP("mounting a small tmpfs is not permitted here");
+    Settings settings(disk.path());
+    QVERIFY(settings.writeDefaultFile());
+    const QByteArray before = readAll(settings.filePath());
+    QVERIFY(!before.isEmpty());
+    disk.fillToTheBrim();
+
+    QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
+    QVERIFY(!settings.write(u"新节"_s, u"新键"_s, u"一个很长的值"_s.repeated(40)));
+    QVERIFY(!settings.writeDefaultFile());
+    QCOMPARE(readAll(settings.filePath()), before);
+    // No temporary file is left behind on the full disk.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"filler"_s, u"version.ini"_s}));
+}
+
+void SettingsFaultsTest::fifoIsNotReadOrWritten()
+{
+    shopdesk::test::TempRunDir dir;
+    Settings settings(dir.path());
+    QCOMPARE(::mkfifo(QFile::encodeName(settings.filePath()).constData(), 0600), 0);
+    // Opening a FIFO for reading would wait for a writer forever.
+    QCOMPARE(settings.read(u"系统配置"_s, u"Server"_s), QString());
+    QVERIFY(!settings.fileExists());
+    QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
+    QVERIFY(!settings.writeDefaultFile());
+}
+
+SHOPDESK_TEST(SettingsFaultsTest)
+#include "settingsfaults_test.moc"
