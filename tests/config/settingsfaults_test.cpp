@@ -79,11 +79,19 @@ void SettingsFaultsTest::fullDiskKeepsTheFile()
     QVERIFY(settings.writeDefaultFile());
     const QByteArray before = readAll(settings.filePath());
     QVERIFY(!before.isEmpty());
-    disk.fillToTheBrim();
-
+    {
+        // The lock file is taken while there is still room, so that what
+        // fails below is the writing of the file itself.
+        const shopdesk::SettingsLock lock(settings);
+        QVERIFY(lock.held());
+        disk.fillToTheBrim();
+        QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
+        QVERIFY(!settings.write(u"新节"_s, u"新键"_s, u"一个很长的值"_s.repeated(40)));
+        QVERIFY(!settings.writeDefaultFile());
+        QCOMPARE(readAll(settings.filePath()), before);
+    }
+    // Without the lock file (it cannot even be written now) nothing is written either.
     QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
-    QVERIFY(!settings.write(u"新节"_s, u"新键"_s, u"一个很长的值"_s.repeated(40)));
-    QVERIFY(!settings.writeDefaultFile());
     QCOMPARE(readAll(settings.filePath()), before);
     // No temporary file is left behind on the full disk.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"filler"_s, u"version.ini"_s}));
