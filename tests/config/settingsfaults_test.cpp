@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,7 @@ class SettingsFaultsTest : public QObject {
 private slots:
     void fullDiskKeepsTheFile();
     void fifoIsNotReadOrWritten();
+    void lockLeftByAnEndedProcessIsTakenOver();
 };
 
 void SettingsFaultsTest::fullDiskKeepsTheFile()
@@ -107,6 +110,39 @@ void SettingsFaultsTest::fifoIsNotReadOrWritten()
     QVERIFY(!settings.fileExists());
     QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
     QVERIFY(!settings.writeDefaultFile());
+}
+
+// An instance that crashed while writing must not block the file for good.
+void SettingsFaultsTest::lockLeftByAnEndedProcessIsTakenOver()
+{
+    shopdesk::test::TempRunDir dir;
+    Settings settings(dir.path());
+    QVERIFY(settings.writeDefaultFile());
+    QProcess ended;
+    ended.start(u"true"_s, {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString lockPath = settings.filePath() + u".lock"_s;
+    QByteArray contents;
+    {
+        // A lock file as QLockFile writes it, then handed to the ended process.
+        QLockFile own(lockPath);
+        QVERIFY(own.tryLock());
+        QFile f(lockPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        contents = f.readAll();
+    }
+    const qsizetype firstLineEnd = contents.indexOf('\n');
+    QVERIFY(firstLineEnd > 0);
+    contents.replace(0, firstLineEnd, QByteArray::number(endedPid));
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(contents);
+    lock.close();
+    QVERIFY(settings.write(u"User1"_s, u"user"_s, u"2"_s));
+    QCOMPARE(settings.read(u"User1"_s, u"user"_s), u"2"_s);
+    QVERIFY(!QFile::exists(settings.filePath() + u".lock"_s));
 }
 
 SHOPDESK_TEST(SettingsFaultsTest)
