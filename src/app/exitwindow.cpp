@@ -156,7 +156,15 @@ void ExitWindow::restoreData()
     // The database as it was before the restore stays in databak/.
     QDir().mkpath(databak);
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
-    if (!restoreDatabase(session_.db, chosen, keep)) {
+    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep)) {
+    case RestoreResult::Restored:
+        break;
+    case RestoreResult::InUse:
+        Messages::show(QStringLiteral("恢复失败！数据库正被本系统的另一个窗口使用，请先关闭其他正在运行的本系统，再恢复数据。"),
+                       QStringLiteral("NO"), MsgIcon::None, this);
+        return;
+    case RestoreResult::NotOurDatabase:
+    case RestoreResult::Failed:
         Messages::show(QStringLiteral("恢复失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;
     }

@@ -2,6 +2,7 @@
 #include "app/programfont.h"
 #include "common/rundir.h"
 #include "common/ui/qtmessagesink.h"
+#include "common/ui/qttranslation.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("shopdesk"));
+    shopdesk::installQtChineseTranslation();
     shopdesk::applyProgramFont();
     shopdesk::QtMessageSink sink;
     shopdesk::Messages::setSink(&sink);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <optional>
@@ -187,12 +189,28 @@ bool Settings::fileExists() const
     return QFileInfo(filePath()).isFile();
 }
 
+namespace {
+
+// Opening a FIFO would wait for a writer forever, and a device is no
+// configuration: only a regular file is read.
+bool readFile(const QString &path, QByteArray *data)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *data = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
 QString Settings::read(const QString &section, const QString &key) const
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readFile(filePath(), &data))
         return {};
-    const QByteArray data = file.readAll();
     const auto lines = splitLines(data);
     const Location loc = locate(data, lines, trimmed(section), trimmed(key));
     if (!loc.key)
@@ -217,8 +235,11 @@ bool saveFile(const QString &path, const QByteArray &bytes)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    // commit() would rename the temporary file over the old one even after
+    // its buffered write failed (a full disk leaves an empty file), so the
+    // bytes must be on disk before it is called.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+        out.cancelWriting(); // the temporary file goes with the object
         return false;
     }
     return out.commit();
@@ -231,24 +252,19 @@ QByteArray entryLine(const QString &key, const QString &value)
 
 } // namespace
 
-bool Settings::write(const QString &section, const QString &key, const QString &value) const
+namespace {
+
+bool acceptable(const QString &sec, const QString &k, const QString &value)
 {
-    const QString sec = trimmed(section);
-    const QString k = trimmed(key);
     // Anything that would split the line or change how it parses back is refused.
-    if (sec.isEmpty() || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || sec.contains(u']')
-        || containsLineBreak(sec) || containsLineBreak(k) || containsLineBreak(value))
-        return false;
+    return !(sec.isEmpty() || k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || sec.contains(u']')
+             || containsLineBreak(sec) || containsLineBreak(k) || containsLineBreak(value));
+}
 
-    const QString path = filePath();
-    if (!QFileInfo::exists(path))
-        return saveFile(path, toGbk(u'[' + sec + u']') + "\r\n" + entryLine(k, value));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    file.close();
-
+// The file's bytes with one key set: created with its section when missing,
+// otherwise only the key's own line is rewritten.
+QByteArray withEntry(const QByteArray &data, const QString &sec, const QString &k, const QString &value)
+{
     const auto lines = splitLines(data);
     const Location loc = locate(data, lines, sec, k);
 
@@ -259,7 +275,7 @@ bool Settings::write(const QString &section, const QString &key, const QString &
         if (!out.isEmpty() && parseLine(data, lines.back()).kind != ParsedLine::Blank)
             out += "\r\n";
         out += toGbk(u'[' + sec + u']') + "\r\n" + entryLine(k, value);
-        return saveFile(path, out);
+        return out;
     }
 
     if (!loc.key) {
@@ -269,22 +285,91 @@ bool Settings::write(const QString &section, const QString &key, const QString &
             insert.prepend("\r\n");
         QByteArray out = data;
         out.insert(after.end, insert);
-        return saveFile(path, out);
+        return out;
     }
 
-    // Rewrite only the key's own line, keeping the file's spelling of the
-    // key and the line's own line break.
+    // Keep the file's spelling of the key and the line's own line break.
     const Line &line = lines[*loc.key];
     const QString existingKey = parseLine(data, line).name;
     QByteArray out = data.left(line.begin);
     out += toGbk(existingKey + u'=' + value);
     out += data.mid(line.contentEnd);
-    return saveFile(path, out);
+    return out;
+}
+
+} // namespace
+
+bool Settings::write(const QString &section, const QString &key, const QString &value) const
+{
+    return write(section, {{key, value}});
+}
+
+bool Settings::write(const QString &section, const QList<QPair<QString, QString>> &keyValues) const
+{
+    const QString sec = trimmed(section);
+    for (const auto &kv : keyValues) {
+        if (!acceptable(sec, trimmed(kv.first), kv.second))
+            return false;
+    }
+    const SettingsLock lock(*this);
+    if (!lock.held())
+        return false;
+    const QString path = filePath();
+    QByteArray data;
+    if (QFileInfo::exists(path) && !readFile(path, &data))
+        return false;
+    for (const auto &kv : keyValues)
+        data = withEntry(data, sec, trimmed(kv.first), kv.second);
+    return saveFile(path, data);
 }
 
 bool Settings::writeDefaultFile() const
 {
-    return saveFile(filePath(), defaultFileBytes(runDir_));
+    const SettingsLock lock(*this);
+    return lock.held() && saveFile(filePath(), defaultFileBytes(runDir_));
+}
+
+QString Settings::writeFailureText()
+{
+    return QStringLiteral("配置文件 version.ini 写入失败（磁盘已满或文件只读），本次操作未完成！");
+}
+
+namespace {
+
+// Locks this thread holds, by lock file, so that nested locks do not wait on themselves.
+thread_local QHash<QString, int> heldLocks;
+
+// As long as SQLite waits for a busy database.
+constexpr int kLockWaitMs = 10000;
+
+} // namespace
+
+SettingsLock::SettingsLock(const Settings &settings)
+    : path_(settings.filePath() + QStringLiteral(".lock"))
+{
+    int &depth = heldLocks[path_];
+    if (depth == 0) {
+        file_ = std::make_unique<QLockFile>(path_);
+        // Held only for moments; a crashed holder is recognised by its process id.
+        file_->setStaleLockTime(0);
+        if (!file_->tryLock(kLockWaitMs)) {
+            heldLocks.remove(path_);
+            return;
+        }
+    }
+    ++depth;
+    held_ = true;
+}
+
+SettingsLock::~SettingsLock()
+{
+    if (!held_)
+        return;
+    auto it = heldLocks.find(path_);
+    if (it != heldLocks.end() && --it.value() == 0)
+        heldLocks.erase(it);
+    if (file_)
+        file_->unlock();
 }
 
 QByteArray Settings::defaultFileBytes(const QString &runDirectory)

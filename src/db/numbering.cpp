@@ -55,13 +55,46 @@ ProposedNumber proposeNumber(const Settings &settings, DocumentKind kind)
     return p;
 }
 
-void commitNumber(const Settings &settings, DocumentKind kind, const ProposedNumber &proposed)
+bool commitNumber(const Settings &settings, DocumentKind kind, const ProposedNumber &proposed)
 {
     const KindKeys k = keysOf(kind);
-    const QString section = str(k.section);
+    QList<QPair<QString, QString>> keys;
     if (k.date)
-        settings.write(section, str(k.date), proposed.dayDigits);
-    settings.write(section, str(k.counter), QString::number(proposed.sequence));
+        keys.append({str(k.date), proposed.dayDigits});
+    keys.append({str(k.counter), QString::number(proposed.sequence)});
+    return settings.write(str(k.section), keys);
+}
+
+NumberIssue::NumberIssue(const Settings &settings, DocumentKind kind)
+    : settings_(settings), kind_(kind), lock_(settings)
+{
+    if (!lock_.held())
+        return;
+    const KindKeys k = keysOf(kind);
+    if (k.date)
+        oldDate_ = settings.read(str(k.section), str(k.date));
+    oldCounter_ = settings.read(str(k.section), str(k.counter));
+    number_ = proposeNumber(settings, kind);
+}
+
+bool NumberIssue::commit()
+{
+    committed_ = held() && commitNumber(settings_, kind_, number_);
+    return committed_;
+}
+
+void NumberIssue::withdraw()
+{
+    if (!committed_)
+        return;
+    const KindKeys k = keysOf(kind_);
+    QList<QPair<QString, QString>> keys;
+    if (k.date)
+        keys.append({str(k.date), oldDate_});
+    keys.append({str(k.counter), oldCounter_});
+    // When even this fails, the number is skipped, never issued twice.
+    settings_.write(str(k.section), keys);
+    committed_ = false;
 }
 
 } // namespace shopdesk

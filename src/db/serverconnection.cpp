@@ -3,7 +3,9 @@
 #include "config/settings.h"
 #include "db/dbconnection.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QStringList>
 
 namespace shopdesk {
 
@@ -74,9 +76,24 @@ bool openServer(DbConnection &db, const ServerSettings &server)
         sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }
     bool ok = db.openConfigured(postgres ? Engine::Postgres : Engine::SqlServer);
-    if (!ok && !server.password.isEmpty())
-        db.setError(db.errorText().replace(server.password, QStringLiteral("***")));
+    if (!ok)
+        db.setError(shownDriverText(db.errorText()));
     return ok;
+}
+
+QString shownDriverText(const QString &text)
+{
+    // The password only ever travels inside the connection attributes, so a
+    // line that echoes them is dropped whole. Starring the password's letters
+    // elsewhere would both garble the text and show where they stood.
+    static const QRegularExpression attribute(QStringLiteral("\\b(pwd|password)\\s*="),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList kept;
+    for (const QString &line : text.split(u'\n')) {
+        if (!line.contains(attribute))
+            kept << line;
+    }
+    return kept.join(u'\n');
 }
 
 } // namespace shopdesk

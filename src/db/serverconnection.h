@@ -22,7 +22,10 @@ ServerSettings readServerSettings(const Settings &settings);
 // delimiters are braced so they cannot add attributes.
 QString freeTdsConnectionString(const ServerSettings &server);
 // Opens the server database; on failure DbConnection::errorText() holds the
-// driver's own text (without the password).
+// driver's own text, as shownDriverText() gives it.
 bool openServer(DbConnection &db, const ServerSettings &server);
+// A driver's error text fit to show: the password is never put into it, and
+// any line echoing connection attributes (where it travels) is left out.
+QString shownDriverText(const QString &text);
 
 } // namespace shopdesk

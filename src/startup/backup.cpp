@@ -2,6 +2,8 @@
 
 #include "db/dbconnection.h"
 #include "db/schema.h"
+#include "startup/databaselock.h"
+#include "startup/sqlitefiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -10,9 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
-
-#include <filesystem>
-#include <system_error>
 
 namespace shopdesk {
 
@@ -23,27 +22,66 @@ bool isOpenSqliteFile(DbConnection &db)
     return db.isOpen() && db.dialect().engine() == Engine::Sqlite && !db.filePath().isEmpty();
 }
 
-// rename(2): replaces an existing target in one step.
-bool replaceFile(const QString &from, const QString &to)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), ec);
-    return !ec;
-}
-
-void removeSqliteFiles(const QString &file)
-{
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-wal"));
-    QFile::remove(file + QStringLiteral("-shm"));
-    QFile::remove(file + QStringLiteral("-journal"));
-}
-
 QString checkConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("shopdesk-backup-check-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QSet<QString> columnsOf(QSqlDatabase &check, const QString &table)
+{
+    QSet<QString> columns;
+    QSqlQuery q(check);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select name from pragma_table_info(?)"));
+    q.addBindValue(table);
+    if (q.exec()) {
+        while (q.next())
+            columns.insert(q.value(0).toString().toLower());
+    }
+    return columns;
+}
+
+// Only what the program itself creates may come in: its tables (with at
+// least their columns), its unique indexes, and what SQLite keeps for them.
+// A trigger or view would act on the shop's data behind the program's back.
+bool holdsOnlyOurSchema(QSqlDatabase &check)
+{
+    QSet<QString> ourIndexes;
+    for (const TableDef &t : tableDefinitions()) {
+        for (const QString &u : t.uniqueColumns)
+            ourIndexes.insert(QStringLiteral("ux_%1_%2").arg(t.name, u).toLower());
+    }
+    QSqlQuery q(check);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select type, name from sqlite_master")))
+        return false;
+    QSet<QString> tables;
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString().toLower();
+        const bool sqliteOwn = name.startsWith(QLatin1String("sqlite_"));
+        if (type == QLatin1String("table")) {
+            if (!sqliteOwn && !findTable(name))
+                return false;
+            tables.insert(name);
+        } else if (type == QLatin1String("index")) {
+            if (!sqliteOwn && !ourIndexes.contains(name))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    for (const TableDef &t : tableDefinitions()) {
+        if (!tables.contains(t.name.toLower()))
+            return false;
+        const QSet<QString> columns = columnsOf(check, t.name);
+        for (const ColumnDef &c : t.columns) {
+            if (!columns.contains(c.name.toLower()))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool checkOpenDatabase(QSqlDatabase &check)
@@ -53,16 +91,8 @@ bool checkOpenDatabase(QSqlDatabase &check)
     if (!q.exec(QStringLiteral("pragma integrity_check")) || !q.next()
         || q.value(0).toString() != QLatin1String("ok"))
         return false;
-    QSet<QString> tables;
-    if (!q.exec(QStringLiteral("select name from sqlite_master where type='table'")))
-        return false;
-    while (q.next())
-        tables.insert(q.value(0).toString().toLower());
-    for (const TableDef &t : tableDefinitions()) {
-        if (!tables.contains(t.name.toLower()))
-            return false;
-    }
-    return true;
+    q.finish();
+    return holdsOnlyOurSchema(check);
 }
 
 } // namespace
@@ -109,10 +139,10 @@ bool isUsableBackup(const QString &file)
     return ok;
 }
 
-bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &keepCopy)
+namespace {
+
+RestoreResult restoreAlone(DbConnection &db, const QString &chosen, const QString &keepCopy)
 {
-    if (!isOpenSqliteFile(db))
-        return false;
     const QString current = db.filePath();
     // Work on a private copy in the data folder: what is checked is exactly
     // what goes in, and the final rename stays on one file system.
@@ -120,12 +150,16 @@ bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &kee
     removeSqliteFiles(incoming);
     if (!QFile::copy(chosen, incoming)) {
         removeSqliteFiles(incoming);
-        return false;
+        return RestoreResult::Failed;
     }
     QFile::setPermissions(incoming, QFile::permissions(incoming) | QFileDevice::WriteOwner);
-    if (!isUsableBackup(incoming) || !snapshotDatabase(db, keepCopy)) {
+    if (!isUsableBackup(incoming)) {
         removeSqliteFiles(incoming);
-        return false;
+        return RestoreResult::NotOurDatabase;
+    }
+    if (!snapshotDatabase(db, keepCopy)) {
+        removeSqliteFiles(incoming);
+        return RestoreResult::Failed;
     }
 
     db.close();
@@ -138,7 +172,23 @@ bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &kee
     swapped = swapped && replaceFile(incoming, current);
     removeSqliteFiles(incoming);
     const bool reopened = db.openSqlite(current);
-    return swapped && reopened;
+    return swapped && reopened ? RestoreResult::Restored : RestoreResult::Failed;
+}
+
+} // namespace
+
+RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy)
+{
+    if (!isOpenSqliteFile(db))
+        return RestoreResult::Failed;
+    const QString current = db.filePath();
+    // Another instance still writing to the file would lose its work (and
+    // keep writing into a file that is no longer the database).
+    if (!lock.takeAlone(current))
+        return RestoreResult::InUse;
+    const RestoreResult result = restoreAlone(db, chosen, keepCopy);
+    lock.shareAgain();
+    return result;
 }
 
 void compactDatabase(DbConnection &db)

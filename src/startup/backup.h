@@ -5,6 +5,7 @@
 
 namespace shopdesk {
 
+class DatabaseLock;
 class DbConnection;
 
 // Year, month, day, minute and second without leading zeros, joined by "-"
@@ -16,14 +17,24 @@ QString backupStamp(const QDateTime &moment);
 // then renamed, so a failure never leaves half a file under the target name.
 bool snapshotDatabase(DbConnection &db, const QString &target);
 
-// True when the file is a sound SQLite database holding every table of ours.
+// True when the file is a sound SQLite database holding every table of ours
+// with at least its columns, and nothing (trigger, view, table, index) that
+// the program does not create.
 bool isUsableBackup(const QString &file);
 
-// Replaces the open database file by the chosen backup. The backup is checked
-// first, the current database is kept as keepCopy, the connection is closed
-// for the swap and opened again on the file that is then in place. False
-// (with the current data untouched and the connection open) on any failure.
-bool restoreDatabase(DbConnection &db, const QString &chosen, const QString &keepCopy);
+enum class RestoreResult {
+    Restored,
+    NotOurDatabase, // damaged, not SQLite, or not exactly our schema
+    InUse,          // another instance works on the database
+    Failed,
+};
+
+// Replaces the open database file by the chosen backup. The lock (shared by
+// every instance on the file) must be had alone; the backup is checked, the
+// current database is kept as keepCopy, the connection is closed for the
+// swap and opened again on the file that is then in place. On any failure
+// the current data stay untouched and the connection open.
+RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy);
 
 // VACUUM of the standalone file; whatever happens is ignored.
 void compactDatabase(DbConnection &db);

@@ -16,7 +16,7 @@ bool openNetworkDatabase(Session &session, QString *error)
         ok = createSchemaWithSeed(db);
     if (!ok) {
         if (error)
-            *error = db.errorText();
+            *error = shownDriverText(db.errorText());
         db.close();
     }
     return ok;

@@ -1,16 +1,19 @@
 #include "startup/startup.h"
 
+#include "startup/firstdatabase.h"
 #include "startup/networkopen.h"
 #include "db/schema.h"
 #include "users/session.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace shopdesk {
 
 namespace {
+
+// Building the first database takes a moment; another instance doing it is waited for.
+constexpr int kFirstBuildWaitMs = 30000;
 
 bool fail(StartupFailure *failure, const QString &text, const QString &title, MsgIcon icon)
 {
@@ -23,22 +26,28 @@ bool openStandalone(Session &session, StartupFailure *failure)
 {
     const QString path = session.databasePath();
     const QString no = QStringLiteral("NO");
-    if (!QFileInfo::exists(path)) {
-        const QString dataDir = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(dataDir))
-            return fail(failure, QStringLiteral("写初始目录失败！"), no, MsgIcon::None);
-        // A half-written first database would be taken for a real one at the
-        // next start, so a failure removes it again.
-        if (!session.db.openSqlite(path) || !createSchemaWithSeed(session.db)) {
-            session.db.close();
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(failure, QStringLiteral("写初始目录失败！"), no, MsgIcon::None);
+    if (needsFirstDatabase(path)) {
+        // Built alone: a second instance starting at the same moment waits
+        // and then finds the finished file.
+        if (!session.databaseLock.takeAlone(path, kFirstBuildWaitMs))
+            return fail(failure, QStringLiteral("写初始数据库失败！"), no, MsgIcon::None);
+        const bool built = !needsFirstDatabase(path) || buildFirstDatabase(session.db, path);
+        session.databaseLock.shareAgain();
+        if (!built) {
+            session.databaseLock.release();
             return fail(failure, QStringLiteral("写初始数据库失败！"), no, MsgIcon::None);
         }
-        return true;
+        if (session.db.isOpen())
+            return true;
+    } else if (!session.databaseLock.share(path)) {
+        return fail(failure, QStringLiteral("数据库链接失败，请检查数据库是否存在！"), QStringLiteral("数据库链接失败！"),
+                    MsgIcon::Warning);
     }
     if (!session.db.openSqlite(path) || !hasSchema(session.db)) {
         session.db.close();
+        session.databaseLock.release();
         return fail(failure, QStringLiteral("数据库链接失败，请检查数据库是否存在！"), QStringLiteral("数据库链接失败！"),
                     MsgIcon::Warning);
     }

@@ -3,6 +3,7 @@
 // database connection and the logged-in user.
 #include "config/settings.h"
 #include "db/dbconnection.h"
+#include "startup/databaselock.h"
 #include "users/permissions.h"
 
 #include <QString>
@@ -14,6 +15,7 @@ struct Session {
 
     Settings settings;
     DbConnection db;
+    DatabaseLock databaseLock; // held while this instance works on the standalone file
     QString userName;       // User1.numbers of the logged-in account
     QString role;           // User1.jurisdiction
     QString permissionText; // User1.权限

@@ -2,6 +2,8 @@
 #include "shellfixture.h"
 
 #include "startup/backup.h"
+#include "startup/databaselock.h"
+#include "db/schema.h"
 #include "common/clock.h"
 #include "db/sqlshapes.h"
 
@@ -62,6 +64,7 @@ private slots:
     void restoreRefusesWhatIsNotOurDatabase_data();
     void restoreRefusesWhatIsNotOurDatabase();
     void restoreCancelled();
+    void restoreRefusedWhileAnotherInstanceRuns();
 };
 
 void ExitWindowTest::stamp_data()
@@ -278,6 +281,11 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
     QTest::newRow("text file") << QByteArray("text");
     QTest::newRow("other database") << QByteArray("sqlite");
     QTest::newRow("damaged copy") << QByteArray("damaged");
+    QTest::newRow("tables without their columns") << QByteArray("skeleton");
+    QTest::newRow("one column missing") << QByteArray("missing column");
+    QTest::newRow("with a trigger") << QByteArray("trigger");
+    QTest::newRow("with a view") << QByteArray("view");
+    QTest::newRow("with a table of its own") << QByteArray("extra table");
 }
 
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
@@ -295,12 +303,31 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
         QVERIFY(other.execute(u"create table User1(id)"_s));
-    } else {
+    } else if (kind == "damaged") {
         QVERIFY(snapshotDatabase(s.session().db, chosen));
         QFile f(chosen);
         QVERIFY(f.open(QIODevice::ReadWrite));
         const qint64 size = f.size();
         QVERIFY(f.resize(size / 2));
+    } else if (kind == "skeleton") {
+        // Every table name of ours, each with one column of another name.
+        DbConnection other;
+        QVERIFY(other.openSqlite(chosen));
+        for (const TableDef &t : tableDefinitions())
+            QVERIFY(other.execute(u"create table "_s + t.name + u"(x)"_s));
+    } else {
+        QVERIFY(snapshotDatabase(s.session().db, chosen));
+        DbConnection other;
+        QVERIFY(other.openSqlite(chosen));
+        if (kind == "missing column")
+            QVERIFY(other.execute(u"alter table 库存 drop column 出价"_s));
+        else if (kind == "trigger")
+            QVERIFY(other.execute(u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
+        else if (kind == "view")
+            QVERIFY(other.execute(u"create view 货 as select * from 库存"_s));
+        else
+            QVERIFY(other.execute(u"create table 其他(a)"_s));
+        other.close();
     }
     s.rec.fileNames = {chosen};
     s.clickNext(u"按钮_恢复数据"_s);
@@ -328,6 +355,42 @@ void ExitWindowTest::restoreCancelled()
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(s.session().db.isOpen());
     QVERIFY(addUnit(s, u"箱"_s));
+}
+
+void ExitWindowTest::restoreRefusedWhileAnotherInstanceRuns()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.clickNext(u"按钮_备份不退出"_s);
+    s.window->triggerMenu(2, 1);
+    const QString backup = s.file(u"databak/2012-5-1-7-9.bak"_s);
+    QVERIFY(QFileInfo::exists(backup));
+    QVERIFY(addUnit(s, u"箱"_s));
+
+    // Another instance on the same run directory holds its share of the database.
+    DatabaseLock other;
+    QVERIFY(other.share(s.file(u"data/data.db"_s)));
+    s.rec.clear();
+    s.rec.fileNames = {backup};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text,
+             u"恢复失败！数据库正被本系统的另一个窗口使用，请先关闭其他正在运行的本系统，再恢复数据。"_s);
+    QCOMPARE(s.rec.last().title, u"NO"_s);
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(s.session().db.isOpen());
+    QCOMPARE(units(s), 17);
+    QVERIFY(addUnit(s, u"盘"_s));
+
+    // Once the other instance has ended, the restore goes through.
+    other.release();
+    s.rec.clear();
+    s.rec.fileNames = {backup};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    QCOMPARE(unitsIn(s.file(u"data/data.db"_s)), 16);
 }
 
 SHOPDESK_TEST(ExitWindowTest)

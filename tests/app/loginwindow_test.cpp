@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void windowShowsAccountsAndLastUser();
     void lastUserPastTheEndSelectsNothing();
     void adminLogsInAndIsRemembered();
+    void unwritableSettingsFailTheLogin();
     void refusals_data();
     void refusals();
     void enterInPasswordBoxLogsIn();
@@ -143,6 +145,32 @@ void LoginTest::adminLogsInAndIsRemembered()
     QCOMPARE(f.session.role, u"管理员"_s);
     QVERIFY(f.session.permissionText.startsWith(u"库存新增|"_s));
     QCOMPARE(f.session.settings.read(u"User1"_s, u"user"_s), u"0"_s);
+}
+
+void LoginTest::unwritableSettingsFailTheLogin()
+{
+    LoginFixture f;
+    QVERIFY(f.session.settings.write(u"User1"_s, u"user"_s, u"1"_s));
+    QFile ini(f.session.settings.filePath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    // A folder where the lock file must go: version.ini cannot be written.
+    QVERIFY(QDir(f.dir.path()).mkpath(u"version.ini.lock"_s));
+    MessageRecorder rec;
+    LoginWindow w(f.session);
+    const WindowParts p = partsOf(w);
+    p.names->setCurrentIndex(0);
+    emit p.names->activated(0);
+    p.password->setText(u"vobix"_s);
+    p.login->click();
+    QVERIFY(w.result() != int(QDialog::Accepted));
+    QCOMPARE(rec.entries.size(), 1);
+    QCOMPARE(rec.last().text, Settings::writeFailureText());
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(f.session.userName, QString());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
 }
 
 void LoginTest::refusals_data()

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "common/ui/qtmessagesink.h"
+#include "common/ui/qttranslation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +18,8 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QString okText;
+    QString cancelText;
 };
 
 // Answers the next message box with the given button once it is up.
@@ -26,7 +29,9 @@ void answerNextBox(SeenBox *seen, QMessageBox::StandardButton button)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return answerNextBox(seen, button);
-        *seen = {box->text(), box->windowTitle(), box->icon(), int(box->buttons().size())};
+        QAbstractButton *cancel = box->button(QMessageBox::Cancel);
+        *seen = {box->text(), box->windowTitle(), box->icon(), int(box->buttons().size()),
+                 box->button(QMessageBox::Ok)->text(), cancel ? cancel->text() : QString()};
         box->button(button)->click();
     });
 }
@@ -40,6 +45,7 @@ private slots:
     void messageBox_data();
     void messageBox();
     void question();
+    void buttonsInChinese();
 };
 
 void QtMessageSinkTest::filters_data()
@@ -96,6 +102,23 @@ void QtMessageSinkTest::question()
     answerNextBox(&seen, QMessageBox::Cancel);
     QVERIFY(!sink.ask(nullptr, u"你确定要注销该账户！"_s, u"请选择"_s, MsgIcon::Question));
     QCOMPARE(seen.title, u"请选择"_s);
+}
+
+void QtMessageSinkTest::buttonsInChinese()
+{
+    QTranslator *translator = installQtChineseTranslation();
+    QVERIFY2(translator, "Qt's Chinese translation (qtbase_zh_CN) is not installed");
+    QtMessageSink sink;
+    SeenBox seen;
+    answerNextBox(&seen, QMessageBox::Cancel);
+    sink.ask(nullptr, u"是否要退出系统"_s, u"提示！"_s, MsgIcon::None);
+    QCOMPARE(seen.okText, u"确定"_s);
+    QCOMPARE(seen.cancelText, u"取消"_s);
+    answerNextBox(&seen, QMessageBox::Ok);
+    sink.show(nullptr, u"备份成功！"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(seen.okText, u"确定"_s);
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 SHOPDESK_TEST(QtMessageSinkTest)

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,10 @@ private slots:
     void badServerValue();
     void dataFolderCannotBeCreated();
     void fileThatIsNoDatabase();
+    void unfinishedFirstDatabaseIsBuiltAgain_data();
+    void unfinishedFirstDatabaseIsBuiltAgain();
+    void failedFirstBuildLeavesNoDatabase();
+    void settingsFileThatIsNoRegularFile();
     void networkModeNotReachable();
     void networkModeCreatesTablesOnce();
     void leavingAtLoginEndsTheProgram();
@@ -152,6 +158,72 @@ void StartupTest::fileThatIsNoDatabase()
     // Never overwritten.
     QVERIFY(text.open(QIODevice::ReadOnly));
     QVERIFY(text.readAll().startsWith("not a database"));
+}
+
+void StartupTest::unfinishedFirstDatabaseIsBuiltAgain_data()
+{
+    QTest::addColumn<QByteArray>("leftover");
+    QTest::newRow("empty file") << QByteArray("empty");
+    QTest::newRow("database without tables") << QByteArray("no tables");
+    QTest::newRow("half-built work file") << QByteArray("work file");
+}
+
+// What a first start that crashed leaves behind does not block the next one.
+void StartupTest::unfinishedFirstDatabaseIsBuiltAgain()
+{
+    QFETCH(QByteArray, leftover);
+    test::Shell s;
+    QVERIFY(QDir(s.dir.path()).mkpath(u"data"_s));
+    const QString data = s.file(u"data/data.db"_s);
+    if (leftover == "empty") {
+        QFile f(data);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (leftover == "no tables") {
+        DbConnection db;
+        QVERIFY(db.openSqlite(data)); // journal mode written: a 4 KB file without tables
+        db.close();
+        QVERIFY(QFileInfo(data).size() > 0);
+    } else {
+        DbConnection db;
+        QVERIFY(db.openSqlite(data + u".new"_s));
+        QVERIFY(db.execute(u"create table User1(ID integer)"_s));
+        db.close();
+    }
+    QVERIFY(s.start());
+    QVERIFY(s.rec.entries.isEmpty());
+    QCOMPARE(s.session().db.scalar(u"select count(*) from User1"_s).toInt(), 2);
+    QCOMPARE(s.session().db.scalar(u"select count(*) from 权限"_s).toInt(), 58);
+    QVERIFY(!QFileInfo::exists(data + u".new"_s));
+}
+
+void StartupTest::failedFirstBuildLeavesNoDatabase()
+{
+    test::Shell s;
+    // The work file cannot be made: a folder stands in its place.
+    QVERIFY(QDir(s.dir.path()).mkpath(u"data/data.db.new"_s));
+    QVERIFY(!s.start());
+    QCOMPARE(s.rec.last().text, u"写初始数据库失败！"_s);
+    QCOMPARE(s.endCodes, QList<int>{1});
+    QVERIFY(!QFileInfo::exists(s.file(u"data/data.db"_s)));
+    // Once the obstacle is gone, the next start builds the database.
+    QVERIFY(QDir(s.file(u"data/data.db.new"_s)).removeRecursively());
+    s.rec.clear();
+    s.create();
+    QVERIFY(s.start());
+    QCOMPARE(s.session().db.scalar(u"select count(*) from User1"_s).toInt(), 2);
+}
+
+void StartupTest::settingsFileThatIsNoRegularFile()
+{
+    test::Shell s;
+    // A FIFO would make the start wait for a writer forever.
+    QCOMPARE(::mkfifo(QFile::encodeName(s.file(u"version.ini"_s)).constData(), 0600), 0);
+    QVERIFY(!s.start());
+    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.last().text,
+             u"版本配置异常！请正确配置后在打开本系统！ version.ini内的 Server=1为单机 Server=2为网络"_s);
+    QCOMPARE(s.rec.last().title, u"NO"_s);
+    QCOMPARE(s.endCodes, QList<int>{1});
 }
 
 void StartupTest::networkModeNotReachable()

@@ -5,6 +5,11 @@
 #include "config/settings.h"
 #include "db/numbering.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTest>
 
 using namespace shopdesk;
@@ -23,6 +28,8 @@ private slots:
     void cancellingIssuesNothing();
     void missingKeys();
     void employeesNeverReset();
+    void issuedNumbersFollowEachOther();
+    void twoInstancesIssueDistinctNumbers();
 };
 
 namespace {
@@ -119,6 +126,76 @@ void NumberingTest::employeesNeverReset()
     standOn(2013, 1, 2);
     QCOMPARE(proposeNumber(s, DocumentKind::Employee).number, u"YG201301028"_s);
     QCOMPARE(s.read(u"员工管理"_s, u"员工单据日期"_s), u"201228"_s); // untouched
+}
+
+namespace {
+// Set for the instances that twoInstancesIssueDistinctNumbers() starts.
+const char *const kSharedRunDir = "SHOPDESK_NUMBERING_RUN_DIR";
+constexpr int kNumbersPerInstance = 200;
+} // namespace
+
+// Run alone it checks one instance; started by twoInstancesIssueDistinctNumbers()
+// it is one of two instances on the shared run directory and writes its numbers out.
+void NumberingTest::issuedNumbersFollowEachOther()
+{
+    const QString shared = qEnvironmentVariable(kSharedRunDir);
+    test::TempRunDir own;
+    Settings s(shared.isEmpty() ? own.path() : shared);
+    if (shared.isEmpty()) {
+        QVERIFY(s.writeDefaultFile());
+        standOn(2012, 5, 2);
+    }
+    QStringList numbers;
+    for (int i = 0; i < kNumbersPerInstance; ++i) {
+        NumberIssue issue(s, DocumentKind::Goods);
+        QVERIFY(issue.held());
+        QVERIFY(issue.commit());
+        numbers << issue.number().number;
+    }
+    if (!shared.isEmpty()) {
+        QFile out(QDir(shared).filePath(u"numbers-%1.txt"_s.arg(QCoreApplication::applicationPid())));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(numbers.join(u'\n').toUtf8());
+        return;
+    }
+    QCOMPARE(numbers.first(), u"LK2012521"_s);
+    QCOMPARE(numbers.last(), u"LK201252%1"_s.arg(kNumbersPerInstance));
+    QCOMPARE(s.read(u"入库单据开头"_s, u"单据结尾"_s), QString::number(kNumbersPerInstance));
+}
+
+void NumberingTest::twoInstancesIssueDistinctNumbers()
+{
+    if (qEnvironmentVariableIsSet(kSharedRunDir))
+        QSKIP("only the instances are run here");
+    test::TempRunDir dir;
+    Settings s(dir.path());
+    QVERIFY(s.writeDefaultFile());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"SHOPDESK_TEST_CLASS"_s, u"NumberingTest"_s);
+    env.insert(QString::fromLatin1(kSharedRunDir), dir.path());
+    env.remove(u"SHOPDESK_TEST_ENGINE"_s);
+    QProcess instances[2];
+    for (QProcess &p : instances) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {u"issuedNumbersFollowEachOther"_s});
+    }
+    for (QProcess &p : instances) {
+        QVERIFY(p.waitForFinished(600000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
+    }
+    QStringList all;
+    const QStringList files = QDir(dir.path()).entryList({u"numbers-*.txt"_s}, QDir::Files);
+    QCOMPARE(files.size(), 2);
+    for (const QString &name : files) {
+        QFile in(dir.file(name));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        all += QString::fromUtf8(in.readAll()).split(u'\n');
+    }
+    QCOMPARE(all.size(), 2 * kNumbersPerInstance);
+    QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 2 * kNumbersPerInstance);
+    QCOMPARE(s.read(u"入库单据开头"_s, u"单据结尾"_s), QString::number(2 * kNumbersPerInstance));
 }
 
 SHOPDESK_TEST(NumberingTest)

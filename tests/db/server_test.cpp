@@ -21,6 +21,9 @@ private slots:
     void freeTdsConnectionString();
     void unreachableServerFailsWithDriverText_data();
     void unreachableServerFailsWithDriverText();
+    void passwordLettersStayInTheText_data();
+    void passwordLettersStayInTheText();
+    void echoedConnectionAttributesAreLeftOut();
     void concurrentStockDecrementsLoseNothing();
     void lockedAddWritesNumberText();
 };
@@ -84,6 +87,33 @@ void ServerTest::unreachableServerFailsWithDriverText()
     QVERIFY(!db.errorText().isEmpty());
     QVERIFY(!db.errorText().contains(u"geheim"_s));
     QVERIFY(!db.isOpen());
+}
+
+void ServerTest::passwordLettersStayInTheText_data() { unreachableServerFailsWithDriverText_data(); }
+
+void ServerTest::passwordLettersStayInTheText()
+{
+    QFETCH(QString, driver);
+    // A one-letter password: the driver's text must come through unchanged,
+    // not with every "e" starred.
+    DbConnection withE;
+    DbConnection withOther;
+    QVERIFY(!openServer(withE, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"e"_s}));
+    QVERIFY(!openServer(withOther, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"zq"_s}));
+    QVERIFY(withE.errorText().contains(u'e'));
+    QVERIFY(!withE.errorText().contains(u'*'));
+    QCOMPARE(withE.errorText(), withOther.errorText());
+}
+
+void ServerTest::echoedConnectionAttributesAreLeftOut()
+{
+    const QString text = u"[unixODBC][Driver Manager]Connection failed\n"
+                         "DRIVER={FreeTDS};SERVER=127.0.0.1;UID=sa;PWD={x;y};\n"
+                         "host=db user=sa password = 'geheim'\n"
+                         "Is the server running?"_s;
+    QCOMPARE(shownDriverText(text), u"[unixODBC][Driver Manager]Connection failed\nIs the server running?"_s);
+    QCOMPARE(shownDriverText(u"FATAL:  password authentication failed for user \"sa\""_s),
+             u"FATAL:  password authentication failed for user \"sa\""_s);
 }
 
 void ServerTest::concurrentStockDecrementsLoseNothing()

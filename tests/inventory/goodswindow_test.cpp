@@ -7,6 +7,7 @@
 #include "inventory/ui/goodswindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,8 @@ class GoodsWindowTest : public QObject {
 private slots:
     void newGoodsStoresRowAndLogLine();
     void failedLogLineLeavesNoGoodsRow();
+    void unwritableSettingsStoreNothing();
+    void numberTakenMeanwhileIsIssuedAfresh();
     void validationOrder_data();
     void validationOrder();
     void combosAreReversed();
@@ -105,6 +108,10 @@ void GoodsWindowTest::newGoodsStoresRowAndLogLine()
 void GoodsWindowTest::failedLogLineLeavesNoGoodsRow()
 {
     test::InventoryFixture f;
+    QFile ini(f.session.settings.filePath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
     QVERIFY(f.db().execute(u"alter table 进货日志 rename to 进货日志旧"_s));
     MessageRecorder rec;
     GoodsWindow w(f.session, GoodsWindow::NewGoods);
@@ -116,8 +123,51 @@ void GoodsWindowTest::failedLogLineLeavesNoGoodsRow()
     QCOMPARE(f.count(u"库存"_s), 0);
     QCOMPARE(stored.count(), 0);
     QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"3"_s);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012514"_s);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_名称"_s)->text(), u"HP 1020"_s);
+}
+
+void GoodsWindowTest::unwritableSettingsStoreNothing()
+{
+    test::InventoryFixture f;
+    QFile ini(f.session.settings.filePath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    QSignalSpy stored(&w, &GoodsWindow::stored);
+    fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
+    // A folder where the lock file must go: version.ini cannot be written.
+    QVERIFY(QDir(f.session.runDirectory()).mkpath(u"version.ini.lock"_s));
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{Settings::writeFailureText()});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(f.count(u"库存"_s), 0);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
+    QCOMPARE(stored.count(), 0);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), before);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_名称"_s)->text(), u"HP 1020"_s);
+}
+
+void GoodsWindowTest::numberTakenMeanwhileIsIssuedAfresh()
+{
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012514"_s);
+    // Another instance on the run directory stores goods with that number first.
+    QVERIFY(commitNumber(f.session.settings, DocumentKind::Goods, proposeNumber(f.session.settings, DocumentKind::Goods)));
+    fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
+    QCOMPARE(f.db().scalar(u"select 单据 from 库存"_s).toString(), u"LK2012515"_s);
+    QCOMPARE(f.db().scalar(u"select 单据 from 进货日志"_s).toString(), u"LK2012515"_s);
+    QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"5"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012516"_s);
 }
 
 void GoodsWindowTest::validationOrder_data()

@@ -261,14 +261,12 @@ void GoodsWindow::store()
 void GoodsWindow::storeNew()
 {
     GoodsFields g = fieldsFromControls();
-    g.number = number_->text();
     g.name = removeBlanks(name_->text());
     g.initials = pinyinInitials(name_->text());
     g.quantity = quantity_->text();
 
     StockLogLine log;
     log.code = QStringLiteral("新增");
-    log.number = g.number;
     log.name = name_->text();
     log.model = g.model;
     log.quantity = g.quantity;
@@ -278,12 +276,31 @@ void GoodsWindow::storeNew()
     log.handler = session_.userName;
     log.amount = goodsAmount(g.purchasePrice, g.quantity);
 
-    if (!createGoods(session_.db, g, log)) {
+    bool numbered = false;
+    bool created = false;
+    {
+        // The shown proposal may have gone to another instance meanwhile: the
+        // number is issued afresh under version.ini's lock, which is let go
+        // before any message waits for the clerk.
+        NumberIssue issue(session_.settings, DocumentKind::Goods);
+        numbered = issue.held() && issue.commit();
+        if (numbered) {
+            g.number = number_->text() == proposed_.number ? issue.number().number : number_->text();
+            log.number = g.number;
+            created = createGoods(session_.db, g, log);
+            if (!created)
+                issue.withdraw();
+        }
+    }
+    if (!numbered) {
+        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
+        return;
+    }
+    if (!created) {
         Messages::show(QStringLiteral("货物添加失败！，请确定是否名称与库存中重复，或者其他的问题！"), no,
                        MsgIcon::None, this);
         return;
     }
-    commitNumber(session_.settings, DocumentKind::Goods, proposed_);
     Messages::show(QStringLiteral("货物添加成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     proposeNumber();
     for (QLineEdit *e : {name_, model_, purchasePrice_, wholesalePrice_, retailPrice_, quantity_, description_})

@@ -114,10 +114,16 @@ void LoginWindow::logIn()
     case LoginStatus::Accepted:
         break;
     }
+    // The remembered account is part of logging in: when version.ini cannot
+    // take it, the login fails with the reason rather than half succeeding.
+    if (!session_.settings.write(QStringLiteral("User1"), QStringLiteral("user"),
+                                 QString::number(userNames_->currentIndex()))) {
+        Messages::warn(Settings::writeFailureText(), no, this);
+        return;
+    }
     session_.permissionText = result.permissionText;
     session_.userName = result.userName;
     session_.role = result.role;
-    session_.settings.write(QStringLiteral("User1"), QStringLiteral("user"), QString::number(userNames_->currentIndex()));
     accept();
 }
 
