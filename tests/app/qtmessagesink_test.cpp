@@ -17,6 +17,7 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next message box with the given button once it is up.
@@ -26,7 +27,8 @@ void answerNextBox(SeenBox *seen, QMessageBox::StandardButton button)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return answerNextBox(seen, button);
-        *seen = {box->text(), box->windowTitle(), box->icon(), int(box->buttons().size())};
+        *seen = {box->text(), box->windowTitle(), box->icon(), int(box->buttons().size()),
+                 box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
         box->button(button)->click();
     });
 }
@@ -40,6 +42,7 @@ private slots:
     void messageBox_data();
     void messageBox();
     void question();
+    void questionBeforeLossDefaultsToCancel();
 };
 
 void QtMessageSinkTest::filters_data()
@@ -96,6 +99,20 @@ void QtMessageSinkTest::question()
     answerNextBox(&seen, QMessageBox::Cancel);
     QVERIFY(!sink.ask(nullptr, u"你确定要注销该账户！"_s, u"请选择"_s, MsgIcon::Question));
     QCOMPARE(seen.title, u"请选择"_s);
+    QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+}
+
+void QtMessageSinkTest::questionBeforeLossDefaultsToCancel()
+{
+    QtMessageSink sink;
+    SeenBox seen;
+    answerNextBox(&seen, QMessageBox::Ok);
+    QVERIFY(sink.askCancelDefault(nullptr, u"你确定要删除该数据"_s, u"信息："_s, MsgIcon::Warning));
+    QCOMPARE(seen.buttons, 2);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.defaultButton, QMessageBox::Cancel);
+    answerNextBox(&seen, QMessageBox::Cancel);
+    QVERIFY(!sink.askCancelDefault(nullptr, u"你确定要删除该数据"_s, u"信息："_s, MsgIcon::Warning));
 }
 
 SHOPDESK_TEST(QtMessageSinkTest)
