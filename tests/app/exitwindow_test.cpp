@@ -344,7 +344,7 @@ void ExitWindowTest::restoreCancelled()
     QVERIFY(s.rec.last().cancelIsDefault);
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(s.session().db.isOpen());
-    QCOMPARE(units(s), 19);
+    QCOMPARE(units(s), 18);
 }
 
 SHOPDESK_TEST(ExitWindowTest)

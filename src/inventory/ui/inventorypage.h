@@ -14,6 +14,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <atomic>
