@@ -114,6 +114,9 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
         setReadOnlyLook(price_, true);
     }
     dropControlCharactersInWindow(this);
+    // Long texts show from their beginning.
+    for (QLineEdit *e : {date_, number_, model_, price_, handler_})
+        e->setCursorPosition(0);
     connect(price_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     connect(quantity_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     updateAmount();
