@@ -72,6 +72,7 @@ private slots:
     void customGoodsNeedsFields_data();
     void customGoodsNeedsFields();
     void customGoodsEnterWalksFields();
+    void customGoodsDropsControlCharacters();
 };
 
 void CategoryTest::seedTreeLoadsExpanded()
@@ -398,6 +399,19 @@ void CategoryTest::customGoodsEnterWalksFields()
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.first().first().value<CustomGoodsLine>().total, u"2"_s);
     QCOMPARE(lines.first().first().value<CustomGoodsLine>().name, u"cable"_s);
+    delete w;
+}
+
+void CategoryTest::customGoodsDropsControlCharacters()
+{
+    test::InventoryFixture f;
+    auto *w = new CustomGoodsWindow(f.session);
+    auto *name = child<QLineEdit>(w, u"编辑框_名称"_s);
+    name->insert(u"数据\t线\r\n"_s);
+    QCOMPARE(name->text(), u"数据线"_s);
+    auto *unit = child<QComboBox>(w, u"编辑框_单位"_s);
+    unit->lineEdit()->insert(u"条"_s + QChar(0));
+    QCOMPARE(unit->currentText(), u"条"_s);
     delete w;
 }
 
