@@ -377,6 +377,16 @@ void InventoryPageTest::toolbarOpensWindows()
     child<QPushButton>(goods, u"按钮_保存"_s)->click();
     QCOMPARE(rec.last().text, u"货物添加成功！"_s);
     QCOMPARE(page.goodsModel()->rowCount(), 2);
+    // An edit opened and closed meanwhile does not make a second one possible.
+    select(page, 0);
+    trigger(page, u"编辑"_s);
+    page.goodsWindow()->close();
+    trigger(page, u"增加"_s);
+    QCOMPARE(page.goodsWindow(), goods.data());
+    int newWindows = 0;
+    for (GoodsWindow *g : page.findChildren<GoodsWindow *>())
+        newWindows += g->mode() == GoodsWindow::NewGoods ? 1 : 0;
+    QCOMPARE(newWindows, 1);
     goods->close();
 
     select(page, 0);

@@ -350,15 +350,17 @@ void InventoryPage::addGoods()
     if (!session_.gate(QStringLiteral("库存新增"), this))
         return;
     // One new-goods window at a time: two would propose the same number.
-    if (goodsWindow_ && goodsWindow_->mode() == GoodsWindow::NewGoods) {
-        goodsWindow_->raise();
-        goodsWindow_->activateWindow();
+    if (newGoodsWindow_) {
+        goodsWindow_ = newGoodsWindow_;
+        newGoodsWindow_->raise();
+        newGoodsWindow_->activateWindow();
         return;
     }
     // Not modal: several articles can be entered while the page stays usable.
     auto *w = new GoodsWindow(session_, GoodsWindow::NewGoods, {}, this);
     connect(w, &GoodsWindow::stored, this, &InventoryPage::reload);
     goodsWindow_ = w;
+    newGoodsWindow_ = w;
     w->show();
 }
 

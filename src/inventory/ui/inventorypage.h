@@ -155,7 +155,8 @@ private:
     bool loadRunning_ = false;
 
     QPointer<CategoryWindow> categoryWindow_;
-    QPointer<GoodsWindow> goodsWindow_;
+    QPointer<GoodsWindow> goodsWindow_;    // the last one opened
+    QPointer<GoodsWindow> newGoodsWindow_; // the new-goods window, while open
     QPointer<PictureZoomWindow> zoomWindow_;
 };
 
