@@ -19,11 +19,10 @@ QString findCalculator()
     return QString();
 }
 
-void startCalculator()
+bool startCalculator()
 {
     const QString program = findCalculator();
-    if (!program.isEmpty())
-        QProcess::startDetached(program, {});
+    return !program.isEmpty() && QProcess::startDetached(program, {});
 }
 
 } // namespace shopdesk

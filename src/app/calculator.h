@@ -5,7 +5,8 @@ namespace shopdesk {
 
 // The first desktop calculator found on PATH, or "" when there is none.
 QString findCalculator();
-// Starts it detached, without a shell; nothing is reported when none starts.
-void startCalculator();
+// Starts it detached, without a shell; false when none was found or it did
+// not start.
+bool startCalculator();
 
 } // namespace shopdesk

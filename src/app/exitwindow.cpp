@@ -153,6 +153,10 @@ void ExitWindow::restoreData()
                                                   QStringLiteral("(*.bak)|*.bak"), this);
     if (chosen.isEmpty())
         return;
+    // A restore replaces every row of the database: Enter must not do it.
+    if (!Messages::askBeforeLoss(QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"),
+                                 Messages::defaultTitle, MsgIcon::Warning, this))
+        return;
     // The database as it was before the restore stays in databak/.
     QDir().mkpath(databak);
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");

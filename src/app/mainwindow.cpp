@@ -11,6 +11,7 @@
 #include "users/ui/pageactions.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -396,8 +397,12 @@ void MainWindow::endProgram(int code, bool compact)
         return;
     ended_ = true;
     exitCode_ = code;
-    if (compact)
+    if (compact) {
+        // Compaction of a large file takes seconds; show that work goes on.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         compactDatabase(session_->db);
+        QGuiApplication::restoreOverrideCursor();
+    }
     session_->db.close();
     if (endHook)
         endHook(code);

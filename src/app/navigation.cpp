@@ -4,6 +4,7 @@
 #include "app/calculator.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
+#include "common/messages.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -64,7 +65,13 @@ QList<NavEntry> buildEntries()
              w.runDialog(about);
          }},
         {T, 1, u"系统皮肤"_s, u"系统皮肤"_s, {}, [](MainWindow &w) { w.cycleSkin(); }},
-        {T, 2, u"计算器"_s, u"计算器"_s, {}, [](MainWindow &) { startCalculator(); }},
+        {T, 2, u"计算器"_s, u"计算器"_s, {}, 
+         [](MainWindow &w) {
+             // Linux has no calculator that is always there; say so instead of doing nothing.
+             if (!startCalculator())
+                 Messages::info(u"本机没有安装计算器程序（如 gnome-calculator、galculator 或 xcalc）。"_s,
+                                Messages::defaultTitle, &w);
+         }},
         {T, 3, u"密码修改"_s, u"用户密码修改"_s, u"密码修改"_s, notBuilt},
         {T, 4, {}, {}, {}, {}},
         {T, 5, u"供货平台"_s, u"供货平台"_s, u"供货平台"_s,

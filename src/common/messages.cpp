@@ -22,6 +22,11 @@ bool ask(const QString &text, const QString &title, MsgIcon icon, QWidget *paren
     return currentSink && currentSink->ask(parent, text, title, icon);
 }
 
+bool askBeforeLoss(const QString &text, const QString &title, MsgIcon icon, QWidget *parent)
+{
+    return currentSink && currentSink->askCancelDefault(parent, text, title, icon);
+}
+
 QString openFileName(const QString &title, const QString &dir, const QString &filter, QWidget *parent)
 {
     return currentSink ? currentSink->openFileName(parent, title, dir, filter) : QString();
@@ -49,12 +54,18 @@ MessageRecorder::~MessageRecorder()
 
 void MessageRecorder::show(QWidget *, const QString &text, const QString &title, MsgIcon icon)
 {
-    entries.append({text, title, icon, false});
+    entries.append({text, title, icon, false, false});
 }
 
 bool MessageRecorder::ask(QWidget *, const QString &text, const QString &title, MsgIcon icon)
 {
-    entries.append({text, title, icon, true});
+    entries.append({text, title, icon, true, false});
+    return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+bool MessageRecorder::askCancelDefault(QWidget *, const QString &text, const QString &title, MsgIcon icon)
+{
+    entries.append({text, title, icon, true, true});
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 

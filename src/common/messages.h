@@ -18,6 +18,9 @@ public:
     virtual void show(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) = 0;
     // OK/Cancel question; true only on OK.
     virtual bool ask(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) = 0;
+    // The same question where OK deletes, restores or empties data: Cancel
+    // is the default button, so Enter keeps the data.
+    virtual bool askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) = 0;
     // File dialogs: an empty result means the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
@@ -49,6 +52,9 @@ inline void error(const QString &text, const QString &title = defaultTitle, QWid
 }
 bool ask(const QString &text, const QString &title = defaultTitle, MsgIcon icon = MsgIcon::Question,
          QWidget *parent = nullptr);
+// A question before deleting, restoring or emptying data (Cancel is the default).
+bool askBeforeLoss(const QString &text, const QString &title = defaultTitle, MsgIcon icon = MsgIcon::Warning,
+                   QWidget *parent = nullptr);
 QString openFileName(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr);
 QString saveFileName(const QString &title, const QString &proposed, const QString &filter, QWidget *parent = nullptr);
 bool inputText(const QString &title, const QString &label, QString &value, QWidget *parent = nullptr);
@@ -62,6 +68,7 @@ public:
         QString title;
         MsgIcon icon = MsgIcon::None;
         bool question = false;
+        bool cancelIsDefault = false; // a question whose default button is Cancel
     };
     QList<Entry> entries;
     QList<bool> answers;          // next answers to ask(); default true when empty
@@ -74,6 +81,7 @@ public:
 
     void show(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
     bool ask(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
+    bool askCancelDefault(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
     QString openFileName(QWidget *, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *, const QString &title, const QString &proposed, const QString &filter) override;
     bool inputText(QWidget *, const QString &title, const QString &label, QString &value) override;

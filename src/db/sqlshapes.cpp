@@ -161,6 +161,26 @@ Statement containsSearch(const Dialect &dialect, const QString &table, const QSt
     return select(table, columns, column, cond, {dialect.containsPattern(typed)});
 }
 
+Statement containsSearchOrNamed(const Dialect &dialect, const QString &table, const QString &column,
+                                const QString &codeTable, const QString &codeColumn, const QString &nameColumn,
+                                const QString &typed, const QStringList &columns)
+{
+    const TableDef *codes = findTable(codeTable);
+    if (!codes)
+        return unknownTable(codeTable);
+    const ColumnDef *code = findColumn(*codes, codeColumn);
+    if (!code)
+        return unknownColumn(*codes, codeColumn);
+    const ColumnDef *name = findColumn(*codes, nameColumn);
+    if (!name)
+        return unknownColumn(*codes, nameColumn);
+    const QString pattern = dialect.containsPattern(typed);
+    const QString cond = QStringLiteral("%1 or $column in (select %2 from %3 where %4)")
+                             .arg(dialect.likeClauseOnAny(QStringLiteral("$column")), code->name, codes->name,
+                                  dialect.likeClause(name->name));
+    return select(table, columns, column, cond, {pattern, pattern});
+}
+
 Statement exactMatch(const QString &table, const QString &column, const QVariant &value, const QStringList &columns)
 {
     return select(table, columns, column, QStringLiteral("$column=?"), {value});

@@ -34,6 +34,11 @@ QStringList listedColumns(const TableDef &table);
 // wildcards included; empty text finds every row).
 Statement containsSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
                          const QStringList &columns = {});
+// The same, where the column holds codes of another table: a row is also
+// found when the name its code stands for contains the typed text.
+Statement containsSearchOrNamed(const Dialect &dialect, const QString &table, const QString &column,
+                                const QString &codeTable, const QString &codeColumn, const QString &nameColumn,
+                                const QString &typed, const QStringList &columns = {});
 // Rows whose column equals the value.
 Statement exactMatch(const QString &table, const QString &column, const QVariant &value,
                      const QStringList &columns = {});

@@ -32,7 +32,7 @@ ColumnValues StockLogLine::columnValues() const
 QString removeBlanks(const QString &text)
 {
     QString out = text;
-    out.remove(QLatin1Char(' '));
+    out.removeIf([](QChar c) { return c.isSpace(); });
     return out;
 }
 
@@ -146,6 +146,18 @@ QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const Q
         rs.moveNext();
     }
     return out;
+}
+
+qint64 countGoods(DbConnection &db)
+{
+    const QVariant count = db.scalar(QStringLiteral("select count(*) from 库存"));
+    return count.isValid() ? count.toLongLong() : -1;
+}
+
+bool deleteGoods(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, true);
+    return tx.started() && db.execute(Sql::deleteById(QStringLiteral("库存"), id)) && tx.commit();
 }
 
 } // namespace shopdesk

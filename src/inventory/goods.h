@@ -51,7 +51,8 @@ struct GoodsFields {
     QByteArray picture;   // img
 };
 
-// Every ASCII blank removed ("HP 1020" -> "HP1020").
+// Every blank removed, the full-width blank (U+3000) and TAB of Chinese
+// input methods included ("HP 1020" -> "HP1020").
 QString removeBlanks(const QString &text);
 // Purchase price × quantity, exact, rounded once to one decimal; empty when
 // the product is out of range.
@@ -81,5 +82,10 @@ struct LookupEntry {
 // textColumn (and numberColumn when given) of every row in ID order.
 QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const QString &textColumn,
                                  const QString &numberColumn = QString());
+
+// Number of goods rows; -1 when the count cannot be read.
+qint64 countGoods(DbConnection &db);
+// Deletes the goods row with that ID (its stock-in log lines stay).
+bool deleteGoods(DbConnection &db, qint64 id);
 
 } // namespace shopdesk

@@ -24,6 +24,14 @@ ListColumn column(const char16_t *header, int width, const char16_t *source)
     return c;
 }
 
+// Numbers line up on their last digit.
+ListColumn number(const char16_t *header, int width, const char16_t *source)
+{
+    ListColumn c = column(header, width, source);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
 QString supplierName(const CodeMap &suppliers, const QString &code)
 {
     return suppliers.value(code);
@@ -33,18 +41,18 @@ QString supplierName(const CodeMap &suppliers, const QString &code)
 
 QList<ListColumn> goodsListColumns()
 {
-    return {column(u"编号", 50, u"ID"),      column(u"单据", 105, u"单据"),   column(u"名称", 130, u"名称"),
-            column(u"规格", 80, u"型号"),    column(u"进价", 60, u"进价"),    column(u"批价", 60, u"批价"),
-            column(u"出价", 60, u"出价"),    column(u"数量", 80, u"数量"),    column(u"单位", 50, u"单位"),
-            column(u"类别", 130, u"分类"),   column(u"进货商", 150, u"货商"), column(u"合计", 80, nullptr),
+    return {number(u"编号", 50, u"ID"),      column(u"单据", 105, u"单据"),   column(u"名称", 130, u"名称"),
+            column(u"规格", 80, u"型号"),    number(u"进价", 60, u"进价"),    number(u"批价", 60, u"批价"),
+            number(u"出价", 60, u"出价"),    number(u"数量", 80, u"数量"),    column(u"单位", 50, u"单位"),
+            column(u"类别", 130, u"分类"),   column(u"进货商", 150, u"货商"), number(u"合计", 80, nullptr),
             column(u"条形码", 120, u"条码"), column(u"适用", 120, u"适用"),   column(u"介绍", 160, u"介绍")};
 }
 
 QList<ListColumn> lowStockColumns()
 {
-    return {column(u"编号", 60, u"ID"),   column(u"名称", 130, u"名称"), column(u"型号", 80, u"型号"),
-            column(u"进价", 60, u"进价"), column(u"批价", 60, u"批价"),  column(u"出价", 60, u"出价"),
-            column(u"数量", 80, u"数量"), column(u"单位", 50, u"单位"),  column(u"进货商", 150, u"货商"),
+    return {number(u"编号", 60, u"ID"),   column(u"名称", 130, u"名称"), column(u"型号", 80, u"型号"),
+            number(u"进价", 60, u"进价"), number(u"批价", 60, u"批价"),  number(u"出价", 60, u"出价"),
+            number(u"数量", 80, u"数量"), column(u"单位", 50, u"单位"),  column(u"进货商", 150, u"货商"),
             column(u"介绍", 160, u"介绍")};
 }
 
@@ -81,22 +89,35 @@ Statement goodsOfCategoryStatement(const QString &category)
     return Sql::exactMatch(goodsTable, QStringLiteral("分类"), category);
 }
 
-QStringList goodsSearchEntries()
+const QList<SearchEntry> &goodsSearchEntries()
 {
-    return QString::fromUtf16(u"编号 首拼 名称 规格 进货商 条形码 介绍 适用").split(u' ');
+    static const QList<SearchEntry> entries{
+        {QStringLiteral("编号"), QStringLiteral("ID")},
+        {QStringLiteral("首拼"), QStringLiteral("首拼")},
+        {QStringLiteral("名称"), QStringLiteral("名称")},
+        {QStringLiteral("规格"), QStringLiteral("型号")},
+        // 货商 holds the supplier's code; a clerk types the supplier's name.
+        {QStringLiteral("进货商"), QStringLiteral("货商"), QStringLiteral("货商"), QStringLiteral("数值"),
+         QStringLiteral("货商名称")},
+        {QStringLiteral("条形码"), QStringLiteral("条码")},
+        {QStringLiteral("介绍"), QStringLiteral("介绍")},
+        {QStringLiteral("适用"), QStringLiteral("适用")}};
+    return entries;
 }
 
 Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
 {
-    static const QHash<QString, QString> columnOf{
-        {QStringLiteral("编号"), QStringLiteral("ID")},     {QStringLiteral("首拼"), QStringLiteral("首拼")},
-        {QStringLiteral("名称"), QStringLiteral("名称")},   {QStringLiteral("规格"), QStringLiteral("型号")},
-        {QStringLiteral("进货商"), QStringLiteral("货商")}, {QStringLiteral("条形码"), QStringLiteral("条码")},
-        {QStringLiteral("介绍"), QStringLiteral("介绍")},   {QStringLiteral("适用"), QStringLiteral("适用")}};
-    const auto it = columnOf.constFind(entry);
-    if (it == columnOf.constEnd())
+    const SearchEntry *e = findSearchEntry(goodsSearchEntries(), entry);
+    if (!e)
         return {};
-    return Sql::containsSearch(dialect, goodsTable, *it, text);
+    if (e->codeTable.isEmpty())
+        return Sql::containsSearch(dialect, goodsTable, e->column, text);
+    return Sql::containsSearchOrNamed(dialect, goodsTable, e->column, e->codeTable, e->codeColumn, e->nameColumn, text);
+}
+
+QString searchResultCaption(int found)
+{
+    return found > 0 ? QStringLiteral("查找结果：%1 条").arg(found) : QStringLiteral("没有找到符合条件的货品");
 }
 
 int lowStockThreshold(const QString &setting) { return int(wholeNumber(parseNumber(setting))); }
@@ -141,14 +162,37 @@ QString GoodsListModel::cell(int row, int column) const
     return text(row, column);
 }
 
-QStringList GoodsListModel::rowCells(int row) const
+GoodsRow GoodsListModel::goodsRow(int row) const
 {
-    QStringList cells;
+    GoodsRow g;
     if (row < 0 || row >= rowCount())
-        return cells;
-    for (int c = 0; c < GoodsColumnCount; ++c)
-        cells << cell(row, c);
-    return cells;
+        return g;
+    g.id = text(row, GoodsId).toLongLong();
+    g.number = text(row, GoodsNumber);
+    g.name = text(row, GoodsName);
+    g.model = text(row, GoodsModel);
+    g.purchasePrice = text(row, GoodsPurchasePrice);
+    g.wholesalePrice = text(row, GoodsWholesalePrice);
+    g.retailPrice = text(row, GoodsRetailPrice);
+    g.quantity = text(row, GoodsQuantity);
+    g.unit = text(row, GoodsUnit);
+    g.category = text(row, GoodsCategory);
+    g.supplierName = cell(row, GoodsSupplier);
+    g.total = cell(row, GoodsTotal);
+    g.barcode = text(row, GoodsBarcode);
+    g.fits = text(row, GoodsFits);
+    g.description = text(row, GoodsDescription);
+    return g;
+}
+
+int GoodsListModel::rowOfId(qint64 id) const
+{
+    const QString wanted = QString::number(id);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (text(r, GoodsId) == wanted)
+            return r;
+    }
+    return -1;
 }
 
 QVariant GoodsListModel::data(const QModelIndex &index, int role) const

@@ -1,6 +1,7 @@
 #pragma once
 // What the inventory page lists: the goods list and the low-stock list,
 // their paging, searches and the low-stock rule.
+#include "common/searchentry.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
 
@@ -13,7 +14,27 @@ class Dialect;
 class DbConnection;
 class RecordSet;
 
-// Columns of the goods list; other windows read the selected row by them.
+// One row of the goods list as shown: what the goods and stock-in windows
+// take from the selected row.
+struct GoodsRow {
+    qint64 id = 0;          // ID
+    QString number;         // 单据
+    QString name;           // 名称
+    QString model;          // 型号 (shown as 规格)
+    QString purchasePrice;  // 进价
+    QString wholesalePrice; // 批价
+    QString retailPrice;    // 出价
+    QString quantity;       // 数量
+    QString unit;           // 单位
+    QString category;       // 分类
+    QString supplierName;   // the name of the supplier whose code 货商 holds; "" when unknown
+    QString total;          // 合计: 进价 × 数量, one decimal
+    QString barcode;        // 条码
+    QString fits;           // 适用
+    QString description;    // 介绍
+};
+
+// Columns of the goods list in their order.
 enum GoodsColumn {
     GoodsId = 0,
     GoodsNumber = 1,
@@ -47,9 +68,13 @@ QString pagingCaption(int pages, int page);
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page);
 Statement allGoodsStatement();
 Statement goodsOfCategoryStatement(const QString &category);
+// The entries of the page's 查找 combo, in their order.
+const QList<SearchEntry> &goodsSearchEntries();
 // The search of an entry of the 查找 combo; invalid for an unknown entry.
+// 进货商 finds goods whose supplier code or supplier name holds the text.
 Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
-QStringList goodsSearchEntries();
+// The paging caption's text after a search or a category filter.
+QString searchResultCaption(int found);
 
 // Low stock: quantity (as a number, non-numbers count 0) minus the
 // threshold is at most 1e-7.
@@ -74,8 +99,10 @@ public:
     // at a time).
     // False (and readFailed()) when the rows could not be read.
     bool fillGoods(DbConnection &db, const Statement &statement);
-    // The 15 cells of a row as shown.
-    QStringList rowCells(int row) const;
+    // The row as shown; a default GoodsRow (ID 0) outside the list.
+    GoodsRow goodsRow(int row) const;
+    // The list row of the goods with that ID, or -1.
+    int rowOfId(qint64 id) const;
     QString cell(int row, int column) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

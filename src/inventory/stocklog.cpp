@@ -14,28 +14,55 @@ QList<ListColumn> stockLogColumns()
         col.source = QString::fromUtf16(source);
         return col;
     };
+    // Numbers line up on their last digit.
+    const auto n = [&c](const char16_t *header, int width, const char16_t *source) {
+        ListColumn col = c(header, width, source);
+        col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return col;
+    };
     return {c(u"编号", 30, u"编号"),  c(u"单据", 90, u"单据"),     c(u"名称", 90, u"名称"),
-            c(u"规格", 80, u"型号"),  c(u"数量", 60, u"数量"),     c(u"进价", 60, u"进价"),
+            c(u"规格", 80, u"型号"),  n(u"数量", 60, u"数量"),     n(u"进价", 60, u"进价"),
             c(u"时间", 120, u"时间"), c(u"供应商", 140, u"供应商"), c(u"经手人", 80, u"经手人"),
-            c(u"应付金额", 60, u"应付金额")};
+            n(u"应付金额", 60, u"应付金额")};
 }
 
-QStringList stockLogSearchEntries() { return QString::fromUtf16(u"编号 单据 名称 型号 日期 进货商 经手人").split(u' '); }
+const QList<SearchEntry> &stockLogSearchEntries()
+{
+    static const QList<SearchEntry> entries{
+        {QStringLiteral("编号"), QStringLiteral("编号")},     {QStringLiteral("单据"), QStringLiteral("单据")},
+        {QStringLiteral("名称"), QStringLiteral("名称")},     {QStringLiteral("型号"), QStringLiteral("型号")},
+        {QStringLiteral("日期"), QStringLiteral("时间")},     {QStringLiteral("进货商"), QStringLiteral("供应商")},
+        {QStringLiteral("经手人"), QStringLiteral("经手人")}};
+    return entries;
+}
 
 Statement stockLogSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
 {
-    static const QHash<QString, QString> columnOf{
-        {QStringLiteral("编号"), QStringLiteral("编号")}, {QStringLiteral("单据"), QStringLiteral("单据")},
-        {QStringLiteral("名称"), QStringLiteral("名称")}, {QStringLiteral("型号"), QStringLiteral("型号")},
-        {QStringLiteral("日期"), QStringLiteral("时间")}, {QStringLiteral("经手人"), QStringLiteral("经手人")},
-        {QStringLiteral("进货商"), QStringLiteral("供应商")}};
-    const auto it = columnOf.constFind(entry);
-    if (it == columnOf.constEnd())
+    const SearchEntry *e = findSearchEntry(stockLogSearchEntries(), entry);
+    if (!e)
         return {};
-    return Sql::containsSearch(dialect, QStringLiteral("进货日志"), *it, text);
+    return Sql::containsSearch(dialect, QStringLiteral("进货日志"), e->column, text);
 }
 
 Statement allStockLogStatement() { return Sql::selectAll(QStringLiteral("进货日志")); }
+
+StockLogLine stockLogLineAt(const RecordTableModel &grid, int row)
+{
+    StockLogLine l;
+    if (row < 0 || row >= grid.rowCount())
+        return l;
+    QString *fields[] = {&l.code, &l.number, &l.name,     &l.model,   &l.quantity,
+                         &l.price, &l.date,  &l.supplier, &l.handler, &l.amount};
+    // The grid's columns are the log's columns in table order.
+    const QList<ListColumn> &columns = grid.columns();
+    const QStringList stored = StockLogLine::columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const qsizetype at = stored.indexOf(columns[c].source);
+        if (at >= 0)
+            *fields[at] = grid.text(row, c);
+    }
+    return l;
+}
 
 qint64 stockLogTotal(const QStringList &amounts)
 {

@@ -251,7 +251,11 @@ void ExitWindowTest::restoreRoundTrip()
     s.window->triggerMenu(2, 2);
     QCOMPARE(s.rec.dialogTitles, QStringList{u"数据库备份文件"_s});
     QCOMPARE(s.rec.lastFilter, u"(*.bak)|*.bak"_s);
-    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.entries.size(), 2);
+    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s);
+    QVERIFY(s.rec.entries[0].question);
+    QVERIFY(s.rec.entries[0].cancelIsDefault);
+    QCOMPARE(s.rec.entries[0].icon, MsgIcon::Warning);
     QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
     QCOMPARE(s.rec.last().title, u"OK"_s);
     QCOMPARE(s.window->exitChoice(), 1);
@@ -332,7 +336,7 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
     s.rec.fileNames = {chosen};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
-    QCOMPARE(s.rec.entries.size(), 1);
+    QCOMPARE(s.rec.entries.size(), 2);
     QCOMPARE(s.rec.last().text, u"恢复失败！"_s);
     QCOMPARE(s.rec.last().title, u"NO"_s);
     QVERIFY(s.endCodes.isEmpty());
@@ -355,6 +359,19 @@ void ExitWindowTest::restoreCancelled()
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(s.session().db.isOpen());
     QVERIFY(addUnit(s, u"箱"_s));
+
+    // A file chosen, then the question answered with Cancel: nothing changes.
+    QVERIFY(snapshotDatabase(s.session().db, s.file(u"y.bak"_s)));
+    QVERIFY(addUnit(s, u"盘"_s));
+    s.rec.fileNames = {s.file(u"y.bak"_s)};
+    s.rec.answers = {false};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.texts(), QStringList{u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s});
+    QVERIFY(s.rec.last().cancelIsDefault);
+    QVERIFY(s.endCodes.isEmpty());
+    QVERIFY(s.session().db.isOpen());
+    QCOMPARE(units(s), 18);
 }
 
 void ExitWindowTest::restoreRefusedWhileAnotherInstanceRuns()

@@ -108,6 +108,13 @@ void LoginTest::windowShowsAccountsAndLastUser()
     emit p.names->activated(1);
     QCOMPARE(p.role->text(), u"收银台"_s);
     QVERIFY(p.password->text().isEmpty());
+
+    // The role box cannot be typed into and looks so; a pasted TAB or line
+    // break does not reach the password.
+    QVERIFY(p.role->isReadOnly());
+    QCOMPARE(p.role->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
+    p.password->insert(u"ab\tc\r\n"_s);
+    QCOMPARE(p.password->text(), u"abc"_s);
 }
 
 void LoginTest::lastUserPastTheEndSelectsNothing()

@@ -369,6 +369,15 @@ void NavigationTest::calculatorSearch()
     };
     qputenv("PATH", QFile::encodeName(bin.path()));
     QCOMPARE(findCalculator(), QString());
+    {
+        // Without a calculator the button says so.
+        test::Shell s;
+        QVERIFY(s.start());
+        s.rec.clear();
+        s.window->triggerToolbar(2);
+        QCOMPARE(s.rec.texts(), QStringList{u"本机没有安装计算器程序（如 gnome-calculator、galculator 或 xcalc）。"_s});
+        QCOMPARE(s.rec.last().icon, MsgIcon::Information);
+    }
     makeProgram(u"xcalc"_s);
     makeProgram(u"galculator"_s);
     QCOMPARE(findCalculator(), bin.file(u"galculator"_s));

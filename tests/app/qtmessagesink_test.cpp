@@ -20,6 +20,7 @@ struct SeenBox {
     int buttons = 0;
     QString okText;
     QString cancelText;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next message box with the given button once it is up.
@@ -31,7 +32,8 @@ void answerNextBox(SeenBox *seen, QMessageBox::StandardButton button)
             return answerNextBox(seen, button);
         QAbstractButton *cancel = box->button(QMessageBox::Cancel);
         *seen = {box->text(), box->windowTitle(), box->icon(), int(box->buttons().size()),
-                 box->button(QMessageBox::Ok)->text(), cancel ? cancel->text() : QString()};
+                 box->button(QMessageBox::Ok)->text(), cancel ? cancel->text() : QString(),
+                 box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
         box->button(button)->click();
     });
 }
@@ -46,6 +48,7 @@ private slots:
     void messageBox();
     void question();
     void buttonsInChinese();
+    void questionBeforeLossDefaultsToCancel();
 };
 
 void QtMessageSinkTest::filters_data()
@@ -102,6 +105,20 @@ void QtMessageSinkTest::question()
     answerNextBox(&seen, QMessageBox::Cancel);
     QVERIFY(!sink.ask(nullptr, u"你确定要注销该账户！"_s, u"请选择"_s, MsgIcon::Question));
     QCOMPARE(seen.title, u"请选择"_s);
+    QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+}
+
+void QtMessageSinkTest::questionBeforeLossDefaultsToCancel()
+{
+    QtMessageSink sink;
+    SeenBox seen;
+    answerNextBox(&seen, QMessageBox::Ok);
+    QVERIFY(sink.askCancelDefault(nullptr, u"你确定要删除该数据"_s, u"信息："_s, MsgIcon::Warning));
+    QCOMPARE(seen.buttons, 2);
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.defaultButton, QMessageBox::Cancel);
+    answerNextBox(&seen, QMessageBox::Cancel);
+    QVERIFY(!sink.askCancelDefault(nullptr, u"你确定要删除该数据"_s, u"信息："_s, MsgIcon::Warning));
 }
 
 void QtMessageSinkTest::buttonsInChinese()

@@ -63,12 +63,16 @@ private slots:
     void duplicateRefused();
     void addSubNeedsSelection();
     void deleteAndRename();
+    void titlesWithoutControlCharacters_data();
+    void titlesWithoutControlCharacters();
+    void renameToEmptyRefused();
     void saveFailureKeepsOldTree();
     void clickChoosesCategory();
     void customGoodsLine();
     void customGoodsNeedsFields_data();
     void customGoodsNeedsFields();
     void customGoodsEnterWalksFields();
+    void customGoodsDropsControlCharacters();
 };
 
 void CategoryTest::seedTreeLoadsExpanded()
@@ -225,6 +229,66 @@ void CategoryTest::deleteAndRename()
     delete empty;
 }
 
+void CategoryTest::titlesWithoutControlCharacters_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("main NUL") << u"按钮_增加"_s << u"空"_s + QChar(0) + u"调"_s;
+    QTest::newRow("sub TAB") << u"按钮_增加子项目"_s << u"空\t调"_s;
+    QTest::newRow("rename CR LF") << u"按钮_删除1"_s << u"空\r\n调"_s;
+}
+
+void CategoryTest::titlesWithoutControlCharacters()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    test::InventoryFixture f;
+    const QByteArray before = loadCategoryBytes(f.db());
+    MessageRecorder rec;
+    auto *w = new CategoryWindow(f.session);
+    w->tree()->setCurrentItem(item(w, u"创维"_s));
+    auto *box = child<QLineEdit>(w, u"编辑框1"_s);
+    // A paste into the box loses the control characters.
+    box->clear();
+    box->insert(title);
+    QCOMPARE(box->text(), u"空调"_s);
+    // Without the box's filter the window still refuses them.
+    box->setValidator(nullptr);
+    box->setText(title);
+    QCOMPARE(box->text(), title);
+    press(w, button);
+    QCOMPARE(rec.texts(), QStringList{u"分类标题不能含有制表符、换行符等控制字符"_s});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::Warning);
+    QVERIFY(!item(w, title));
+    QCOMPARE(loadCategoryBytes(f.db()), before);
+    // An item edited in place loses them too.
+    QTreeWidgetItem *tcl = item(w, u"TCL"_s);
+    tcl->setText(0, title);
+    QCOMPARE(tcl->text(0), u"空调"_s);
+    delete w;
+}
+
+void CategoryTest::renameToEmptyRefused()
+{
+    test::InventoryFixture f;
+    const QByteArray before = loadCategoryBytes(f.db());
+    MessageRecorder rec;
+    auto *w = new CategoryWindow(f.session);
+    w->tree()->setCurrentItem(item(w, u"创维"_s));
+    for (const QString &typed : {QString(), u"  "_s}) {
+        rec.clear();
+        child<QLineEdit>(w, u"编辑框1"_s)->setText(typed);
+        press(w, u"按钮_删除1"_s);
+        QCOMPARE(rec.texts(), QStringList{u"分类标题不能为空"_s});
+        QCOMPARE(rec.last().title, u"NO"_s);
+        QCOMPARE(rec.last().icon, MsgIcon::Warning);
+    }
+    QVERIFY(item(w, u"创维"_s));
+    QCOMPARE(loadCategoryBytes(f.db()), before);
+    delete w;
+}
+
 void CategoryTest::saveFailureKeepsOldTree()
 {
     test::InventoryFixture f;
@@ -335,6 +399,19 @@ void CategoryTest::customGoodsEnterWalksFields()
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.first().first().value<CustomGoodsLine>().total, u"2"_s);
     QCOMPARE(lines.first().first().value<CustomGoodsLine>().name, u"cable"_s);
+    delete w;
+}
+
+void CategoryTest::customGoodsDropsControlCharacters()
+{
+    test::InventoryFixture f;
+    auto *w = new CustomGoodsWindow(f.session);
+    auto *name = child<QLineEdit>(w, u"编辑框_名称"_s);
+    name->insert(u"数据\t线\r\n"_s);
+    QCOMPARE(name->text(), u"数据线"_s);
+    auto *unit = child<QComboBox>(w, u"编辑框_单位"_s);
+    unit->lineEdit()->insert(u"条"_s + QChar(0));
+    QCOMPARE(unit->currentText(), u"条"_s);
     delete w;
 }
 

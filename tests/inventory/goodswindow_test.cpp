@@ -32,8 +32,12 @@ void fillNew(GoodsWindow &w, const QString &name, const QString &price, const QS
     child<QLineEdit>(&w, u"编辑框_名称"_s)->setText(name);
     child<QLineEdit>(&w, u"编辑框_型号"_s)->setText(u"A4"_s);
     child<QLineEdit>(&w, u"编辑框_进价"_s)->setText(price);
+    child<QLineEdit>(&w, u"编辑框_批价"_s)->setText(u"13.5"_s);
+    child<QLineEdit>(&w, u"编辑框_出价"_s)->setText(u"15"_s);
     child<QLineEdit>(&w, u"编辑框_数量"_s)->setText(quantity);
     child<QLineEdit>(&w, u"编辑框_条码"_s)->setText(u"69 01"_s);
+    child<QLineEdit>(&w, u"编辑框_适用"_s)->setText(u"办公室"_s);
+    child<QLineEdit>(&w, u"编辑框_备注"_s)->setText(u"黑白激光"_s);
     auto *unit = child<QComboBox>(&w, u"组合框_单位"_s);
     unit->setCurrentIndex(unit->findText(u"台"_s));
     child<QComboBox>(&w, u"组合框_类别"_s)->setEditText(u"打印机"_s);
@@ -58,7 +62,57 @@ private slots:
     void uploadPicture();
     void categoryWindowFillsCategory();
     void cameraButtonsDisabled();
+    void numbersRefused_data();
+    void numbersRefused();
+    void pastedControlCharactersDropped();
 };
+
+namespace {
+// Every stored column of a row, by column name.
+QHash<QString, QVariant> storedRow(DbConnection &db, const QString &table, const QString &condition,
+                                   const QVariantList &values = {})
+{
+    RecordSet rs(db);
+    QHash<QString, QVariant> out;
+    if (!rs.openQuery(u"select * from "_s + table + u" where "_s + condition, values) || rs.atEnd())
+        return out;
+    for (const QString &c : rs.columnNames())
+        out.insert(c, rs.value(c));
+    rs.moveNext();
+    if (!rs.atEnd())
+        out.insert(u"<more rows>"_s, true);
+    return out;
+}
+
+void compareColumns(const QHash<QString, QVariant> &row, const QList<std::pair<QString, QString>> &expected)
+{
+    for (const auto &[column, value] : expected)
+        QCOMPARE(qMakePair(column, row.value(column).toString()), qMakePair(column, value));
+    QVERIFY(!row.contains(u"<more rows>"_s));
+}
+
+GoodsRow rowOf(test::InventoryFixture &f, qint64 id, const QString &supplierName = u"澄枫电脑科技"_s)
+{
+    RecordSet rs(f.db());
+    rs.openQuery(u"select * from 库存 where ID=?"_s, {id});
+    GoodsRow g;
+    g.id = id;
+    g.number = rs.readText(u"单据");
+    g.name = rs.readText(u"名称");
+    g.model = rs.readText(u"型号");
+    g.purchasePrice = rs.readText(u"进价");
+    g.wholesalePrice = rs.readText(u"批价");
+    g.retailPrice = rs.readText(u"出价");
+    g.quantity = rs.readText(u"数量");
+    g.unit = rs.readText(u"单位");
+    g.category = rs.readText(u"分类");
+    g.supplierName = supplierName;
+    g.barcode = rs.readText(u"条码");
+    g.fits = rs.readText(u"适用");
+    g.description = rs.readText(u"介绍");
+    return g;
+}
+} // namespace
 
 void GoodsWindowTest::newGoodsStoresRowAndLogLine()
 {
@@ -76,24 +130,32 @@ void GoodsWindowTest::newGoodsStoresRowAndLogLine()
     QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
     QCOMPARE(rec.last().title, u"OK"_s);
     QCOMPARE(stored.count(), 1);
-    RecordSet goods(f.db());
-    QVERIFY(goods.openQuery(u"select * from 库存"_s));
-    QVERIFY(!goods.atEnd());
-    QCOMPARE(goods.readText(u"名称"), u"HP1020"_s);
-    QCOMPARE(goods.readText(u"首拼"), u"HP 1020"_s);
-    QCOMPARE(goods.readText(u"单据"), u"LK2012514"_s);
-    QCOMPARE(goods.readText(u"条码"), u"6901"_s);
-    QCOMPARE(goods.readText(u"货商"), u"1"_s);
-    QCOMPARE(goods.readText(u"分类"), u"打印机"_s);
-    QCOMPARE(goods.readBinary(u"img"), test::InventoryFixture::pngBytes(Qt::red));
-    RecordSet log(f.db());
-    QVERIFY(log.openQuery(u"select * from 进货日志"_s));
-    QCOMPARE(log.readText(u"编号"), u"新增"_s);
-    QCOMPARE(log.readText(u"名称"), u"HP 1020"_s);
-    QCOMPARE(log.readText(u"应付金额"), u"61.8"_s);
-    QCOMPARE(log.readText(u"经手人"), u"admin"_s);
-    QCOMPARE(log.readText(u"时间"), u"2012年5月1日"_s);
-    QCOMPARE(log.readText(u"供应商"), u"澄枫电脑科技"_s);
+    const auto goods = storedRow(f.db(), u"库存"_s, u"1=1"_s);
+    compareColumns(goods, {{u"单据"_s, u"LK2012514"_s},
+                           {u"名称"_s, u"HP1020"_s},
+                           {u"首拼"_s, u"HP 1020"_s},
+                           {u"型号"_s, u"A4"_s},
+                           {u"条码"_s, u"6901"_s},
+                           {u"进价"_s, u"12.35"_s},
+                           {u"批价"_s, u"13.5"_s},
+                           {u"出价"_s, u"15"_s},
+                           {u"数量"_s, u"5"_s},
+                           {u"单位"_s, u"台"_s},
+                           {u"分类"_s, u"打印机"_s},
+                           {u"货商"_s, u"1"_s},
+                           {u"适用"_s, u"办公室"_s},
+                           {u"介绍"_s, u"黑白激光"_s}});
+    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::InventoryFixture::pngBytes(Qt::red));
+    compareColumns(storedRow(f.db(), u"进货日志"_s, u"1=1"_s), {{u"编号"_s, u"新增"_s},
+                                                                 {u"单据"_s, u"LK2012514"_s},
+                                                                 {u"名称"_s, u"HP 1020"_s},
+                                                                 {u"型号"_s, u"A4"_s},
+                                                                 {u"数量"_s, u"5"_s},
+                                                                 {u"进价"_s, u"12.35"_s},
+                                                                 {u"时间"_s, u"2012年5月1日"_s},
+                                                                 {u"供应商"_s, u"澄枫电脑科技"_s},
+                                                                 {u"经手人"_s, u"admin"_s},
+                                                                 {u"应付金额"_s, u"61.8"_s}});
     // The number is committed and the window stays for the next article.
     QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"4"_s);
     QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据日期"_s), u"201251"_s);
@@ -198,8 +260,8 @@ void GoodsWindowTest::validationOrder()
         c->setEditText(QString());
     else
         c->setCurrentIndex(-1);
-    // The later fields are empty too: only the first message shows.
-    child<QComboBox>(&w, u"组合框_类别"_s)->setEditText(emptied == u"组合框_类别"_s ? QString() : u"x"_s);
+    // Every other field is filled, the later ones included: the message is
+    // the emptied field's own.
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
     QCOMPARE(rec.texts(), QStringList{message});
     QCOMPARE(rec.last().title, u"NO"_s);
@@ -230,11 +292,16 @@ void GoodsWindowTest::editFillsFromRowAndReadsPictureById()
     // Two rows with the same number: each keeps its own picture.
     const qint64 first = f.addGoods(u"甲"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red), u"电视机"_s, u"LK1"_s);
     f.addGoods(u"乙"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::blue), u"电视机"_s, u"LK1"_s);
-    const QStringList row{QString::number(first), u"LK1"_s, u"甲"_s, u"M-甲"_s, u"10"_s, u"11"_s, u"12"_s, u"2"_s,
-                          u"台"_s, u"电视机"_s, u"澄枫电脑科技"_s, u"20"_s, u"69甲"_s, u"适用甲"_s, u"介绍甲"_s};
+    GoodsRow row = rowOf(f, first);
+    row.wholesalePrice = u"11"_s;
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
     QCOMPARE(w.windowTitle(), u"货品修改"_s);
     QVERIFY(child<QLineEdit>(&w, u"编辑框_数量"_s)->isReadOnly());
+    // The read-only box shows on the window's background, the others do not.
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_数量"_s)->palette().color(QPalette::Base),
+             w.palette().color(QPalette::Window));
+    QVERIFY(child<QLineEdit>(&w, u"编辑框_名称"_s)->palette().color(QPalette::Base)
+            != w.palette().color(QPalette::Window));
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_批价"_s)->text(), u"11"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_单位"_s)->currentText(), u"台"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_类别"_s)->currentText(), u"电视机"_s);
@@ -248,24 +315,49 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
     test::InventoryFixture f;
     const qint64 id = f.addGoods(u"电视"_s, u"3"_s);
     QVERIFY(f.db().execute(u"update 库存 set 首拼='DS' where ID=?"_s, {id}));
-    const QStringList row{QString::number(id), u"LK-电视"_s, u"电视"_s, u"M"_s, u"10"_s, u"10"_s, u"10"_s, u"3"_s,
-                          u"台"_s, u"电视机"_s, u"澄枫电脑科技"_s, u"30"_s, u""_s, u""_s, u""_s};
+    const GoodsRow row = rowOf(f, id);
     // Meanwhile another workstation books a stock-in.
     QVERIFY(f.db().execute(u"update 库存 set 数量='8' where ID=?"_s, {id}));
     MessageRecorder rec;
+    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
     QSignalSpy stored(&w, &GoodsWindow::stored);
     child<QLineEdit>(&w, u"编辑框_名称"_s)->setText(u"彩色 电视"_s);
+    child<QLineEdit>(&w, u"编辑框_型号"_s)->setText(u"55寸"_s);
     child<QLineEdit>(&w, u"编辑框_条码"_s)->setText(u"12 34"_s);
+    child<QLineEdit>(&w, u"编辑框_进价"_s)->setText(u"100"_s);
+    child<QLineEdit>(&w, u"编辑框_批价"_s)->setText(u"120"_s);
+    child<QLineEdit>(&w, u"编辑框_出价"_s)->setText(u"150"_s);
+    auto *unit = child<QComboBox>(&w, u"组合框_单位"_s);
+    unit->setCurrentIndex(unit->findText(u"个"_s));
+    child<QComboBox>(&w, u"组合框_类别"_s)->setEditText(u"TCL"_s);
+    auto *supplier = child<QComboBox>(&w, u"组合框_货商"_s);
+    supplier->setCurrentIndex(supplier->findText(u"二号"_s));
+    child<QLineEdit>(&w, u"编辑框_适用"_s)->setText(u"客厅"_s);
+    child<QLineEdit>(&w, u"编辑框_备注"_s)->setText(u"新款"_s);
+    w.setPicture(test::InventoryFixture::pngBytes(Qt::green));
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
     QCOMPARE(rec.texts(), QStringList{u"货物修改成功！"_s});
     QCOMPARE(rec.last().title, u"OK"_s);
     QCOMPARE(stored.count(), 1);
-    QCOMPARE(f.goodsText(id, u"名称"_s), u"彩色 电视"_s);
-    QCOMPARE(f.goodsText(id, u"条码"_s), u"1234"_s);
-    QCOMPARE(f.goodsText(id, u"首拼"_s), u"DS"_s);
-    QCOMPARE(f.goodsText(id, u"单据"_s), u"LK-电视"_s);
-    QCOMPARE(f.goodsText(id, u"数量"_s), u"8"_s);
+    const auto goods = storedRow(f.db(), u"库存"_s, u"ID=?"_s, {id});
+    compareColumns(goods, {{u"单据"_s, u"LK-电视"_s},
+                           {u"名称"_s, u"彩色 电视"_s},
+                           {u"首拼"_s, u"DS"_s},
+                           {u"型号"_s, u"55寸"_s},
+                           {u"条码"_s, u"1234"_s},
+                           {u"进价"_s, u"100"_s},
+                           {u"批价"_s, u"120"_s},
+                           {u"出价"_s, u"150"_s},
+                           {u"数量"_s, u"8"_s},
+                           {u"单位"_s, u"个"_s},
+                           {u"分类"_s, u"TCL"_s},
+                           {u"货商"_s, u"2"_s},
+                           {u"适用"_s, u"客厅"_s},
+                           {u"介绍"_s, u"新款"_s}});
+    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::InventoryFixture::pngBytes(Qt::green));
+    // An edit writes no log line.
+    QCOMPARE(f.count(u"进货日志"_s), 0);
 
     // A row deleted meanwhile cannot be changed.
     rec.clear();
@@ -280,8 +372,7 @@ void GoodsWindowTest::unknownSupplierStoresMinusOne()
 {
     test::InventoryFixture f;
     const qint64 id = f.addGoods(u"甲"_s, u"3"_s);
-    const QStringList row{QString::number(id), u"LK"_s, u"甲"_s, u"M"_s, u"10"_s, u"10"_s, u"10"_s, u"3"_s,
-                          u"台"_s, u"电视机"_s, u"改过名的货商"_s, u"30"_s, u""_s, u""_s, u""_s};
+    const GoodsRow row = rowOf(f, id, u"改过名的货商"_s);
     MessageRecorder rec;
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
     QCOMPARE(child<QComboBox>(&w, u"组合框_货商"_s)->currentIndex(), -1);
@@ -336,6 +427,58 @@ void GoodsWindowTest::cameraButtonsDisabled()
     QVERIFY(!child<QPushButton>(&w, u"按钮_摄像头"_s)->isEnabled());
     QVERIFY(!child<QPushButton>(&w, u"按钮_拍照"_s)->isEnabled());
     QVERIFY(child<QPushButton>(&w, u"按钮_上传"_s)->isEnabled());
+}
+
+void GoodsWindowTest::numbersRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quantity 五台") << u"编辑框_数量"_s << u"五台"_s << u"数量必须是数字！"_s;
+    QTest::newRow("quantity 1e308") << u"编辑框_数量"_s << u"1e308"_s << u"数量必须是数字！"_s;
+    QTest::newRow("purchase price") << u"编辑框_进价"_s << u"十二元"_s << u"进价必须是数字！"_s;
+    QTest::newRow("wholesale price") << u"编辑框_批价"_s << u"12元"_s << u"批价必须是数字！"_s;
+    QTest::newRow("retail price") << u"编辑框_出价"_s << u"1e5"_s << u"出价必须是数字！"_s;
+}
+
+void GoodsWindowTest::numbersRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    w.show();
+    fillNew(w, u"HP"_s, u"-1.5"_s, u"-2"_s);
+    auto *box = child<QLineEdit>(&w, field);
+    box->setText(text);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{message});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::None);
+    QCOMPARE(w.focusWidget(), box);
+    QCOMPARE(f.count(u"库存"_s), 0);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
+    // Negative numbers and empty optional prices are taken.
+    rec.clear();
+    box->setText(field == u"编辑框_批价"_s || field == u"编辑框_出价"_s ? QString() : u"-3"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
+    QCOMPARE(f.count(u"库存"_s), 1);
+}
+
+void GoodsWindowTest::pastedControlCharactersDropped()
+{
+    test::InventoryFixture f;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    auto *name = child<QLineEdit>(&w, u"编辑框_名称"_s);
+    // insert() is what a paste does.
+    name->insert(u"惠普"_s + QChar(0) + u"打印\t机\r\n"_s);
+    QCOMPARE(name->text(), u"惠普打印机"_s);
+    auto *category = child<QComboBox>(&w, u"组合框_类别"_s);
+    category->lineEdit()->insert(u"打印\n机"_s);
+    QCOMPARE(category->currentText(), u"打印机"_s);
 }
 
 SHOPDESK_TEST(GoodsWindowTest)

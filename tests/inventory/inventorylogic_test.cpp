@@ -1,5 +1,7 @@
+#include "inventoryfixture.h"
 #include "testregistry.h"
 
+#include "common/textinput.h"
 #include "db/dialect.h"
 #include "inventory/customgoods.h"
 #include "inventory/goods.h"
@@ -24,10 +26,14 @@ private slots:
     void amounts_data();
     void amounts();
     void stockLogTotal();
-    void searchColumns_data();
-    void searchColumns();
+    void searchEntries();
     void listsNeverReadThePicture();
+    void blanksRemoved_data();
     void blanksRemoved();
+    void numberInput_data();
+    void numberInput();
+    void controlCharacters();
+    void countAndDeleteGoods();
 };
 
 void InventoryLogicTest::pageSize_data()
@@ -152,42 +158,101 @@ void InventoryLogicTest::stockLogTotal()
     QCOMPARE(shopdesk::stockLogTotal({u"-10.5"_s, u"2"_s}), -8);
 }
 
-void InventoryLogicTest::searchColumns_data()
+void InventoryLogicTest::searchEntries()
 {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("column");
-    QTest::newRow("编号") << u"编号"_s << u"ID"_s;
-    QTest::newRow("首拼") << u"首拼"_s << u"首拼"_s;
-    QTest::newRow("名称") << u"名称"_s << u"名称"_s;
-    QTest::newRow("规格") << u"规格"_s << u"型号"_s;
-    QTest::newRow("进货商") << u"进货商"_s << u"货商"_s;
-    QTest::newRow("条形码") << u"条形码"_s << u"条码"_s;
-    QTest::newRow("介绍") << u"介绍"_s << u"介绍"_s;
-    QTest::newRow("适用") << u"适用"_s << u"适用"_s;
-}
-
-void InventoryLogicTest::searchColumns()
-{
-    QFETCH(QString, entry);
-    QFETCH(QString, column);
-    const Statement s = goodsSearchStatement(Dialect(), entry, u"x'y"_s);
-    QVERIFY(s.isValid());
-    QVERIFY2(s.sql.contains(u" where "_s + column + u" like ?"_s), qPrintable(s.sql));
-    QCOMPARE(s.values, QVariantList{u"%x'y%"_s});
+    // The combos show the captions in this order; every caption has a search.
+    QCOMPARE(searchCaptions(goodsSearchEntries()).join(u' '), u"编号 首拼 名称 规格 进货商 条形码 介绍 适用"_s);
+    QCOMPARE(searchCaptions(stockLogSearchEntries()).join(u' '), u"编号 单据 名称 型号 日期 进货商 经手人"_s);
+    for (const SearchEntry &e : goodsSearchEntries())
+        QVERIFY(goodsSearchStatement(Dialect(), e.caption, u"x"_s).isValid());
+    for (const SearchEntry &e : stockLogSearchEntries())
+        QVERIFY(stockLogSearchStatement(Dialect(), e.caption, u"x"_s).isValid());
     QVERIFY(!goodsSearchStatement(Dialect(), u"价格"_s, u"x"_s).isValid());
+    QVERIFY(!stockLogSearchStatement(Dialect(), u"价格"_s, u"x"_s).isValid());
 }
 
 void InventoryLogicTest::listsNeverReadThePicture()
 {
-    for (const Statement &s : {goodsPageStatement(Dialect(), 22, 2), allGoodsStatement(),
-                               goodsOfCategoryStatement(u"电视机"_s), goodsSearchStatement(Dialect(), u"名称"_s, u"a"_s),
+    test::InventoryFixture f;
+    f.addGoods(u"甲"_s, u"1"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red));
+    const Dialect &d = f.db().dialect();
+    for (const Statement &s : {goodsPageStatement(d, 22, 1), allGoodsStatement(), goodsOfCategoryStatement(u"电视机"_s),
+                               goodsSearchStatement(d, u"名称"_s, u"甲"_s), goodsSearchStatement(d, u"进货商"_s, u"澄枫"_s),
                                lowStockCandidatesStatement()}) {
-        QVERIFY2(!s.sql.contains(u'*') && !s.sql.contains(u"img"_s), qPrintable(s.sql));
+        RecordSet rs(f.db());
+        QVERIFY2(rs.openQuery(s), qPrintable(f.db().errorText()));
+        QVERIFY(!rs.atEnd());
+        QVERIFY(rs.columnIndex(u"ID") >= 0);
+        QCOMPARE(rs.columnIndex(u"img"), -1);
     }
-    QVERIFY(goodsPageStatement(Dialect(), 22, 2).sql.endsWith(u"order by ID limit 22 offset 22"_s));
 }
 
-void InventoryLogicTest::blanksRemoved() { QCOMPARE(removeBlanks(u" HP 10 20 "_s), u"HP1020"_s); }
+void InventoryLogicTest::blanksRemoved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ASCII") << u" HP 10 20 "_s << u"HP1020"_s;
+    QTest::newRow("full-width") << u"惠普\u3000打印机"_s << u"惠普打印机"_s;
+    QTest::newRow("TAB") << u"69\t01"_s << u"6901"_s;
+    QTest::newRow("no-break") << u"A\u00a0B"_s << u"AB"_s;
+}
+
+void InventoryLogicTest::blanksRemoved()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(removeBlanks(typed), stored);
+}
+
+void InventoryLogicTest::numberInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("whole") << u"5"_s << true;
+    QTest::newRow("decimal") << u"12.35"_s << true;
+    QTest::newRow("negative") << u"-2"_s << true;
+    QTest::newRow("stored long fraction") << u"38.0999994278"_s << true;
+    QTest::newRow("leading point") << u".5"_s << true;
+    QTest::newRow("Chinese") << u"五台"_s << false;
+    QTest::newRow("with unit") << u"5台"_s << false;
+    QTest::newRow("exponent") << u"1e308"_s << false;
+    QTest::newRow("too many digits") << u"1234567890123"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("sign only") << u"-"_s << false;
+    QTest::newRow("two points") << u"1.2.3"_s << false;
+    QTest::newRow("blank") << u"1 2"_s << false;
+    QTest::newRow("inf") << u"inf"_s << false;
+}
+
+void InventoryLogicTest::numberInput()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(isNumberInput(text), number);
+}
+
+void InventoryLogicTest::controlCharacters()
+{
+    const QString pasted = u"电"_s + QChar(0) + u"视\t机\r\n"_s;
+    QVERIFY(hasControlCharacters(pasted));
+    QCOMPARE(withoutControlCharacters(pasted), u"电视机"_s);
+    QVERIFY(!hasControlCharacters(u"电视 机"_s));
+}
+
+void InventoryLogicTest::countAndDeleteGoods()
+{
+    test::InventoryFixture f;
+    QCOMPARE(countGoods(f.db()), 0);
+    const qint64 first = f.addGoods(u"甲"_s, u"1"_s);
+    f.addGoods(u"乙"_s, u"1"_s);
+    QCOMPARE(countGoods(f.db()), 2);
+    QVERIFY(deleteGoods(f.db(), first));
+    QCOMPARE(countGoods(f.db()), 1);
+    QCOMPARE(f.goodsText(first, u"名称"_s), QString());
+    QVERIFY(f.db().execute(u"drop table 库存"_s));
+    QCOMPARE(countGoods(f.db()), -1);
+    QVERIFY(!deleteGoods(f.db(), first));
+}
 
 SHOPDESK_TEST(InventoryLogicTest)
 #include "inventorylogic_test.moc"

@@ -90,6 +90,8 @@ private slots:
     void exportWritesList();
     void previewLoadsOnWorker();
     void previewTimerAndAbandon();
+    void keepsPlaceAfterEditAndStockIn();
+    void previewHidesWithoutPicture();
     void screenshot();
 };
 
@@ -155,9 +157,34 @@ void InventoryPageTest::listColumnsAndLookups()
     QCOMPARE(headers.join(u' '), u"编号 单据 名称 规格 进价 批价 出价 数量 单位 类别 进货商 合计 条形码 适用 介绍"_s);
     QCOMPARE(widths, (QList<int>{50, 105, 130, 80, 60, 60, 60, 80, 50, 130, 150, 80, 120, 120, 160}));
     QCOMPARE(page.goodsList()->columnWidth(14), 160);
-    QCOMPARE(page.goodsModel()->rowCells(0),
-             (QStringList{u"1"_s, u"LK-甲"_s, u"甲"_s, u"M-甲"_s, u"2.25"_s, u"2.25"_s, u"2.25"_s, u"3"_s, u"台"_s,
-                          u"电视机"_s, u"澄枫电脑科技"_s, u"6.8"_s, u"69甲"_s, u"适用甲"_s, u"介绍甲"_s}));
+    const GoodsRow row = page.goodsModel()->goodsRow(0);
+    QCOMPARE(row.id, 1);
+    QCOMPARE(row.number, u"LK-甲"_s);
+    QCOMPARE(row.name, u"甲"_s);
+    QCOMPARE(row.model, u"M-甲"_s);
+    QCOMPARE(row.purchasePrice, u"2.25"_s);
+    QCOMPARE(row.wholesalePrice, u"2.25"_s);
+    QCOMPARE(row.retailPrice, u"2.25"_s);
+    QCOMPARE(row.quantity, u"3"_s);
+    QCOMPARE(row.unit, u"台"_s);
+    QCOMPARE(row.category, u"电视机"_s);
+    QCOMPARE(row.supplierName, u"澄枫电脑科技"_s);
+    QCOMPARE(row.total, u"6.8"_s);
+    QCOMPARE(row.barcode, u"69甲"_s);
+    QCOMPARE(row.fits, u"适用甲"_s);
+    QCOMPARE(row.description, u"介绍甲"_s);
+    // Each cell of the list says what its field holds.
+    QCOMPARE(page.goodsModel()->index(0, GoodsWholesalePrice).data().toString(), row.wholesalePrice);
+    QCOMPARE(page.goodsModel()->index(0, GoodsBarcode).data().toString(), row.barcode);
+    // Numbers are right-aligned, texts left-aligned.
+    const auto alignment = [&page](int c) {
+        return Qt::Alignment(page.goodsModel()->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    for (int c : {int(GoodsId), int(GoodsPurchasePrice), int(GoodsWholesalePrice), int(GoodsRetailPrice),
+                  int(GoodsQuantity), int(GoodsTotal)})
+        QCOMPARE(alignment(c), Qt::AlignRight);
+    for (int c : {int(GoodsName), int(GoodsSupplier), int(GoodsBarcode)})
+        QCOMPARE(alignment(c), Qt::AlignLeft);
     // An unknown supplier code shows no name.
     QCOMPARE(page.goodsModel()->index(1, GoodsSupplier).data().toString(), QString());
 }
@@ -188,7 +215,9 @@ void InventoryPageTest::searches_data()
     QTest::newRow("首拼") << u"首拼"_s << u"DS"_s << QStringList{u"1"_s};
     QTest::newRow("规格") << u"规格"_s << u"M-冰"_s << QStringList{u"2"_s};
     QTest::newRow("进货商 code") << u"进货商"_s << u"1"_s << QStringList{u"1"_s, u"2"_s, u"3"_s};
-    QTest::newRow("进货商 name") << u"进货商"_s << u"澄枫"_s << QStringList{};
+    QTest::newRow("进货商 name") << u"进货商"_s << u"澄枫"_s << QStringList{u"1"_s, u"2"_s, u"3"_s};
+    QTest::newRow("进货商 other name") << u"进货商"_s << u"华强"_s << QStringList{u"4"_s};
+    QTest::newRow("进货商 other code") << u"进货商"_s << u"2"_s << QStringList{u"4"_s};
     QTest::newRow("条形码") << u"条形码"_s << u"69冰"_s << QStringList{u"2"_s};
     QTest::newRow("介绍") << u"介绍"_s << u"介绍冰"_s << QStringList{u"2"_s};
     QTest::newRow("适用") << u"适用"_s << u"适用O"_s << QStringList{u"3"_s};
@@ -205,6 +234,8 @@ void InventoryPageTest::searches()
     f.addGoods(u"电视"_s, u"5"_s);
     f.addGoods(u"冰箱"_s, u"5"_s);
     f.addGoods(u"O'Neil视"_s, u"5"_s);
+    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('华强电子','2')"_s));
+    f.addGoods(u"音箱"_s, u"5"_s, u"10"_s, u"2"_s);
     QVERIFY(f.db().execute(u"update 库存 set 首拼='DS' where ID=1"_s));
     InventoryPage page(f.session);
     page.openPage();
@@ -212,6 +243,9 @@ void InventoryPageTest::searches()
     child<QLineEdit>(&page, u"编辑框_库存查找条件"_s)->setText(text);
     click(page, u"按钮_库存开始"_s);
     QCOMPARE(column(page.goodsModel(), GoodsId), found);
+    // The caption tells the search result, not the old page count.
+    QCOMPARE(child<QLabel>(&page, u"透明标签_分页"_s)->text(),
+             found.isEmpty() ? u"没有找到符合条件的货品"_s : u"查找结果：%1 条"_s.arg(found.size()));
 }
 
 void InventoryPageTest::categoryFilterAndWindow()
@@ -261,6 +295,8 @@ void InventoryPageTest::deleteAsksFirst()
     QCOMPARE(rec.texts(), QStringList{u"你确定要删除该数据\r\n请谨慎操作"_s});
     QCOMPARE(rec.last().icon, MsgIcon::Warning);
     QCOMPARE(rec.last().title, Messages::defaultTitle);
+    // Enter keeps the goods: Cancel is the default button.
+    QVERIFY(rec.last().cancelIsDefault);
     QCOMPARE(f.count(u"库存"_s), 2);
     rec.clear();
     trigger(page, u"删除"_s);
@@ -326,6 +362,10 @@ void InventoryPageTest::toolbarOpensWindows()
     QPointer<GoodsWindow> goods = page.goodsWindow();
     QVERIFY(goods && goods->isVisible() && !goods->isModal());
     QCOMPARE(goods->windowTitle(), u"新增货品"_s);
+    // A second click raises the open window instead of opening another.
+    trigger(page, u"增加"_s);
+    QCOMPARE(page.goodsWindow(), goods.data());
+    QCOMPARE(page.findChildren<GoodsWindow *>().size(), 1);
     // A goods row stored in the window shows on the page.
     MessageRecorder rec;
     child<QLineEdit>(goods, u"编辑框_名称"_s)->setText(u"新货"_s);
@@ -337,6 +377,16 @@ void InventoryPageTest::toolbarOpensWindows()
     child<QPushButton>(goods, u"按钮_保存"_s)->click();
     QCOMPARE(rec.last().text, u"货物添加成功！"_s);
     QCOMPARE(page.goodsModel()->rowCount(), 2);
+    // An edit opened and closed meanwhile does not make a second one possible.
+    select(page, 0);
+    trigger(page, u"编辑"_s);
+    page.goodsWindow()->close();
+    trigger(page, u"增加"_s);
+    QCOMPARE(page.goodsWindow(), goods.data());
+    int newWindows = 0;
+    for (GoodsWindow *g : page.findChildren<GoodsWindow *>())
+        newWindows += g->mode() == GoodsWindow::NewGoods ? 1 : 0;
+    QCOMPARE(newWindows, 1);
     goods->close();
 
     select(page, 0);
@@ -470,6 +520,83 @@ void InventoryPageTest::previewTimerAndAbandon()
     select(page, 0);
     QVERIFY(!panel->isVisible());
     QVERIFY(!page.pictureLoading());
+}
+
+void InventoryPageTest::keepsPlaceAfterEditAndStockIn()
+{
+    test::InventoryFixture f;
+    for (int i = 1; i <= 45; ++i)
+        f.addGoods(u"货%1"_s.arg(i), i == 30 ? u"0"_s : u"10"_s);
+    InventoryPage page(f.session);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.openPage();
+    QVERIFY(column(page.lowStockModel(), 0).contains(u"30"_s));
+    click(page, u"按钮_库存下一页"_s);
+    select(page, 7); // ID 30
+    QCOMPARE(page.selectedGoods()->id, 30);
+
+    // A stock-in: the same page, the same goods selected, the low-stock list again.
+    MessageRecorder rec;
+    trigger(page, u"进货"_s);
+    auto *stock = page.findChild<QDialog *>(u"库存进货"_s);
+    child<QLineEdit>(stock, u"编辑框1"_s)->setText(u"5"_s);
+    child<QPushButton>(stock, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.last().text, u"入库成功！"_s);
+    QCOMPARE(page.currentPage(), 2);
+    QCOMPARE(child<QLabel>(&page, u"透明标签_分页"_s)->text(), u"总页数：3  当前页：2"_s);
+    QCOMPARE(page.selectedGoods()->id, 30);
+    QCOMPARE(page.selectedGoods()->quantity, u"5"_s);
+    QVERIFY(!column(page.lowStockModel(), 0).contains(u"30"_s));
+
+    // An edit after a search: the same search, the same goods selected.
+    child<QComboBox>(&page, u"组合框_库存查找"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(&page, u"编辑框_库存查找条件"_s)->setText(u"货3"_s);
+    click(page, u"按钮_库存开始"_s);
+    QCOMPARE(page.goodsModel()->rowCount(), 11); // 货3 and 货30-货39
+    select(page, 2);
+    const qint64 id = page.selectedGoods()->id;
+    // The box is changed but not searched again: the list keeps its search.
+    child<QLineEdit>(&page, u"编辑框_库存查找条件"_s)->setText(u"货4"_s);
+    trigger(page, u"编辑"_s);
+    GoodsWindow *edit = page.goodsWindow();
+    QVERIFY(edit);
+    child<QLineEdit>(edit, u"编辑框_数量"_s); // present
+    child<QLineEdit>(edit, u"编辑框_型号"_s)->setText(u"新型号"_s);
+    child<QPushButton>(edit, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.last().text, u"货物修改成功！"_s);
+    QCOMPARE(page.goodsModel()->rowCount(), 11);
+    QCOMPARE(page.selectedGoods()->id, id);
+    QCOMPARE(page.selectedGoods()->model, u"新型号"_s);
+    QCOMPARE(child<QLabel>(&page, u"透明标签_分页"_s)->text(), u"查找结果：11 条"_s);
+}
+
+void InventoryPageTest::previewHidesWithoutPicture()
+{
+    if (test::testingOnPostgres())
+        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
+    test::InventoryFixture f;
+    f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
+    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));
+    f.addGoods(u"丙"_s, u"3"_s);
+    InventoryPage page(f.session);
+    page.resize(900, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.openPage();
+    auto *panel = child<QFrame>(&page, u"外形框_库存预览"_s);
+    QSignalSpy ended(&page, &InventoryPage::pictureLoadEnded);
+    select(page, 0);
+    while (page.pictureLoading())
+        QVERIFY(ended.wait());
+    QVERIFY(panel->isVisible());
+    select(page, 1);
+    QVERIFY(panel->isVisible()); // "loading" while the load runs
+    while (page.pictureLoading())
+        QVERIFY(ended.wait());
+    QCOMPARE(ended.last().at(1).toBool(), false);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!child<QTimer>(&page, u"时钟_库存预览"_s)->isActive());
 }
 
 void InventoryPageTest::screenshot()

@@ -3,7 +3,9 @@
 
 #include "common/messages.h"
 #include "db/recordtablemodel.h"
+#include "inventory/inventorylist.h"
 #include "inventory/stockin.h"
+#include "inventory/stocklog.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 
@@ -12,8 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QCalendarWidget>
+#include <QFrame>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -27,13 +33,27 @@ template <typename T> T *child(QWidget *w, const QString &name)
     return c;
 }
 
-QStringList listRow(test::InventoryFixture &f, qint64 id)
+// The goods list row of the goods, as the inventory page hands it over.
+GoodsRow listRow(test::InventoryFixture &f, qint64 id)
+{
+    GoodsListModel list;
+    list.fillGoods(f.db(), allGoodsStatement());
+    return list.goodsRow(list.rowOfId(id));
+}
+
+// Every column of the only log line.
+QStringList logLine(test::InventoryFixture &f)
 {
     RecordSet rs(f.db());
-    rs.openQuery(u"select * from 库存 where ID=?"_s, {id});
-    const auto t = [&](const char16_t *c) { return rs.readText(QString::fromUtf16(c)); };
-    return {t(u"ID"), t(u"单据"), t(u"名称"), t(u"型号"), t(u"进价"), t(u"批价"), t(u"出价"), t(u"数量"),
-            t(u"单位"), t(u"分类"), u"澄枫电脑科技"_s, QString(), t(u"条码"), t(u"适用"), t(u"介绍")};
+    QStringList out;
+    if (!rs.openQuery(u"select * from 进货日志"_s) || rs.atEnd())
+        return out;
+    for (const QString &c : StockLogLine::columns())
+        out << c + u'=' + rs.readText(c);
+    rs.moveNext();
+    if (!rs.atEnd())
+        out << u"<more rows>"_s;
+    return out;
 }
 
 void addLog(test::InventoryFixture &f, const QString &date, const QString &amount, const QString &name = u"甲"_s)
@@ -56,6 +76,12 @@ private slots:
     void amountIsExact();
     void logOpensOnTodayWithTotal();
     void logSearchByEntry();
+    void logSearchEachEntry_data();
+    void logSearchEachEntry();
+    void logSelectedLineIsTyped();
+    void datePickerStaysInside();
+    void numbersRefused_data();
+    void numbersRefused();
     void logPrintsToPdf();
 };
 
@@ -88,16 +114,13 @@ void StockInTest::booking()
     QCOMPARE(rec.last().title, u"OK"_s);
     QCOMPARE(booked.count(), 1);
     QCOMPARE(f.goodsText(id, u"数量"_s), result);
-    RecordSet log(f.db());
-    QVERIFY(log.openQuery(u"select * from 进货日志"_s));
-    QCOMPARE(log.readText(u"编号"), QString::number(id));
-    QCOMPARE(log.readText(u"数量"), added);
-    QCOMPARE(log.readText(u"名称"), u"甲"_s);
-    QCOMPARE(log.readText(u"时间"), u"2012年5月1日"_s);
-    QCOMPARE(log.readText(u"经手人"), u"admin"_s);
-    QCOMPARE(log.readText(u"应付金额"), stockInAmount(u"12"_s, added));
-    log.moveNext();
-    QVERIFY(log.atEnd());
+    // Price and supplier stay unless the goods were out of stock.
+    QCOMPARE(f.goodsText(id, u"进价"_s), u"12"_s);
+    QCOMPARE(f.goodsText(id, u"货商"_s), u"1"_s);
+    QCOMPARE(logLine(f), (QStringList{u"编号="_s + QString::number(id), u"单据=LK-甲"_s, u"名称=甲"_s,
+                                      u"型号=M-甲"_s, u"数量="_s + added, u"进价=12"_s, u"时间=2012年5月1日"_s,
+                                      u"供应商=澄枫电脑科技"_s, u"经手人=admin"_s,
+                                      u"应付金额="_s + stockInAmount(u"12"_s, added)}));
     delete w;
 }
 
@@ -122,6 +145,13 @@ void StockInTest::outOfStockTakesPriceAndSupplier()
         delete w;
     }
     QCOMPARE(f.goodsText(empty, u"数量"_s), u"5"_s);
+    // The read-only price box shows it.
+    {
+        auto *w = new StockInWindow(f.session, listRow(f, stocked));
+        QCOMPARE(child<QLineEdit>(w, u"编辑框_进货价格"_s)->palette().color(QPalette::Base),
+                 w->palette().color(QPalette::Window));
+        delete w;
+    }
     QCOMPARE(f.goodsText(empty, u"进价"_s), u"15"_s);
     QCOMPARE(f.goodsText(empty, u"货商"_s), u"2"_s);
     QCOMPARE(f.goodsText(stocked, u"数量"_s), u"8"_s);
@@ -283,6 +313,114 @@ void StockInTest::logPrintsToPdf()
     QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ") >= 2);
     if (!qEnvironmentVariableIsEmpty("SHOPDESK_KEEP_PRINT"))
         QFile::copy(pdf, qEnvironmentVariable("SHOPDESK_KEEP_PRINT"));
+    delete w;
+}
+
+void StockInTest::logSearchEachEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    // Two lines whose texts differ in every column; the text typed occurs
+    // only in the entry's own column of the second line.
+    QTest::newRow("编号") << u"编号"_s << u"K7"_s;
+    QTest::newRow("单据") << u"单据"_s << u"K7"_s;
+    QTest::newRow("名称") << u"名称"_s << u"K7"_s;
+    QTest::newRow("型号") << u"型号"_s << u"K7"_s;
+    QTest::newRow("日期") << u"日期"_s << u"2012年4月9日"_s;
+    QTest::newRow("进货商") << u"进货商"_s << u"K7"_s;
+    QTest::newRow("经手人") << u"经手人"_s << u"K7"_s;
+}
+
+void StockInTest::logSearchEachEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    test::InventoryFixture f;
+    const QString columnOf = findSearchEntry(stockLogSearchEntries(), entry)->column;
+    StockLogLine plain{u"1"_s, u"D"_s, u"N"_s, u"M"_s, u"1"_s, u"2"_s, u"2012年5月1日"_s, u"S"_s, u"H"_s, u"2"_s};
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), plain.values())));
+    StockLogLine wanted = plain;
+    QVariantList values = wanted.values();
+    values[StockLogLine::columns().indexOf(columnOf)] = text;
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), values)));
+    auto *w = new StockLogWindow(f.session);
+    child<QComboBox>(w, u"组合框_库存查找"_s)->setCurrentText(entry);
+    child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->setText(text);
+    child<QPushButton>(w, u"按钮_库存开始"_s)->click();
+    QCOMPARE(w->model()->rowCount(), 1);
+    const int shown = w->model()->columnOf(stockLogColumns().at(StockLogLine::columns().indexOf(columnOf)).header);
+    QCOMPARE(w->model()->text(0, shown), text);
+    delete w;
+}
+
+void StockInTest::logSelectedLineIsTyped()
+{
+    test::InventoryFixture f;
+    const StockLogLine l{u"7"_s, u"LK9"_s, u"冰箱"_s, u"BCD"_s, u"3"_s, u"1999"_s, u"2012年5月1日"_s,
+                         u"澄枫电脑科技"_s, u"admin"_s, u"5997"_s};
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), l.values())));
+    auto *w = new StockLogWindow(f.session);
+    QCOMPARE(w->selectedLine().values(), StockLogLine{}.values());
+    w->findChild<QTableView *>(u"高级表格1"_s)->selectRow(0);
+    QCOMPARE(w->selectedLine().values(), l.values());
+    delete w;
+}
+
+void StockInTest::datePickerStaysInside()
+{
+    test::InventoryFixture f;
+    auto *w = new StockLogWindow(f.session);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *button = child<QToolButton>(w, u"按钮_选择日期"_s);
+    QVERIFY(button->isVisible());
+    button->click();
+    QFrame *picker = w->datePicker();
+    QVERIFY(picker && picker->isVisible());
+    const QRect inside(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QVERIFY2(inside.contains(picker->geometry()),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(picker->x()).arg(picker->y()).arg(picker->width()).arg(picker->height())));
+    auto *calendar = picker->findChild<QCalendarWidget *>();
+    emit calendar->clicked(QDate(2012, 4, 9));
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->text(), u"2012年4月9日"_s);
+    QTRY_VERIFY(!w->datePicker());
+    delete w;
+}
+
+void StockInTest::numbersRefused_data()
+{
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("五台") << u"3"_s << u"编辑框1"_s << u"五台"_s << u"入库数量必须是数字！"_s;
+    QTest::newRow("1e308") << u"3"_s << u"编辑框1"_s << u"1e308"_s << u"入库数量必须是数字！"_s;
+    QTest::newRow("price out of stock") << u"0"_s << u"编辑框_进货价格"_s << u"十元"_s << u"进货价格必须是数字！"_s;
+}
+
+void StockInTest::numbersRefused()
+{
+    QFETCH(QString, stock);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, stock, u"12"_s);
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    w->show();
+    QSignalSpy booked(w, &StockInWindow::booked);
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"5"_s);
+    auto *box = child<QLineEdit>(w, field);
+    box->setText(text);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{message});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::None);
+    QCOMPARE(w->focusWidget(), box);
+    QCOMPARE(f.goodsText(id, u"数量"_s), stock);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
+    QCOMPARE(booked.count(), 0);
     delete w;
 }
 

@@ -7,7 +7,10 @@
 
 #include <QAbstractItemModel>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 
 namespace shopdesk {
@@ -103,6 +106,14 @@ void previewGrid(const QAbstractItemModel &model, const QList<int> &columnWidths
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter *target) { printGrid(target, model, columnWidths, options); });
+    // Qt opens the preview small, with the page shrunk past reading: take
+    // most of the screen and fit the page to the width.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        preview.resize(room.width() * 4 / 5, room.height() * 9 / 10);
+    }
+    if (auto *pages = preview.findChild<QPrintPreviewWidget *>())
+        pages->fitToWidth();
     preview.exec();
 }
 

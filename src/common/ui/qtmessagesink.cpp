@@ -75,13 +75,26 @@ void QtMessageSink::show(QWidget *parent, const QString &text, const QString &ti
     box.exec();
 }
 
-bool QtMessageSink::ask(QWidget *parent, const QString &text, const QString &title, MsgIcon icon)
+namespace {
+bool askWith(QWidget *parent, const QString &text, const QString &title, MsgIcon icon,
+             QMessageBox::StandardButton preferred)
 {
     QMessageBox box(boxIcon(icon), title, displayText(text), QMessageBox::Ok | QMessageBox::Cancel,
                     ownerOf(parent));
-    box.setDefaultButton(QMessageBox::Ok);
+    box.setDefaultButton(preferred);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
+}
+} // namespace
+
+bool QtMessageSink::ask(QWidget *parent, const QString &text, const QString &title, MsgIcon icon)
+{
+    return askWith(parent, text, title, icon, QMessageBox::Ok);
+}
+
+bool QtMessageSink::askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon)
+{
+    return askWith(parent, text, title, icon, QMessageBox::Cancel);
 }
 
 QString QtMessageSink::openFileName(QWidget *parent, const QString &title, const QString &dir,

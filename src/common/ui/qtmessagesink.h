@@ -9,6 +9,7 @@ class QtMessageSink : public MessageSink {
 public:
     void show(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
     bool ask(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
+    bool askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                          const QString &filter) override;

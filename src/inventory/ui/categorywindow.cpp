@@ -1,6 +1,8 @@
 #include "inventory/ui/categorywindow.h"
 
 #include "common/messages.h"
+#include "common/textinput.h"
+#include "common/ui/lineboxes.h"
 #include "inventory/categorytree.h"
 #include "users/session.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -33,6 +36,19 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     b->setAutoDefault(false);
     return b;
 }
+
+// In-place editing of an item drops pasted control characters too.
+class TitleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        dropControlCharacters(qobject_cast<QLineEdit *>(editor));
+        return editor;
+    }
+};
 } // namespace
 
 CategoryWindow::CategoryWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
@@ -46,6 +62,7 @@ CategoryWindow::CategoryWindow(Session &session, QWidget *parent) : QDialog(pare
     tree_->setObjectName(QStringLiteral("树型框1"));
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    tree_->setItemDelegate(new TitleDelegate(tree_));
 
     title_ = new QLineEdit(this);
     title_->setObjectName(QStringLiteral("编辑框1"));
@@ -95,8 +112,15 @@ CategoryWindow::CategoryWindow(Session &session, QWidget *parent) : QDialog(pare
     // Only a mouse click chooses; moving through the tree with the keys does not.
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { emit categoryChosen(item->text(0)); });
-    connect(tree_, &QTreeWidget::itemChanged, this, [this] { markChanged(); });
+    connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
+        if (hasControlCharacters(item->text(0))) {
+            const QSignalBlocker block(tree_);
+            item->setText(0, withoutControlCharacters(item->text(0)));
+        }
+        markChanged();
+    });
 
+    dropControlCharactersInWindow(this);
     setTabOrder(title_, addMain);
     title_->setFocus();
 }
@@ -174,6 +198,14 @@ bool CategoryWindow::reportDuplicates()
     return found;
 }
 
+bool CategoryWindow::refuseControlCharacters()
+{
+    if (!hasControlCharacters(title_->text()))
+        return false;
+    Messages::warn(QStringLiteral("分类标题不能含有制表符、换行符等控制字符"), no, this);
+    return true;
+}
+
 void CategoryWindow::markChanged() { saveButton_->setEnabled(true); }
 
 void CategoryWindow::addMainItem()
@@ -182,7 +214,7 @@ void CategoryWindow::addMainItem()
         Messages::warn(QStringLiteral("分类标题不能为空"), no, this);
         return;
     }
-    if (reportDuplicates())
+    if (refuseControlCharacters() || reportDuplicates())
         return;
     const QSignalBlocker block(tree_);
     tree_->addTopLevelItem(newItem(title_->text().trimmed()));
@@ -195,7 +227,7 @@ void CategoryWindow::addSubItem()
         Messages::warn(QStringLiteral("子分类标题不能为空"), no, this);
         return;
     }
-    if (reportDuplicates())
+    if (refuseControlCharacters() || reportDuplicates())
         return;
     QTreeWidgetItem *parent = tree_->currentItem();
     if (!parent || !parent->isSelected()) {
@@ -231,6 +263,13 @@ void CategoryWindow::renameItem()
     }
     QTreeWidgetItem *item = tree_->currentItem();
     if (!item || !item->isSelected())
+        return;
+    // An item without a title could not be told from the others or chosen.
+    if (title_->text().trimmed().isEmpty()) {
+        Messages::warn(QStringLiteral("分类标题不能为空"), no, this);
+        return;
+    }
+    if (refuseControlCharacters())
         return;
     {
         const QSignalBlocker block(tree_);

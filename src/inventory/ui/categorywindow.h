@@ -51,6 +51,9 @@ public slots:
 private:
     void loadTree();
     bool reportDuplicates();
+    // Refuses a title holding control characters (a NUL would end the
+    // stored record early and garble the whole tree).
+    bool refuseControlCharacters();
     QTreeWidgetItem *newItem(const QString &text, quint32 state = 0);
     void markChanged();
 

@@ -1,6 +1,7 @@
 #include "inventory/ui/customgoodswindow.h"
 
 #include "common/messages.h"
+#include "common/ui/lineboxes.h"
 #include "inventory/goods.h"
 #include "users/session.h"
 
@@ -73,6 +74,7 @@ CustomGoodsWindow::CustomGoodsWindow(Session &session, QWidget *parent) : QDialo
     connect(price_, &QLineEdit::textChanged, this, &CustomGoodsWindow::updateTotal);
     updateTotal();
 
+    dropControlCharactersInWindow(this);
     enterOrder_ = {number_, name_, model_, unit_, quantity_, price_};
     for (QWidget *w : enterOrder_)
         w->installEventFilter(this);

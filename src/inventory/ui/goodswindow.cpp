@@ -4,6 +4,8 @@
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/pinyin.h"
+#include "common/textinput.h"
+#include "common/ui/lineboxes.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -57,7 +59,7 @@ void fillReversed(QComboBox *box, const QList<LookupEntry> &entries, bool withNu
 }
 } // namespace
 
-GoodsWindow::GoodsWindow(Session &session, Mode mode, const QStringList &selectedRow, QWidget *parent)
+GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, QWidget *parent)
     : QDialog(parent), session_(session), mode_(mode)
 {
     setObjectName(QStringLiteral("新增货品"));
@@ -65,6 +67,7 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const QStringList &selecte
     resize(579, 454);
     buildControls();
     loadCombos();
+    dropControlCharactersInWindow(this);
 
     if (mode_ == NewGoods) {
         setWindowTitle(QStringLiteral("新增货品"));
@@ -73,22 +76,21 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const QStringList &selecte
     }
 
     setWindowTitle(QStringLiteral("货品修改"));
-    quantity_->setReadOnly(true);
-    const auto cell = [&selectedRow](int c) { return selectedRow.value(c); };
-    id_ = cell(GoodsId).toLongLong();
-    number_->setText(cell(GoodsNumber));
-    name_->setText(cell(GoodsName));
-    model_->setText(cell(GoodsModel));
-    purchasePrice_->setText(cell(GoodsPurchasePrice));
-    wholesalePrice_->setText(cell(GoodsWholesalePrice));
-    retailPrice_->setText(cell(GoodsRetailPrice));
-    quantity_->setText(cell(GoodsQuantity));
-    unit_->setCurrentIndex(unit_->findText(cell(GoodsUnit), Qt::MatchExactly));
-    category_->setEditText(cell(GoodsCategory));
-    supplier_->setCurrentIndex(supplier_->findText(cell(GoodsSupplier), Qt::MatchExactly));
-    barcode_->setText(cell(GoodsBarcode));
-    fits_->setText(cell(GoodsFits));
-    description_->setText(cell(GoodsDescription));
+    setReadOnlyLook(quantity_, true);
+    id_ = selected.id;
+    number_->setText(selected.number);
+    name_->setText(selected.name);
+    model_->setText(selected.model);
+    purchasePrice_->setText(selected.purchasePrice);
+    wholesalePrice_->setText(selected.wholesalePrice);
+    retailPrice_->setText(selected.retailPrice);
+    quantity_->setText(selected.quantity);
+    unit_->setCurrentIndex(unit_->findText(selected.unit, Qt::MatchExactly));
+    category_->setEditText(selected.category);
+    supplier_->setCurrentIndex(supplier_->findText(selected.supplierName, Qt::MatchExactly));
+    barcode_->setText(selected.barcode);
+    fits_->setText(selected.fits);
+    description_->setText(selected.description);
     // By ID: two goods rows may carry the same number.
     setPicture(readGoodsPicture(session_.db, id_));
     // Long texts show from their beginning.
@@ -242,6 +244,32 @@ bool GoodsWindow::validate()
         if (r.text.isEmpty()) {
             Messages::show(QString::fromUtf16(r.message), no, MsgIcon::None, this);
             r.field->setFocus();
+            return false;
+        }
+    }
+    return numbersValid();
+}
+
+bool GoodsWindow::numbersValid()
+{
+    // Prices and the quantity are stored as typed, so text that is no number
+    // ("五台") would be stored and later read as 0. The optional prices may
+    // stay empty; the quantity is not stored by an edit.
+    const struct {
+        QLineEdit *field;
+        bool optional;
+        const char16_t *message;
+    } numbers[] = {{purchasePrice_, false, u"进价必须是数字！"},
+                   {wholesalePrice_, true, u"批价必须是数字！"},
+                   {retailPrice_, true, u"出价必须是数字！"},
+                   {quantity_, mode_ == EditGoods, u"数量必须是数字！"}};
+    for (const auto &n : numbers) {
+        if (n.optional && (n.field->text().isEmpty() || n.field->isReadOnly()))
+            continue;
+        if (!isNumberInput(n.field->text())) {
+            Messages::show(QString::fromUtf16(n.message), no, MsgIcon::None, this);
+            n.field->setFocus();
+            n.field->selectAll();
             return false;
         }
     }

@@ -3,11 +3,11 @@
 // line) or changing one.
 #include "db/numbering.h"
 #include "inventory/goods.h"
+#include "inventory/inventorylist.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QPointer>
-#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -23,8 +23,8 @@ class GoodsWindow : public QDialog {
     Q_OBJECT
 public:
     enum Mode { NewGoods = 1, EditGoods = 2 };
-    // In edit mode selectedRow holds the 15 cells of the goods list row.
-    GoodsWindow(Session &session, Mode mode, const QStringList &selectedRow = {}, QWidget *parent = nullptr);
+    // In edit mode selected is the goods list row being changed.
+    GoodsWindow(Session &session, Mode mode, const GoodsRow &selected = {}, QWidget *parent = nullptr);
 
     Mode mode() const { return mode_; }
     QByteArray picture() const { return picture_; }
@@ -47,6 +47,7 @@ private:
     void loadCombos();
     void proposeNumber();
     bool validate();
+    bool numbersValid();
     // The fields both modes store as the controls show them.
     GoodsFields fieldsFromControls() const;
     void storeNew();

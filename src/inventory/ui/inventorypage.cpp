@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/numbertext.h"
 #include "common/ui/exportlist.h"
+#include "common/ui/lineboxes.h"
 #include "db/recordset.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
@@ -104,7 +105,7 @@ void InventoryPage::buildControls()
     QWidget *categoryCell = categoryPickerCell(category_, panel, &overlay);
     searchEntry_ = new QComboBox(panel);
     searchEntry_->setObjectName(QStringLiteral("组合框_库存查找"));
-    searchEntry_->addItems(goodsSearchEntries());
+    searchEntry_->addItems(searchCaptions(goodsSearchEntries()));
     searchText_ = new QLineEdit(panel);
     searchText_->setObjectName(QStringLiteral("编辑框_库存查找条件"));
     searchText_->setFixedWidth(110);
@@ -190,6 +191,7 @@ void InventoryPage::buildControls()
     connect(previewTimer_, &QTimer::timeout, this, &InventoryPage::previewTick);
     connect(zoom, &QToolButton::clicked, this, &InventoryPage::openZoomWindow);
     connect(closeButton, &QToolButton::clicked, this, &InventoryPage::closePreview);
+    dropControlCharactersInWindow(this);
 }
 
 void InventoryPage::openPage()
@@ -214,8 +216,7 @@ void InventoryPage::fillCategoryCombo()
 void InventoryPage::setUpPaging()
 {
     pageSize_ = goodsPageSize(session_.settings.read(stockSection, QStringLiteral("业显示")));
-    const qint64 total = session_.db.scalar(QStringLiteral("select count(*) from 库存")).toLongLong();
-    pages_ = goodsPageCount(total, pageSize_);
+    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.db)), pageSize_);
     showPage(1);
 }
 
@@ -224,14 +225,42 @@ void InventoryPage::reload()
     if (pictureSource_.connection.connectionName.isEmpty())
         pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
     setUpPaging();
+    fillLowStock();
 }
 
-void InventoryPage::refreshAfterStockIn()
+void InventoryPage::refreshKeepingPlace()
 {
-    if (!searchText_->text().isEmpty())
-        search();
-    else
-        reload();
+    const std::optional<GoodsRow> selected = selectedGoods();
+    pageSize_ = goodsPageSize(session_.settings.read(stockSection, QStringLiteral("业显示")));
+    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.db)), pageSize_);
+    switch (listing_) {
+    case Listing::Page:
+        showPage(qMax(1, qMin(page_, pages_)));
+        break;
+    case Listing::All:
+        listAll();
+        break;
+    case Listing::Search:
+        runSearch(listedEntry_, listedText_);
+        break;
+    case Listing::Category:
+        filterByCategory(listedText_);
+        break;
+    }
+    if (selected)
+        selectGoods(selected->id);
+    fillLowStock();
+}
+
+void InventoryPage::selectGoods(qint64 id)
+{
+    const int row = goods_->rowOfId(id);
+    if (row < 0)
+        return;
+    const QModelIndex index = goods_->index(row, 0);
+    list_->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->scrollTo(index);
 }
 
 void InventoryPage::fillGoods(const Statement &statement)
@@ -241,6 +270,7 @@ void InventoryPage::fillGoods(const Statement &statement)
 
 void InventoryPage::showPage(int page)
 {
+    listing_ = Listing::Page;
     page_ = page;
     pagingCaption_->setText(pagingCaption(pages_, page));
     fillGoods(goodsPageStatement(session_.db.dialect(), pageSize_, page));
@@ -262,20 +292,35 @@ void InventoryPage::nextPage()
 
 void InventoryPage::lastPage() { showPage(pages_); }
 
-void InventoryPage::listAll() { fillGoods(allGoodsStatement()); }
-
-void InventoryPage::search()
+void InventoryPage::listAll()
 {
-    if (searchText_->text().isEmpty()) {
-        goods_->clear();
-        return;
-    }
-    fillGoods(goodsSearchStatement(session_.db.dialect(), searchEntry_->currentText(), searchText_->text()));
+    listing_ = Listing::All;
+    fillGoods(allGoodsStatement());
 }
+
+void InventoryPage::search() { runSearch(searchEntry_->currentText(), searchText_->text()); }
+
+void InventoryPage::runSearch(const QString &entry, const QString &text)
+{
+    listing_ = Listing::Search;
+    listedEntry_ = entry;
+    listedText_ = text;
+    if (text.isEmpty())
+        goods_->clear();
+    else
+        fillGoods(goodsSearchStatement(session_.db.dialect(), entry, text));
+    showFound();
+}
+
+// The page count of the paged list says nothing about a search result.
+void InventoryPage::showFound() { pagingCaption_->setText(searchResultCaption(goods_->rowCount())); }
 
 void InventoryPage::filterByCategory(const QString &category)
 {
+    listing_ = Listing::Category;
+    listedText_ = category;
     fillGoods(goodsOfCategoryStatement(category));
+    showFound();
 }
 
 void InventoryPage::chooseCategory(const QString &category)
@@ -292,22 +337,30 @@ void InventoryPage::fillLowStock()
                             lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
 }
 
-QStringList InventoryPage::selectedRow() const
+std::optional<GoodsRow> InventoryPage::selectedGoods() const
 {
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     if (rows.isEmpty())
-        return {};
-    return goods_->rowCells(rows.first().row());
+        return std::nullopt;
+    return goods_->goodsRow(rows.first().row());
 }
 
 void InventoryPage::addGoods()
 {
     if (!session_.gate(QStringLiteral("库存新增"), this))
         return;
+    // One new-goods window at a time: two would propose the same number.
+    if (newGoodsWindow_) {
+        goodsWindow_ = newGoodsWindow_;
+        newGoodsWindow_->raise();
+        newGoodsWindow_->activateWindow();
+        return;
+    }
     // Not modal: several articles can be entered while the page stays usable.
     auto *w = new GoodsWindow(session_, GoodsWindow::NewGoods, {}, this);
     connect(w, &GoodsWindow::stored, this, &InventoryPage::reload);
     goodsWindow_ = w;
+    newGoodsWindow_ = w;
     w->show();
 }
 
@@ -315,13 +368,13 @@ void InventoryPage::editGoods()
 {
     if (!session_.gate(QStringLiteral("库存修改"), this))
         return;
-    const QStringList row = selectedRow();
-    if (row.isEmpty()) {
+    const std::optional<GoodsRow> row = selectedGoods();
+    if (!row) {
         Messages::warn(QStringLiteral("请选择需要修改的数据！"), no, this);
         return;
     }
-    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, row, this);
-    connect(w, &GoodsWindow::stored, this, &InventoryPage::reload);
+    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, *row, this);
+    connect(w, &GoodsWindow::stored, this, &InventoryPage::refreshKeepingPlace);
     goodsWindow_ = w;
     w->open();
 }
@@ -336,11 +389,10 @@ void InventoryPage::deleteGoods()
         return;
     }
     const int row = rows.first().row();
-    if (!Messages::ask(QStringLiteral("你确定要删除该数据\r\n请谨慎操作"), Messages::defaultTitle, MsgIcon::Warning,
-                       this))
+    if (!Messages::askBeforeLoss(QStringLiteral("你确定要删除该数据\r\n请谨慎操作"), Messages::defaultTitle,
+                                 MsgIcon::Warning, this))
         return;
-    const qint64 id = goods_->text(row, GoodsId).toLongLong();
-    if (!session_.db.execute(QStringLiteral("delete from 库存 where ID=?"), {id})) {
+    if (!shopdesk::deleteGoods(session_.db, goods_->goodsRow(row).id)) {
         Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
         return;
     }
@@ -352,13 +404,13 @@ void InventoryPage::stockIn()
 {
     if (!session_.gate(QStringLiteral("库存进货"), this))
         return;
-    const QStringList row = selectedRow();
-    if (row.isEmpty()) {
+    const std::optional<GoodsRow> row = selectedGoods();
+    if (!row) {
         Messages::warn(QStringLiteral("请选择需要入库的产品！"), no, this);
         return;
     }
-    auto *w = new StockInWindow(session_, row, this);
-    connect(w, &StockInWindow::booked, this, &InventoryPage::refreshAfterStockIn);
+    auto *w = new StockInWindow(session_, *row, this);
+    connect(w, &StockInWindow::booked, this, &InventoryPage::refreshKeepingPlace);
     w->open();
 }
 
@@ -390,8 +442,8 @@ void InventoryPage::openCategoryWindow()
 
 void InventoryPage::selectionChanged()
 {
-    const QStringList row = selectedRow();
-    if (row.isEmpty()) {
+    const std::optional<GoodsRow> row = selectedGoods();
+    if (!row) {
         previewTimer_->stop();
         preview_->hide();
         abandonLoad();
@@ -406,7 +458,7 @@ void InventoryPage::selectionChanged()
     previewBox_->setText(QStringLiteral("图片读取中..."));
     preview_->show();
     preview_->raise();
-    requestPicture(row.value(GoodsId).toLongLong());
+    requestPicture(row->id);
 }
 
 void InventoryPage::previewTick()
@@ -432,9 +484,8 @@ void InventoryPage::openZoomWindow()
         zoomWindow_ = new PictureZoomWindow(this);
         zoomWindow_->open();
     }
-    const QStringList row = selectedRow();
-    if (!row.isEmpty())
-        requestPicture(row.value(GoodsId).toLongLong());
+    if (const std::optional<GoodsRow> row = selectedGoods())
+        requestPicture(row->id);
 }
 
 bool InventoryPage::pictureLoading() const { return loadRunning_ || pendingId_ >= 0; }
@@ -502,7 +553,11 @@ void InventoryPage::showPicture(const QImage &image)
     }
     previewBox_->setText(QString());
     if (image.isNull()) {
+        // Goods without a picture show no empty panel.
         previewBox_->setPixmap(QPixmap());
+        preview_->hide();
+        previewTimer_->stop();
+        previewCounter_ = 0;
         return;
     }
     previewBox_->setPixmap(

@@ -7,17 +7,19 @@
 #include "inventory/ui/goodswindow.h"
 #include "inventory/ui/picturezoomwindow.h"
 
-#include <QTreeView>
 #include "db/statement.h"
+#include "inventory/inventorylist.h"
 #include "inventory/pictureloader.h"
 
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -47,8 +49,8 @@ public:
     QTreeView *goodsList() const { return list_; }
     int currentPage() const { return page_; }
     int pageCount() const { return pages_; }
-    // Cells of the selected goods row; empty when none is selected.
-    QStringList selectedRow() const;
+    // The selected goods row; none when no row is selected.
+    std::optional<GoodsRow> selectedGoods() const;
     // The windows this page opened, while they are open.
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
     GoodsWindow *goodsWindow() const { return goodsWindow_; }
@@ -66,11 +68,12 @@ public slots:
     // and its caption.
     void openPage();
     void activatePage() override { openPage(); }
-    // After a goods row was stored: paging from scratch and page 1.
+    // After a goods row was created: paging from scratch and page 1, and
+    // the low-stock list again.
     void reload();
-    // After a stock-in: the search again when there is search text,
-    // otherwise reload().
-    void refreshAfterStockIn();
+    // After an edit or a stock-in: the same page, search or category again,
+    // the same goods selected, and the low-stock list again.
+    void refreshKeepingPlace();
 
     void showPage(int page);
     void firstPage();
@@ -103,6 +106,9 @@ private:
     void fillCategoryCombo();
     void setUpPaging();
     void fillGoods(const Statement &statement);
+    void runSearch(const QString &entry, const QString &text);
+    void showFound();
+    void selectGoods(qint64 id);
     void selectionChanged();
     void requestPicture(qint64 id);
     void startPendingLoad();
@@ -131,6 +137,12 @@ private:
     int page_ = 0;
     int previewCounter_ = 0;
 
+    // What the list shows now, so that a refresh shows the same again.
+    enum class Listing { Page, All, Search, Category };
+    Listing listing_ = Listing::Page;
+    QString listedEntry_; // search entry
+    QString listedText_;  // search text or category
+
     // One load at a time: a newer request waits in pendingId_ and the
     // running one is marked abandoned; its result is then dropped.
     PictureSource pictureSource_;
@@ -143,7 +155,8 @@ private:
     bool loadRunning_ = false;
 
     QPointer<CategoryWindow> categoryWindow_;
-    QPointer<GoodsWindow> goodsWindow_;
+    QPointer<GoodsWindow> goodsWindow_;    // the last one opened
+    QPointer<GoodsWindow> newGoodsWindow_; // the new-goods window, while open
     QPointer<PictureZoomWindow> zoomWindow_;
 };
 

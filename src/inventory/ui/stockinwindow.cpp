@@ -3,6 +3,8 @@
 #include "common/clock.h"
 #include "common/datetext.h"
 #include "common/messages.h"
+#include "common/textinput.h"
+#include "common/ui/lineboxes.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/stockin.h"
@@ -19,8 +21,8 @@
 
 namespace shopdesk {
 
-StockInWindow::StockInWindow(Session &session, const QStringList &selectedRow, QWidget *parent)
-    : QDialog(parent), session_(session), row_(selectedRow)
+StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *parent)
+    : QDialog(parent), session_(session), goods_(goods)
 {
     setObjectName(QStringLiteral("库存进货"));
     setWindowTitle(QStringLiteral("库存进货"));
@@ -46,7 +48,7 @@ StockInWindow::StockInWindow(Session &session, const QStringList &selectedRow, Q
     amount_ = new QLabel(this);
     amount_->setObjectName(QStringLiteral("标签_应付金额"));
 
-    auto *group = new QGroupBox(QStringLiteral("  （") + row_.value(GoodsName) + QStringLiteral("） 进货"), this);
+    auto *group = new QGroupBox(QStringLiteral("  （") + goods_.name + QStringLiteral("） 进货"), this);
     group->setObjectName(QStringLiteral("分组框1"));
     auto *grid = new QGridLayout(group);
     const auto put = [&](int r, int c, const QString &caption, QWidget *w) {
@@ -88,29 +90,33 @@ StockInWindow::StockInWindow(Session &session, const QStringList &selectedRow, Q
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    stock_ = shopdesk::currentStock(row_.value(GoodsQuantity));
+    stock_ = shopdesk::currentStock(goods_.quantity);
     stockLabel_->setText(QString::number(stock_));
     QPalette pal = stockLabel_->palette();
     pal.setColor(QPalette::WindowText, stock_ != 0 ? QColor(0, 255, 0) : QColor(255, 0, 0));
     stockLabel_->setPalette(pal);
 
     date_->setText(dateText(Clock::today()));
-    number_->setText(row_.value(GoodsNumber));
-    model_->setText(row_.value(GoodsModel));
-    price_->setText(row_.value(GoodsPurchasePrice));
+    number_->setText(goods_.number);
+    model_->setText(goods_.model);
+    price_->setText(goods_.purchasePrice);
     handler_->setText(session_.userName);
 
     const QList<LookupEntry> suppliers =
         lookupEntries(session_.db, QStringLiteral("货商"), QStringLiteral("货商名称"), QStringLiteral("数值"));
     for (const LookupEntry &e : suppliers)
         supplier_->insertItem(0, e.text, e.number);
-    supplier_->setCurrentIndex(supplier_->findText(row_.value(GoodsSupplier), Qt::MatchExactly));
+    supplier_->setCurrentIndex(supplier_->findText(goods_.supplierName, Qt::MatchExactly));
 
     // Supplier and purchase price change only while the goods are out of stock.
     if (stock_ != 0) {
         supplier_->setEnabled(false);
-        price_->setReadOnly(true);
+        setReadOnlyLook(price_, true);
     }
+    dropControlCharactersInWindow(this);
+    // Long texts show from their beginning.
+    for (QLineEdit *e : {date_, number_, model_, price_, handler_})
+        e->setCursorPosition(0);
     connect(price_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     connect(quantity_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     updateAmount();
@@ -129,6 +135,25 @@ StockInWindow::StockInWindow(Session &session, const QStringList &selectedRow, Q
 
 void StockInWindow::updateAmount() { amount_->setText(stockInAmount(price_->text(), quantity_->text())); }
 
+bool StockInWindow::numbersValid()
+{
+    // Text that is no number would be logged as typed and add nothing. The
+    // price is checked only while it can be changed (goods out of stock).
+    const struct {
+        QLineEdit *field;
+        const char16_t *message;
+    } numbers[] = {{quantity_, u"入库数量必须是数字！"}, {price_, u"进货价格必须是数字！"}};
+    for (const auto &n : numbers) {
+        if (n.field->isReadOnly() || isNumberInput(n.field->text()))
+            continue;
+        Messages::show(QString::fromUtf16(n.message), QStringLiteral("NO"), MsgIcon::None, this);
+        n.field->setFocus();
+        n.field->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void StockInWindow::book()
 {
     const QString no = QStringLiteral("NO");
@@ -136,18 +161,20 @@ void StockInWindow::book()
         Messages::show(QStringLiteral("入库数量不能为空！"), no, MsgIcon::None, this);
         return;
     }
+    if (!numbersValid())
+        return;
     if (!Messages::ask(QStringLiteral("请检查入库数量是否有误！"), Messages::defaultTitle, MsgIcon::Information, this))
         return;
 
     StockInRequest r;
-    r.goodsId = row_.value(GoodsId).toLongLong();
+    r.goodsId = goods_.id;
     r.quantity = quantity_->text();
     r.outOfStock = stock_ == 0;
     r.purchasePrice = price_->text();
     r.supplierCode = supplier_->currentIndex() < 0 ? QStringLiteral("-1") : supplier_->currentData().toString();
-    r.log.code = row_.value(GoodsId);
+    r.log.code = QString::number(goods_.id);
     r.log.number = number_->text();
-    r.log.name = row_.value(GoodsName);
+    r.log.name = goods_.name;
     r.log.model = model_->text();
     r.log.quantity = quantity_->text();
     r.log.price = price_->text();

@@ -1,8 +1,9 @@
 #pragma once
 // "库存进货": adds a quantity to the goods row chosen on the inventory page
 // and writes a line to the stock-in log.
+#include "inventory/inventorylist.h"
+
 #include <QDialog>
-#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -15,8 +16,8 @@ struct Session;
 class StockInWindow : public QDialog {
     Q_OBJECT
 public:
-    // selectedRow: the 15 cells of the goods list row.
-    StockInWindow(Session &session, const QStringList &selectedRow, QWidget *parent = nullptr);
+    // goods: the goods list row the stock arrives for.
+    StockInWindow(Session &session, const GoodsRow &goods, QWidget *parent = nullptr);
 
     qint64 currentStock() const { return stock_; }
 
@@ -29,9 +30,10 @@ public slots:
 
 private:
     void updateAmount();
+    bool numbersValid();
 
     Session &session_;
-    QStringList row_;
+    GoodsRow goods_;
     qint64 stock_ = 0;
     QLineEdit *date_ = nullptr;
     QLineEdit *number_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/datetext.h"
+#include "common/ui/lineboxes.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "inventory/stocklog.h"
@@ -15,12 +16,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace shopdesk {
 
@@ -41,7 +41,7 @@ StockLogWindow::StockLogWindow(Session &session, QWidget *parent) : QDialog(pare
     remove->setObjectName(QStringLiteral("按钮_删除"));
     entry_ = new QComboBox(panel);
     entry_->setObjectName(QStringLiteral("组合框_库存查找"));
-    entry_->addItems(stockLogSearchEntries());
+    entry_->addItems(searchCaptions(stockLogSearchEntries()));
     text_ = new QLineEdit(panel);
     text_->setObjectName(QStringLiteral("编辑框_库存查找条件"));
     text_->setMinimumWidth(120);
@@ -49,17 +49,7 @@ StockLogWindow::StockLogWindow(Session &session, QWidget *parent) : QDialog(pare
     calendar_->setObjectName(QStringLiteral("按钮_选择日期"));
     calendar_->setText(QStringLiteral("…"));
     calendar_->setToolTip(QStringLiteral("选择日期"));
-    calendar_->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(calendar_);
-    auto *calendar = new QCalendarWidget(menu);
-    auto *calendarAction = new QWidgetAction(menu);
-    calendarAction->setDefaultWidget(calendar);
-    menu->addAction(calendarAction);
-    calendar_->setMenu(menu);
-    connect(calendar, &QCalendarWidget::clicked, this, [this, menu](const QDate &d) {
-        text_->setText(dateText(d));
-        menu->close();
-    });
+    connect(calendar_, &QToolButton::clicked, this, &StockLogWindow::pickDate);
     auto *go = new QPushButton(QStringLiteral("查询"), panel);
     go->setObjectName(QStringLiteral("按钮_库存开始"));
     for (QPushButton *b : {print, remove, go})
@@ -94,6 +84,7 @@ StockLogWindow::StockLogWindow(Session &session, QWidget *parent) : QDialog(pare
     connect(text_, &QLineEdit::returnPressed, this, &StockLogWindow::search);
     connect(entry_, &QComboBox::currentIndexChanged, this, &StockLogWindow::entryChanged);
 
+    dropControlCharactersInWindow(this);
     entry_->setCurrentText(QStringLiteral("日期"));
     entryChanged();
     text_->setText(dateText(Clock::today()));
@@ -105,10 +96,49 @@ void StockLogWindow::entryChanged()
 {
     // The date entry takes a DateText, picked from the calendar.
     const bool date = entry_->currentText() == QStringLiteral("日期");
-    text_->setReadOnly(date);
+    setReadOnlyLook(text_, date);
     calendar_->setVisible(date);
     if (date)
         text_->setText(dateText(Clock::today()));
+}
+
+void StockLogWindow::pickDate()
+{
+    if (datePicker_)
+        datePicker_->close();
+    auto *popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(QStringLiteral("日期选择"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::StyledPanel);
+    auto *calendar = new QCalendarWidget(popup);
+    calendar->setSelectedDate(Clock::today());
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::clicked, popup, [this, popup](const QDate &d) {
+        text_->setText(dateText(d));
+        popup->close();
+    });
+    popup->adjustSize();
+    // Under the button with the right edges aligned, moved back into the
+    // window where it would stick out (the button sits at the right edge).
+    const QPoint corner = calendar_->mapTo(this, QPoint(calendar_->width(), calendar_->height()));
+    QRect r(QPoint(corner.x() - popup->width(), corner.y()), popup->size());
+    if (r.right() > rect().right())
+        r.moveRight(rect().right());
+    if (r.left() < 0)
+        r.moveLeft(0);
+    if (r.bottom() > rect().bottom())
+        r.moveBottom(qMax(r.height() - 1, calendar_->mapTo(this, QPoint(0, 0)).y()));
+    popup->move(mapToGlobal(r.topLeft()));
+    datePicker_ = popup;
+    popup->show();
+}
+
+StockLogLine StockLogWindow::selectedLine() const
+{
+    const QModelIndexList rows = grid_->selectionModel() ? grid_->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? StockLogLine{} : stockLogLineAt(*model_, rows.first().row());
 }
 
 void StockLogWindow::fillFrom(const Statement &statement)

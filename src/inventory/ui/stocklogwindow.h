@@ -2,9 +2,13 @@
 // "进货日志查询": lists, searches, totals and prints the stock-in log.
 #include "db/statement.h"
 
+#include "inventory/goods.h"
+
 #include <QDialog>
+#include <QPointer>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -24,10 +28,15 @@ public:
     RecordTableModel *model() const { return model_; }
     // Prints the grid as the print button does, onto this printer.
     void printTo(QPrinter *printer) const;
+    // The log line of the grid's selected row; empty when none is selected.
+    StockLogLine selectedLine() const;
+    // The date picker while it is shown.
+    QFrame *datePicker() const { return datePicker_; }
 
 public slots:
     void search();
     void print();
+    void pickDate();
 
 private:
     void entryChanged();
@@ -41,6 +50,7 @@ private:
     QLineEdit *text_ = nullptr;
     QToolButton *calendar_ = nullptr;
     QLabel *total_ = nullptr;
+    QPointer<QFrame> datePicker_;
 };
 
 } // namespace shopdesk

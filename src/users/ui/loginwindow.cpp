@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/numbertext.h"
+#include "common/ui/lineboxes.h"
 #include "users/login.h"
 #include "users/session.h"
 
@@ -38,7 +39,6 @@ LoginWindow::LoginWindow(Session &session, QWidget *parent)
 
     role_ = new QLineEdit(QStringLiteral("*"), this);
     role_->setObjectName(QStringLiteral("编辑框_权限"));
-    role_->setReadOnly(true);
     role_->setFocusPolicy(Qt::NoFocus);
 
     password_ = new QLineEdit(this);
@@ -71,6 +71,8 @@ LoginWindow::LoginWindow(Session &session, QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
+    setReadOnlyLook(role_, true);
+    dropControlCharactersInWindow(this);
     setTabOrder(userNames_, password_);
     setTabOrder(password_, loginButton_);
     setTabOrder(loginButton_, exitButton_);

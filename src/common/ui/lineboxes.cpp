@@ -1,0 +1,43 @@
+#include "common/ui/lineboxes.h"
+
+#include "common/textinput.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+namespace shopdesk {
+
+QValidator::State NoControlCharacters::validate(QString &input, int &pos) const
+{
+    if (hasControlCharacters(input)) {
+        const int before = int(withoutControlCharacters(QStringView(input).left(pos)).size());
+        input = withoutControlCharacters(input);
+        pos = before;
+    }
+    return Acceptable;
+}
+
+void NoControlCharacters::fixup(QString &input) const { input = withoutControlCharacters(input); }
+
+void dropControlCharacters(QLineEdit *box)
+{
+    if (box && !box->validator())
+        box->setValidator(new NoControlCharacters(box));
+}
+
+void dropControlCharactersInWindow(QWidget *window)
+{
+    for (QLineEdit *box : window->findChildren<QLineEdit *>())
+        dropControlCharacters(box);
+}
+
+void setReadOnlyLook(QLineEdit *box, bool readOnly)
+{
+    box->setReadOnly(readOnly);
+    QPalette pal = box->palette();
+    const QPalette normal = box->parentWidget() ? box->parentWidget()->palette() : QPalette();
+    pal.setBrush(QPalette::Base, readOnly ? normal.brush(QPalette::Window) : normal.brush(QPalette::Base));
+    box->setPalette(pal);
+}
+
+} // namespace shopdesk
