@@ -148,16 +148,4 @@ QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const Q
     return out;
 }
 
-qint64 countGoods(DbConnection &db)
-{
-    const QVariant count = db.scalar(QStringLiteral("select count(*) from 库存"));
-    return count.isValid() ? count.toLongLong() : -1;
-}
-
-bool deleteGoods(DbConnection &db, qint64 id)
-{
-    Transaction tx(db, true);
-    return tx.started() && db.execute(Sql::deleteById(QStringLiteral("库存"), id)) && tx.commit();
-}
-
 } // namespace shopdesk

@@ -69,7 +69,7 @@ bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine 
 bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &goods);
 // Number of goods rows; -1 when it cannot be read.
 qint64 countGoods(DbConnection &db);
-// Deletes the goods row with that ID in a write transaction.
+// Deletes the goods row with that ID (its stock-in log lines stay).
 bool deleteGoods(DbConnection &db, qint64 id);
 // The picture of the goods row with that ID (empty when none).
 QByteArray readGoodsPicture(DbConnection &db, qint64 id);
@@ -82,10 +82,5 @@ struct LookupEntry {
 // textColumn (and numberColumn when given) of every row in ID order.
 QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const QString &textColumn,
                                  const QString &numberColumn = QString());
-
-// Number of goods rows; -1 when the count cannot be read.
-qint64 countGoods(DbConnection &db);
-// Deletes the goods row with that ID (its stock-in log lines stay).
-bool deleteGoods(DbConnection &db, qint64 id);
 
 } // namespace shopdesk

@@ -391,7 +391,9 @@ void ExitWindowTest::restoreRefusedWhileAnotherInstanceRuns()
     s.rec.fileNames = {backup};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
-    QCOMPARE(s.rec.entries.size(), 1);
+    // The question before the loss of data, then the refusal.
+    QCOMPARE(s.rec.entries.size(), 2);
+    QVERIFY(s.rec.entries.first().question);
     QCOMPARE(s.rec.last().text,
              u"恢复失败！数据库正被本系统的另一个窗口使用，请先关闭其他正在运行的本系统，再恢复数据。"_s);
     QCOMPARE(s.rec.last().title, u"NO"_s);

@@ -338,11 +338,13 @@ void StockInTest::logSearchEachEntry()
     test::InventoryFixture f;
     const QString columnOf = findSearchEntry(stockLogSearchEntries(), entry)->column;
     StockLogLine plain{u"1"_s, u"D"_s, u"N"_s, u"M"_s, u"1"_s, u"2"_s, u"2012年5月1日"_s, u"S"_s, u"H"_s, u"2"_s};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), plain.values())));
-    StockLogLine wanted = plain;
-    QVariantList values = wanted.values();
-    values[StockLogLine::columns().indexOf(columnOf)] = text;
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), values)));
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, plain.columnValues())));
+    ColumnValues values = plain.columnValues();
+    for (auto &[column, value] : values) {
+        if (column == columnOf)
+            value = text;
+    }
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, values)));
     auto *w = new StockLogWindow(f.session);
     child<QComboBox>(w, u"组合框_库存查找"_s)->setCurrentText(entry);
     child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->setText(text);
@@ -358,7 +360,7 @@ void StockInTest::logSelectedLineIsTyped()
     test::InventoryFixture f;
     const StockLogLine l{u"7"_s, u"LK9"_s, u"冰箱"_s, u"BCD"_s, u"3"_s, u"1999"_s, u"2012年5月1日"_s,
                          u"澄枫电脑科技"_s, u"admin"_s, u"5997"_s};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, StockLogLine::columns(), l.values())));
+    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, l.columnValues())));
     auto *w = new StockLogWindow(f.session);
     QCOMPARE(w->selectedLine().values(), StockLogLine{}.values());
     w->findChild<QTableView *>(u"高级表格1"_s)->selectRow(0);
