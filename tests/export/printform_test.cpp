@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(form.rowCount(), 17);
         QCOMPARE(form.page.paper, QStringLiteral("A5纸(148x210毫米)"));
 
-        const QList<QList<QString>> header = {
+        const QList<QList<QStringView>> header = {
             {u"货物发出即无法退货，如有疑问请致电："}, {u"电子电器商行"}, {u"销   售   单"},
             {u"客户：澄枫科技", u"单据：№XS2012429-1"},
             {u"货位：澄枫电脑科技渠道部", u"时间：2012年4月5日星期四"},
@@ -210,7 +210,10 @@ private slots:
             QStringList texts;
             for (const FormCell &c : form.rows.at(r).cells)
                 texts << c.text;
-            QCOMPARE(texts, QStringList(header.at(r)));
+            QStringList expected;
+            for (QStringView text : header.at(r))
+                expected << text.toString();
+            QCOMPARE(texts, expected);
         }
         QCOMPARE(form.cellAt(4, 4)->span, 4);
         QCOMPARE(form.cellAt(4, 5)->span, 3);
@@ -298,9 +301,9 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("name");
-        const QStringList names = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+        const QList<QStringView> names = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
         for (int i = 0; i < 7; ++i) // 1 April 2012 was a Sunday
-            QTest::newRow(qPrintable(names.at(i))) << QDate(2012, 4, 1 + i) << names.at(i);
+            QTest::newRow(qPrintable(names.at(i).toString())) << QDate(2012, 4, 1 + i) << names.at(i).toString();
         QTest::newRow("no date") << QDate() << QString();
     }
     void weekdays()
@@ -365,10 +368,10 @@ private slots:
         if (toText.isEmpty())
             QSKIP("pdftotext is not installed");
         const QString text = runTool(toText, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        for (const QString &expected : {u"电子电器商行", u"单据：№XS2012429-1", u"2012年4月5日星期四", u"显示器",
+        for (QStringView expected : {u"电子电器商行", u"单据：№XS2012429-1", u"2012年4月5日星期四", u"显示器",
                                         u"0.00", u"￥1234.50", u"壹仟贰佰叁拾肆元伍角整", u"欠款签字：",
                                         u"【澄枫电子电器商务系统】"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+            QVERIFY2(text.contains(expected), qPrintable(expected.toString() + QStringLiteral(" missing in:\n") + text));
     }
 
     void longOrderContinuesOnMorePages()

@@ -154,6 +154,8 @@ bool printForm(QPrinter *printer, const PrintedForm &form)
     for (int w : form.columnWidths)
         x.append(x.last() + std::max(0, w) * across);
     const int columns = int(form.columnWidths.size());
+    if (columns == 0)
+        return painter.end();
 
     const int mark = form.page.pageMarkPosition;
     const bool markOnTop = mark >= 1 && mark <= 3;
@@ -174,10 +176,8 @@ bool printForm(QPrinter *printer, const PrintedForm &form)
             top = firstTop;
         }
         for (const FormCell &cell : row.cells) {
-            const int first = std::clamp(cell.column, 1, std::max(1, columns)) - 1;
+            const int first = std::clamp(cell.column, 1, columns) - 1;
             const int last = std::clamp(cell.column + std::max(1, cell.span) - 1, first + 1, columns);
-            if (columns == 0)
-                break;
             const QRectF box(x.at(first), top, x.at(last) - x.at(first), height);
             if (cell.ruled)
                 painter.drawRect(box);
