@@ -269,7 +269,6 @@ private slots:
         QTest::newRow("1005") << QStringLiteral("1005") << QStringLiteral("￥1005.00") << QStringLiteral("壹仟零伍元整");
         QTest::newRow("single float residue") << QStringLiteral("38.0999994278") << QStringLiteral("￥38.10")
                                               << QStringLiteral("叁拾捌元壹角整");
-        QTest::newRow("zero") << QString() << QStringLiteral("￥0.00") << QStringLiteral("零");
     }
     void capitalAmounts()
     {

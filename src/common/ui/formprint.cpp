@@ -22,10 +22,13 @@ constexpr int rulingWidth = 2;    // tenths of a millimetre
 constexpr int pageMarkSize = 30;  // font size of the page mark
 constexpr int pageMarkBand = 50;  // height kept for the page mark
 
+// A CJK face first. WenQuanYi Micro Hei leads because its PDF text layer
+// reads back as written; Noto Sans CJK maps shared glyphs to radicals
+// (行 comes out as ⾏) and loses digits after Latin letters.
 QString formFontFamily()
 {
     const QStringList installed = QFontDatabase::families();
-    for (const char *family : {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Source Han Sans SC", "SimSun"})
+    for (const char *family : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC", "SimSun"})
         if (installed.contains(QString::fromUtf8(family)))
             return QString::fromUtf8(family);
     return QGuiApplication::font().family();
