@@ -12,19 +12,6 @@ constexpr int itemFontSize = 30;
 constexpr Qt::Alignment centred = Qt::AlignCenter;
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-FormCell cell(int column, int span, const QString &text, int fontSize,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool ruled = false)
-{
-    FormCell c;
-    c.column = column;
-    c.span = span;
-    c.text = text;
-    c.fontSize = fontSize;
-    c.alignment = alignment;
-    c.ruled = ruled;
-    return c;
-}
-
 } // namespace
 
 QList<int> salesOrderColumnWidths()
@@ -72,19 +59,19 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
     form.page = settings.page;
     const auto addRow = [&](int height, QList<FormCell> cells) { form.rows.append({height, std::move(cells)}); };
 
-    addRow(55, {cell(1, 7, settings.banner, 40)});
-    addRow(50, {cell(1, 7, settings.shopName, 35, centred)});
-    FormCell title = cell(1, 7, order.title, 65, centred);
+    addRow(55, {formCell(1, 7, settings.banner, 40)});
+    addRow(50, {formCell(1, 7, settings.shopName, 35, centred)});
+    FormCell title = formCell(1, 7, order.title, 65, centred);
     title.bold = true;
     title.underline = true;
     addRow(79, {title});
-    addRow(lineHeight, {cell(1, 4, QStringLiteral("客户：") + order.company, body),
-                        cell(5, 3, QStringLiteral("单据：№") + order.number, body)});
-    addRow(lineHeight, {cell(1, 4, QStringLiteral("货位：") + settings.location, body),
-                        cell(5, 3, QStringLiteral("时间：") + order.dateText + weekdayName(order.weekdayDate), body)});
-    addRow(lineHeight, {cell(1, 4, QStringLiteral("备注：") + order.note, body),
-                        cell(5, 3, QStringLiteral("制单：") + order.preparedBy, body)});
-    addRow(lineHeight, {cell(1, 7,
+    addRow(lineHeight, {formCell(1, 4, QStringLiteral("客户：") + order.company, body),
+                        formCell(5, 3, QStringLiteral("单据：№") + order.number, body)});
+    addRow(lineHeight, {formCell(1, 4, QStringLiteral("货位：") + settings.location, body),
+                        formCell(5, 3, QStringLiteral("时间：") + order.dateText + weekdayName(order.weekdayDate), body)});
+    addRow(lineHeight, {formCell(1, 4, QStringLiteral("备注：") + order.note, body),
+                        formCell(5, 3, QStringLiteral("制单：") + order.preparedBy, body)});
+    addRow(lineHeight, {formCell(1, 7,
                              QStringLiteral("地址：") + order.address + QStringLiteral("  联系人：") + order.contact
                                  + QStringLiteral("  电话：") + order.telephone + QStringLiteral("  ") + order.mobile,
                              body)});
@@ -94,36 +81,36 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
                                QStringLiteral("金额")};
     QList<FormCell> headCells;
     for (int c = 0; c < heads.size(); ++c)
-        headCells.append(cell(c + 1, 1, heads.at(c), body, centred, true));
+        headCells.append(formCell(c + 1, 1, heads.at(c), body, centred, true));
     addRow(47, headCells);
 
     const int itemRows = orderItemRowCount(int(order.lines.size()));
     for (int k = 0; k < itemRows; ++k) {
         const bool used = k < order.lines.size();
         const OrderPrintLine line = used ? order.lines.at(k) : OrderPrintLine();
-        addRow(tableHeight, {cell(1, 1, line.document, itemFontSize, Qt::AlignLeft | Qt::AlignVCenter, true),
-                             cell(2, 1, line.name, itemFontSize, Qt::AlignLeft | Qt::AlignVCenter, true),
-                             cell(3, 1, line.model, itemFontSize, centred, true),
-                             cell(4, 1, line.unit, itemFontSize, centred, true),
-                             cell(5, 1, line.quantity, itemFontSize, right, true),
-                             cell(6, 1, line.price, itemFontSize, right, true),
-                             cell(7, 1, used ? line.amount.fixedText(2) : QStringLiteral("0.00"), itemFontSize,
+        addRow(tableHeight, {formCell(1, 1, line.document, itemFontSize, Qt::AlignLeft | Qt::AlignVCenter, true),
+                             formCell(2, 1, line.name, itemFontSize, Qt::AlignLeft | Qt::AlignVCenter, true),
+                             formCell(3, 1, line.model, itemFontSize, centred, true),
+                             formCell(4, 1, line.unit, itemFontSize, centred, true),
+                             formCell(5, 1, line.quantity, itemFontSize, right, true),
+                             formCell(6, 1, line.price, itemFontSize, right, true),
+                             formCell(7, 1, used ? line.amount.fixedText(2) : QStringLiteral("0.00"), itemFontSize,
                                   right, true)});
     }
 
-    addRow(tableHeight, {cell(1, 4, QStringLiteral("合计"), body, centred, true),
-                         cell(5, 1, QString(), body, centred, true), cell(6, 1, QString(), body, centred, true),
-                         cell(7, 1, order.total.yuanText(), body, right, true)});
-    addRow(tableHeight, {cell(1, 1, QStringLiteral("合计(大写)"), body, centred, true),
-                         cell(2, 6, order.total.chineseCapital(), body, Qt::AlignLeft | Qt::AlignVCenter, true)});
+    addRow(tableHeight, {formCell(1, 4, QStringLiteral("合计"), body, centred, true),
+                         formCell(5, 1, QString(), body, centred, true), formCell(6, 1, QString(), body, centred, true),
+                         formCell(7, 1, order.total.yuanText(), body, right, true)});
+    addRow(tableHeight, {formCell(1, 1, QStringLiteral("合计(大写)"), body, centred, true),
+                         formCell(2, 6, order.total.chineseCapital(), body, Qt::AlignLeft | Qt::AlignVCenter, true)});
 
     const QDateTime printedAt = order.printedAt.isValid() ? order.printedAt : Clock::now();
-    addRow(lineHeight, {cell(1, 5, settings.footer, body),
-                        cell(6, 2, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
-    addRow(lineHeight, {cell(1, 1, QStringLiteral("业务：") + order.salesperson, body, centred),
-                        cell(2, 1, QStringLiteral("       提货：") + order.pickUp, body, centred),
-                        cell(3, 2, QStringLiteral("  库房："), body),
-                        cell(5, 3, QStringLiteral("       ") + settings.signatureCorner + QStringLiteral("："), body)});
+    addRow(lineHeight, {formCell(1, 5, settings.footer, body),
+                        formCell(6, 2, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
+    addRow(lineHeight, {formCell(1, 1, QStringLiteral("业务：") + order.salesperson, body, centred),
+                        formCell(2, 1, QStringLiteral("       提货：") + order.pickUp, body, centred),
+                        formCell(3, 2, QStringLiteral("  库房："), body),
+                        formCell(5, 3, QStringLiteral("       ") + settings.signatureCorner + QStringLiteral("："), body)});
     return form;
 }
 

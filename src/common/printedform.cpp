@@ -9,6 +9,18 @@
 
 namespace shopdesk {
 
+FormCell formCell(int column, int span, const QString &text, int fontSize, Qt::Alignment alignment, bool ruled)
+{
+    FormCell c;
+    c.column = column;
+    c.span = span;
+    c.text = text;
+    c.fontSize = fontSize;
+    c.alignment = alignment;
+    c.ruled = ruled;
+    return c;
+}
+
 const FormCell *PrintedForm::cellAt(int row, int column) const
 {
     if (row < 1 || row > rows.size())

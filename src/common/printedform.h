@@ -29,6 +29,10 @@ struct FormCell {
     bool ruled = false; // a border on all four sides
 };
 
+// A cell over columns column to column + span - 1.
+FormCell formCell(int column, int span, const QString &text, int fontSize,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool ruled = false);
+
 struct FormRow {
     int height = 0;
     QList<FormCell> cells;

@@ -373,6 +373,24 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected.toString() + QStringLiteral(" missing in:\n") + text));
     }
 
+    void printsWithoutAnySettings()
+    {
+        // No version.ini: empty texts, zero sizes, the printer's own paper.
+        test::TempRunDir dir;
+        const PrintedForm form = salesOrderForm(threeLineOrder(), documentPrintSettings(Settings(dir.path())));
+        QCOMPARE(form.rows.at(3).height, 0);
+        QCOMPARE(form.cellAt(4, 1)->fontSize, 0);
+        const QString path = dir.file(QStringLiteral("bare.pdf"));
+        QVERIFY(printFormToPdf(form, path));
+        QVERIFY(QFileInfo(path).size() > 0);
+        const QString toText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (toText.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString text = runTool(toText, {path, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("客户：澄枫科技")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("【澄枫电子电器商务系统】")));
+    }
+
     void longOrderContinuesOnMorePages()
     {
         test::TempRunDir dir;
