@@ -1,6 +1,7 @@
 #include "app/pageregistry.h"
 
 #include "inventory/ui/inventorypage.h"
+#include "people/ui/customerpage.h"
 #include "users/session.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ QList<PageSpec> buildRegistry()
         {1, u"库存管理"_s, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, make<InventoryPage>()},
         {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, {}},
         {3, u"日常开支"_s, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, {}},
-        {4, u"客户管理"_s, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, {}},
+        {4, u"客户管理"_s, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, make<CustomerPage>()},
         {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, {}},
         {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, {}},
         {7, u"欠款管理"_s, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, {}},

@@ -1,5 +1,7 @@
 #include "db/sqlshapes.h"
 #include "inventory/ui/inventorypage.h"
+#include "people/ui/customerpage.h"
+#include "db/recordtablemodel.h"
 #include "testregistry.h"
 #include "shellfixture.h"
 
@@ -64,6 +66,7 @@ private slots:
     void expenseEntryChecksItsOwnName();
     void pageContentLoadsWhenShown();
     void inventoryEntryOpensTheInventoryPage();
+    void customerEntryOpensTheCustomerPage();
     void tabsTakeNoClicks();
     void skinCycle();
     void platformView();
@@ -226,6 +229,27 @@ void NavigationTest::inventoryEntryOpensTheInventoryPage()
         s.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
         s.window->grab().save(qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u"/inventory-in-shell.png"_s);
+    }
+}
+
+void NavigationTest::customerEntryOpensTheCustomerPage()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QVERIFY(s.session().db.execute(
+        Sql::insert(u"客户"_s, {u"编号"_s, u"姓名"_s, u"时间"_s}, {u"KH2012511"_s, u"张三"_s, u"2012年5月1日"_s})));
+    auto *page = qobject_cast<CustomerPage *>(s.window->pageContent(4));
+    QVERIFY(page);
+    QCOMPARE(page->customerModel()->rowCount(), 0);
+    // 客户管理 is item 1 of the first menu group.
+    s.window->triggerMenu(0, 1);
+    QCOMPARE(s.window->currentPage(), 4);
+    QCOMPARE(page->customerModel()->rowCount(), 1);
+    QCOMPARE(page->customerModel()->text(0, 2), u"张三"_s);
+    if (qEnvironmentVariableIsSet("SHOPDESK_SCREENSHOTS")) {
+        s.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+        s.window->grab().save(qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u"/customers-in-shell.png"_s);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/shellpage.h"
 #include "inventory/ui/inventorypage.h"
+#include "people/ui/customerpage.h"
 #include "shellfixture.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"
@@ -259,6 +260,8 @@ void WindowKitTest::registryFactories()
     }
     QVERIFY(qobject_cast<InventoryPage *>(s.window->pageContent(1)));
     QVERIFY(dynamic_cast<ShellPage *>(s.window->pageContent(1)));
+    QVERIFY(qobject_cast<CustomerPage *>(s.window->pageContent(4)));
+    QVERIFY(dynamic_cast<ShellPage *>(s.window->pageContent(4)));
 
     // The factory builds a fresh page on the session it is given.
     test::TempRunDir dir;

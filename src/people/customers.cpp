@@ -1,0 +1,150 @@
+#include "people/customers.h"
+
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+
+namespace shopdesk {
+
+namespace {
+const QString customerTable = QStringLiteral("客户");
+const QString photoColumn = QStringLiteral("头像");
+
+// Binary columns refuse a null value on some engines; no photo is stored
+// as an empty one.
+QVariant photoValue(const QByteArray &photo) { return photo.isNull() ? QByteArray("") : photo; }
+
+// The insert of every column, or the update of the columns a change may
+// touch; the one place that spells the statement of each.
+Statement insertStatement(const Customer &c)
+{
+    QStringList columns;
+    QVariantList values;
+    for (const CustomerTextColumn &col : customerTextColumns()) {
+        columns << col.column;
+        values << c.*col.field;
+    }
+    columns << photoColumn;
+    values << photoValue(c.photo);
+    return Sql::insert(customerTable, columns, values);
+}
+
+Statement updateStatement(qint64 id, const Customer &c)
+{
+    QStringList columns;
+    QVariantList values;
+    for (const CustomerTextColumn &col : customerTextColumns()) {
+        // The number and the day of addition never change after the addition.
+        if (col.field == &Customer::number || col.field == &Customer::added)
+            continue;
+        columns << col.column;
+        values << c.*col.field;
+    }
+    columns << photoColumn;
+    values << photoValue(c.photo);
+    return Sql::updateById(customerTable, columns, values, id);
+}
+
+bool rowExists(DbConnection &db, qint64 id)
+{
+    return db.scalar(QStringLiteral("select count(*) from 客户 where ID=?"), {id}).toInt() == 1;
+}
+} // namespace
+
+const QList<CustomerTextColumn> &customerTextColumns()
+{
+    static const QList<CustomerTextColumn> columns{
+        {QStringLiteral("编号"), &Customer::number},     {QStringLiteral("姓名"), &Customer::name},
+        {QStringLiteral("首拼"), &Customer::initials},   {QStringLiteral("英文"), &Customer::english},
+        {QStringLiteral("年龄"), &Customer::age},        {QStringLiteral("性别"), &Customer::sex},
+        {QStringLiteral("性格"), &Customer::temperament}, {QStringLiteral("学历"), &Customer::education},
+        {QStringLiteral("信仰"), &Customer::religion},   {QStringLiteral("类型"), &Customer::type},
+        {QStringLiteral("收入"), &Customer::income},     {QStringLiteral("嗜好"), &Customer::habits},
+        {QStringLiteral("单位"), &Customer::company},    {QStringLiteral("职位"), &Customer::position},
+        {QStringLiteral("手机"), &Customer::mobile},     {QStringLiteral("电话"), &Customer::phone},
+        {QStringLiteral("主页"), &Customer::homepage},   {QStringLiteral("邮箱"), &Customer::email},
+        {QStringLiteral("身份证"), &Customer::idCard},   {QStringLiteral("故乡"), &Customer::hometown},
+        {QStringLiteral("地址"), &Customer::address},    {QStringLiteral("备注"), &Customer::note},
+        {QStringLiteral("时间"), &Customer::added},
+    };
+    return columns;
+}
+
+bool hasRequiredFields(const Customer &c)
+{
+    for (const QString *text : {&c.name, &c.sex, &c.type, &c.mobile, &c.phone, &c.address}) {
+        if (text->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
+{
+    const Statement insert = insertStatement(customer);
+    Transaction tx(db, true);
+    if (!tx.started() || !db.execute(insert))
+        return false;
+    const qint64 id = db.lastInsertId();
+    if (!tx.commit())
+        return false;
+    if (newId)
+        *newId = id;
+    return true;
+}
+
+bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
+{
+    const Statement update = updateStatement(id, customer);
+    Transaction tx(db, true);
+    // An update of a row deleted meanwhile changes nothing; that is a failure.
+    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
+        return false;
+    return tx.commit();
+}
+
+bool deleteCustomer(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, true);
+    if (!tx.started() || !db.execute(Sql::deleteById(customerTable, id)))
+        return false;
+    return tx.commit();
+}
+
+std::optional<Customer> readCustomer(DbConnection &db, qint64 id)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(customerTable, QStringLiteral("ID"), id)) || rs.atEnd())
+        return std::nullopt;
+    Customer c;
+    c.id = id;
+    for (const CustomerTextColumn &col : customerTextColumns())
+        c.*col.field = rs.readText(col.column);
+    c.photo = rs.readBinary(photoColumn);
+    return c;
+}
+
+QStringList lookupTexts(DbConnection &db, const QString &table, const QString &column)
+{
+    QStringList out;
+    if (!Sql::isPlainName(table) || !Sql::isPlainName(column))
+        return out;
+    RecordSet rs(db);
+    if (!rs.openQuery(QStringLiteral("select %1 from %2 order by ID").arg(column, table)))
+        return out;
+    for (; !rs.atEnd(); rs.moveNext())
+        out << rs.readText(0);
+    return out;
+}
+
+ProposedNumber proposeCustomerNumber(const Settings &settings)
+{
+    return proposeNumber(settings, DocumentKind::Customer);
+}
+
+void commitCustomerNumber(const Settings &settings, const ProposedNumber &proposed)
+{
+    commitNumber(settings, DocumentKind::Customer, proposed);
+}
+
+} // namespace shopdesk

@@ -1,0 +1,104 @@
+#pragma once
+// A logged-in session on a fresh test database standing on 1 May 2012, and
+// quick ways to put customers, repair costs and sales lines into it.
+#include "testsupport.h"
+
+#include "common/clock.h"
+#include "common/ui/photobox.h"
+#include "db/sqlshapes.h"
+#include "people/customers.h"
+#include "users/session.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace shopdesk::test {
+
+inline const QString allCustomerRights = QStringLiteral("客户管理|客户新增|客户修改|客户删除|客户查看|");
+
+class PeopleFixture {
+public:
+    explicit PeopleFixture(const QString &rights = allCustomerRights) : session(database.runDirectory())
+    {
+        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
+        session.settings.writeDefaultFile();
+        if (!database.openAnother(session.db))
+            qFatal("cannot open the test database a second time");
+        session.userName = QStringLiteral("admin");
+        session.role = QStringLiteral("管理员");
+        session.permissionText = rights;
+        // No camera device is asked for: the machine's may be slow to list.
+        PhotoBox::setCameraCheck([] { return false; });
+    }
+    ~PeopleFixture()
+    {
+        Clock::setFixed(QDateTime());
+        PhotoBox::setCameraCheck({});
+    }
+
+    DbConnection &db() { return session.db; }
+
+    // A customer with every required field; returns its ID.
+    qint64 addCustomer(const QString &name, const QString &number, const QString &added = QStringLiteral("2012年5月1日"),
+                       const QString &income = QStringLiteral("1500-2000"))
+    {
+        Customer c;
+        c.number = number;
+        c.name = name;
+        c.initials = name.toUpper();
+        c.sex = QStringLiteral("男");
+        c.type = QStringLiteral("老客");
+        c.income = income;
+        c.mobile = QStringLiteral("139") + number;
+        c.phone = QStringLiteral("0571-") + number;
+        c.address = QStringLiteral("杭州") + name;
+        c.added = added;
+        qint64 id = 0;
+        if (!shopdesk::addCustomer(db(), c, &id))
+            qFatal("add customer: %s", qPrintable(db().errorText()));
+        return id;
+    }
+
+    void addRepairCost(const QString &customerNumber, const QString &item)
+    {
+        const QStringList columns = QString::fromUtf16(u"业务编号 客户 名称 型号 数量 单价 合计 日期 单据").split(u' ');
+        if (!db().execute(Sql::insert(QStringLiteral("业务费用"), columns,
+                                      {QStringLiteral("YW1"), customerNumber, item, QStringLiteral("M1"),
+                                       QStringLiteral("1"), QStringLiteral("12.5"), QStringLiteral("12.5"),
+                                       QStringLiteral("2012年5月1日"), QStringLiteral("D1")})))
+            qFatal("add repair cost: %s", qPrintable(db().errorText()));
+    }
+
+    void addSalesLine(const QString &customerName, const QString &item, const QString &day = QStringLiteral("20120501"))
+    {
+        const QStringList columns = QString::fromUtf16(u"主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计").split(u' ');
+        if (!db().execute(Sql::insert(QStringLiteral("销售详细"), columns,
+                                      {QStringLiteral("XS1"), QStringLiteral("7"), customerName, day, item,
+                                       QStringLiteral("M2"), QStringLiteral("台"), QStringLiteral("2"),
+                                       QStringLiteral("100.1"), QStringLiteral("200.2")})))
+            qFatal("add sales line: %s", qPrintable(db().errorText()));
+    }
+
+    QString customerText(qint64 id, const QString &column)
+    {
+        return db().scalar(QStringLiteral("select %1 from 客户 where ID=?").arg(column), {id}).toString();
+    }
+
+    int count(const QString &table) { return database.count(table); }
+
+    static QByteArray pngBytes(const QColor &colour, int w = 40, int h = 30)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    TestDatabase database;
+    Session session;
+};
+
+} // namespace shopdesk::test
