@@ -2,7 +2,9 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace shopdesk {
 
@@ -57,7 +59,16 @@ bool DbConnection::openSqlite(const QString &path)
     session_.clear();
     // A file that is not a database opens fine; the first read tells.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("pragma journal_mode=wal")) || !q.exec(QStringLiteral("pragma synchronous=full"))) {
+    // Switching a new file to WAL needs it alone: SQLite answers "locked" at
+    // once, without waiting, while another connection creates the tables, so
+    // wait here as long as for any other lock.
+    QDeadlineTimer patience(Dialect::lockWaitMs);
+    bool inWal = q.exec(QStringLiteral("pragma journal_mode=wal"));
+    while (!inWal && q.lastError().nativeErrorCode() == QLatin1String("5") && !patience.hasExpired()) {
+        QThread::msleep(20);
+        inWal = q.exec(QStringLiteral("pragma journal_mode=wal"));
+    }
+    if (!inWal || !q.exec(QStringLiteral("pragma synchronous=full"))) {
         error_ = describe(q.lastError());
         q.finish();
         db.close();

@@ -181,6 +181,21 @@ Statement containsSearchOrNamed(const Dialect &dialect, const QString &table, co
     return select(table, columns, column, cond, {pattern, pattern});
 }
 
+Statement prefixSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
+                       const QStringList &columns)
+{
+    return select(table, columns, column, dialect.likeClause(QStringLiteral("$column")),
+                  {dialect.escapeLike(typed) + u'%'});
+}
+
+Statement noRows(const QString &table, const QStringList &columns)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    return select(table, columns, idColumn(*def), QStringLiteral("1=0"), {});
+}
+
 Statement exactMatch(const QString &table, const QString &column, const QVariant &value, const QStringList &columns)
 {
     return select(table, columns, column, QStringLiteral("$column=?"), {value});

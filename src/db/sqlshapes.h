@@ -39,6 +39,11 @@ Statement containsSearch(const Dialect &dialect, const QString &table, const QSt
 Statement containsSearchOrNamed(const Dialect &dialect, const QString &table, const QString &column,
                                 const QString &codeTable, const QString &codeColumn, const QString &nameColumn,
                                 const QString &typed, const QStringList &columns = {});
+// Rows whose column begins with the typed text (matched literally).
+Statement prefixSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
+                       const QStringList &columns = {});
+// A select of the table that finds no row (a list of no one's rows).
+Statement noRows(const QString &table, const QStringList &columns = {});
 // Rows whose column equals the value.
 Statement exactMatch(const QString &table, const QString &column, const QVariant &value,
                      const QStringList &columns = {});

@@ -12,15 +12,15 @@ ListColumn column(const char16_t *header, int width, const char16_t *source)
     return {QString::fromUtf16(header), width, QString::fromUtf16(source)};
 }
 
-// The grid's columns without the photo, which only the window reads.
-const QString gridSelect = QStringLiteral(
-    "select ID,编号,姓名,年龄,性别,性格,类型,收入,手机,电话,身份证,地址,时间,备注 from 客户");
-const QString repairSelect = QStringLiteral("select ID,名称,型号,数量,单价,合计,日期 from 业务费用");
-const QString purchaseSelect = QStringLiteral("select ID,主单据,时间,名称,型号,单位,数量,单价,合计 from 销售详细");
-const QString inIdOrder = QStringLiteral(" order by ID");
+const QString customerTable = QStringLiteral("客户");
+const QString repairTable = QStringLiteral("业务费用");
+const QString purchaseTable = QStringLiteral("销售详细");
 
-// A statement that finds nothing, for keys that belong to no one.
-Statement none(const QString &select) { return {select + QStringLiteral(" where 1=0"), {}}; }
+// The columns each list reads; the grid never reads the photo.
+QStringList columnsOf(const char16_t *names) { return QString::fromUtf16(names).split(u' '); }
+const QStringList gridColumns = columnsOf(u"ID 编号 姓名 年龄 性别 性格 类型 收入 手机 电话 身份证 地址 时间 备注");
+const QStringList repairColumns = columnsOf(u"ID 名称 型号 数量 单价 合计 日期");
+const QStringList purchaseColumns = columnsOf(u"ID 主单据 时间 名称 型号 单位 数量 单价 合计");
 } // namespace
 
 QList<ListColumn> customerGridColumns()
@@ -58,57 +58,49 @@ const QList<SearchEntry> &customerSearchEntries()
     return entries;
 }
 
-QStringList customerSearchCaptions()
-{
-    QStringList out;
-    for (const SearchEntry &e : customerSearchEntries())
-        out << e.caption;
-    return out;
-}
+QStringList customerSearchCaptions() { return searchCaptions(customerSearchEntries()); }
 
-Statement allCustomersStatement() { return {gridSelect + inIdOrder, {}}; }
+Statement allCustomersStatement() { return Sql::selectAll(customerTable, gridColumns); }
 
 Statement customerSearchStatement(const Dialect &dialect, const QString &caption, const QString &typed)
 {
-    for (const SearchEntry &e : customerSearchEntries()) {
-        if (e.caption == caption && Sql::isPlainName(e.column))
-            return {gridSelect + QStringLiteral(" where ") + dialect.likeClause(e.column) + inIdOrder,
-                    {containsPattern(typed)}};
-    }
-    return {};
+    const SearchEntry *e = findSearchEntry(customerSearchEntries(), caption);
+    if (!e)
+        return Statement::invalid(QStringLiteral("no search entry ") + caption);
+    return Sql::containsSearch(dialect, customerTable, e->column, typed, gridColumns);
 }
 
 Statement customersAddedOnStatement(const QDate &day)
 {
-    return {gridSelect + QStringLiteral(" where 时间=?") + inIdOrder, {dateText(day)}};
+    return Sql::exactMatch(customerTable, QStringLiteral("时间"), dateText(day), gridColumns);
 }
 
 Statement repairHistoryStatement(const QString &customerNumber)
 {
     if (customerNumber.isEmpty())
-        return none(repairSelect);
-    return {repairSelect + QStringLiteral(" where 客户=?") + inIdOrder, {customerNumber}};
+        return Sql::noRows(repairTable, repairColumns);
+    return Sql::exactMatch(repairTable, QStringLiteral("客户"), customerNumber, repairColumns);
 }
 
 Statement purchaseHistoryStatement(const QString &customerName)
 {
     if (customerName.isEmpty())
-        return none(purchaseSelect);
-    return {purchaseSelect + QStringLiteral(" where 客户=?") + inIdOrder, {customerName}};
+        return Sql::noRows(purchaseTable, purchaseColumns);
+    return Sql::exactMatch(purchaseTable, QStringLiteral("客户"), customerName, purchaseColumns);
 }
 
 QString orderDayDigits(const QDate &day) { return day.toString(QStringLiteral("yyyyMMdd")); }
 
 Statement purchasesOnDayStatement(const QDate &day)
 {
-    return {purchaseSelect + QStringLiteral(" where 时间=?") + inIdOrder, {orderDayDigits(day)}};
+    return Sql::exactMatch(purchaseTable, QStringLiteral("时间"), orderDayDigits(day), purchaseColumns);
 }
 
 Statement purchasesInMonthStatement(const Dialect &dialect, const QDate &month)
 {
-    // A prefix match: the month's digits begin every day of it.
-    return {purchaseSelect + QStringLiteral(" where ") + dialect.likeClause(QStringLiteral("时间")) + inIdOrder,
-            {escapeLike(month.toString(QStringLiteral("yyyyMM"))) + u'%'}};
+    // The month's digits begin every day of it.
+    return Sql::prefixSearch(dialect, purchaseTable, QStringLiteral("时间"), month.toString(QStringLiteral("yyyyMM")),
+                             purchaseColumns);
 }
 
 } // namespace shopdesk

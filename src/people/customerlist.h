@@ -2,6 +2,7 @@
 // What the customer page lists: the customer grid, its searches and day
 // filter, and a customer's repair-cost and purchase history.
 #include "db/recordtablemodel.h"
+#include "common/searchentry.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -19,11 +20,7 @@ QList<ListColumn> customerGridColumns();
 QList<ListColumn> repairHistoryColumns();
 QList<ListColumn> purchaseHistoryColumns();
 
-// One entry of the search combo: its caption and the column it searches.
-struct SearchEntry {
-    QString caption;
-    QString column;
-};
+// The entries of the search combo.
 const QList<SearchEntry> &customerSearchEntries();
 QStringList customerSearchCaptions();
 

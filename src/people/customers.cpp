@@ -18,36 +18,29 @@ QVariant photoValue(const QByteArray &photo) { return photo.isNull() ? QByteArra
 // touch; the one place that spells the statement of each.
 Statement insertStatement(const Customer &c)
 {
-    QStringList columns;
-    QVariantList values;
-    for (const CustomerTextColumn &col : customerTextColumns()) {
-        columns << col.column;
-        values << c.*col.field;
-    }
-    columns << photoColumn;
-    values << photoValue(c.photo);
-    return Sql::insert(customerTable, columns, values);
+    ColumnValues values;
+    for (const CustomerTextColumn &col : customerTextColumns())
+        values.append({col.column, c.*col.field});
+    values.append({photoColumn, photoValue(c.photo)});
+    return Sql::insert(customerTable, values);
 }
 
 Statement updateStatement(qint64 id, const Customer &c)
 {
-    QStringList columns;
-    QVariantList values;
+    ColumnValues values;
     for (const CustomerTextColumn &col : customerTextColumns()) {
         // The number and the day of addition never change after the addition.
         if (col.field == &Customer::number || col.field == &Customer::added)
             continue;
-        columns << col.column;
-        values << c.*col.field;
+        values.append({col.column, c.*col.field});
     }
-    columns << photoColumn;
-    values << photoValue(c.photo);
-    return Sql::updateById(customerTable, columns, values, id);
+    values.append({photoColumn, photoValue(c.photo)});
+    return Sql::updateById(customerTable, values, id);
 }
 
 bool rowExists(DbConnection &db, qint64 id)
 {
-    return db.scalar(QStringLiteral("select count(*) from 客户 where ID=?"), {id}).toInt() == 1;
+    return db.scalar(Sql::selectById(customerTable, {QStringLiteral("ID")}, id)).isValid();
 }
 } // namespace
 
@@ -82,7 +75,7 @@ bool hasRequiredFields(const Customer &c)
 bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
 {
     const Statement insert = insertStatement(customer);
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     if (!tx.started() || !db.execute(insert))
         return false;
     const qint64 id = db.lastInsertId();
@@ -96,7 +89,7 @@ bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
 bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
 {
     const Statement update = updateStatement(id, customer);
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     // An update of a row deleted meanwhile changes nothing; that is a failure.
     if (!tx.started() || !rowExists(db, id) || !db.execute(update))
         return false;
@@ -105,7 +98,7 @@ bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
 
 bool deleteCustomer(DbConnection &db, qint64 id)
 {
-    Transaction tx(db, true);
+    Transaction tx(db, Tx::Write);
     if (!tx.started() || !db.execute(Sql::deleteById(customerTable, id)))
         return false;
     return tx.commit();
@@ -113,8 +106,12 @@ bool deleteCustomer(DbConnection &db, qint64 id)
 
 std::optional<Customer> readCustomer(DbConnection &db, qint64 id)
 {
+    QStringList columns;
+    for (const CustomerTextColumn &col : customerTextColumns())
+        columns << col.column;
+    columns << photoColumn; // the one read that takes the photo along
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(customerTable, QStringLiteral("ID"), id)) || rs.atEnd())
+    if (!rs.openQuery(Sql::selectById(customerTable, columns, id)) || rs.atEnd())
         return std::nullopt;
     Customer c;
     c.id = id;
@@ -127,10 +124,8 @@ std::optional<Customer> readCustomer(DbConnection &db, qint64 id)
 QStringList lookupTexts(DbConnection &db, const QString &table, const QString &column)
 {
     QStringList out;
-    if (!Sql::isPlainName(table) || !Sql::isPlainName(column))
-        return out;
     RecordSet rs(db);
-    if (!rs.openQuery(QStringLiteral("select %1 from %2 order by ID").arg(column, table)))
+    if (!rs.openQuery(Sql::selectAll(table, {column})))
         return out;
     for (; !rs.atEnd(); rs.moveNext())
         out << rs.readText(0);

@@ -237,7 +237,7 @@ void NavigationTest::customerEntryOpensTheCustomerPage()
     test::Shell s;
     QVERIFY(s.start());
     QVERIFY(s.session().db.execute(
-        Sql::insert(u"客户"_s, {u"编号"_s, u"姓名"_s, u"时间"_s}, {u"KH2012511"_s, u"张三"_s, u"2012年5月1日"_s})));
+        Sql::insert(u"客户"_s, {{u"编号"_s, u"KH2012511"_s}, {u"姓名"_s, u"张三"_s}, {u"时间"_s, u"2012年5月1日"_s}})));
     auto *page = qobject_cast<CustomerPage *>(s.window->pageContent(4));
     QVERIFY(page);
     QCOMPARE(page->customerModel()->rowCount(), 0);

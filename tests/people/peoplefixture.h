@@ -61,21 +61,32 @@ public:
 
     void addRepairCost(const QString &customerNumber, const QString &item)
     {
-        const QStringList columns = QString::fromUtf16(u"业务编号 客户 名称 型号 数量 单价 合计 日期 单据").split(u' ');
-        if (!db().execute(Sql::insert(QStringLiteral("业务费用"), columns,
-                                      {QStringLiteral("YW1"), customerNumber, item, QStringLiteral("M1"),
-                                       QStringLiteral("1"), QStringLiteral("12.5"), QStringLiteral("12.5"),
-                                       QStringLiteral("2012年5月1日"), QStringLiteral("D1")})))
+        if (!db().execute(Sql::insert(QStringLiteral("业务费用"),
+                                      {{QStringLiteral("业务编号"), QStringLiteral("YW1")},
+                                       {QStringLiteral("客户"), customerNumber},
+                                       {QStringLiteral("名称"), item},
+                                       {QStringLiteral("型号"), QStringLiteral("M1")},
+                                       {QStringLiteral("数量"), QStringLiteral("1")},
+                                       {QStringLiteral("单价"), QStringLiteral("12.5")},
+                                       {QStringLiteral("合计"), QStringLiteral("12.5")},
+                                       {QStringLiteral("日期"), QStringLiteral("2012年5月1日")},
+                                       {QStringLiteral("单据"), QStringLiteral("D1")}})))
             qFatal("add repair cost: %s", qPrintable(db().errorText()));
     }
 
     void addSalesLine(const QString &customerName, const QString &item, const QString &day = QStringLiteral("20120501"))
     {
-        const QStringList columns = QString::fromUtf16(u"主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计").split(u' ');
-        if (!db().execute(Sql::insert(QStringLiteral("销售详细"), columns,
-                                      {QStringLiteral("XS1"), QStringLiteral("7"), customerName, day, item,
-                                       QStringLiteral("M2"), QStringLiteral("台"), QStringLiteral("2"),
-                                       QStringLiteral("100.1"), QStringLiteral("200.2")})))
+        if (!db().execute(Sql::insert(QStringLiteral("销售详细"),
+                                      {{QStringLiteral("主单据"), QStringLiteral("XS1")},
+                                       {QStringLiteral("单据"), QStringLiteral("7")},
+                                       {QStringLiteral("客户"), customerName},
+                                       {QStringLiteral("时间"), day},
+                                       {QStringLiteral("名称"), item},
+                                       {QStringLiteral("型号"), QStringLiteral("M2")},
+                                       {QStringLiteral("单位"), QStringLiteral("台")},
+                                       {QStringLiteral("数量"), QStringLiteral("2")},
+                                       {QStringLiteral("单价"), QStringLiteral("100.1")},
+                                       {QStringLiteral("合计"), QStringLiteral("200.2")}})))
             qFatal("add sales line: %s", qPrintable(db().errorText()));
     }
 
