@@ -14,6 +14,7 @@
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"
+#include "users/ui/pageactions.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -30,7 +31,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace shopdesk {
 
@@ -53,15 +53,21 @@ InventoryPage::InventoryPage(Session &session, QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("库存管理"));
     buildControls();
-    connect(&loader_, &QFutureWatcher<QImage>::finished, this, &InventoryPage::pictureLoaded);
+    pictures_ = new BinaryLoader(session_.db, QStringLiteral("库存"), QStringLiteral("img"), this);
+    connect(pictures_, &BinaryLoader::loaded, this, [this](qint64 id, const QByteArray &bytes) {
+        QImage image;
+        image.loadFromData(bytes);
+        showPicture(image);
+        emit pictureLoadEnded(id, !image.isNull());
+    });
+    connect(pictures_, &BinaryLoader::failed, this, [this](qint64 id, const QString &) {
+        showPicture(QImage());
+        emit pictureLoadEnded(id, false);
+    });
+    connect(pictures_, &BinaryLoader::dropped, this, [this](qint64 id) { emit pictureLoadEnded(id, false); });
 }
 
-InventoryPage::~InventoryPage()
-{
-    // A running load keeps only its own copies; it is left to finish alone.
-    abandonLoad();
-    loader_.disconnect(this);
-}
+InventoryPage::~InventoryPage() = default;
 
 void InventoryPage::buildControls()
 {
@@ -69,17 +75,12 @@ void InventoryPage::buildControls()
     toolbar_->setObjectName(QStringLiteral("工具条_库存管理"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolbar_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    const auto tool = [this](const QString &caption, const QString &tip, void (InventoryPage::*slot)()) {
-        QAction *a = toolbar_->addAction(caption);
-        a->setObjectName(QStringLiteral("动作_") + caption);
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    tool(QStringLiteral("增加"), QStringLiteral("增加新的库存数据"), &InventoryPage::addGoods);
-    tool(QStringLiteral("编辑"), QStringLiteral("编辑已有的数据"), &InventoryPage::editGoods);
-    tool(QStringLiteral("删除"), QStringLiteral("删除已有的数据"), &InventoryPage::deleteGoods);
-    tool(QStringLiteral("进货"), QStringLiteral("进货入库数量"), &InventoryPage::stockIn);
-    tool(QStringLiteral("日志"), QStringLiteral("查看进货日记"), &InventoryPage::openStockLog);
+    addPageActions(toolbar_, session_,
+                   {{QStringLiteral("增加"), QStringLiteral("增加新的库存数据"), QStringLiteral("库存新增"), [this] { addGoods(); }},
+                    {QStringLiteral("编辑"), QStringLiteral("编辑已有的数据"), QStringLiteral("库存修改"), [this] { editGoods(); }},
+                    {QStringLiteral("删除"), QStringLiteral("删除已有的数据"), QStringLiteral("库存删除"), [this] { deleteGoods(); }},
+                    {QStringLiteral("进货"), QStringLiteral("进货入库数量"), QStringLiteral("库存进货"), [this] { stockIn(); }},
+                    {QStringLiteral("日志"), QStringLiteral("查看进货日记"), QStringLiteral("进货日志"), [this] { openStockLog(); }}});
     toolbar_->addSeparator();
 
     pagingCaption_ = new QLabel(QStringLiteral("读取中...."), this);
@@ -187,7 +188,9 @@ void InventoryPage::buildControls()
     connect(category_, &QComboBox::currentTextChanged, this, &InventoryPage::filterByCategory);
     connect(overlay, &ClickLabel::clicked, this, &InventoryPage::openCategoryWindow);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryPage::selectionChanged);
-    connect(list_, &QTreeView::doubleClicked, this, &InventoryPage::editGoods);
+    // A double click edits, through the same gate as the toolbar's 编辑.
+    connect(list_, &QTreeView::doubleClicked, this,
+            [this] { runGated(session_, QStringLiteral("库存修改"), [this] { editGoods(); }, this); });
     connect(previewTimer_, &QTimer::timeout, this, &InventoryPage::previewTick);
     connect(zoom, &QToolButton::clicked, this, &InventoryPage::openZoomWindow);
     connect(closeButton, &QToolButton::clicked, this, &InventoryPage::closePreview);
@@ -196,7 +199,6 @@ void InventoryPage::buildControls()
 
 void InventoryPage::openPage()
 {
-    pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
     fillCategoryCombo();
     setUpPaging();
     fillLowStock();
@@ -222,8 +224,6 @@ void InventoryPage::setUpPaging()
 
 void InventoryPage::reload()
 {
-    if (pictureSource_.connection.connectionName.isEmpty())
-        pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
     setUpPaging();
     fillLowStock();
 }
@@ -347,8 +347,6 @@ std::optional<GoodsRow> InventoryPage::selectedGoods() const
 
 void InventoryPage::addGoods()
 {
-    if (!session_.gate(QStringLiteral("库存新增"), this))
-        return;
     // One new-goods window at a time: two would propose the same number.
     if (newGoodsWindow_) {
         goodsWindow_ = newGoodsWindow_;
@@ -366,8 +364,6 @@ void InventoryPage::addGoods()
 
 void InventoryPage::editGoods()
 {
-    if (!session_.gate(QStringLiteral("库存修改"), this))
-        return;
     const std::optional<GoodsRow> row = selectedGoods();
     if (!row) {
         Messages::warn(QStringLiteral("请选择需要修改的数据！"), no, this);
@@ -381,8 +377,6 @@ void InventoryPage::editGoods()
 
 void InventoryPage::deleteGoods()
 {
-    if (!session_.gate(QStringLiteral("库存删除"), this))
-        return;
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
         Messages::warn(QStringLiteral("请选择需要删除的数据！"), no, this);
@@ -402,8 +396,6 @@ void InventoryPage::deleteGoods()
 
 void InventoryPage::stockIn()
 {
-    if (!session_.gate(QStringLiteral("库存进货"), this))
-        return;
     const std::optional<GoodsRow> row = selectedGoods();
     if (!row) {
         Messages::warn(QStringLiteral("请选择需要入库的产品！"), no, this);
@@ -416,8 +408,6 @@ void InventoryPage::stockIn()
 
 void InventoryPage::openStockLog()
 {
-    if (!session_.gate(QStringLiteral("进货日志"), this))
-        return;
     auto *w = new StockLogWindow(session_, this);
     w->open();
 }
@@ -488,62 +478,16 @@ void InventoryPage::openZoomWindow()
         requestPicture(row->id);
 }
 
-bool InventoryPage::pictureLoading() const { return loadRunning_ || pendingId_ >= 0; }
+bool InventoryPage::pictureLoading() const { return pictures_->isLoading(); }
 
 void InventoryPage::requestPicture(qint64 id)
 {
     // Loads only while the page is on screen.
-    if (!isVisible())
-        return;
-    if (loadRunning_ && abandoned_)
-        abandoned_->store(true);
-    pendingId_ = id;
-    if (!loadRunning_)
-        startPendingLoad();
+    if (isVisible())
+        pictures_->request(id);
 }
 
-void InventoryPage::startPendingLoad()
-{
-    if (pendingId_ < 0)
-        return;
-    if (!pictureSource_.isValid())
-        pictureSource_ = PictureSource::of(session_.db, session_.databasePath());
-    loadingId_ = pendingId_;
-    pendingId_ = -1;
-    abandoned_ = std::make_shared<std::atomic_bool>(false);
-    loadRunning_ = true;
-    const PictureSource source = pictureSource_;
-    const qint64 id = loadingId_;
-    const std::shared_ptr<std::atomic_bool> abandoned = abandoned_;
-    loader_.setFuture(QtConcurrent::run([source, id, abandoned] { return loadGoodsPicture(source, id, abandoned.get()); }));
-}
-
-void InventoryPage::pictureLoaded()
-{
-    const qint64 id = loadingId_;
-    const bool abandoned = !abandoned_ || abandoned_->load();
-    const QImage image = loader_.future().resultCount() > 0 ? loader_.result() : QImage();
-    loadingId_ = -1;
-    loadRunning_ = false;
-    if (pendingId_ >= 0) {
-        startPendingLoad();
-        emit pictureLoadEnded(id, false);
-        return;
-    }
-    if (abandoned) {
-        emit pictureLoadEnded(id, false);
-        return;
-    }
-    showPicture(image);
-    emit pictureLoadEnded(id, !image.isNull());
-}
-
-void InventoryPage::abandonLoad()
-{
-    pendingId_ = -1;
-    if (abandoned_)
-        abandoned_->store(true);
-}
+void InventoryPage::abandonLoad() { pictures_->abandon(); }
 
 void InventoryPage::showPicture(const QImage &image)
 {

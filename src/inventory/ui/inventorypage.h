@@ -9,9 +9,8 @@
 
 #include "db/statement.h"
 #include "inventory/inventorylist.h"
-#include "inventory/pictureloader.h"
+#include "db/binaryloader.h"
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
 #include <QTreeView>
@@ -86,11 +85,6 @@ public slots:
     void chooseCategory(const QString &category);
     void fillLowStock();
 
-    void addGoods();
-    void editGoods();
-    void deleteGoods();
-    void stockIn();
-    void openStockLog();
     void exportList();
     void openCategoryWindow();
 
@@ -102,6 +96,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The toolbar's gated actions; the gate is in the action table.
+    void addGoods();
+    void editGoods();
+    void deleteGoods();
+    void stockIn();
+    void openStockLog();
+
     void buildControls();
     void fillCategoryCombo();
     void setUpPaging();
@@ -111,8 +112,6 @@ private:
     void selectGoods(qint64 id);
     void selectionChanged();
     void requestPicture(qint64 id);
-    void startPendingLoad();
-    void pictureLoaded();
     void abandonLoad();
     void placePreview();
     void showPicture(const QImage &image);
@@ -143,16 +142,8 @@ private:
     QString listedEntry_; // search entry
     QString listedText_;  // search text or category
 
-    // One load at a time: a newer request waits in pendingId_ and the
-    // running one is marked abandoned; its result is then dropped.
-    PictureSource pictureSource_;
-    QFutureWatcher<QImage> loader_;
-    std::shared_ptr<std::atomic_bool> abandoned_;
-    qint64 loadingId_ = -1;
-    qint64 pendingId_ = -1;
-    // From the start of a load until its end was handled here (the worker
-    // may be done before its finished signal arrives).
-    bool loadRunning_ = false;
+    // Reads the selected goods' picture off the interface thread.
+    BinaryLoader *pictures_ = nullptr;
 
     QPointer<CategoryWindow> categoryWindow_;
     QPointer<GoodsWindow> goodsWindow_;    // the last one opened
