@@ -1,9 +1,11 @@
 #include "inventoryfixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
+#include "common/ui/photobox.h"
 #include "inventory/ui/goodswindow.h"
 
 #include <QComboBox>
@@ -399,6 +401,7 @@ void GoodsWindowTest::uploadPicture()
     child<QPushButton>(&w, u"按钮_上传"_s)->click();
     QCOMPARE(w.picture(), test::InventoryFixture::pngBytes(Qt::green));
     QVERIFY(!child<QLabel>(&w, u"图片框_图片"_s)->pixmap().isNull());
+    test::saveShot(&w, u"goods-window"_s);
 }
 
 void GoodsWindowTest::categoryWindowFillsCategory()
@@ -423,7 +426,10 @@ void GoodsWindowTest::categoryWindowFillsCategory()
 void GoodsWindowTest::cameraButtonsDisabled()
 {
     test::InventoryFixture f;
+    // As on a workstation without a camera, whatever this machine has.
+    PhotoBox::setCameraCheck([] { return false; });
     GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    PhotoBox::setCameraCheck({});
     QVERIFY(!child<QPushButton>(&w, u"按钮_摄像头"_s)->isEnabled());
     QVERIFY(!child<QPushButton>(&w, u"按钮_拍照"_s)->isEnabled());
     QVERIFY(child<QPushButton>(&w, u"按钮_上传"_s)->isEnabled());

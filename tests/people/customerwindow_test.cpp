@@ -1,5 +1,6 @@
 #include "peoplefixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "common/ui/photobox.h"
@@ -92,16 +93,6 @@ void trigger(CustomerPage &page, const QString &caption)
     child<QAction>(&page, u"动作_"_s + caption)->trigger();
 }
 
-// With SHOPDESK_SCREENSHOTS naming a folder, the widget as shown is saved there.
-void saveShot(QWidget *widget, const QString &name)
-{
-    if (!qEnvironmentVariableIsSet("SHOPDESK_SCREENSHOTS"))
-        return;
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    widget->grab().save(qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u'/' + name + u".png"_s);
-}
-
 QStringList column(const RecordTableModel *model, int c)
 {
     QStringList out;
@@ -148,7 +139,7 @@ void CustomerWindowTest::addStoresEveryControl()
     QCOMPARE(child<QLineEdit>(w, u"编辑框_首拼"_s)->text(), u"O'Neil"_s);
     const QByteArray photo = test::PeopleFixture::pngBytes(Qt::green);
     w->photoBox()->setPicture(photo);
-    saveShot(w, u"customer-add"_s);
+    test::saveShot(w, u"customer-add"_s);
     child<QPushButton>(w, u"按钮1_新增"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
     QVERIFY(!w->isVisible());
@@ -257,7 +248,7 @@ void CustomerWindowTest::editShowsAndStores()
     QCOMPARE(w->photoBox()->picture(), c.photo);
     QCOMPARE(child<QLabel>(w, u"标签_加入时间"_s)->text(), u" 加入时间：旧时间"_s);
 
-    saveShot(w, u"customer-edit"_s);
+    test::saveShot(w, u"customer-edit"_s);
     fillAll(*w, u"王五"_s);
     child<QPushButton>(w, u"按钮1_新增"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改成功"_s, u"OK"_s, MsgIcon::None);
@@ -347,7 +338,7 @@ void CustomerWindowTest::viewIsReadOnly()
             QVERIFY2(e->isReadOnly(), qPrintable(e->objectName()));
     }
     QCOMPARE(child<QLineEdit>(w, u"编辑框_住址"_s)->text(), u"杭州张三"_s);
-    saveShot(w, u"customer-view"_s);
+    test::saveShot(w, u"customer-view"_s);
     // Closing stores nothing.
     child<QPushButton>(w, u"按钮1_关闭"_s)->click();
     QCOMPARE(f.customerText(id, u"姓名"_s), u"张三"_s);
@@ -483,7 +474,7 @@ void CustomerWindowTest::pageHistoryTabs()
     selectRow(page, rowOf(page, u"张三丰"_s));
     QCOMPARE(column(page.repairModel(), 1), QStringList{u"电源"_s});
     page.resize(760, 480);
-    saveShot(&page, u"customer-page"_s);
+    test::saveShot(&page, u"customer-page"_s);
 }
 
 void CustomerWindowTest::pageDayFilter()

@@ -6,6 +6,7 @@
 #include "common/pinyin.h"
 #include "common/textinput.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/photobox.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -144,33 +145,13 @@ void GoodsWindow::buildControls()
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
-    pictureBox_ = new QLabel(group);
-    pictureBox_->setObjectName(QStringLiteral("图片框_图片"));
-    pictureBox_->setFixedSize(160, 160);
-    pictureBox_->setFrameShape(QFrame::StyledPanel);
-    pictureBox_->setAlignment(Qt::AlignCenter);
-    auto *upload = button(QStringLiteral("按钮_上传"), QStringLiteral("上  传"), group);
-    auto *camera = button(QStringLiteral("按钮_摄像头"), QStringLiteral("摄像头"), group);
-    auto *shoot = button(QStringLiteral("按钮_拍照"), QStringLiteral("拍  照"), group);
-    // This build has no camera support (Qt Multimedia is not available).
-    camera->setEnabled(false);
-    shoot->setEnabled(false);
-    camera->setToolTip(QStringLiteral("本机未安装摄像头支持"));
-    for (QPushButton *b : {upload, camera, shoot})
-        b->setAutoDefault(false);
-    connect(upload, &QPushButton::clicked, this, &GoodsWindow::uploadPicture);
-
-    auto *pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(pictureBox_);
-    for (QPushButton *b : {upload, camera, shoot}) {
-        b->setFixedWidth(pictureBox_->width());
-        pictureColumn->addWidget(b);
-    }
-    pictureColumn->addStretch(1);
+    // Picture from a file or from the camera; the box names its controls
+    // as this window always did.
+    photo_ = new PhotoBox(group);
 
     auto *groupLayout = new QHBoxLayout(group);
     groupLayout->addLayout(form, 1);
-    groupLayout->addLayout(pictureColumn);
+    groupLayout->addWidget(photo_, 0, Qt::AlignTop);
 
     auto *save = button(QStringLiteral("按钮_保存"), QStringLiteral("保存(&S)"), this);
     auto *cancel = button(QStringLiteral("按钮_取消"), QStringLiteral("取消(&X)"), this);
@@ -212,16 +193,9 @@ void GoodsWindow::proposeNumber()
     number_->setText(proposed_.number);
 }
 
-void GoodsWindow::setPicture(const QByteArray &bytes)
-{
-    picture_ = bytes;
-    QPixmap pixmap;
-    if (!bytes.isEmpty() && pixmap.loadFromData(bytes))
-        pictureBox_->setPixmap(
-            pixmap.scaled(pictureBox_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        pictureBox_->clear();
-}
+QByteArray GoodsWindow::picture() const { return photo_->picture(); }
+
+void GoodsWindow::setPicture(const QByteArray &bytes) { photo_->setPicture(bytes); }
 
 QString GoodsWindow::supplierCode() const
 {
@@ -350,7 +324,7 @@ GoodsFields GoodsWindow::fieldsFromControls() const
     g.supplierCode = supplierCode();
     g.fits = fits_->text();
     g.description = description_->text();
-    g.picture = picture_;
+    g.picture = photo_->picture();
     return g;
 }
 
@@ -365,21 +339,6 @@ void GoodsWindow::storeEdit()
     Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();
-}
-
-void GoodsWindow::uploadPicture()
-{
-    // Linux file names are case-sensitive, so both spellings are offered.
-    const QString path = Messages::openFileName(
-        QString(), QString(),
-        QStringLiteral("图片文件(*.JPEG,*.gif,*.png,*.bmp) (*.JPG *.jpg *.JPEG *.jpeg *.gif *.GIF *.png *.PNG *.bmp *.BMP)"),
-        this);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    setPicture(file.readAll());
 }
 
 void GoodsWindow::openCategoryWindow()

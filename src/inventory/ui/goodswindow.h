@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace shopdesk {
 
+class PhotoBox;
+
 struct Session;
 class CategoryWindow;
 
@@ -27,7 +29,7 @@ public:
     GoodsWindow(Session &session, Mode mode, const GoodsRow &selected = {}, QWidget *parent = nullptr);
 
     Mode mode() const { return mode_; }
-    QByteArray picture() const { return picture_; }
+    QByteArray picture() const;
     void setPicture(const QByteArray &bytes);
     // The category window opened from this window, while it is open.
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
@@ -38,7 +40,6 @@ signals:
 
 public slots:
     void store();
-    void uploadPicture();
     void openCategoryWindow();
     void setCategory(const QString &text);
 
@@ -59,7 +60,6 @@ private:
     qint64 id_ = 0;
     ProposedNumber proposed_;
     QString proposalDate_;
-    QByteArray picture_;
     QPointer<CategoryWindow> categoryWindow_;
 
     QLineEdit *number_ = nullptr;
@@ -75,7 +75,7 @@ private:
     QLineEdit *barcode_ = nullptr;
     QLineEdit *fits_ = nullptr;
     QLineEdit *description_ = nullptr;
-    QLabel *pictureBox_ = nullptr;
+    PhotoBox *photo_ = nullptr;
 };
 
 } // namespace shopdesk
