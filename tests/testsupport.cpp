@@ -3,6 +3,8 @@
 #include "db/schema.h"
 
 #include <QAtomicInt>
+#include <QBuffer>
+#include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QtGlobal>
@@ -25,6 +27,17 @@ bool testingOnPostgres() { return qEnvironmentVariable("SHOPDESK_TEST_ENGINE") =
 bool postgresServerGiven() { return !qEnvironmentVariableIsEmpty("SHOPDESK_TEST_PG"); }
 
 void installTestEnvironment() {}
+
+QByteArray pngBytes(const QColor &colour, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon)
 {

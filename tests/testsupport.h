@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@ template <typename T> T *child(const QObject *parent, const QString &objectName)
         qFatal("no control %s", qPrintable(objectName));
     return c;
 }
+
+// A small picture of one colour as PNG bytes (goods pictures, photos).
+QByteArray pngBytes(const QColor &colour, int width = 40, int height = 30);
 
 // Why a recorded message differs from the expected one; empty when it matches.
 QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon);

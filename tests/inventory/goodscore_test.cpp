@@ -19,13 +19,7 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(shopdesk::Tx)
 
 namespace {
-template <typename T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using test::child;
 
 GoodsFields fields(const QString &name)
 {

@@ -21,13 +21,7 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-template <typename T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using test::child;
 
 void fillNew(GoodsWindow &w, const QString &name, const QString &price, const QString &quantity)
 {

@@ -70,16 +70,7 @@ public:
 
     int count(const QString &table) { return database.count(table); }
 
-    static QByteArray pngBytes(const QColor &colour, int w = 40, int h = 30)
-    {
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray pngBytes(const QColor &colour, int w = 40, int h = 30) { return test::pngBytes(colour, w, h); }
 
     TestDatabase database;
     Session session;

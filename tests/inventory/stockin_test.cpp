@@ -25,13 +25,7 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-template <typename T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
+using test::child;
 
 // The goods list row of the goods, as the inventory page hands it over.
 GoodsRow listRow(test::InventoryFixture &f, qint64 id)
