@@ -1,6 +1,8 @@
 #include "inventoryfixture.h"
 #include "testregistry.h"
 
+#include "common/ui/readfailure.h"
+
 #include "common/gbk.h"
 #include "common/messages.h"
 #include "inventory/inventorylist.h"
@@ -82,6 +84,7 @@ private slots:
     void gateBeforeSelection();
     void toolbarOpensWindows();
     void exportWritesList();
+    void unreadableListSaysSo();
     void previewLoadsOnWorker();
     void previewTimerAndAbandon();
     void keepsPlaceAfterEditAndStockIn();
@@ -424,6 +427,30 @@ void InventoryPageTest::exportWritesList()
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(toGbk(u"编号\t单据\t"_s)));
     QVERIFY(lines[1].contains(toGbk(u"\t澄枫电脑科技\t6\t"_s)));
+}
+
+void InventoryPageTest::unreadableListSaysSo()
+{
+    // A missing goods table stands for any read the database refuses: the
+    // page says so instead of showing a short or empty list as if whole.
+    test::InventoryFixture f;
+    f.addGoods(u"甲"_s, u"3"_s, u"2"_s);
+    InventoryPage page(f.session);
+    QVERIFY(f.db().execute(Statement(u"drop table 库存"_s)));
+    MessageRecorder rec;
+    page.openPage();
+    QVERIFY(!rec.entries.isEmpty());
+    SHOPDESK_VERIFY_MESSAGE(rec, readFailureText(), u"NO"_s, MsgIcon::Warning);
+    QCOMPARE(page.goodsList()->model()->rowCount(), 0);
+
+    // The export of that list fails instead of writing a short file.
+    rec.clear();
+    const QString path = f.database.runDirectory() + u"/goods"_s;
+    rec.fileNames << path;
+    click(page, u"按钮_库存导出Excel"_s);
+    QVERIFY(!rec.entries.isEmpty());
+    QCOMPARE(rec.last().icon, MsgIcon::Critical);
+    QVERIFY(rec.last().text.startsWith(u"不能将数据写入"_s));
 }
 
 void InventoryPageTest::previewLoadsOnWorker()

@@ -4,6 +4,7 @@
 #include "common/numbertext.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/readfailure.h"
 #include "db/recordset.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
@@ -265,7 +266,7 @@ void InventoryPage::selectGoods(qint64 id)
 
 void InventoryPage::fillGoods(const Statement &statement)
 {
-    goods_->fillGoods(session_.db, statement);
+    reportUnlessFilled(goods_->fillGoods(session_.db, statement), this);
 }
 
 void InventoryPage::showPage(int page)
@@ -333,8 +334,9 @@ void InventoryPage::chooseCategory(const QString &category)
 
 void InventoryPage::fillLowStock()
 {
-    lowStock_->fillLowStock(session_.db,
-                            lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
+    reportUnlessFilled(lowStock_->fillLowStock(
+                           session_.db, lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足")))),
+                       this);
 }
 
 std::optional<GoodsRow> InventoryPage::selectedGoods() const

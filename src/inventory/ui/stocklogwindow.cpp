@@ -1,6 +1,7 @@
 #include "inventory/ui/stocklogwindow.h"
 
 #include "common/clock.h"
+#include "common/ui/readfailure.h"
 #include "common/datetext.h"
 #include "common/ui/lineboxes.h"
 #include "db/recordset.h"
@@ -144,11 +145,11 @@ StockLogLine StockLogWindow::selectedLine() const
 void StockLogWindow::fillFrom(const Statement &statement)
 {
     RecordSet rs(session_.db);
-    if (statement.isValid() && rs.openQuery(statement))
-        model_->fill(rs, true);
-    else
+    const bool filled = rs.openQuery(statement) && model_->fill(rs, true);
+    if (!filled)
         model_->clear();
     updateTotal();
+    reportUnlessFilled(filled, this);
 }
 
 void StockLogWindow::updateTotal()

@@ -1,6 +1,7 @@
 #include "people/ui/customerpage.h"
 
 #include "common/clock.h"
+#include "common/ui/readfailure.h"
 #include "common/messages.h"
 #include "common/ui/exportgrid.h"
 #include "common/ui/formkit.h"
@@ -117,11 +118,10 @@ void CustomerPage::listAll() { fillCustomers(allCustomersStatement()); }
 void CustomerPage::fillList(RecordTableModel *model, const Statement &statement)
 {
     RecordSet rs(session_.db);
-    if (!statement.isValid() || !rs.openQuery(statement)) {
+    const bool filled = rs.openQuery(statement) && model->fill(rs);
+    if (!filled)
         model->clear();
-        return;
-    }
-    model->fill(rs);
+    reportUnlessFilled(filled, this);
 }
 
 void CustomerPage::fillCustomers(const Statement &statement)
