@@ -121,9 +121,9 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     setCentralWidget(central);
 
     buildStatusBar();
-    for (const PageSpec &spec : pageRegistry()) {
-        if (spec.factory)
-            setPageContent(spec.tab, spec.factory(*session_));
+    for (const PageEntry &entry : pageRegistry()) {
+        if (entry.factory)
+            setPageContent(entry.tab, entry.factory(*session_));
     }
 
     logo_ = new QLabel(this);
@@ -207,13 +207,13 @@ void MainWindow::buildPages()
     tabs_->setObjectName(QStringLiteral("选择夹1"));
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
-    for (const PageSpec &spec : pageRegistry()) {
+    for (const PageEntry &entry : pageRegistry()) {
         auto *pageWidget = new QWidget(tabs_);
         auto *layout = new QVBoxLayout(pageWidget);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         pages_.append(pageWidget);
-        tabs_->addTab(pageWidget, spec.tabCaption);
+        tabs_->addTab(pageWidget, entry.tabCaption);
     }
     navigationPicture_ = new QLabel(pages_.at(0));
     navigationPicture_->setObjectName(QStringLiteral("图片框_导航"));

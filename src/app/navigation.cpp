@@ -30,9 +30,9 @@ void notBuilt(MainWindow &) {}
 QList<NavEntry> pageEntries()
 {
     QList<NavEntry> out;
-    for (const PageSpec &spec : pageRegistry()) {
-        if (spec.menuItem >= 0)
-            out.append({0, spec.menuItem, spec.menuCaption, spec.menuTip, spec.permission, page(spec.tab)});
+    for (const PageEntry &entry : pageRegistry()) {
+        if (entry.menuItem >= 0)
+            out.append({0, entry.menuItem, entry.menuCaption, entry.menuTip, entry.permission, page(entry.tab)});
     }
     std::sort(out.begin(), out.end(), [](const NavEntry &a, const NavEntry &b) { return a.index < b.index; });
     return out;

@@ -15,7 +15,7 @@ template <typename Page> std::function<QWidget *(Session &)> make()
     return [](Session &session) -> QWidget * { return new Page(session); };
 }
 
-QList<PageSpec> buildRegistry()
+QList<PageEntry> buildRegistry()
 {
     return {
         {0, u"导航"_s, 0, u"起始界面"_s, u"起始界面"_s, {}, {}},
@@ -34,17 +34,17 @@ QList<PageSpec> buildRegistry()
 
 } // namespace
 
-const QList<PageSpec> &pageRegistry()
+const QList<PageEntry> &pageRegistry()
 {
-    static const QList<PageSpec> specs = buildRegistry();
-    return specs;
+    static const QList<PageEntry> entries = buildRegistry();
+    return entries;
 }
 
-const PageSpec *findPageSpec(int tab)
+const PageEntry *findPageEntry(int tab)
 {
-    for (const PageSpec &spec : pageRegistry()) {
-        if (spec.tab == tab)
-            return &spec;
+    for (const PageEntry &entry : pageRegistry()) {
+        if (entry.tab == tab)
+            return &entry;
     }
     return nullptr;
 }

@@ -13,7 +13,7 @@ namespace shopdesk {
 
 struct Session;
 
-struct PageSpec {
+struct PageEntry {
     int tab;                // index in 选择夹1
     QString tabCaption;     // caption of the tab
     int menuItem;           // item in the menu group 管理操作; -1: no menu entry
@@ -26,7 +26,7 @@ struct PageSpec {
 };
 
 // In tab order, one per tab.
-const QList<PageSpec> &pageRegistry();
-const PageSpec *findPageSpec(int tab);
+const QList<PageEntry> &pageRegistry();
+const PageEntry *findPageEntry(int tab);
 
 } // namespace shopdesk

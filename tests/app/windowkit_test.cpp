@@ -209,15 +209,15 @@ void WindowKitTest::okCancelRow()
 
 void WindowKitTest::registryTabsAndMenu()
 {
-    const QList<PageSpec> &specs = pageRegistry();
-    QCOMPARE(specs.size(), int(MainWindow::PageCount));
+    const QList<PageEntry> &pageEntries = pageRegistry();
+    QCOMPARE(pageEntries.size(), int(MainWindow::PageCount));
     QStringList tabCaptions;
-    for (int i = 0; i < specs.size(); ++i) {
-        QCOMPARE(specs.at(i).tab, i);
-        QCOMPARE(findPageSpec(i), &specs.at(i));
-        tabCaptions << specs.at(i).tabCaption;
+    for (int i = 0; i < pageEntries.size(); ++i) {
+        QCOMPARE(pageEntries.at(i).tab, i);
+        QCOMPARE(findPageEntry(i), &pageEntries.at(i));
+        tabCaptions << pageEntries.at(i).tabCaption;
     }
-    QVERIFY(!findPageSpec(specs.size()));
+    QVERIFY(!findPageEntry(pageEntries.size()));
     QCOMPARE(tabCaptions, (QStringList{u"导航"_s, u"库存管理"_s, u"进销管理"_s, u"日常开支"_s, u"客户管理"_s,
                                        u"业务管理"_s, u"员工管理"_s, u"欠款管理"_s, u"营业数据"_s, u"知识库"_s,
                                        u"明细表"_s}));
@@ -225,38 +225,38 @@ void WindowKitTest::registryTabsAndMenu()
     // Every menu entry of 管理操作 is a registry page, with its caption, tip
     // and permission.
     int menuPages = 0;
-    for (const PageSpec &spec : specs) {
-        if (spec.menuItem < 0)
+    for (const PageEntry &pageEntry : pageEntries) {
+        if (pageEntry.menuItem < 0)
             continue;
         ++menuPages;
-        const NavEntry *entry = findNavEntry(0, spec.menuItem);
+        const NavEntry *entry = findNavEntry(0, pageEntry.menuItem);
         QVERIFY(entry);
-        QCOMPARE(entry->caption, spec.menuCaption);
-        QCOMPARE(entry->tooltip, spec.menuTip);
-        QCOMPARE(entry->permission, spec.permission);
+        QCOMPARE(entry->caption, pageEntry.menuCaption);
+        QCOMPARE(entry->tooltip, pageEntry.menuTip);
+        QCOMPARE(entry->permission, pageEntry.permission);
     }
     QCOMPARE(menuPages, 10);
-    QCOMPARE(findPageSpec(3)->permission, u"开支管理"_s);
-    QCOMPARE(findPageSpec(2)->menuCaption, u"销售管理"_s);
-    QCOMPARE(findPageSpec(10)->menuItem, -1);
+    QCOMPARE(findPageEntry(3)->permission, u"开支管理"_s);
+    QCOMPARE(findPageEntry(2)->menuCaption, u"销售管理"_s);
+    QCOMPARE(findPageEntry(10)->menuItem, -1);
 
     test::Shell s;
     auto *tabs = s.window->findChild<QTabWidget *>(u"选择夹1"_s);
-    for (const PageSpec &spec : specs)
-        QCOMPARE(tabs->tabText(spec.tab), spec.tabCaption);
+    for (const PageEntry &pageEntry : pageEntries)
+        QCOMPARE(tabs->tabText(pageEntry.tab), pageEntry.tabCaption);
 }
 
 void WindowKitTest::registryFactories()
 {
     test::Shell s;
-    for (const PageSpec &spec : pageRegistry()) {
-        QWidget *content = s.window->pageContent(spec.tab);
-        if (!spec.factory) {
-            QVERIFY2(!content, qPrintable(spec.tabCaption));
+    for (const PageEntry &pageEntry : pageRegistry()) {
+        QWidget *content = s.window->pageContent(pageEntry.tab);
+        if (!pageEntry.factory) {
+            QVERIFY2(!content, qPrintable(pageEntry.tabCaption));
             continue;
         }
-        QVERIFY2(content, qPrintable(spec.tabCaption));
-        QVERIFY(content->parentWidget() == s.window->page(spec.tab));
+        QVERIFY2(content, qPrintable(pageEntry.tabCaption));
+        QVERIFY(content->parentWidget() == s.window->page(pageEntry.tab));
     }
     QVERIFY(qobject_cast<InventoryPage *>(s.window->pageContent(1)));
     QVERIFY(dynamic_cast<ShellPage *>(s.window->pageContent(1)));
@@ -266,7 +266,7 @@ void WindowKitTest::registryFactories()
     // The factory builds a fresh page on the session it is given.
     test::TempRunDir dir;
     Session session(dir.path());
-    std::unique_ptr<QWidget> made(findPageSpec(1)->factory(session));
+    std::unique_ptr<QWidget> made(findPageEntry(1)->factory(session));
     QCOMPARE(made->objectName(), u"库存管理"_s);
     QVERIFY(qobject_cast<InventoryPage *>(made.get()));
 }
