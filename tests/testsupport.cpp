@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "db/schema.h"
+#include "db/sqlshapes.h"
 
 #include <QAtomicInt>
 #include <QBuffer>
@@ -85,9 +86,14 @@ bool TestDatabase::openAnother(DbConnection &other) const
     return openServer(other, testServer()) && other.setSession(QStringLiteral("set search_path to ") + schema_);
 }
 
+QString TestDatabase::storedText(const QString &table, qint64 id, const QString &column)
+{
+    return db_.scalar(Sql::selectById(table, {column}, id)).toString();
+}
+
 int TestDatabase::count(const QString &table)
 {
-    return db_.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+    return db_.scalar(Sql::countRows(table)).toInt();
 }
 
 } // namespace shopdesk::test

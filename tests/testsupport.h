@@ -64,6 +64,8 @@ public:
     bool openAnother(DbConnection &other) const;
     // Number of rows of a table.
     int count(const QString &table);
+    // One column of the row with that ID as stored ("" when there is no such row).
+    QString storedText(const QString &table, qint64 id, const QString &column);
 
 private:
     TempRunDir dir_;

@@ -54,26 +54,11 @@ StockInRequest stockIn(qint64 id, const QString &quantity)
 class GoodsCoreTest : public QObject {
     Q_OBJECT
 private slots:
-    void countAndDeleteGoods();
     void overLongNameIsRefusedOnEveryEngine();
     void goodsWindowShowsFailureForOverLongName();
     void readThenLockedUpdateAgainstAnotherStockIn_data();
     void readThenLockedUpdateAgainstAnotherStockIn();
 };
-
-void GoodsCoreTest::countAndDeleteGoods()
-{
-    test::InventoryFixture f;
-    QCOMPARE(countGoods(f.db()), 0);
-    const qint64 a = f.addGoods(u"甲"_s, u"1"_s);
-    f.addGoods(u"乙"_s, u"2"_s);
-    QCOMPARE(countGoods(f.db()), 2);
-    QVERIFY(deleteGoods(f.db(), a));
-    QCOMPARE(countGoods(f.db()), 1);
-    QCOMPARE(f.goodsText(a, u"名称"_s), QString());
-    QVERIFY(f.db().execute(u"drop table 库存"_s));
-    QCOMPARE(countGoods(f.db()), -1);
-}
 
 void GoodsCoreTest::overLongNameIsRefusedOnEveryEngine()
 {

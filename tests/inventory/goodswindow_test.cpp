@@ -120,7 +120,7 @@ void GoodsWindowTest::newGoodsStoresRowAndLogLine()
     // The default file's counter is day 201251, number 3: today's next is 4.
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"LK2012514"_s);
     fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
-    w.setPicture(test::InventoryFixture::pngBytes(Qt::red));
+    w.setPicture(test::pngBytes(Qt::red));
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
 
     QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
@@ -141,7 +141,7 @@ void GoodsWindowTest::newGoodsStoresRowAndLogLine()
                            {u"货商"_s, u"1"_s},
                            {u"适用"_s, u"办公室"_s},
                            {u"介绍"_s, u"黑白激光"_s}});
-    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::InventoryFixture::pngBytes(Qt::red));
+    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::pngBytes(Qt::red));
     compareColumns(storedRow(f.db(), u"进货日志"_s, u"1=1"_s), {{u"编号"_s, u"新增"_s},
                                                                  {u"单据"_s, u"LK2012514"_s},
                                                                  {u"名称"_s, u"HP 1020"_s},
@@ -286,8 +286,8 @@ void GoodsWindowTest::editFillsFromRowAndReadsPictureById()
 {
     test::InventoryFixture f;
     // Two rows with the same number: each keeps its own picture.
-    const qint64 first = f.addGoods(u"甲"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red), u"电视机"_s, u"LK1"_s);
-    f.addGoods(u"乙"_s, u"2"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::blue), u"电视机"_s, u"LK1"_s);
+    const qint64 first = f.addGoods(u"甲"_s, u"2"_s, u"10"_s, u"1"_s, test::pngBytes(Qt::red), u"电视机"_s, u"LK1"_s);
+    f.addGoods(u"乙"_s, u"2"_s, u"10"_s, u"1"_s, test::pngBytes(Qt::blue), u"电视机"_s, u"LK1"_s);
     GoodsRow row = rowOf(f, first);
     row.wholesalePrice = u"11"_s;
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
@@ -303,7 +303,7 @@ void GoodsWindowTest::editFillsFromRowAndReadsPictureById()
     QCOMPARE(child<QComboBox>(&w, u"组合框_类别"_s)->currentText(), u"电视机"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_货商"_s)->currentText(), u"澄枫电脑科技"_s);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_备注"_s)->text(), u"介绍甲"_s);
-    QCOMPARE(w.picture(), test::InventoryFixture::pngBytes(Qt::red));
+    QCOMPARE(w.picture(), test::pngBytes(Qt::red));
 }
 
 void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
@@ -331,7 +331,7 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
     supplier->setCurrentIndex(supplier->findText(u"二号"_s));
     child<QLineEdit>(&w, u"编辑框_适用"_s)->setText(u"客厅"_s);
     child<QLineEdit>(&w, u"编辑框_备注"_s)->setText(u"新款"_s);
-    w.setPicture(test::InventoryFixture::pngBytes(Qt::green));
+    w.setPicture(test::pngBytes(Qt::green));
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
     QCOMPARE(rec.texts(), QStringList{u"货物修改成功！"_s});
     QCOMPARE(rec.last().title, u"OK"_s);
@@ -351,7 +351,7 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
                            {u"货商"_s, u"2"_s},
                            {u"适用"_s, u"客厅"_s},
                            {u"介绍"_s, u"新款"_s}});
-    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::InventoryFixture::pngBytes(Qt::green));
+    QCOMPARE(goods.value(u"img"_s).toByteArray(), test::pngBytes(Qt::green));
     // An edit writes no log line.
     QCOMPARE(f.count(u"进货日志"_s), 0);
 
@@ -384,7 +384,7 @@ void GoodsWindowTest::uploadPicture()
     const QString path = f.database.runDirectory() + u"/p.png"_s;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(test::InventoryFixture::pngBytes(Qt::green));
+    file.write(test::pngBytes(Qt::green));
     file.close();
     MessageRecorder rec;
     GoodsWindow w(f.session, GoodsWindow::NewGoods);
@@ -393,7 +393,7 @@ void GoodsWindowTest::uploadPicture()
     QVERIFY(w.picture().isEmpty());
     QVERIFY(rec.lastFilter.startsWith(u"图片文件(*.JPEG,*.gif,*.png,*.bmp)"_s));
     child<QPushButton>(&w, u"按钮_上传"_s)->click();
-    QCOMPARE(w.picture(), test::InventoryFixture::pngBytes(Qt::green));
+    QCOMPARE(w.picture(), test::pngBytes(Qt::green));
     QVERIFY(!child<QLabel>(&w, u"图片框_图片"_s)->pixmap().isNull());
     test::saveShot(&w, u"goods-window"_s);
 }

@@ -8,8 +8,6 @@
 #include "db/sqlshapes.h"
 #include "users/session.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 namespace shopdesk::test {
@@ -65,12 +63,10 @@ public:
 
     QString goodsText(qint64 id, const QString &column)
     {
-        return db().scalar(QStringLiteral("select %1 from 库存 where ID=?").arg(column), {id}).toString();
+        return database.storedText(QStringLiteral("库存"), id, column);
     }
 
     int count(const QString &table) { return database.count(table); }
-
-    static QByteArray pngBytes(const QColor &colour, int w = 40, int h = 30) { return test::pngBytes(colour, w, h); }
 
     TestDatabase database;
     Session session;

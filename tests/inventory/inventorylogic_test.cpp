@@ -174,7 +174,7 @@ void InventoryLogicTest::searchEntries()
 void InventoryLogicTest::listsNeverReadThePicture()
 {
     test::InventoryFixture f;
-    f.addGoods(u"甲"_s, u"1"_s, u"10"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red));
+    f.addGoods(u"甲"_s, u"1"_s, u"10"_s, u"1"_s, test::pngBytes(Qt::red));
     const Dialect &d = f.db().dialect();
     for (const Statement &s : {goodsPageStatement(d, 22, 1), allGoodsStatement(), goodsOfCategoryStatement(u"电视机"_s),
                                goodsSearchStatement(d, u"名称"_s, u"甲"_s), goodsSearchStatement(d, u"进货商"_s, u"澄枫"_s),

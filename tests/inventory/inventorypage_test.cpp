@@ -459,8 +459,8 @@ void InventoryPageTest::previewLoadsOnWorker()
         QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
-    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));
-    f.addGoods(u"乙"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::blue, 80, 60));
+    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));
+    f.addGoods(u"乙"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::blue, 80, 60));
     f.addGoods(u"丙"_s, u"3"_s);
     InventoryPage page(f.session);
     page.resize(900, 560);
@@ -512,7 +512,7 @@ void InventoryPageTest::previewTimerAndAbandon()
         QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"2"_s);
-    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));
+    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));
     InventoryPage page(f.session);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -598,7 +598,7 @@ void InventoryPageTest::previewHidesWithoutPicture()
         QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
-    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::InventoryFixture::pngBytes(Qt::red, 80, 60));
+    f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));
     f.addGoods(u"丙"_s, u"3"_s);
     InventoryPage page(f.session);
     page.resize(900, 560);
@@ -629,7 +629,7 @@ void InventoryPageTest::screenshot()
     const char16_t *quantities[] = {u"12", u"2", u"0", u"5", u"3", u"40"};
     for (int i = 0; i < 6; ++i)
         f.addGoods(QString::fromUtf16(names[i]), QString::fromUtf16(quantities[i]), u"%1"_s.arg(120 + i * 37.5),
-                   i % 2 ? u"2"_s : u"1"_s, test::InventoryFixture::pngBytes(QColor(40 * i, 120, 200), 160, 120));
+                   i % 2 ? u"2"_s : u"1"_s, test::pngBytes(QColor(40 * i, 120, 200), 160, 120));
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
     InventoryPage page(f.session);
     page.resize(900, 560);

@@ -28,7 +28,7 @@ Customer fullCustomer()
     Customer c;
     for (const CustomerTextColumn &col : customerTextColumns())
         c.*col.field = u"值-"_s + col.column;
-    c.photo = test::PeopleFixture::pngBytes(Qt::red);
+    c.photo = test::pngBytes(Qt::red);
     return c;
 }
 } // namespace
@@ -75,7 +75,7 @@ void CustomersTest::updateKeepsNumberAndDay()
     test::PeopleFixture f;
     const qint64 id = f.addCustomer(u"张三"_s, u"KH1"_s);
     Customer changed = fullCustomer();
-    changed.photo = test::PeopleFixture::pngBytes(Qt::blue);
+    changed.photo = test::pngBytes(Qt::blue);
     QVERIFY(updateCustomer(f.db(), id, changed));
     for (const CustomerTextColumn &col : customerTextColumns()) {
         QString expected = u"值-"_s + col.column;

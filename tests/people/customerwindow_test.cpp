@@ -137,7 +137,7 @@ void CustomerWindowTest::addStoresEveryControl()
     QCOMPARE(child<QComboBox>(w, u"组合框_性格"_s)->itemText(0), u"和善"_s);
     fillAll(*w, u"O'Neil"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_首拼"_s)->text(), u"O'Neil"_s);
-    const QByteArray photo = test::PeopleFixture::pngBytes(Qt::green);
+    const QByteArray photo = test::pngBytes(Qt::green);
     w->photoBox()->setPicture(photo);
     test::saveShot(w, u"customer-add"_s);
     child<QPushButton>(w, u"按钮1_新增"_s)->click();
@@ -227,7 +227,7 @@ void CustomerWindowTest::editShowsAndStores()
         c.*col.field = u"旧"_s + col.column;
     c.sex = u"女"_s;
     c.temperament = u"客气"_s;
-    c.photo = test::PeopleFixture::pngBytes(Qt::red);
+    c.photo = test::pngBytes(Qt::red);
     qint64 id = 0;
     QVERIFY(addCustomer(f.db(), c, &id));
 

@@ -9,8 +9,6 @@
 #include "people/customers.h"
 #include "users/session.h"
 
-#include <QBuffer>
-#include <QImage>
 
 namespace shopdesk::test {
 
@@ -92,12 +90,10 @@ public:
 
     QString customerText(qint64 id, const QString &column)
     {
-        return db().scalar(QStringLiteral("select %1 from 客户 where ID=?").arg(column), {id}).toString();
+        return database.storedText(QStringLiteral("客户"), id, column);
     }
 
     int count(const QString &table) { return database.count(table); }
-
-    static QByteArray pngBytes(const QColor &colour, int w = 40, int h = 30) { return test::pngBytes(colour, w, h); }
 
     TestDatabase database;
     Session session;
