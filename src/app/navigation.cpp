@@ -1,5 +1,10 @@
 #include "app/navigation.h"
 
+#include "admin/ui/accountswindow.h"
+#include "admin/ui/basicsettingswindow.h"
+#include "admin/ui/lookupwindow.h"
+#include "admin/ui/passwordwindow.h"
+#include "admin/ui/permissionswindow.h"
 #include "app/aboutwindow.h"
 #include "app/calculator.h"
 #include "app/mainwindow.h"
@@ -23,8 +28,28 @@ auto page(int index)
     return [index](MainWindow &w) { w.showPage(index); };
 }
 
-// A window that is not built yet: the gate has been passed, nothing opens.
-void notBuilt(MainWindow &) {}
+// A function that is not built yet says so once the gate has been passed.
+void notBuilt(MainWindow &w) { Messages::info(u"该功能尚未开放"_s, u"提示"_s, &w); }
+
+// A modal window over the main window, on the session.
+template <typename Window> void runModal(MainWindow &w)
+{
+    Window window(w.session(), &w);
+    w.runDialog(window);
+}
+
+// The lookup window is not modal: one at a time, raised when open already.
+void showLookupWindow(MainWindow &w)
+{
+    if (auto *open = w.findChild<LookupWindow *>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *window = new LookupWindow(w.session(), &w);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
 
 // 管理操作: one entry per business page of the registry, in menu order.
 QList<NavEntry> pageEntries()
@@ -43,9 +68,9 @@ QList<NavEntry> buildEntries()
     const int T = NavEntry::Toolbar;
     return pageEntries() + QList<NavEntry>{
         // 基本操作
-        {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, notBuilt},
+        {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, runModal<BasicSettingsWindow>},
         {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s, notBuilt},
-        {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, notBuilt},
+        {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, showLookupWindow},
         {1, 3, u"计划任务"_s, {}, u"计划任务"_s, notBuilt},
         // 系统数据
         {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s, notBuilt},
@@ -56,8 +81,8 @@ QList<NavEntry> buildEntries()
              w.setExitChoice(3);
              w.openExitWindow();
          }},
-        {2, 3, u"权限管理"_s, u"权限管理"_s, u"权限管理"_s, notBuilt},
-        {2, 4, u"用户管理"_s, u"用户管理"_s, u"用户管理"_s, notBuilt},
+        {2, 3, u"权限管理"_s, u"权限管理"_s, u"权限管理"_s, runModal<PermissionsWindow>},
+        {2, 4, u"用户管理"_s, u"用户管理"_s, u"用户管理"_s, runModal<AccountsWindow>},
         // 工具条1
         {T, 0, u"关于我们"_s, u"关于我们"_s, {},
          [](MainWindow &w) {
@@ -72,7 +97,7 @@ QList<NavEntry> buildEntries()
                  Messages::info(u"本机没有安装计算器程序（如 gnome-calculator、galculator 或 xcalc）。"_s,
                                 Messages::defaultTitle, &w);
          }},
-        {T, 3, u"密码修改"_s, u"用户密码修改"_s, u"密码修改"_s, notBuilt},
+        {T, 3, u"密码修改"_s, u"用户密码修改"_s, u"密码修改"_s, runModal<PasswordWindow>},
         {T, 4, {}, {}, {}, {}},
         {T, 5, u"供货平台"_s, u"供货平台"_s, u"供货平台"_s,
          [](MainWindow &w) { w.togglePlatformView(); }},

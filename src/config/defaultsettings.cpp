@@ -33,7 +33,9 @@ QList<DefaultSection> defaultSections(const QString &runDirectory)
          {{QStringLiteral("user"), QStringLiteral("0")},
           {QStringLiteral("xname"), QStringLiteral("1")},
           {QStringLiteral("username"), {}},
-          {QStringLiteral("time"), QStringLiteral("2012年4月30日")}}},
+          {QStringLiteral("time"), QStringLiteral("2012年4月30日")},
+          // The password a reset in the account window gives.
+          {QStringLiteral("初始密码"), QStringLiteral("9047")}}},
         {QStringLiteral("库存不足"),
          {{QStringLiteral("库存不足"), QStringLiteral("3")}, {QStringLiteral("业显示"), QStringLiteral("22")}}},
         {QStringLiteral("库存预览"), {{QStringLiteral("预览"), {}}}},

@@ -62,6 +62,7 @@ QString expectedDefaultText(const QString &runDir)
                           "xname=1\n"
                           "username=\n"
                           "time=2012年4月30日\n"
+                          "初始密码=9047\n"
                           "\n"
                           "[库存不足]\n"
                           "库存不足=3\n"

@@ -1,0 +1,62 @@
+#pragma once
+// The small lookup lists other screens offer in their combo boxes (units,
+// suppliers, positions, brands, ...): one table each with an autonumber, a
+// name column and a note column. Rows are added and renamed; none is deleted.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace shopdesk {
+
+class DbConnection;
+
+struct LookupColumn {
+    QString header;
+    int width = 40;
+};
+
+// One page of the lookup window: its table and the names of its controls.
+struct LookupPage {
+    int tabControl = 1; // 1: the upper tabs, 2: the lower ones
+    QString tabText;
+    QString table;
+    QString nameColumn;
+    QString noteColumn;
+    QString listName;
+    QList<LookupColumn> columns; // ID, name, note (suppliers: ID, name, 数值, 备注)
+    QString nameField;
+    QString noteField;
+    QString button;
+};
+
+// Every page, upper tabs first, in tab order.
+const QList<LookupPage> &lookupPages();
+const LookupPage *findLookupPage(const QString &table);
+
+inline const QString categoryTable = QStringLiteral("分类");
+inline const QString supplierTable = QStringLiteral("货商");
+
+// The columns a page's list shows, in order.
+QStringList listedLookupColumns(const LookupPage &page);
+
+// The longest text a column takes; -1 for a column without a limit.
+int lookupTextLimit(const QString &table, const QString &column);
+
+// "单位名称不能为空！" and the like: the table's name + "名称不能为空！".
+QString emptyNameMessage(const LookupPage &page);
+
+// Adds / changes a row of a generic page in one write transaction. A change
+// of a row that no longer exists fails.
+bool addLookupRow(DbConnection &db, const LookupPage &page, const QString &name, const QString &note);
+bool changeLookupRow(DbConnection &db, const LookupPage &page, qint64 id, const QString &name, const QString &note);
+
+// The 数值 of the table's last row (ID order) plus one, as a whole number;
+// 1 for an empty table (or a last value that is no number).
+qint64 nextLookupNumber(DbConnection &db, const QString &table, bool *ok = nullptr);
+// A new supplier gets the next number, drawn in the same write transaction
+// as the insert so that two workstations do not draw the same one.
+bool addSupplier(DbConnection &db, const QString &name, const QString &note, qint64 *number = nullptr);
+// Renames a supplier and sets its note; its number stays.
+bool changeSupplier(DbConnection &db, qint64 id, const QString &name, const QString &note);
+
+} // namespace shopdesk

@@ -1,0 +1,257 @@
+#include "users/accounts.h"
+
+#include "common/passwordhash.h"
+#include "config/settings.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/schema.h"
+#include "db/sqlshapes.h"
+#include "users/permissions.h"
+
+namespace shopdesk {
+
+namespace {
+const QString kUsers = QStringLiteral("User1");
+const QString kTemplates = QStringLiteral("权限策略");
+const QString kCatalogue = QStringLiteral("权限");
+
+int textLimit(const QString &table, const QString &column)
+{
+    if (const TableDef *t = findTable(table)) {
+        for (const ColumnDef &c : t->columns) {
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.type == ColumnType::Text50 ? 50 : c.type == ColumnType::Text255 ? 255 : -1;
+        }
+    }
+    return -1;
+}
+
+// Every row of the statement, each read by `read`; *ok false on a failed read.
+template <typename Row, typename Read> QList<Row> readAll(DbConnection &db, const Statement &st, bool *ok, Read read)
+{
+    QList<Row> out;
+    RecordSet rs(db);
+    bool opened = rs.openQuery(st);
+    for (; opened && !rs.atEnd(); rs.moveNext())
+        out.append(read(rs));
+    const bool whole = opened && !rs.failed();
+    if (ok)
+        *ok = whole;
+    return whole ? out : QList<Row>{};
+}
+
+// The stored role of the account, or nothing when there is no such row.
+bool storedRole(DbConnection &db, qint64 id, QString *role)
+{
+    RecordSet rs(db);
+    if (id <= 0 || !rs.openQuery(Sql::selectById(kUsers, {QStringLiteral("jurisdiction")}, id)) || rs.atEnd())
+        return false;
+    *role = rs.readText(0);
+    return true;
+}
+
+bool nameTaken(DbConnection &db, const QString &userName, bool *ok)
+{
+    RecordSet rs(db);
+    *ok = rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName, {QStringLiteral("numbers")}));
+    // Compared here too: a server's collation may ignore case or trailing blanks.
+    for (; *ok && !rs.atEnd(); rs.moveNext()) {
+        if (rs.readText(0) == userName)
+            return true;
+    }
+    *ok = *ok && !rs.failed();
+    return false;
+}
+
+AccountResult runUpdate(DbConnection &db, Transaction &tx, const Statement &st)
+{
+    if (!db.execute(st) || !tx.commit())
+        return AccountResult::Failed;
+    return AccountResult::Done;
+}
+} // namespace
+
+QList<AccountRow> listAccounts(DbConnection &db, bool *ok)
+{
+    return readAll<AccountRow>(db, Sql::selectAll(kUsers, {QStringLiteral("id"), QStringLiteral("numbers"),
+                                                           QStringLiteral("jurisdiction")}),
+                               ok, [](RecordSet &rs) {
+                                   return AccountRow{rs.readText(0).toLongLong(), rs.readText(1), rs.readText(2)};
+                               });
+}
+
+QList<RoleTemplate> listRoleTemplates(DbConnection &db, bool *ok)
+{
+    return readAll<RoleTemplate>(
+        db, Sql::selectAll(kTemplates, {QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("权限策略")}), ok,
+        [](RecordSet &rs) { return RoleTemplate{rs.readText(0).toLongLong(), rs.readText(1), rs.readText(2)}; });
+}
+
+QList<PermissionEntry> listPermissionNames(DbConnection &db, bool *ok)
+{
+    return readAll<PermissionEntry>(db, Sql::selectAll(kCatalogue, {QStringLiteral("ID"), QStringLiteral("权限名称")}),
+                                    ok, [](RecordSet &rs) {
+                                        return PermissionEntry{rs.readText(0).toLongLong(), rs.readText(1)};
+                                    });
+}
+
+QString templatePermissions(const QList<RoleTemplate> &templates, const QString &roleName)
+{
+    for (const RoleTemplate &t : templates) {
+        if (t.name == roleName)
+            return t.permissionText;
+    }
+    return QString();
+}
+
+QString accountPermissions(DbConnection &db, const QString &userName)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName,
+                                      {QStringLiteral("numbers"), QStringLiteral("权限")})))
+        return QString();
+    for (; !rs.atEnd(); rs.moveNext()) {
+        if (rs.readText(0) == userName)
+            return rs.readText(1);
+    }
+    return QString();
+}
+
+int maxUserNameLength() { return textLimit(kUsers, QStringLiteral("numbers")); }
+int maxRoleLength() { return textLimit(kUsers, QStringLiteral("jurisdiction")); }
+
+AccountResult addAccount(DbConnection &db, const QString &actorRole, const QString &userName,
+                         const QString &password, const QString &role, const QString &permissionText)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return AccountResult::Failed;
+    bool ok = false;
+    if (nameTaken(db, userName, &ok))
+        return AccountResult::NameExists;
+    if (!ok)
+        return AccountResult::Failed;
+    if (userName.isEmpty())
+        return AccountResult::EmptyName;
+    if (password.isEmpty())
+        return AccountResult::EmptyPassword;
+    if (isAdministratorRole(role) && !isAdministratorRole(actorRole))
+        return AccountResult::NeedAdministrator;
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty())
+        return AccountResult::Failed;
+    return runUpdate(db, tx,
+                     Sql::insert(kUsers, {{QStringLiteral("numbers"), userName},
+                                          {QStringLiteral("cipher"), hash},
+                                          {QStringLiteral("jurisdiction"), role},
+                                          {QStringLiteral("权限"), permissionText}}));
+}
+
+AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 id, const QString &password,
+                            const QString &role, const QString &permissionText)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return AccountResult::Failed;
+    QString current;
+    if (!storedRole(db, id, &current))
+        return AccountResult::NotFound;
+    if ((isAdministratorRole(current) || isAdministratorRole(role)) && !isAdministratorRole(actorRole))
+        return AccountResult::NeedAdministrator;
+    ColumnValues values{{QStringLiteral("jurisdiction"), role}, {QStringLiteral("权限"), permissionText}};
+    // An empty box keeps the password: an empty one could never log in again.
+    if (!password.isEmpty()) {
+        const QString hash = hashPassword(password);
+        if (hash.isEmpty())
+            return AccountResult::Failed;
+        values.prepend({QStringLiteral("cipher"), hash});
+    }
+    return runUpdate(db, tx, Sql::updateById(kUsers, values, id));
+}
+
+AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 id, const QString &initialPassword)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return AccountResult::Failed;
+    QString current;
+    if (!storedRole(db, id, &current))
+        return AccountResult::NotFound;
+    if (isAdministratorRole(current) && !isAdministratorRole(actorRole))
+        return AccountResult::NeedAdministrator;
+    const QString hash = hashPassword(initialPassword);
+    if (initialPassword.isEmpty() || hash.isEmpty())
+        return AccountResult::Failed;
+    return runUpdate(db, tx, Sql::updateById(kUsers, {{QStringLiteral("cipher"), hash}}, id));
+}
+
+AccountResult deleteAccount(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return AccountResult::Failed;
+    QString current;
+    if (!storedRole(db, id, &current))
+        return AccountResult::NotFound;
+    return runUpdate(db, tx, Sql::deleteById(kUsers, id));
+}
+
+OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, const QString &oldPassword,
+                                    const QString &newPassword, const QString &confirmation)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return OwnPasswordResult::Failed;
+    RecordSet rs(db);
+    qint64 id = 0;
+    QString stored;
+    if (rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName,
+                                     {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")}))) {
+        for (; !rs.atEnd(); rs.moveNext()) {
+            if (rs.readText(1) == userName) {
+                id = rs.readText(0).toLongLong();
+                stored = rs.readText(2);
+                break;
+            }
+        }
+    }
+    rs.close();
+    if (id <= 0 || !verifyPassword(stored, oldPassword))
+        return OwnPasswordResult::WrongOldPassword;
+    if (newPassword != confirmation)
+        return OwnPasswordResult::Mismatch;
+    // The login refuses an empty password, so an empty one would lock the user out.
+    if (newPassword.isEmpty())
+        return OwnPasswordResult::EmptyNewPassword;
+    const QString hash = hashPassword(newPassword);
+    if (hash.isEmpty() || !db.execute(Sql::updateById(kUsers, {{QStringLiteral("cipher"), hash}}, id)) || !tx.commit())
+        return OwnPasswordResult::Failed;
+    return OwnPasswordResult::Changed;
+}
+
+bool setAccountPermissions(DbConnection &db, qint64 accountId, const QString &permissionText)
+{
+    Transaction tx(db, Tx::Write);
+    QString current;
+    if (!tx.started() || !storedRole(db, accountId, &current))
+        return false;
+    return db.execute(Sql::updateById(kUsers, {{QStringLiteral("权限"), permissionText}}, accountId)) && tx.commit();
+}
+
+bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started() || templateId <= 0
+        || !db.scalar(Sql::selectById(kTemplates, {QStringLiteral("ID")}, templateId)).isValid())
+        return false;
+    return db.execute(Sql::updateById(kTemplates, {{QStringLiteral("权限策略"), permissionText}}, templateId))
+           && tx.commit();
+}
+
+QString initialPasswordSetting(const Settings &settings)
+{
+    const QString value = settings.read(QStringLiteral("User1"), QStringLiteral("初始密码"));
+    return value.isEmpty() ? QStringLiteral("9047") : value;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,82 @@
+#pragma once
+// Account administration over User1: adding, changing, resetting and
+// deleting accounts, the role templates (权限策略) and the permission
+// catalogue (权限). Passwords are stored as hashes only.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace shopdesk {
+
+class DbConnection;
+class Settings;
+
+struct AccountRow {
+    qint64 id = 0;
+    QString name; // numbers
+    QString role; // jurisdiction
+};
+
+struct RoleTemplate {
+    qint64 id = 0;
+    QString name;           // 名称
+    QString permissionText; // 权限策略
+};
+
+struct PermissionEntry {
+    qint64 id = 0;
+    QString name; // 权限名称
+};
+
+// Every account / role template / permission name, in table order. *ok is
+// false when the table could not be read whole.
+QList<AccountRow> listAccounts(DbConnection &db, bool *ok = nullptr);
+QList<RoleTemplate> listRoleTemplates(DbConnection &db, bool *ok = nullptr);
+QList<PermissionEntry> listPermissionNames(DbConnection &db, bool *ok = nullptr);
+
+// The permission text of the first template of that name; "" when none is.
+QString templatePermissions(const QList<RoleTemplate> &templates, const QString &roleName);
+// The stored permission text of the account named exactly so.
+QString accountPermissions(DbConnection &db, const QString &userName);
+
+// The longest user name, password and role the table holds.
+int maxUserNameLength();
+int maxRoleLength();
+
+enum class AccountResult {
+    Done,
+    NameExists,        // "用户名存在！"
+    EmptyName,         // "用户名不能为空！"
+    EmptyPassword,     // "用户密码不能为空！"
+    NeedAdministrator, // an administrator account or role touched by a non-administrator
+    NotFound,          // no account with that ID (deleted meanwhile, or none chosen)
+    Failed,            // the database refused
+};
+
+// Adds an account with the role's template permissions. Only an
+// administrator (actorRole "管理员") may create an administrator.
+AccountResult addAccount(DbConnection &db, const QString &actorRole, const QString &userName,
+                         const QString &password, const QString &role, const QString &permissionText);
+// Sets role and permission text of the account and, when a password is
+// given, its password. An administrator account is changed, and the role
+// "管理员" given, only by an administrator.
+AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 id, const QString &password,
+                            const QString &role, const QString &permissionText);
+// Sets the password to `initialPassword`; an administrator's password is
+// reset only by an administrator.
+AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 id, const QString &initialPassword);
+AccountResult deleteAccount(DbConnection &db, qint64 id);
+
+enum class OwnPasswordResult { Changed, WrongOldPassword, Mismatch, EmptyNewPassword, Failed };
+// The logged-in user's own password change.
+OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, const QString &oldPassword,
+                                    const QString &newPassword, const QString &confirmation);
+
+// Replaces the permission text of an account / a role template.
+bool setAccountPermissions(DbConnection &db, qint64 accountId, const QString &permissionText);
+bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText);
+
+// The initial password of a reset: [User1] 初始密码, "9047" when unset.
+QString initialPasswordSetting(const Settings &settings);
+
+} // namespace shopdesk
