@@ -168,7 +168,7 @@ void BasicSettingsTest::documentPageWritesItsKeys()
     }
     QCOMPARE(f.session.settings.read(u"入库单据开头"_s, u"单据结尾"_s), u"41"_s);
     // The stock-in counter drives the next number.
-    const ProposedNumber next = proposeNumber(f.session.settings, DocumentKind::StockIn);
+    const ProposedNumber next = proposeNumber(f.session.settings, DocumentKind::Goods);
     QCOMPARE(next.number, u"RK"_s + dayDigits(Clock::today()) + u"42"_s);
 }
 

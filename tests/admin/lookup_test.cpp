@@ -171,13 +171,14 @@ void LookupTest::brandModifyRenamesThatRowOnly()
     doubleClick(w, u"品牌"_s, 0);
     child<QLineEdit>(&w, u"编辑框_品牌名称"_s)->setText(u"海尔冰箱"_s);
     child<QPushButton>(&w, u"按钮_品牌新增"_s)->click();
+    const qint64 other = w.model(u"品牌"_s)->text(1, 0).toLongLong();
     QCOMPARE(f.database.storedText(u"品牌"_s, 1, u"品牌"_s), u"海尔冰箱"_s);
-    QCOMPARE(f.database.storedText(u"品牌"_s, 2, u"品牌"_s), u"格力空调"_s);
-    QCOMPARE(f.database.storedText(u"品牌"_s, 2, u"备注"_s), u"n"_s);
+    QCOMPARE(f.database.storedText(u"品牌"_s, other, u"品牌"_s), u"格力空调"_s);
+    QCOMPARE(f.database.storedText(u"品牌"_s, other, u"备注"_s), u"n"_s);
 
     // A row deleted meanwhile: the change fails and says so.
     doubleClick(w, u"品牌"_s, 1);
-    QVERIFY(f.db().execute(Sql::deleteById(u"品牌"_s, 2)));
+    QVERIFY(f.db().execute(Sql::deleteById(u"品牌"_s, other)));
     child<QPushButton>(&w, u"按钮_品牌新增"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败！"_s, u"ON"_s, MsgIcon::None);
     QCOMPARE(f.count(u"品牌"_s), 1);

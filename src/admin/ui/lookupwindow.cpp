@@ -88,8 +88,9 @@ QWidget *LookupWindow::makePage(const LookupPage &def)
 
     p.model = new RecordTableModel(this);
     QList<ListColumn> columns;
+    const QStringList sources = listedLookupColumns(def);
     for (int c = 0; c < def.columns.size(); ++c) {
-        ListColumn col{def.columns[c].header, def.columns[c].width, QString()};
+        ListColumn col{def.columns[c].header, def.columns[c].width, sources.value(c)};
         // The ID and the supplier / category numbers are numbers.
         if (c == 0 || (c == 2 && (def.table == supplierTable || def.table == categoryTable)))
             col.alignment = Qt::AlignRight | Qt::AlignVCenter;
