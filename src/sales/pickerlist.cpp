@@ -31,7 +31,7 @@ QList<ListColumn> columnsFor(const QString &priceColumn)
 
 QString priceColumnFor(const QString &customerType)
 {
-    return customerType == QLatin1String("同行") ? QStringLiteral("批价") : QStringLiteral("出价");
+    return customerType == u"同行" ? QStringLiteral("批价") : QStringLiteral("出价");
 }
 
 const QList<SearchEntry> &pickerSearchEntries()

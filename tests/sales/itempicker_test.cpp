@@ -76,7 +76,7 @@ private slots:
 void ItemPickerTest::opensWithTypesAndEmptyList()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     QCOMPARE(p.windowTitle(), u"选中物品"_s);
@@ -109,9 +109,9 @@ void ItemPickerTest::opensWithTypesAndEmptyList()
 void ItemPickerTest::searchFillsAndEmptyTextEmpties()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s});
-    f.addGoods({.name = u"冰箱"_s});
-    f.addGoods({.name = u"电饭煲"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s));
+    f.addGoods(test::GoodsValues::named(u"冰箱"_s));
+    f.addGoods(test::GoodsValues::named(u"电饭煲"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     searchFor(p, u"名称"_s, u"电"_s);
@@ -126,7 +126,7 @@ void ItemPickerTest::searchFillsAndEmptyTextEmpties()
 void ItemPickerTest::hostileSearchFindsNothing()
 {
     test::SalesFixture f;
-    const qint64 id = f.addGoods({.name = u"电视"_s, .quantity = u"5"_s});
+    const qint64 id = f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"5"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     MessageRecorder rec;
@@ -142,8 +142,8 @@ void ItemPickerTest::hostileSearchFindsNothing()
 void ItemPickerTest::customerTypeRelistsWithItsPrice()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .quantity = u"2"_s, .wholesale = u"90.5"_s, .retail = u"100"_s});
-    f.addGoods({.name = u"冰箱"_s, .quantity = u"1"_s, .wholesale = u"1800"_s, .retail = u"2000"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"2"_s).withWholesale(u"90.5"_s).withRetail(u"100"_s));
+    f.addGoods(test::GoodsValues::named(u"冰箱"_s).withQuantity(u"1"_s).withWholesale(u"1800"_s).withRetail(u"2000"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     auto *types = child<QComboBox>(&p, u"组合框_分类"_s);
@@ -167,7 +167,7 @@ void ItemPickerTest::customerTypeRelistsWithItsPrice()
 void ItemPickerTest::stockShortThenMerge()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .quantity = u"5"_s, .retail = u"100"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"5"_s).withRetail(u"100"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     t.addLine({u"LK-电视"_s, u"电视"_s, u"M-电视"_s, u"台"_s, u"3"_s, u"100"_s, u"300"_s});
     ItemPicker p(f.session, t.target);
@@ -198,7 +198,7 @@ void ItemPickerTest::stockShortThenMerge()
 void ItemPickerTest::fractionalQuantityWithinStock()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电线"_s, .quantity = u"5"_s, .retail = u"2.2"_s});
+    f.addGoods(test::GoodsValues::named(u"电线"_s).withQuantity(u"5"_s).withRetail(u"2.2"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     MessageRecorder rec;
@@ -233,7 +233,7 @@ void ItemPickerTest::refusals()
     QFETCH(QString, message);
     QFETCH(QString, boxAfter);
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .quantity = u"10"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"10"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     MessageRecorder rec;
@@ -252,7 +252,7 @@ void ItemPickerTest::refusals()
 void ItemPickerTest::materialCostTarget()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电源"_s, .quantity = u"4"_s, .retail = u"35"_s});
+    f.addGoods(test::GoodsValues::named(u"电源"_s).withQuantity(u"4"_s).withRetail(u"35"_s));
     test::StandInTarget t(PickerTargetLayout::materialCosts());
     t.addLine({u"LK-X"_s, u"风扇"_s, u"F1"_s, u"1"_s, u"10"_s, u"10"_s});
     ItemPicker p(f.session, t.target);
@@ -286,8 +286,8 @@ void ItemPickerTest::materialCostTarget()
 void ItemPickerTest::doubleClickProposesQuantity()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s});
-    f.addGoods({.name = u"电扇"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s));
+    f.addGoods(test::GoodsValues::named(u"电扇"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     p.show();
@@ -309,14 +309,14 @@ void ItemPickerTest::doubleClickProposesQuantity()
 void ItemPickerTest::keyboardPath()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .quantity = u"9"_s, .retail = u"100"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"9"_s).withRetail(u"100"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     p.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     auto *search = child<QLineEdit>(&p, u"编辑框_查询"_s);
     search->setFocus();
-    QTest::keyClicks(search, u"电视"_s);
+    search->setText(u"电视"_s);
     QCOMPARE(p.goods()->rowCount(), 1);
     // Enter in the search box: to the list, first row selected.
     QTest::keyClick(search, Qt::Key_Return);
@@ -337,9 +337,9 @@ void ItemPickerTest::keyboardPath()
 void ItemPickerTest::categoryWindowFilters()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .category = u"电视机"_s});
-    f.addGoods({.name = u"冰箱"_s, .category = u"冰箱类"_s});
-    f.addGoods({.name = u"彩电"_s, .category = u"电视机"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withCategory(u"电视机"_s));
+    f.addGoods(test::GoodsValues::named(u"冰箱"_s).withCategory(u"冰箱类"_s));
+    f.addGoods(test::GoodsValues::named(u"彩电"_s).withCategory(u"电视机"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     p.show();
@@ -361,8 +361,8 @@ void ItemPickerTest::previewShowsAndEnds()
         QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::SalesFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"3"_s);
-    f.addGoods({.name = u"电视"_s, .picture = test::pngBytes(Qt::blue, 80, 60)});
-    f.addGoods({.name = u"电扇"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withPicture(test::pngBytes(Qt::blue, 80, 60)));
+    f.addGoods(test::GoodsValues::named(u"电扇"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
     ItemPicker p(f.session, t.target);
     p.show();

@@ -47,7 +47,7 @@ void PickerListTest::pricesByCustomerType()
     QFETCH(QString, price);
     QFETCH(QString, total);
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .quantity = u"5"_s, .wholesale = u"90.5"_s, .retail = u"100.1"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"5"_s).withWholesale(u"90.5"_s).withRetail(u"100.1"_s));
     PickerListModel m;
     QVERIFY(m.fillGoods(f.db(), pickerAllStatement(), type));
     QCOMPARE(m.rowCount(), 1);
@@ -59,7 +59,7 @@ void PickerListTest::pricesByCustomerType()
 void PickerListTest::rowAsListed()
 {
     test::SalesFixture f;
-    const qint64 id = f.addGoods({.number = u"LK201205011"_s, .name = u"冰箱"_s, .quantity = u"3"_s});
+    const qint64 id = f.addGoods(test::GoodsValues::named(u"冰箱"_s).withNumber(u"LK201205011"_s).withQuantity(u"3"_s));
     PickerListModel m;
     QVERIFY(m.fillGoods(f.db(), pickerAllStatement(), u"老客"_s));
     QStringList headers;
@@ -108,10 +108,10 @@ void PickerListTest::searches()
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s});
-    f.addGoods({.name = u"冰箱"_s});
-    f.addGoods({.name = u"电饭煲"_s});
-    f.addGoods({.name = u"ab%c"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s));
+    f.addGoods(test::GoodsValues::named(u"冰箱"_s));
+    f.addGoods(test::GoodsValues::named(u"电饭煲"_s));
+    f.addGoods(test::GoodsValues::named(u"ab%c"_s));
     const Statement s = pickerSearchStatement(f.db().dialect(), entry, text);
     QVERIFY2(s.isValid(), qPrintable(s.error));
     PickerListModel m;
@@ -122,7 +122,7 @@ void PickerListTest::searches()
 void PickerListTest::hostileSearchChangesNothing()
 {
     test::SalesFixture f;
-    const qint64 id = f.addGoods({.name = u"电视"_s, .quantity = u"5"_s});
+    const qint64 id = f.addGoods(test::GoodsValues::named(u"电视"_s).withQuantity(u"5"_s));
     PickerListModel m;
     for (const QString &text : {u"'; delete from 库存; --"_s, u"' OR '1'='1"_s, QString(QChar(0)) + u"x"_s}) {
         QVERIFY(m.fillGoods(f.db(), pickerSearchStatement(f.db().dialect(), u"名称"_s, text), u"老客"_s));
@@ -136,10 +136,10 @@ void PickerListTest::hostileSearchChangesNothing()
 void PickerListTest::categoryFilter()
 {
     test::SalesFixture f;
-    f.addGoods({.name = u"电视"_s, .category = u"电视机"_s});
-    f.addGoods({.name = u"冰箱"_s, .category = u"冰箱类"_s});
-    f.addGoods({.name = u"彩电"_s, .category = u"电视机"_s});
-    f.addGoods({.name = u"插座"_s, .category = u"电视机配件"_s});
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withCategory(u"电视机"_s));
+    f.addGoods(test::GoodsValues::named(u"冰箱"_s).withCategory(u"冰箱类"_s));
+    f.addGoods(test::GoodsValues::named(u"彩电"_s).withCategory(u"电视机"_s));
+    f.addGoods(test::GoodsValues::named(u"插座"_s).withCategory(u"电视机配件"_s));
     PickerListModel m;
     QVERIFY(m.fillGoods(f.db(), pickerCategoryStatement(u"电视机"_s), u"同行"_s));
     QCOMPARE(names(m), (QStringList{u"电视"_s, u"彩电"_s}));

@@ -12,14 +12,41 @@
 
 namespace shopdesk::test {
 
+// A goods row's values: GoodsValues::named(u"电视"_s).withQuantity(u"3"_s).
 struct GoodsValues {
-    QString number;
+    QString number; // "" : "LK-" + name
     QString name;
     QString quantity = QStringLiteral("5");
     QString wholesale = QStringLiteral("90");
     QString retail = QStringLiteral("100");
     QString category = QStringLiteral("电视机");
     QByteArray picture;
+
+    static GoodsValues named(const QString &name)
+    {
+        GoodsValues g;
+        g.name = name;
+        return g;
+    }
+    GoodsValues withNumber(const QString &v) const { return with(&GoodsValues::number, v); }
+    GoodsValues withQuantity(const QString &v) const { return with(&GoodsValues::quantity, v); }
+    GoodsValues withWholesale(const QString &v) const { return with(&GoodsValues::wholesale, v); }
+    GoodsValues withRetail(const QString &v) const { return with(&GoodsValues::retail, v); }
+    GoodsValues withCategory(const QString &v) const { return with(&GoodsValues::category, v); }
+    GoodsValues withPicture(const QByteArray &v) const
+    {
+        GoodsValues g = *this;
+        g.picture = v;
+        return g;
+    }
+
+private:
+    GoodsValues with(QString GoodsValues::*field, const QString &v) const
+    {
+        GoodsValues g = *this;
+        g.*field = v;
+        return g;
+    }
 };
 
 class SalesFixture {
