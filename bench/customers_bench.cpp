@@ -1,7 +1,8 @@
 // Group "customers": what the customer page does with 50,000 customers and
 // 200,000 sales lines on SQLite, each against the bare query it needs:
 // filling the page, a name search and one customer's purchase history
-// (also timed without the index it uses).
+// (also timed without the index it uses). Times are processor time, the
+// page and its bare query taken in turns.
 #include "benchdata.h"
 #include "measure.h"
 
@@ -75,22 +76,22 @@ int runCustomersBench(int rows)
     RecordTableModel customers;
     customers.setColumns(customerGridColumns());
     const Statement all = allCustomersStatement();
-    const double fill = medianMs(5, [&] { pageFill(customers, db, all); });
-    const double fillBare = medianMs(5, [&] { bareWalk(db, all.sql, all.values); });
+    const auto [fill, fillBare] = pairedMedianCpuMs(
+        5, [&] { pageFill(customers, db, all); }, [&] { bareWalk(db, all.sql, all.values); });
     report(u"customers-page-fill (%1 customers)"_s.arg(customers.rowCount()), fill, fillBare);
 
     const Statement byName = customerSearchStatement(db.dialect(), u"姓名"_s, bench::personName(7));
-    const double search = medianMs(9, [&] { pageFill(customers, db, byName); });
-    const double searchBare = medianMs(9, [&] { bareWalk(db, byName.sql, byName.values); });
+    const auto [search, searchBare] = pairedMedianCpuMs(
+        9, [&] { pageFill(customers, db, byName); }, [&] { bareWalk(db, byName.sql, byName.values); });
     report(u"customers-search-name (%1 rows found)"_s.arg(customers.rowCount()), search, searchBare);
 
     RecordTableModel purchases;
     purchases.setColumns(purchaseHistoryColumns());
     const Statement history = purchaseHistoryStatement(bench::personName(7));
-    const double hist = medianMs(9, [&] { pageFill(purchases, db, history); });
-    const double histBare = medianMs(9, [&] { bareWalk(db, history.sql, history.values); });
+    const auto [hist, histBare] = pairedMedianCpuMs(
+        9, [&] { pageFill(purchases, db, history); }, [&] { bareWalk(db, history.sql, history.values); });
     report(u"customers-purchase-history (%1 lines)"_s.arg(purchases.rowCount()), hist, histBare);
-    const double scanned = medianMs(9, [&] {
+    const double scanned = medianCpuMs(9, [&] {
         bareWalk(db, u"select ID,主单据,时间,名称,型号,单位,数量,单价,合计 from 销售详细 not indexed where 客户=? order by ID"_s,
                  history.values);
     });

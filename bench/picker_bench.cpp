@@ -73,24 +73,24 @@ int runPickerBench(int rows)
     for (const auto &[entry, text] :
          {std::pair{u"首拼"_s, pinyinInitials(u"液晶电视"_s)}, std::pair{u"名称"_s, u"电视"_s}}) {
         const Statement s = pickerSearchStatement(dialect, entry, text);
-        const double search = medianMs(5, [&] { pickerFill(model, db, s, trade); });
-        const double bare = medianMs(5, [&] { bareWalk(db, s.sql, s.values); });
+        const auto [search, bare] = pairedMedianCpuMs(
+            5, [&] { pickerFill(model, db, s, trade); }, [&] { bareWalk(db, s.sql, s.values); });
         report(u"picker-search-%1 (%2 rows found)"_s.arg(entry).arg(model.rowCount()), search, bare);
     }
 
     const Statement category = pickerCategoryStatement(u"空调"_s);
-    const double filter = medianMs(9, [&] { pickerFill(model, db, category, trade); });
-    const double filterBare = medianMs(9, [&] { bareWalk(db, category.sql, category.values); });
+    const auto [filter, filterBare] = pairedMedianCpuMs(
+        9, [&] { pickerFill(model, db, category, trade); }, [&] { bareWalk(db, category.sql, category.values); });
     report(u"picker-category-filter (%1 rows found)"_s.arg(model.rowCount()), filter, filterBare);
-    const double scanned = medianMs(9, [&] {
+    const double scanned = medianCpuMs(9, [&] {
         bareWalk(db, u"select ID,单据,名称,型号,单位,数量,批价,出价 from 库存 not indexed where 分类=? order by ID"_s,
                  category.values);
     });
     report(u"picker-category-filter-index (bare query, with vs without the index)"_s, filterBare, scanned);
 
     const Statement all = pickerAllStatement();
-    const double listed = medianMs(5, [&] { pickerFill(model, db, all, u"老客"_s); });
-    const double listedBare = medianMs(5, [&] { bareWalk(db, all.sql, all.values); });
+    const auto [listed, listedBare] = pairedMedianCpuMs(
+        5, [&] { pickerFill(model, db, all, u"老客"_s); }, [&] { bareWalk(db, all.sql, all.values); });
     report(u"picker-list-all (%1 goods)"_s.arg(model.rowCount()), listed, listedBare);
     return 0;
 }
