@@ -8,6 +8,8 @@
 namespace shopdesk::bench {
 int runRecordsBench(int rows);
 int runInventoryBench(int rows);
+int runCustomersBench(int rows);
+int runPickerBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
         {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
+        {QStringLiteral("customers"), shopdesk::bench::runCustomersBench},
+        {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;
