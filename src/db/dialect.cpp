@@ -141,6 +141,14 @@ QStringList Dialect::schemaLockStatements() const
     return {};
 }
 
+QString Dialect::createIndexIfMissing(const QString &index, const QString &table, const QString &column) const
+{
+    if (engine_ == Engine::SqlServer)
+        return QStringLiteral("if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 (%3)")
+            .arg(index, table, column);
+    return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(index, table, column);
+}
+
 QString Dialect::tableExistsQuery() const
 {
     switch (engine_) {

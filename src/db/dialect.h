@@ -62,6 +62,8 @@ public:
     // Counts the tables named ? (one row, one column) in the connection's
     // schema.
     QString tableExistsQuery() const;
+    // Creates the plain index unless it exists (our own names only).
+    QString createIndexIfMissing(const QString &index, const QString &table, const QString &column) const;
 
     // Statements run once on every new connection (lock waits, notices).
     QStringList sessionSetup() const;

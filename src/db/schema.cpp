@@ -204,6 +204,11 @@ const TableDef *findTable(const QString &name)
     return nullptr;
 }
 
+QString plainIndexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("ix_%1_%2").arg(table, column);
+}
+
 QStringList createStatements(const Dialect &dialect, const TableDef &t)
 {
     QStringList columns;
@@ -213,7 +218,7 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
     for (const QString &u : t.uniqueColumns)
         out << QStringLiteral("create unique index ux_%1_%2 on %1 (%2)").arg(t.name, u);
     for (const QString &c : t.indexedColumns)
-        out << QStringLiteral("create index ix_%1_%2 on %1 (%2)").arg(t.name, c);
+        out << QStringLiteral("create index %1 on %2 (%3)").arg(plainIndexName(t.name, c), t.name, c);
     return out;
 }
 
@@ -260,6 +265,20 @@ bool createSchemaWithSeed(DbConnection &db)
         }
         for (const QString &sql : db.dialect().afterExplicitIds(s.table)) {
             if (!db.execute(sql))
+                return false;
+        }
+    }
+    return tx.commit();
+}
+
+bool addMissingIndexes(DbConnection &db)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    for (const TableDef &t : tableDefinitions()) {
+        for (const QString &c : t.indexedColumns) {
+            if (!db.execute(db.dialect().createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
                 return false;
         }
     }

@@ -27,6 +27,9 @@ struct TableDef {
 const QList<TableDef> &tableDefinitions();
 const TableDef *findTable(const QString &name);
 
+// The name of the plain index on one column.
+QString plainIndexName(const QString &table, const QString &column);
+
 // The CREATE TABLE and CREATE INDEX statements of one table.
 QStringList createStatements(const Dialect &dialect, const TableDef &table);
 
@@ -36,6 +39,10 @@ bool hasSchema(DbConnection &db);
 // under a lock that keeps a second workstation waiting; true without
 // touching anything when the tables turn out to exist by then.
 bool createSchemaWithSeed(DbConnection &db);
+
+// Adds the plain indexes a database made by an older version lacks; they
+// only speed up lists, so a failure leaves the database as it was.
+bool addMissingIndexes(DbConnection &db);
 
 // Seed hashes of the initial password "vobix" of the two seed accounts.
 QString seedPasswordHash(int accountId);

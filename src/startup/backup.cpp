@@ -52,7 +52,7 @@ bool holdsOnlyOurSchema(QSqlDatabase &check)
         for (const QString &u : t.uniqueColumns)
             ourIndexes.insert(QStringLiteral("ux_%1_%2").arg(t.name, u).toLower());
         for (const QString &c : t.indexedColumns)
-            ourIndexes.insert(QStringLiteral("ix_%1_%2").arg(t.name, c).toLower());
+            ourIndexes.insert(plainIndexName(t.name, c).toLower());
     }
     QSqlQuery q(check);
     q.setForwardOnly(true);

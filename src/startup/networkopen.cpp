@@ -14,6 +14,8 @@ bool openNetworkDatabase(Session &session, QString *error)
     // and the initial rows; where they exist nothing is touched.
     if (ok && !hasSchema(db))
         ok = createSchemaWithSeed(db);
+    if (ok)
+        addMissingIndexes(db);
     if (!ok) {
         if (error)
             *error = shownDriverText(db.errorText());

@@ -51,6 +51,7 @@ bool openStandalone(Session &session, StartupFailure *failure)
         return fail(failure, QStringLiteral("数据库链接失败，请检查数据库是否存在！"), QStringLiteral("数据库链接失败！"),
                     MsgIcon::Warning);
     }
+    addMissingIndexes(session.db);
     return true;
 }
 

@@ -26,6 +26,7 @@ private slots:
     void duplicateOnUniqueIndexFails();
     void autonumberNeverReused();
     void schemaDetected();
+    void missingIndexesAdded();
 };
 
 void SchemaTest::newDatabaseHoldsExactlyTheSeedRows_data()
@@ -188,6 +189,34 @@ void SchemaTest::schemaDetected()
     QVERIFY(!hasSchema(db));
     QVERIFY(createSchemaWithSeed(db));
     QVERIFY(hasSchema(db));
+}
+
+namespace {
+
+bool indexExists(DbConnection &db, const QString &name)
+{
+    const QString sql = db.dialect().engine() == Engine::Postgres
+        ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = ?"_s
+        : u"select count(*) from sqlite_master where type = 'index' and name = ?"_s;
+    return db.scalar(sql, {name}).toInt() == 1;
+}
+
+} // namespace
+
+// A database made before an index existed gets it at the next start, and a
+// second run changes nothing.
+void SchemaTest::missingIndexesAdded()
+{
+    test::TestDatabase t;
+    DbConnection &db = t.db();
+    const QString index = plainIndexName(u"库存"_s, u"分类"_s);
+    QVERIFY(indexExists(db, index));
+    QVERIFY(db.execute(u"drop index "_s + index));
+    QVERIFY(!indexExists(db, index));
+    QVERIFY(addMissingIndexes(db));
+    QVERIFY(indexExists(db, index));
+    QVERIFY(addMissingIndexes(db));
+    QVERIFY(indexExists(db, index));
 }
 
 SHOPDESK_TEST(SchemaTest)
