@@ -106,12 +106,6 @@ struct PaneFixture {
     QTreeWidget *tree() { return child<QTreeWidget>(pane.get(), u"树型框_分类框"_s); }
 };
 
-QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &name)
-{
-    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
 } // namespace
 
 class PlatformPaneTest : public QObject {

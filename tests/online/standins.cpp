@@ -84,7 +84,9 @@ void SmtpStandIn::serve(QTcpSocket *socket)
                     socket->write("334 \r\n");
                 }
             } else if (verb == "MAIL") {
-                state->mail = {};
+                // A new mail of the same session keeps its login.
+                state->mail.recipients.clear();
+                state->mail.data.clear();
                 state->mail.from = line.mid(line.indexOf(':') + 1).trimmed();
                 socket->write("250 ok\r\n");
             } else if (verb == "RCPT") {

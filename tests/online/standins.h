@@ -4,6 +4,8 @@
 // They serve on the test's own thread, so a test waits for a client working
 // off that thread with waitFor().
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFuture>
 #include <QHash>
 #include <QList>
