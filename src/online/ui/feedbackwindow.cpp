@@ -72,6 +72,10 @@ FeedbackWindow::FeedbackWindow(const Settings &settings, const QString &account,
     buttons->addWidget(note, 1);
     buttons->addWidget(submit_);
 
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    setMinimumWidth(600);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addLayout(grid);
