@@ -196,6 +196,8 @@ bool PlatformPane::runLogin()
         return false;
     account_ = window.account();
     loginTime_ = window.loginTime();
+    // The program may have run past midnight since the pane was made.
+    loginDate_->setDate(QDate::currentDate());
     showAccount();
     hourTimer_->start();
     if (tree_->topLevelItemCount() == 0) {
