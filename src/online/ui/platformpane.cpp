@@ -134,11 +134,8 @@ PlatformPane::PlatformPane(const Settings &settings, QWidget *parent) : QWidget(
             [this] { Messages::info(QStringLiteral("平台充值暂未开放。"), okTitle, this); });
 }
 
-PlatformPane::~PlatformPane()
-{
-    // A page fetch still running finishes on its own; nothing waits for it.
-    addressFetch_ = {};
-}
+// A page fetch still running finishes on its own; nothing waits for it.
+PlatformPane::~PlatformPane() = default;
 
 void PlatformPane::loginButton()
 {
@@ -170,13 +167,14 @@ bool PlatformPane::connectPlatform()
         if (!connector(platform_, route))
             return false;
         const QString url = ipPageUrl(settings_);
-        addressFetch_ = QtConcurrent::run([url] { return fetchPublicIp(url); });
+        addressPending_ = true;
         auto *watcher = new QFutureWatcher<QString>(this);
         connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
             ip_.update(watcher->result());
+            addressPending_ = false;
             watcher->deleteLater();
         });
-        watcher->setFuture(addressFetch_);
+        watcher->setFuture(QtConcurrent::run([url] { return fetchPublicIp(url); }));
         return true;
     }, this);
     return dialogRunner(window) == QDialog::Accepted;

@@ -45,7 +45,8 @@ public:
     bool loadingTree() const { return loading_; }
     // The public address read after the connection (empty until then).
     QString publicIp() const { return ip_.text(); }
-    bool fetchingAddress() const { return addressFetch_.isValid() && !addressFetch_.isFinished(); }
+    // Until the address page has answered and its address is kept.
+    bool fetchingAddress() const { return addressPending_; }
 
 public slots:
     // Toolbar button 3: log out when someone is logged in, then connect
@@ -80,7 +81,7 @@ private:
     DbConnection platform_;
     PlatformAccount account_;
     PublicIp ip_;
-    QFuture<QString> addressFetch_;
+    bool addressPending_ = false;
     QString loginTime_;
     bool loading_ = false;
 
