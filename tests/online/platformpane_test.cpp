@@ -329,7 +329,9 @@ private slots:
             for (const auto &[name, text] : typed)
                 child<QLineEdit>(r, name)->setText(text);
             child<PhotoBox>(r, u"照片_门面"_s)->setPicture(test::pngBytes(Qt::red));
+            test::saveShot(r, u"registration"_s);
             child<QPushButton>(r, u"按钮_企业注册"_s)->click();
+            test::saveShot(r, u"registered"_s);
             const QString done = child<QLabel>(r, u"标签_注册成功"_s)->text();
             QVERIFY(done.contains(u"登录账号：newshop"_s));
             QVERIFY(!done.contains(u"secret77"_s));
@@ -338,6 +340,7 @@ private slots:
             r->reject();
         };
         f.onLogin = [](PlatformLoginWindow &w) {
+            test::saveShot(&w, u"platformlogin"_s);
             child<QPushButton>(&w, u"图形注册"_s)->click();
             child<QLineEdit>(&w, u"编辑框_账号"_s)->setText(u"newshop"_s);
             child<QLineEdit>(&w, u"编辑框_密码"_s)->setText(u"secret77"_s);

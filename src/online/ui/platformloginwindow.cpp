@@ -32,13 +32,16 @@ PlatformLoginWindow::PlatformLoginWindow(DbConnection &platform, const Settings 
 {
     setObjectName(QStringLiteral("窗口_平台登录"));
     setStyleSheet(QStringLiteral("#窗口_平台登录 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                 "stop:0 #1f5fa8, stop:1 #3f9ad8); } "
-                                 "#窗口_平台登录 QLabel { color: white; }"));
+                                 "stop:0 #1f5fa8, stop:1 #3f9ad8); }"));
+    // White captions on the blue ground, set on each label: a rule for all
+    // labels under this window would also whiten the registration window.
+    const QString white = QStringLiteral("color: white;");
     auto *title = new QLabel(QStringLiteral("供货平台登录"), this);
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     title->setFont(big);
+    title->setStyleSheet(white);
 
     number_ = named<QLineEdit>(QStringLiteral("编辑框_账号"), this);
     password_ = named<QLineEdit>(QStringLiteral("编辑框_密码"), this);
@@ -46,8 +49,8 @@ PlatformLoginWindow::PlatformLoginWindow(DbConnection &platform, const Settings 
     number_->setMaxLength(20);
     password_->setMaxLength(30);
     auto *grid = new QGridLayout;
-    addFormRow(grid, 0, 0, QStringLiteral("账号："), number_);
-    addFormRow(grid, 1, 0, QStringLiteral("密码："), password_);
+    addFormRow(grid, 0, 0, QStringLiteral("账号："), number_)->setStyleSheet(white);
+    addFormRow(grid, 1, 0, QStringLiteral("密码："), password_)->setStyleSheet(white);
 
     auto *loginButton = named<QPushButton>(QStringLiteral("图形登录"), QStringLiteral("登  录"), this);
     auto *registerButton = named<QPushButton>(QStringLiteral("图形注册"), QStringLiteral("注  册"), this);

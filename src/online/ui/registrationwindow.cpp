@@ -55,6 +55,7 @@ RegistrationWindow::RegistrationWindow(DbConnection &platform, QWidget *parent) 
     date_ = named<QDateEdit>(QStringLiteral("日期框1"), companyPage);
     date_->setDate(QDate::currentDate());
     date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     auto *account = new QGridLayout;
     addFormRow(account, 0, 0, QStringLiteral("登录账号："), number_);
     addFormRow(account, 0, 1, QStringLiteral("登录密码："), password_);
