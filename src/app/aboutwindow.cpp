@@ -1,5 +1,8 @@
 #include "app/aboutwindow.h"
 
+#include "app/mainwindow.h"
+#include "online/ui/feedbackwindow.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,12 +78,13 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
 
 void AboutWindow::openFeedback()
 {
-    // The feedback form comes with the online services; until then an empty
-    // window of that name stands in for it.
-    auto *feedback = new QDialog(this);
+    // Modal over the about window; the shell gives the installation, the
+    // user and the version the mail carries.
+    auto *shell = qobject_cast<MainWindow *>(parentWidget());
+    if (!shell)
+        return;
+    auto *feedback = new FeedbackWindow(shell->session().settings, shell->session().userName, shell->statusText(5), this);
     feedback->setAttribute(Qt::WA_DeleteOnClose);
-    feedback->setWindowTitle(QStringLiteral("反馈留言"));
-    feedback->resize(420, 300);
     feedback->open();
 }
 

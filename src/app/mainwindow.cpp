@@ -3,6 +3,7 @@
 #include "app/aboutwindow.h"
 #include "startup/backup.h"
 #include "app/navigation.h"
+#include "online/ui/platformpane.h"
 #include "app/pageregistry.h"
 #include "common/ui/shellpage.h"
 #include "startup/startup.h"
@@ -116,7 +117,9 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     platformPane_ = new QWidget(central);
     platformPane_->setObjectName(QStringLiteral("外形框_供货平台"));
     platformPane_->setVisible(false);
-    new QVBoxLayout(platformPane_);
+    auto *platformLayout = new QVBoxLayout(platformPane_);
+    platformLayout->setContentsMargins(0, 0, 0, 0);
+    platformLayout->addWidget(new PlatformPane(session_->settings, platformPane_));
     row->addWidget(platformPane_, 1);
     setCentralWidget(central);
 

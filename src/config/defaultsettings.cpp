@@ -95,6 +95,25 @@ QList<DefaultSection> defaultSections(const QString &runDirectory)
           {QStringLiteral("左边距"), QStringLiteral("20")},
           {QStringLiteral("右边距"), QStringLiteral("20")},
           {QStringLiteral("打印份数"), QStringLiteral("1")}}},
+        // Online services: the feedback mailbox, the time and address pages
+        // and the supply platform. All deployment values, none built in.
+        {QStringLiteral("在线服务"),
+         {{QStringLiteral("邮件服务器"), {}},
+          {QStringLiteral("邮件账号"), {}},
+          {QStringLiteral("邮件密码"), {}},
+          {QStringLiteral("收件人"), {}},
+          {QStringLiteral("发件人"), {}},
+          {QStringLiteral("时间网址"), {}},
+          {QStringLiteral("IP网址"), {}},
+          {QStringLiteral("平台驱动"), {}},
+          {QStringLiteral("平台远程"), {}},
+          {QStringLiteral("平台线路"), {}},
+          {QStringLiteral("平台端口"), {}},
+          {QStringLiteral("平台数据库"), QStringLiteral("Supply")},
+          {QStringLiteral("平台账号"), {}},
+          {QStringLiteral("平台密码"), {}},
+          {QStringLiteral("客服电话"), {}},
+          {QStringLiteral("官方网址"), {}}}},
         {QStringLiteral("图片预览"), {{QStringLiteral("预览"), QStringLiteral("1")}}},
     };
 }

@@ -371,7 +371,7 @@ void NavigationTest::aboutWindow()
     QVERIFY(checked);
     QVERIFY(s.rec.entries.isEmpty());
 
-    // The feedback button opens its (still empty) window over the about window.
+    // The feedback button opens its window over the about window.
     AboutWindow about(s.window.get());
     about.openFeedback();
     auto *feedback = about.findChild<QDialog *>();
