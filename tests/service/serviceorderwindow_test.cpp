@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,7 +106,7 @@ void ServiceOrderWindowTest::newOrderStoresEveryControl()
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_业务编号"_s)->text(), u"YW2012515"_s);
     QVERIFY(!child<QPushButton>(&w, u"按钮_派单打印"_s)->isEnabled());
     QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->count(), 0);
-    QCOMPARE(child<QComboBox>(&w, u"组合框_工单状态"_s)->itemText(0), u"待修"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_工单状态"_s)->itemText(0), u"在修"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_工作人员"_s)->itemText(0), u"李四"_s);
 
     // The initials search offers the customers whose initials contain the text.

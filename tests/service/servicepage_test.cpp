@@ -144,6 +144,10 @@ void ServicePageTest::displayFilter()
     chooseDisplay(page, entry);
     QCOMPARE(column(page.orderModel(), ServiceNumber), numbers);
     // The day filter lists the orders taken in on the chosen day.
+    {
+        const QSignalBlocker block(dayBox);
+        dayBox->setDate(QDate(2012, 4, 29));
+    }
     dayBox->setDate(QDate(2012, 4, 30));
     QCOMPARE(column(page.orderModel(), ServiceNumber), (QStringList{u"YW20124301"_s, u"YW201243011"_s}));
 }
