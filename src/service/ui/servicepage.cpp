@@ -126,10 +126,13 @@ void ServicePage::buildControls()
     filterRow->addWidget(searchText_);
     filterRow->addWidget(go);
 
+    // Eight actions and the filters do not fit one row of a narrow window.
     auto *topRow = new QHBoxLayout;
     topRow->addWidget(toolbar);
     topRow->addStretch(1);
-    topRow->addWidget(filterBar);
+    auto *filterLine = new QHBoxLayout;
+    filterLine->addWidget(filterBar);
+    filterLine->addStretch(1);
 
     orders_ = new ServiceGridModel(this);
     orders_->setColumns(serviceGridColumns(&customerNames_, &employeeNames_));
@@ -155,6 +158,7 @@ void ServicePage::buildControls()
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(3);
     layout->addLayout(topRow);
+    layout->addLayout(filterLine);
     layout->addWidget(grid_, 3);
     layout->addWidget(details_, 2);
 
