@@ -157,18 +157,19 @@ int runServiceBench(int rows)
     // An employee's settled orders of a month with many of them.
     const QDate month(2011, 1, 1);
     RecordTableModel performance;
-    performance.setColumns(performanceColumns(&customerNames));
+    performance.setColumns(performanceColumns(nullptr));
     const Statement monthOrders = performanceStatement(db.dialect(), u"YG20120507"_s, PerformancePeriod::ThisMonth, month);
     const double perf = medianMs(5, [&] {
-        customerNames = loadCodeMap(db, u"客户"_s, u"编号"_s, u"姓名"_s);
         RecordSet rs(db);
         rs.openQuery(monthOrders);
         performance.fill(rs);
+        nameCustomersOfPerformance(db, performance);
         sink = performanceLabel(performanceTotals(performance)).size();
     });
     const double perfBare = medianMs(5, [&] {
-        bareWalk(db, u"select 编号,姓名 from 客户 order by ID"_s);
         bareWalk(db, monthOrders.sql, monthOrders.values);
+        bareWalk(db, u"select 编号,姓名 from 客户 where 编号 in (select 客户 from 业务 where 工作员=?) order by ID"_s,
+                 {u"YG20120507"_s});
     });
     report(u"employee-performance-month (%1 orders)"_s.arg(performance.rowCount()), perf, perfBare);
     Clock::setFixed(QDateTime());

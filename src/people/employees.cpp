@@ -170,6 +170,42 @@ Statement performanceStatement(const Dialect &dialect, const QString &employeeNu
     return {sql, values};
 }
 
+void nameCustomersOfPerformance(DbConnection &db, RecordTableModel &rows)
+{
+    constexpr int customerColumn = 4;
+    QStringList codes;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString code = rows.text(r, customerColumn);
+        if (!code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
+    CodeMap names;
+    // A few hundred numbers per statement stay within every engine's limit
+    // of bound values.
+    constexpr qsizetype chunk = 400;
+    for (qsizetype from = 0; from < codes.size(); from += chunk) {
+        const QStringList part = codes.mid(from, chunk);
+        QVariantList values;
+        for (const QString &code : part)
+            values << code;
+        QString marks(part.size() * 2 - 1, u',');
+        for (qsizetype i = 0; i < part.size(); ++i)
+            marks[i * 2] = u'?';
+        RecordSet rs(db);
+        if (!rs.openQuery(QStringLiteral("select 编号,姓名 from 客户 where 编号 in (%1) order by ID").arg(marks), values))
+            return;
+        for (; !rs.atEnd(); rs.moveNext()) {
+            if (!names.contains(rs.readText(0)))
+                names.insert(rs.readText(0), rs.readText(1));
+        }
+    }
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const auto it = names.constFind(rows.text(r, customerColumn));
+        if (it != names.constEnd())
+            rows.setText(r, customerColumn, *it);
+    }
+}
+
 PerformanceTotals performanceTotals(const RecordTableModel &rows)
 {
     PerformanceTotals totals;

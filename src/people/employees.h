@@ -97,6 +97,11 @@ QStringList performancePeriodEntries(); // 本月, 本日, 全部
 Statement performanceStatement(const Dialect &dialect, const QString &employeeNumber, PerformancePeriod period,
                                const QDate &today);
 
+// Turns the customer numbers of the performance rows into names (the first
+// customer of each number; an unknown number stays), reading only those
+// customers.
+void nameCustomersOfPerformance(DbConnection &db, RecordTableModel &rows);
+
 struct PerformanceTotals {
     Money business;    // sum of 合计
     Money performance; // sum of 业绩

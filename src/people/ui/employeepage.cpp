@@ -95,7 +95,7 @@ void EmployeePage::buildControls()
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     performance_ = new PerformanceModel(this);
-    performance_->setColumns(performanceColumns(&customerNames_));
+    performance_->setColumns(performanceColumns(nullptr));
     performanceGrid_ = makeGrid(QStringLiteral("高级表格_业绩表"), performance_, this);
     totals_ = named<QLabel>(QStringLiteral("标签_员工业绩表"), performanceLabel(PerformanceTotals{}), this);
 
@@ -151,7 +151,6 @@ void EmployeePage::loadPerformance()
         return;
     }
     const PerformancePeriod period = PerformancePeriod(qMax(0, period_->currentIndex()));
-    customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
     RecordSet rs(session_.db);
     const bool filled =
         rs.openQuery(performanceStatement(session_.db.dialect(), employees_->text(row, EmployeeNumber), period,
@@ -159,6 +158,8 @@ void EmployeePage::loadPerformance()
         && performance_->fill(rs);
     if (!filled)
         performance_->clear();
+    else
+        nameCustomersOfPerformance(session_.db, *performance_);
     // An employee without orders shows zero totals, not those of the last one.
     totals_->setText(performanceLabel(performanceTotals(*performance_)));
     reportUnlessFilled(filled, this);

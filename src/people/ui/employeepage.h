@@ -50,7 +50,6 @@ private:
     Employee employeeOfRow(int row) const;
 
     Session &session_;
-    CodeMap customerNames_;
     RecordTableModel *employees_ = nullptr;
     RecordTableModel *performance_ = nullptr;
     QTableView *grid_ = nullptr;
