@@ -10,6 +10,7 @@ int runRecordsBench(int rows);
 int runInventoryBench(int rows);
 int runCustomersBench(int rows);
 int runPickerBench(int rows);
+int runServiceBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
         {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
         {QStringLiteral("customers"), shopdesk::bench::runCustomersBench},
         {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
+        {QStringLiteral("service"), shopdesk::bench::runServiceBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

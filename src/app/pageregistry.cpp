@@ -2,6 +2,8 @@
 
 #include "inventory/ui/inventorypage.h"
 #include "people/ui/customerpage.h"
+#include "people/ui/employeepage.h"
+#include "service/ui/servicepage.h"
 #include "users/session.h"
 
 using namespace Qt::StringLiterals;
@@ -23,8 +25,8 @@ QList<PageEntry> buildRegistry()
         {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, {}},
         {3, u"日常开支"_s, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, {}},
         {4, u"客户管理"_s, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, make<CustomerPage>()},
-        {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, {}},
-        {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, {}},
+        {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, make<ServicePage>()},
+        {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, make<EmployeePage>()},
         {7, u"欠款管理"_s, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, {}},
         {8, u"营业数据"_s, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, {}},
         {9, u"知识库"_s, 9, u"知 识 库"_s, {}, u"知识库"_s, {}},

@@ -32,6 +32,14 @@ void RecordTableModel::appendRow(const QStringList &cells)
     endInsertRows();
 }
 
+void RecordTableModel::setRows(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    clearReadFailure();
+    endResetModel();
+}
+
 void RecordTableModel::removeRowAt(int row)
 {
     if (row < 0 || row >= int(rows_.size()))

@@ -34,6 +34,8 @@ public:
     const QList<ListColumn> &columns() const { return columns_; }
     void clear();
     void appendRow(const QStringList &cells);
+    // Replaces every row at once (a list built by other means than fill()).
+    void setRows(std::vector<QStringList> rows);
     void removeRowAt(int row);
     // Clears the rows and fills them from the record set's current result,
     // from the first row until the end, in the order the database returns.

@@ -1,0 +1,241 @@
+#include "service/servicelist.h"
+
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+#include "service/serviceorders.h"
+
+namespace shopdesk {
+
+namespace {
+const QString orderTable = QStringLiteral("业务");
+const QString closed = QStringLiteral("结单");
+constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+ListColumn column(const char16_t *header, int width, const char16_t *source, const CodeMap *names = nullptr,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    return {QString::fromUtf16(header), width, QString::fromUtf16(source), names, alignment};
+}
+
+QStringList sourcesOf(const QList<ListColumn> &columns)
+{
+    QStringList out;
+    for (const ListColumn &c : columns)
+        out << c.source;
+    return out;
+}
+
+// "select <grid columns> from 业务 [where ...] order by ID"; the values are
+// bound to the condition's '?' in order.
+Statement orderSelect(const QStringList &columns, QString condition, QVariantList values, bool hideClosed)
+{
+    if (hideClosed) {
+        const QString open = QStringLiteral("(工单 is null or 工单<>?)");
+        condition = condition.isEmpty() ? open : QStringLiteral("(%1) and %2").arg(condition, open);
+        values << closed;
+    }
+    QString sql = QStringLiteral("select %1 from 业务").arg(columns.join(u','));
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    sql += QStringLiteral(" order by ID");
+    return {sql, values};
+}
+
+Statement gridSelect(const QString &condition, const QVariantList &values, bool hideClosed)
+{
+    return orderSelect(sourcesOf(serviceGridColumns(nullptr, nullptr)), condition, values, hideClosed);
+}
+
+Statement noOrders() { return gridSelect(QStringLiteral("1=0"), {}, false); }
+} // namespace
+
+QList<ListColumn> serviceGridColumns(const CodeMap *customers, const CodeMap *employees)
+{
+    return {column(u"ID", 40, u"ID"),           column(u"业务编号", 90, u"编号"),
+            column(u"业务状态", 70, u"业务"),   column(u"工单状态", 60, u"工单"),
+            column(u"业务客户", 140, u"客户", customers), column(u"联系手机", 90, u"手机"),
+            column(u"联系电话", 90, u"电话"),   column(u"工作人员", 70, u"工作员", employees),
+            column(u"联系地址", 140, u"地址"),  column(u"受理时间", 95, u"受理"),
+            column(u"预计时间", 95, u"预计"),   column(u"机器", 55, u"机器"),
+            column(u"品牌", 75, u"品牌"),       column(u"型号", 75, u"型号"),
+            column(u"机芯", 75, u"机芯"),       column(u"机号", 75, u"机号"),
+            column(u"故障", 140, u"故障"),      column(u"现象", 140, u"现象"),
+            column(u"服务内容", 140, u"服务内容"), column(u"记录", 140, u"记录"),
+            column(u"附件", 140, u"附件"),      column(u"服务类型", 65, u"服务类型"),
+            column(u"备注", 140, u"备注"),      column(u"合计", 140, u"合计", nullptr, right)};
+}
+
+QList<ListColumn> serviceCostColumns()
+{
+    return {column(u"编号", 50, u"ID"),          column(u"名称", 130, u"名称"),
+            column(u"规格", 80, u"型号"),        column(u"数量", 50, u"数量", nullptr, right),
+            column(u"单价", 70, u"单价", nullptr, right), column(u"合计", 80, u"合计", nullptr, right),
+            column(u"日期", 95, u"日期"),        column(u"单据", 90, u"单据")};
+}
+
+QList<ListColumn> complaintColumns()
+{
+    return {column(u"编号", 50, u"ID"),        column(u"时间", 90, u"时间"),         column(u"客户", 50, u"客户"),
+            column(u"品牌", 110, u"品牌"),     column(u"型号", 80, u"型号"),         column(u"投诉内容", 160, u"内容"),
+            column(u"投诉人", 100, u"投诉人"), column(u"投诉方式", 80, u"投诉方式"), column(u"是否处理", 100, u"是否处理"),
+            column(u"处理结果", 100, u"处理结果")};
+}
+
+QList<ListColumn> followUpColumns()
+{
+    return {column(u"编号", 50, u"ID"),          column(u"时间", 95, u"回访日期"),     column(u"回访客户", 110, u"回访客户"),
+            column(u"品牌", 90, u"品牌"),        column(u"型号", 80, u"型号"),         column(u"回访人", 65, u"回访人"),
+            column(u"回访方式", 70, u"回访方式"), column(u"客户评价", 70, u"客户评价"), column(u"运行情况", 120, u"运行情况"),
+            column(u"客户建议", 120, u"客户建议")};
+}
+
+QList<ListColumn> overdueColumns(const CodeMap *customers, const CodeMap *employees)
+{
+    return {column(u"编号", 50, u"ID"),          column(u"业务编号", 80, u"编号"),   column(u"业务状态", 80, u"业务"),
+            column(u"工单状态", 65, u"工单"),    column(u"客户", 80, u"客户", customers),
+            column(u"手机", 80, u"手机"),        column(u"电话", 80, u"电话"),
+            column(u"工作人员", 75, u"工作员", employees), column(u"受理时间", 80, u"受理"),
+            column(u"预计时间", 80, u"预计"),    column(u"机器", 75, u"机器"),       column(u"品牌", 75, u"品牌"),
+            column(u"型号", 75, u"型号"),        column(u"故障", 80, u"故障"),       column(u"现象", 80, u"现象"),
+            column(u"服务类型", 75, u"服务类型"), column(u"备注", 100, u"备注")};
+}
+
+QColor jobStateColour(const QString &job)
+{
+    if (job == closed)
+        return QColor(0, 255, 0);
+    if (job == QStringLiteral("难修"))
+        return QColor(144, 0, 255);
+    if (job == QStringLiteral("待付款"))
+        return QColor(128, 224, 0);
+    return QColor(255, 0, 0);
+}
+
+QVariant ServiceGridModel::data(const QModelIndex &index, int role) const
+{
+    if (index.isValid() && index.column() == ServiceJob && role == Qt::BackgroundRole)
+        return jobStateColour(text(index.row(), ServiceJob));
+    if (index.isValid() && index.column() == ServiceTotal && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+        return Money::read(text(index.row(), ServiceTotal)).fixedText(2);
+    return RecordTableModel::data(index, role);
+}
+
+QStringList serviceDisplayEntries()
+{
+    return QString::fromUtf16(u"全部 待修 在修 难修 返修 修好 待装 待付款 待配件 返厂维修 结单 已回访 未回访").split(u' ');
+}
+
+QStringList serviceSearchEntries()
+{
+    return QString::fromUtf16(u"业务编号 业务客户 工作人员 电话 手机 地址 型号 机号").split(u' ');
+}
+
+Statement allOrdersStatement(bool hideClosed) { return gridSelect(QString(), {}, hideClosed); }
+
+Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed)
+{
+    if (entry == QStringLiteral("全部"))
+        return allOrdersStatement(hideClosed);
+    if (entry == closed)
+        return gridSelect(QStringLiteral("工单=? and 受理=?"), {closed, dateText(day)}, hideClosed);
+    if (entry == QStringLiteral("已回访") || entry == QStringLiteral("未回访"))
+        return gridSelect(QStringLiteral("回访=?"), {entry}, hideClosed);
+    if (entry.isEmpty())
+        return allOrdersStatement(hideClosed);
+    return gridSelect(QStringLiteral("工单=?"), {entry}, hideClosed);
+}
+
+Statement acceptedOnStatement(const QDate &day, bool hideClosed)
+{
+    return gridSelect(QStringLiteral("受理=?"), {dateText(day)}, hideClosed);
+}
+
+Statement orderSearchStatement(DbConnection &db, const QString &entry, const QString &typed, bool hideClosed)
+{
+    const auto byCode = [&](const QString &codeTable, const QString &column) {
+        // Names are matched exactly; a name nobody has finds no orders
+        // (rather than every order without a customer or worker).
+        const QString code = typed.isEmpty() ? QString() : codeForName(db, codeTable, typed);
+        if (code.isEmpty())
+            return noOrders();
+        return gridSelect(column + QStringLiteral("=?"), {code}, hideClosed);
+    };
+    if (entry == QStringLiteral("业务客户"))
+        return byCode(QStringLiteral("客户"), QStringLiteral("客户"));
+    if (entry == QStringLiteral("工作人员"))
+        return byCode(QStringLiteral("员工"), QStringLiteral("工作员"));
+    static const QList<std::pair<QString, QString>> plain{
+        {QStringLiteral("业务编号"), QStringLiteral("编号")}, {QStringLiteral("电话"), QStringLiteral("电话")},
+        {QStringLiteral("手机"), QStringLiteral("手机")},     {QStringLiteral("地址"), QStringLiteral("地址")},
+        {QStringLiteral("型号"), QStringLiteral("型号")},     {QStringLiteral("机号"), QStringLiteral("机号")}};
+    for (const auto &[caption, col] : plain) {
+        if (caption == entry)
+            return gridSelect(col + QStringLiteral("=?"), {typed}, hideClosed);
+    }
+    return Statement::invalid(QStringLiteral("no search entry ") + entry);
+}
+
+Statement costsOfOrderStatement(const QString &orderNumber)
+{
+    return Sql::exactMatch(QStringLiteral("业务费用"), QStringLiteral("业务编号"), orderNumber,
+                           sourcesOf(serviceCostColumns()));
+}
+
+Statement complaintsOfOrderStatement(const QString &orderNumber)
+{
+    return Sql::exactMatch(QStringLiteral("投诉"), QStringLiteral("业务编号"), orderNumber,
+                           sourcesOf(complaintColumns()));
+}
+
+Statement followUpsOfOrderStatement(const QString &orderNumber)
+{
+    return Sql::exactMatch(QStringLiteral("回访记录"), QStringLiteral("业务编号"), orderNumber,
+                           sourcesOf(followUpColumns()));
+}
+
+bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, std::vector<QStringList> *rows,
+                       QString *error)
+{
+    rows->clear();
+    const CodeMap customers = loadCodeMap(db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    const CodeMap employees = loadCodeMap(db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    const QList<ListColumn> columns = overdueColumns(&customers, &employees);
+    // 修好 and 结单 are never overdue; the database leaves them out already.
+    const Statement candidates = orderSelect(sourcesOf(columns), QStringLiteral("工单 is null or 工单 not in (?,?)"),
+                                             {closed, QStringLiteral("修好")}, false);
+    RecordSet rs(db);
+    if (!rs.openQuery(candidates)) {
+        if (error)
+            *error = rs.errorText();
+        return false;
+    }
+    const int job = rs.columnIndex(u"工单");
+    const int expected = rs.columnIndex(u"预计");
+    for (; !rs.atEnd(); rs.moveNext()) {
+        if (!isOverdue(rs.readText(job), rs.readText(expected), today, threshold))
+            continue;
+        QStringList cells;
+        cells.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            QString text = rs.readText(i);
+            if (const CodeMap *names = columns.at(i).names) {
+                const auto it = names->constFind(text);
+                if (it != names->constEnd())
+                    text = *it;
+            }
+            cells << text;
+        }
+        rows->push_back(std::move(cells));
+    }
+    if (rs.failed()) {
+        rows->clear();
+        if (error)
+            *error = rs.errorText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,223 @@
+#include "service/serviceorders.h"
+
+#include "common/numbertext.h"
+#include "config/settings.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+
+namespace shopdesk {
+
+namespace {
+const QString orderTable = QStringLiteral("业务");
+const QString costTable = QStringLiteral("业务费用");
+const QString pictureColumn = QStringLiteral("img");
+
+// Binary columns refuse a null value on some engines; no picture is stored
+// as an empty one.
+QVariant pictureValue(const QByteArray &picture) { return picture.isNull() ? QByteArray("") : picture; }
+
+// What the settlement and the follow-ups write; the form never does.
+bool writtenElsewhere(QString ServiceOrder::*field)
+{
+    return field == &ServiceOrder::finished || field == &ServiceOrder::followedUp || field == &ServiceOrder::total
+        || field == &ServiceOrder::performance;
+}
+
+// Fixed when the order is taken in.
+bool fixedAfterAdding(QString ServiceOrder::*field)
+{
+    return field == &ServiceOrder::number || field == &ServiceOrder::accepted || field == &ServiceOrder::customer;
+}
+
+ColumnValues formValues(const ServiceOrder &order, bool adding)
+{
+    ColumnValues values;
+    for (const ServiceTextColumn &col : serviceTextColumns()) {
+        if (writtenElsewhere(col.field) || (!adding && fixedAfterAdding(col.field)))
+            continue;
+        values.append({col.column, order.*col.field});
+    }
+    values.append({pictureColumn, pictureValue(order.picture)});
+    return values;
+}
+
+bool rowExists(DbConnection &db, qint64 id)
+{
+    return db.scalar(Sql::selectById(orderTable, {QStringLiteral("ID")}, id)).isValid();
+}
+
+// One of "2012年4月30日" split at 年, 月 and 日.
+bool splitDateText(const QString &text, int &year, int &month, int &day)
+{
+    const QString t = text.trimmed();
+    const qsizetype y = t.indexOf(u'年');
+    const qsizetype m = t.indexOf(u'月', y + 1);
+    const qsizetype d = t.indexOf(u'日', m + 1);
+    if (y <= 0 || m <= y + 1 || d <= m + 1)
+        return false;
+    bool okY = false, okM = false, okD = false;
+    year = t.left(y).toInt(&okY);
+    month = t.mid(y + 1, m - y - 1).toInt(&okM);
+    day = t.mid(m + 1, d - m - 1).toInt(&okD);
+    return okY && okM && okD;
+}
+} // namespace
+
+const QList<ServiceTextColumn> &serviceTextColumns()
+{
+    static const QList<ServiceTextColumn> columns{
+        {QStringLiteral("编号"), &ServiceOrder::number},         {QStringLiteral("受理"), &ServiceOrder::accepted},
+        {QStringLiteral("预计"), &ServiceOrder::expected},       {QStringLiteral("完成"), &ServiceOrder::finished},
+        {QStringLiteral("客户"), &ServiceOrder::customer},       {QStringLiteral("手机"), &ServiceOrder::mobile},
+        {QStringLiteral("电话"), &ServiceOrder::phone},          {QStringLiteral("业务"), &ServiceOrder::business},
+        {QStringLiteral("工单"), &ServiceOrder::job},            {QStringLiteral("故障"), &ServiceOrder::fault},
+        {QStringLiteral("现象"), &ServiceOrder::symptom},        {QStringLiteral("品牌"), &ServiceOrder::brand},
+        {QStringLiteral("型号"), &ServiceOrder::model},          {QStringLiteral("机芯"), &ServiceOrder::chassis},
+        {QStringLiteral("机号"), &ServiceOrder::serial},         {QStringLiteral("服务类型"), &ServiceOrder::serviceType},
+        {QStringLiteral("服务内容"), &ServiceOrder::serviceContent}, {QStringLiteral("记录"), &ServiceOrder::record},
+        {QStringLiteral("机器"), &ServiceOrder::machine},        {QStringLiteral("附件"), &ServiceOrder::accessories},
+        {QStringLiteral("工作员"), &ServiceOrder::worker},       {QStringLiteral("地址"), &ServiceOrder::address},
+        {QStringLiteral("回访"), &ServiceOrder::followedUp},     {QStringLiteral("备注"), &ServiceOrder::note},
+        {QStringLiteral("合计"), &ServiceOrder::total},          {QStringLiteral("业绩"), &ServiceOrder::performance},
+    };
+    return columns;
+}
+
+bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId)
+{
+    const Statement insert = Sql::insert(orderTable, formValues(order, true));
+    Transaction tx(db, Tx::Write);
+    if (!tx.started() || !db.execute(insert))
+        return false;
+    const qint64 id = db.lastInsertId();
+    if (!tx.commit())
+        return false;
+    if (newId)
+        *newId = id;
+    return true;
+}
+
+bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
+{
+    const Statement update = Sql::updateById(orderTable, formValues(order, false), id);
+    Transaction tx(db, Tx::Write);
+    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
+        return false;
+    return tx.commit();
+}
+
+bool deleteServiceOrder(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    const QVariant number = db.scalar(Sql::selectById(orderTable, {QStringLiteral("编号")}, id));
+    if (!number.isValid())
+        return false;
+    QList<qint64> costIds;
+    {
+        RecordSet rs(db);
+        if (!rs.openQuery(Sql::exactMatch(costTable, QStringLiteral("业务编号"), number.toString(),
+                                          {QStringLiteral("ID")})))
+            return false;
+        for (; !rs.atEnd(); rs.moveNext())
+            costIds << rs.value(0).toLongLong();
+        if (rs.failed())
+            return false;
+    }
+    for (qint64 costId : costIds) {
+        if (!db.execute(Sql::deleteById(costTable, costId)))
+            return false;
+    }
+    if (!db.execute(Sql::deleteById(orderTable, id)))
+        return false;
+    return tx.commit();
+}
+
+std::optional<ServiceOrder> readServiceOrder(DbConnection &db, qint64 id)
+{
+    QStringList columns;
+    for (const ServiceTextColumn &col : serviceTextColumns())
+        columns << col.column;
+    columns << pictureColumn;
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectById(orderTable, columns, id)) || rs.atEnd())
+        return std::nullopt;
+    ServiceOrder order;
+    order.id = id;
+    for (const ServiceTextColumn &col : serviceTextColumns())
+        order.*col.field = rs.readText(col.column);
+    order.picture = rs.readBinary(pictureColumn);
+    return order;
+}
+
+QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumber, bool *ok)
+{
+    QList<RepairSheetLine> lines;
+    RecordSet rs(db);
+    const bool opened = rs.openQuery(Sql::exactMatch(
+        costTable, QStringLiteral("业务编号"), orderNumber,
+        {QStringLiteral("单据"), QStringLiteral("名称"), QStringLiteral("型号"), QStringLiteral("数量"),
+         QStringLiteral("单价"), QStringLiteral("合计")}));
+    for (; opened && !rs.atEnd(); rs.moveNext())
+        lines.append({rs.readText(0), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4),
+                      Money::read(rs.readText(5))});
+    const bool whole = opened && !rs.failed();
+    if (!whole)
+        lines.clear();
+    if (ok)
+        *ok = whole;
+    return lines;
+}
+
+QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typed)
+{
+    QList<CustomerChoice> out;
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("客户"), QStringLiteral("首拼"), typed,
+                                          {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("手机"),
+                                           QStringLiteral("电话"), QStringLiteral("地址")})))
+        return out;
+    for (; !rs.atEnd(); rs.moveNext())
+        out.append({rs.readText(0), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4)});
+    return out;
+}
+
+QString nameOfCode(DbConnection &db, const QString &table, const QString &code)
+{
+    if (code.isEmpty())
+        return QString();
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")})) || rs.atEnd())
+        return QString();
+    return rs.readText(0);
+}
+
+ProposedNumber proposeServiceNumber(const Settings &settings)
+{
+    return proposeNumber(settings, DocumentKind::ServiceOrder);
+}
+
+qint64 overdueHours(const QString &expectedDateText, const QDate &today)
+{
+    int year = 0, month = 0, day = 0;
+    if (!splitDateText(expectedDateText, year, month, day))
+        return 0;
+    return qint64(today.year() - year) * 365 * 24 + qint64(today.month() - month) * 30 * 24
+        + qint64(today.day() - day) * 24;
+}
+
+qint64 overdueThresholdHours(const Settings &settings)
+{
+    return wholeNumber(parseNumber(settings.read(QStringLiteral("业务管理"), QStringLiteral("业务超时提醒"))));
+}
+
+bool isOverdue(const QString &job, const QString &expectedDateText, const QDate &today, qint64 threshold)
+{
+    if (job == QStringLiteral("结单") || job == QStringLiteral("修好"))
+        return false;
+    return overdueHours(expectedDateText, today) >= threshold;
+}
+
+} // namespace shopdesk

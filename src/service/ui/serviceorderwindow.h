@@ -1,0 +1,111 @@
+#pragma once
+// "业务管理": creating, changing and viewing one service order, with the
+// picture of the machine and the printed repair sheet.
+#include "common/printedform.h"
+#include "common/repairprintout.h"
+#include "db/numbering.h"
+#include "people/employees.h"
+#include "service/serviceorders.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace shopdesk {
+
+struct Session;
+class PhotoBox;
+
+class ServiceOrderWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { NewMode = 1, EditMode = 2, ViewMode = 3 };
+    // Edit and view show the order with that ID (the grid's column 0).
+    ServiceOrderWindow(Session &session, Mode mode, qint64 orderId = 0, QWidget *parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    PhotoBox *photoBox() const { return photo_; }
+    // The order as the controls show it (customer and worker as numbers).
+    ServiceOrder orderFromControls() const;
+    // The repair sheet as the controls show it, with the cost lines of this
+    // order only.
+    RepairSheet repairSheet() const;
+    PrintedForm repairSheetPrintout() const;
+
+signals:
+    // An order was added or changed; the page lists the table again.
+    void stored();
+
+public slots:
+    void store();
+    void clearContents();
+    void printRepairSheet();
+
+private:
+    struct LookupCombo {
+        QComboBox *combo;
+        QLineEdit *viewBox; // the plain text box view mode shows instead
+        QString ServiceOrder::*field;
+    };
+
+    void buildControls();
+    void fillCombos();
+    void showOrder(const ServiceOrder &order);
+    void enterEditMode();
+    void enterViewMode();
+    void storeNew();
+    void storeEdit();
+    void searchCustomers(const QString &typed);
+    void customerChosen(int index);
+    QString customerNumber() const;
+    QString workerNumber() const;
+    void showWorker(const QString &number);
+
+    Session &session_;
+    Mode mode_;
+    qint64 id_ = 0;
+    ProposedNumber proposed_;
+    QList<CustomerChoice> customers_;    // entries of the customer combo
+    QList<EmployeeChoice> workers_;      // entries of the worker combo
+    QString storedCustomer_;             // edit and view: the stored 客户
+
+    QList<LookupCombo> lookups_;
+    QLineEdit *number_ = nullptr;
+    QDateEdit *accepted_ = nullptr;
+    QDateEdit *expected_ = nullptr;
+    QDateEdit *finished_ = nullptr;
+    QLineEdit *acceptedView_ = nullptr;
+    QLineEdit *expectedView_ = nullptr;
+    QLineEdit *finishedView_ = nullptr;
+    QComboBox *customer_ = nullptr;
+    QLineEdit *initials_ = nullptr;
+    QLineEdit *mobile_ = nullptr;
+    QLineEdit *phone_ = nullptr;
+    QComboBox *worker_ = nullptr;
+    QLineEdit *workerView_ = nullptr;
+    QLineEdit *fault_ = nullptr;
+    QLineEdit *model_ = nullptr;
+    QLineEdit *symptom_ = nullptr;
+    QLineEdit *chassis_ = nullptr;
+    QLineEdit *serial_ = nullptr;
+    QLineEdit *serviceContent_ = nullptr;
+    QLineEdit *accessories_ = nullptr;
+    QLineEdit *record_ = nullptr;
+    QLineEdit *address_ = nullptr;
+    QPlainTextEdit *note_ = nullptr;
+    QLabel *amountLabel_ = nullptr;
+    QLineEdit *amount_ = nullptr;
+    PhotoBox *photo_ = nullptr;
+    QPushButton *save_ = nullptr;
+    QPushButton *clear_ = nullptr;
+    QPushButton *print_ = nullptr;
+    QPushButton *close_ = nullptr;
+};
+
+} // namespace shopdesk

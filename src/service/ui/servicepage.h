@@ -1,0 +1,116 @@
+#pragma once
+// The service-order page "业务管理": the order grid with its display filter,
+// day filter and searches, the selected order's costs, complaints and
+// follow-ups, the overdue alerts, the picture preview, and the toolbar.
+#include "common/ui/shellpage.h"
+#include "db/binaryloader.h"
+#include "db/recordtablemodel.h"
+#include "db/statement.h"
+#include "service/ui/serviceorderwindow.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QTimer;
+
+namespace shopdesk {
+
+struct Session;
+class PictureZoomWindow;
+class ServiceGridModel;
+
+class ServicePage : public QWidget, public ShellPage {
+    Q_OBJECT
+public:
+    enum DetailTab { CostTab = 0, ComplaintTab = 1, OverdueTab = 2, FollowUpTab = 3 };
+
+    explicit ServicePage(Session &session, QWidget *parent = nullptr);
+    ~ServicePage() override;
+
+    RecordTableModel *orderModel() const;
+    RecordTableModel *costModel() const { return costs_; }
+    RecordTableModel *complaintModel() const { return complaints_; }
+    RecordTableModel *overdueModel() const { return overdue_; }
+    RecordTableModel *followUpModel() const { return followUps_; }
+    QTableView *grid() const { return grid_; }
+    QTabWidget *detailTabs() const { return details_; }
+    // The selected grid row; -1 when none.
+    int selectedRow() const;
+    bool selectRowWithId(qint64 id);
+    // The order window this page opened, while it is open.
+    ServiceOrderWindow *orderWindow() const { return window_; }
+    bool pictureLoading() const { return pictures_->isLoading(); }
+
+public slots:
+    void openPage();
+    void activatePage() override { openPage(); }
+    // The whole table (closed orders hidden until a display entry is chosen),
+    // keeping the selected order selected.
+    void listAll();
+    void displayChosen();
+    void filterByDay();
+    void search();
+    void loadDetails();
+    void listOverdue();
+
+    void addOrder();
+    void editOrder();
+    void deleteOrder();
+    void costs();
+    void followUpsAndComplaints();
+    void settle();
+    void viewOrder();
+    void exportGrid();
+
+signals:
+    // The preview's picture was shown (true) or there was none to show.
+    void pictureLoadEnded(qint64 orderId, bool shown);
+
+private:
+    void buildControls();
+    bool hideClosed() const;
+    void fillOrders(const Statement &statement);
+    void fillList(RecordTableModel *model, const Statement &statement);
+    void tabChosen(int index);
+    void openWindow(int mode);
+    // Selected row's job state when a row is selected, after the message of
+    // `noSelection` otherwise.
+    std::optional<QString> selectedJob(const QString &noSelection);
+    bool refusedWhenClosed(const QString &job);
+    void selectionChanged();
+    void previewTick();
+    void showPicture(const QImage &image);
+    void openZoomWindow();
+
+    Session &session_;
+    CodeMap customerNames_;
+    CodeMap employeeNames_;
+    ServiceGridModel *orders_ = nullptr;
+    RecordTableModel *costs_ = nullptr;
+    RecordTableModel *complaints_ = nullptr;
+    RecordTableModel *overdue_ = nullptr;
+    RecordTableModel *followUps_ = nullptr;
+    QTableView *grid_ = nullptr;
+    QDateEdit *day_ = nullptr;
+    QComboBox *display_ = nullptr;
+    QComboBox *searchEntry_ = nullptr;
+    QLineEdit *searchText_ = nullptr;
+    QTabWidget *details_ = nullptr;
+    QFrame *preview_ = nullptr;
+    QLabel *previewBox_ = nullptr;
+    QTimer *previewTimer_ = nullptr;
+    int previewCounter_ = 0;
+    BinaryLoader *pictures_ = nullptr;
+    QPointer<PictureZoomWindow> zoomWindow_;
+    QPointer<ServiceOrderWindow> window_;
+};
+
+} // namespace shopdesk
