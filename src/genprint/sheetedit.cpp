@@ -79,8 +79,9 @@ bool cursorHasLine(const SheetTable &table, const QRect &selection, SheetLine li
     switch (line) {
     case SheetLine::Left: return table.hasBorder(r, c, BorderLeft);
     case SheetLine::Top: return table.hasBorder(r, c, BorderTop);
-    case SheetLine::Right: return table.hasBorder(r, c, BorderRight);
-    case SheetLine::Bottom: return table.hasBorder(r, c, BorderBottom);
+    // The right and bottom lines are looked up on the cursor's row and column.
+    case SheetLine::Right: return table.hasBorder(r, s.right(), BorderRight);
+    case SheetLine::Bottom: return table.hasBorder(s.bottom(), c, BorderBottom);
     case SheetLine::InnerHorizontal: return s.height() > 1 && table.hasBorder(r, c, BorderBottom);
     case SheetLine::InnerVertical: return s.width() > 1 && table.hasBorder(r, c, BorderRight);
     case SheetLine::All:
