@@ -101,6 +101,11 @@ GenPrintWindow::GenPrintWindow(const Settings &settings, QWidget *parent) : QDia
         if (!name.isEmpty() && name != loaded_)
             chooseFile(name);
     });
+    // A click on the file already chosen reads it again (after 初始化, say).
+    connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item->text() == loaded_)
+            chooseFile(item->text());
+    });
     refreshFiles();
 }
 

@@ -25,14 +25,15 @@ SheetView::SheetView(SheetModel *model, QWidget *parent) : QTableView(parent), m
                     | QAbstractItemView::AnyKeyPressed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(model, &SheetModel::modelAboutToBeReset, this, [this] { syncing_ = true; });
     connect(model, &SheetModel::shapeChanged, this, &SheetView::syncShape);
     // Sizes dragged with the mouse go into the table, so they are saved and printed.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (model_->table().columnWidth(column) != size)
+        if (!syncing_ && column < model_->table().columnCount() && model_->table().columnWidth(column) != size)
             model_->changeCells([&](SheetTable &t) { t.setColumnWidth(column, size); });
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
-        if (model_->table().rowHeight(row) != size)
+        if (!syncing_ && row < model_->table().rowCount() && model_->table().rowHeight(row) != size)
             model_->changeCells([&](SheetTable &t) { t.setRowHeight(row, size); });
     });
     syncShape();
@@ -77,6 +78,7 @@ void SheetView::commitOpenEditor()
 void SheetView::syncShape()
 {
     const SheetTable &t = model_->table();
+    syncing_ = true;
     clearSpans();
     for (const QRect &block : t.merges())
         setSpan(block.top(), block.left(), block.height(), block.width());
@@ -87,6 +89,7 @@ void SheetView::syncShape()
         if (rowHeight(r) != t.rowHeight(r))
             setRowHeight(r, t.rowHeight(r));
     setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(t.gridLineColour().name()));
+    syncing_ = false;
     viewport()->update();
 }
 

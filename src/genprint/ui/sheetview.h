@@ -33,6 +33,7 @@ protected:
 
 private:
     SheetModel *model_;
+    bool syncing_ = false; // sizes come from the table, not from the user
 };
 
 class SheetDelegate : public QStyledItemDelegate {
