@@ -84,7 +84,8 @@ private slots:
     void hasThirtyButtonsWithCaptionsAndTips()
     {
         Fixture f;
-        const QList<QAction *> actions = child<QToolBar>(f.window.get(), u"工具条1"_s)->actions();
+        child<QWidget>(f.window.get(), u"工具条1"_s);
+        const QList<QAction *> actions = f.window->toolbarActions();
         QCOMPARE(actions.size(), 30);
         for (int i = 0; i < 30; ++i) {
             QCOMPARE(actions[i]->text(), QString::fromUtf16(toolbarButtons[i].first));
@@ -525,6 +526,8 @@ private slots:
             t.setText(2, 2, u"￥1234.50"_s);
             t.setRowHeight(0, 40);
         });
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.trigger(u"类型"_s);
         test::saveShot(f.window.get(), u"genprint"_s);
     }

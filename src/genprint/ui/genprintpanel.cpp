@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace shopdesk {
@@ -68,7 +70,13 @@ void GenPrintPanel::showTab(Tab tab, const QRect &over)
     if (tab == MarginsTab)
         loadMargins();
     adjustSize();
-    move(over.center() - rect().center());
+    // Centred over the area, and always whole inside the window.
+    QPoint at = over.center() - rect().center();
+    if (const QWidget *window = parentWidget()) {
+        at.setX(std::clamp(at.x(), 0, std::max(0, window->width() - width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, window->height() - height())));
+    }
+    move(at);
     show();
     raise();
 }

@@ -50,7 +50,7 @@ GenPrintWindow::GenPrintWindow(const Settings &settings, QWidget *parent) : QDia
     setObjectName(u"常规打印窗口"_s);
     setWindowTitle(u"常规打印"_s);
     setModal(true);
-    resize(1400, 720);
+    resize(1200, 720);
     dialogRunner = [](QDialog &d) { return d.exec(); };
 
     files_ = new QListWidget(this);
@@ -60,9 +60,20 @@ GenPrintWindow::GenPrintWindow(const Settings &settings, QWidget *parent) : QDia
     model_->setObjectName(u"数据源1"_s);
     grid_ = new SheetView(model_, this);
     grid_->setObjectName(u"表格"_s);
-    toolbar_ = new QToolBar(this);
+    // 工具条1 holds its thirty buttons in two rows, so that every one of them
+    // shows beside the file list: the commands, then alignment, colour and copying.
+    toolbar_ = new QWidget(this);
     toolbar_->setObjectName(u"工具条1"_s);
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *rows = new QVBoxLayout(toolbar_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (int i = 0; i < 2; ++i) {
+        auto *row = new QToolBar(toolbar_);
+        row->setObjectName(u"工具条1_%1"_s.arg(i + 1));
+        row->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        rows->addWidget(row);
+        toolbarRows_[i] = row;
+    }
     buildToolbar();
 
     auto *layout = new QHBoxLayout(this);
@@ -109,6 +120,11 @@ GenPrintWindow::GenPrintWindow(const Settings &settings, QWidget *parent) : QDia
     refreshFiles();
 }
 
+QList<QAction *> GenPrintWindow::toolbarActions() const
+{
+    return toolbarRows_[0]->actions() + toolbarRows_[1]->actions();
+}
+
 QAction *GenPrintWindow::action(const QString &caption) const
 {
     return toolbar_->findChild<QAction *>(caption);
@@ -122,7 +138,8 @@ QString GenPrintWindow::chosenFile() const
 
 void GenPrintWindow::addButton(const QString &caption, const QString &tip, const std::function<void()> &run)
 {
-    QAction *a = toolbar_->addAction(caption);
+    QToolBar *row = toolbarRows_[0]->actions().size() < 17 ? toolbarRows_[0] : toolbarRows_[1];
+    QAction *a = row->addAction(caption);
     a->setObjectName(caption);
     a->setToolTip(tip);
     a->setStatusTip(tip);

@@ -32,8 +32,9 @@ public:
     SheetView *grid() const { return grid_; }
     QListWidget *fileList() const { return files_; }
     GenPrintPanel *panel() const { return panel_; }
-    // The toolbar button with that caption.
+    // The toolbar button with that caption, and all thirty in order.
     QAction *action(const QString &caption) const;
+    QList<QAction *> toolbarActions() const;
     // The file chosen in the list, "" when none.
     QString chosenFile() const;
 
@@ -82,7 +83,8 @@ private:
     SheetModel *model_ = nullptr;
     SheetView *grid_ = nullptr;
     QListWidget *files_ = nullptr;
-    QToolBar *toolbar_ = nullptr;
+    QWidget *toolbar_ = nullptr;
+    QToolBar *toolbarRows_[2] = {};
     GenPrintPanel *panel_ = nullptr;
     QColorDialog *backgroundPicker_ = nullptr;
     QColorDialog *linePicker_ = nullptr;
