@@ -21,7 +21,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
 #include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -499,14 +502,69 @@ private slots:
         f.window->model()->changeShape([](SheetTable &t) {
             t.setText(0, 0, u"常规打印"_s);
             t.merge(QRect(0, 0, 6, 1));
-            toggleLine(t, QRect(0, 0, 6, 25), SheetLine::All);
-            toggleLine(t, QRect(1, 2, 1, 1), SheetLine::Cross);
+            setAlignment(t, QRect(0, 0, 1, 1), Qt::AlignCenter);
+            t.setText(3, 0, u"合并块"_s);
+            t.merge(QRect(0, 3, 2, 3));
+            toggleLine(t, QRect(0, 0, 6, 12), SheetLine::All);
+            toggleLine(t, QRect(1, 1, 1, 1), SheetLine::Single);
+            toggleLine(t, QRect(2, 1, 1, 1), SheetLine::Double);
+            toggleLine(t, QRect(3, 1, 1, 1), SheetLine::Cross);
+            setBackground(t, QRect(4, 6, 2, 2), QColor(255, 220, 0));
+            setFont(t, QRect(2, 7, 1, 1), FontChoice{QString(), 48, true, false, true, false, QColor(Qt::red)});
+            t.setText(7, 2, u"红色粗体"_s);
+            t.setText(24, 5, u"末行"_s);
+            toggleLine(t, QRect(5, 24, 1, 1), SheetLine::All);
         });
         const QString pdf = f.dir.file(u"out.pdf"_s);
         QVERIFY(f.window->printToPdf(pdf));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(4) == "%PDF");
+        if (qEnvironmentVariableIsSet("SHOPDESK_SCREENSHOTS"))
+            QFile::copy(pdf, qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u"/genprint.pdf"_s);
+    }
+
+    // The print drawn to PDF and turned into a picture has the lines where the grid has them.
+    void pdfPictureShowsLinesWhereTheGridHasThem()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        Fixture f;
+        QVERIFY(f.settings.write(u"常规打印"_s, {{u"上边距"_s, u"100"_s}, {u"左边距"_s, u"100"_s}}));
+        QVERIFY(f.settings.write(u"打印配置"_s, u"页号位置"_s, u"0"_s));
+        f.window->model()->changeShape([](SheetTable &t) {
+            t.merge(QRect(0, 3, 2, 3)); // rows 3–5, columns 0–1
+            toggleLine(t, QRect(0, 0, 6, 12), SheetLine::All);
+            toggleLine(t, QRect(1, 1, 1, 1), SheetLine::Single);
+            setBackground(t, QRect(4, 6, 1, 1), QColor(255, 220, 0));
+        });
+        const QString pdf = f.dir.file(u"out.pdf"_s);
+        QVERIFY(f.window->printToPdf(pdf));
+        QProcess run;
+        run.start(pdftoppm, {u"-r"_s, u"96"_s, u"-png"_s, u"-singlefile"_s, pdf, f.dir.file(u"page"_s)});
+        QVERIFY(run.waitForFinished(60000));
+        const QImage page(f.dir.file(u"page.png"_s));
+        QVERIFY(!page.isNull());
+        // At 96 dpi a grid pixel is a picture pixel; the margins are 10 mm.
+        const double margin = 100 / 254.0 * 96;
+        const auto dark = [&](double x, double y) {
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy)
+                    if (qGray(page.pixel(int(margin + x) + dx, int(margin + y) + dy)) < 100)
+                        return true;
+            return false;
+        };
+        const auto colourAt = [&](double x, double y) { return QColor(page.pixel(int(margin + x), int(margin + y))); };
+        QVERIFY(dark(0, 12));          // left border of the first row
+        QVERIFY(dark(80, 12));         // inner vertical line
+        QVERIFY(dark(40, 25));         // inner horizontal line
+        QVERIFY(dark(120, 37));        // the diagonal through the middle of cell B2
+        QVERIFY(!dark(100, 37));       // … and not beside it
+        QVERIFY(!dark(80, 100));       // no line inside the merged block
+        QVERIFY(dark(160, 100));       // the block's right side
+        QVERIFY(!dark(40, 13 * 25 + 12)); // below the bordered rows nothing
+        QCOMPARE(colourAt(360, 6 * 25 + 12), QColor(255, 220, 0));
     }
 
     void screenshot()
