@@ -17,7 +17,8 @@ enum class SheetLine { Left, Top, Right, Bottom, InnerHorizontal, InnerVertical,
 // The selection cut to the table; empty when it lies outside.
 QRect clippedSelection(const SheetTable &table, const QRect &selection);
 
-// Whether the selection's cursor cell already has that kind of line.
+// Whether the selection already has that kind of line at its cursor cell
+// (the right and bottom lines: on the cursor's row and column).
 bool cursorHasLine(const SheetTable &table, const QRect &selection, SheetLine line);
 // Removes the line from the selection when the cursor cell has it, else adds it.
 void toggleLine(SheetTable &table, const QRect &selection, SheetLine line);
