@@ -290,6 +290,9 @@ std::optional<SheetTable> fromJson(const QByteArray &bytes)
 
 bool save(const SheetTable &table, const QString &filePath)
 {
+    // Writing through a link could land outside the folder.
+    if (QFileInfo(filePath).isSymLink())
+        return false;
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -158,6 +158,10 @@ private slots:
         QVERIFY(EgdFile::save(SheetTable(), path));
         QVERIFY(*EgdFile::load(path) == SheetTable());
         QVERIFY(!EgdFile::save(SheetTable(), dir.path() + u"/no/such/folder/a.egd"_s));
+        // A link in the folder is never written through.
+        QVERIFY(QFile::link(dir.file(u"outside.egd"_s), EgdFile::folder(dir.path()) + u"/link.egd"_s));
+        QVERIFY(!EgdFile::save(SheetTable(), EgdFile::folder(dir.path()) + u"/link.egd"_s));
+        QVERIFY(!QFile::exists(dir.file(u"outside.egd"_s)));
     }
 
     void proposesMinuteAndSecondUnpadded()

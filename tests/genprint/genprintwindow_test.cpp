@@ -245,6 +245,45 @@ private slots:
         QCOMPARE(f.table().rowCount(), 3);
     }
 
+    void enterStoresTheCellAndMovesDownEscapeCancels()
+    {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        SheetView *grid = f.window->grid();
+        // The open editor; a closed one lingers hidden until it is deleted.
+        const auto openEditor = [grid]() -> QLineEdit * {
+            for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        grid->setCurrentIndex(f.window->model()->index(1, 1));
+        grid->edit(grid->currentIndex());
+        QLineEdit *box = openEditor();
+        QVERIFY(box);
+        box->setText(u"电视机"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits through a queued call
+        QCOMPARE(f.table().text(1, 1), u"电视机"_s);
+        QCOMPARE(grid->currentIndex(), f.window->model()->index(2, 1));
+        grid->edit(grid->currentIndex());
+        box = openEditor();
+        QVERIFY(box);
+        box->setText(u"不要"_s);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(f.table().text(2, 1).isEmpty());
+        // A cell still being edited is saved with the table.
+        grid->edit(grid->currentIndex());
+        box = openEditor();
+        QVERIFY(box);
+        box->setText(u"在编辑"_s);
+        f.recorder.inputs = {u"t1"_s};
+        f.trigger(u"另新存"_s);
+        QCOMPARE(EgdFile::load(f.egd(u"t1.egd"_s))->text(2, 1), u"在编辑"_s);
+    }
+
     void insertAndDeleteRowsAndColumns()
     {
         Fixture f;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -291,7 +292,8 @@ void GenPrintWindow::saveAs()
         Messages::warn(problem, u"NO"_s, this);
     }
     const QString fileName = EgdFile::fileNameFor(name);
-    if (EgdFile::fileNames(settings_.runDirectory()).contains(fileName)
+    const QFileInfo existing(EgdFile::folder(settings_.runDirectory()) + u'/' + fileName);
+    if ((existing.exists() || existing.isSymLink())
         && !Messages::askBeforeLoss(u"文件“%1”已经存在，要覆盖它吗？"_s.arg(fileName), u"新建存"_s,
                                     MsgIcon::Warning, this))
         return;

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -73,6 +74,33 @@ void SheetView::commitOpenEditor()
             return;
         }
     }
+}
+
+void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        moveDown();
+}
+
+void SheetView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        moveDown();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::moveDown()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QRect block = model_->table().blockAt(current.row(), current.column());
+    const int row = block.bottom() + 1;
+    if (row < model_->rowCount())
+        setCurrentIndex(model_->index(row, current.column()));
 }
 
 void SheetView::syncShape()

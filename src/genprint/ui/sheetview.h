@@ -30,8 +30,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Enter, in a cell being edited or not, moves to the cell below.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void moveDown();
+
     SheetModel *model_;
     bool syncing_ = false; // sizes come from the table, not from the user
 };
