@@ -1,9 +1,11 @@
 // shopdesk-bench GROUP [--rows N]: runs one group of measurements.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace shopdesk::bench {
 int runRecordsBench(int rows);
@@ -11,17 +13,23 @@ int runInventoryBench(int rows);
 int runCustomersBench(int rows);
 int runPickerBench(int rows);
 int runServiceBench(int rows);
+int runPrintBench(int rows);
 }
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Printing needs fonts and a paint engine: the "print" group runs under a QGuiApplication.
+    const bool painting = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    const std::unique_ptr<QCoreApplication> application(painting ? new QGuiApplication(argc, argv)
+                                                                 : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
         {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
         {QStringLiteral("customers"), shopdesk::bench::runCustomersBench},
         {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
         {QStringLiteral("service"), shopdesk::bench::runServiceBench},
+        {QStringLiteral("print"), shopdesk::bench::runPrintBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
 #include "common/messages.h"
+#include "genprint/ui/genprintwindow.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -69,7 +70,11 @@ QList<NavEntry> buildEntries()
     return pageEntries() + QList<NavEntry>{
         // 基本操作
         {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, runModal<BasicSettingsWindow>},
-        {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s, notBuilt},
+        {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s,
+         [](MainWindow &w) {
+             GenPrintWindow window(w.session().settings, &w);
+             w.runDialog(window);
+         }},
         {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, showLookupWindow},
         {1, 3, u"计划任务"_s, {}, u"计划任务"_s, notBuilt},
         // 系统数据

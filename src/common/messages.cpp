@@ -87,6 +87,7 @@ QString MessageRecorder::saveFileName(QWidget *, const QString &title, const QSt
 bool MessageRecorder::inputText(QWidget *, const QString &title, const QString &, QString &value)
 {
     dialogTitles.append(title);
+    proposedInputs.append(value);
     if (inputs.isEmpty())
         return false;
     value = inputs.takeFirst();

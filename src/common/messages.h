@@ -75,6 +75,7 @@ public:
     QStringList fileNames;        // next answers to file dialogs; default "" (cancel)
     QStringList inputs;           // next answers to inputText(); cancel when empty
     QStringList dialogTitles;     // titles of the file dialogs and input boxes shown
+    QStringList proposedInputs;   // the texts input boxes proposed, in order
 
     MessageRecorder();            // installs itself
     ~MessageRecorder() override;  // uninstalls itself

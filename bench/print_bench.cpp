@@ -1,0 +1,135 @@
+// Group "print": the general printing window's table of 1,000 rows and 20
+// columns, loaded from and saved to its .egd file and printed to PDF, each
+// against a plain JSON parse / serialise of the same cells and a plain
+// QPainter pass drawing the same cells.
+#include "measure.h"
+
+#include "genprint/egdfile.h"
+#include "genprint/sheetedit.h"
+#include "genprint/ui/sheetprint.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace shopdesk::bench {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+volatile qsizetype sink = 0;
+
+SheetTable benchTable(int rows)
+{
+    SheetTable t(rows, 20);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 20; ++c)
+            t.setText(r, c, u"商品%1-%2 ￥%3"_s.arg(r).arg(c).arg(r * 7 + c));
+    toggleLine(t, QRect(0, 0, 20, rows), SheetLine::All);
+    for (int r = 0; r + 1 < rows; r += 10)
+        t.merge(QRect(0, r, 2, 2));
+    setBackground(t, QRect(0, 0, 20, 1), QColor(230, 240, 255));
+    return t;
+}
+
+// The same cells as a plain JSON list, written and read without checks.
+QByteArray plainJson(const SheetTable &t)
+{
+    QJsonArray cells;
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.columnCount(); ++c)
+            cells.append(QJsonArray{r, c, t.text(r, c), 0});
+    return QJsonDocument(QJsonObject{{u"cells"_s, cells}}).toJson(QJsonDocument::Compact);
+}
+
+void plainParse(const QByteArray &bytes)
+{
+    const QJsonArray cells = QJsonDocument::fromJson(bytes).object()[u"cells"_s].toArray();
+    qsizetype total = 0;
+    for (const QJsonValue &v : cells)
+        total += v.toArray()[2].toString().size();
+    sink = total;
+}
+
+void plainWrite(const SheetTable &t, const QString &path)
+{
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(plainJson(t));
+    file.commit();
+}
+
+void setUp(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+// Every cell's rectangle and text, with one pen and font, page after page.
+void plainPaint(const SheetTable &t, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, path);
+    QPainter painter(&printer);
+    const double scale = printer.resolution() / 96.0;
+    const double pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    double y = 0;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const double h = t.rowHeight(r) * scale;
+        if (y + h > pageHeight) {
+            printer.newPage();
+            y = 0;
+        }
+        double x = 0;
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const QRectF box(x, y, t.columnWidth(c) * scale * 0.4, h);
+            painter.drawRect(box);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, t.text(r, c));
+            x += box.width();
+        }
+        y += h;
+    }
+}
+
+} // namespace
+
+int runPrintBench(int rows)
+{
+    // The group measures a table of 1,000 rows unless a size within the limits is asked for.
+    if (rows > SheetLimits::maxCells / 20)
+        rows = 1000;
+    QTemporaryDir dir;
+    const SheetTable table = benchTable(rows);
+    const QString egd = dir.filePath(u"t.egd"_s);
+    const QString plain = dir.filePath(u"plain.json"_s);
+    EgdFile::save(table, egd);
+    const QByteArray plainBytes = plainJson(table);
+
+    report(u"print load %1x20"_s.arg(rows), medianMs(5, [&] { sink = EgdFile::load(egd)->rowCount(); }),
+           medianMs(5, [&] {
+               QFile f(plain);
+               if (!f.exists())
+                   plainWrite(table, plain);
+               f.open(QIODevice::ReadOnly);
+               plainParse(f.readAll());
+           }));
+    report(u"print save %1x20"_s.arg(rows), medianMs(5, [&] { EgdFile::save(table, egd); }),
+           medianMs(5, [&] { plainWrite(table, plain); }));
+    const QFont font = QGuiApplication::font();
+    const FormPageSetup page;
+    report(u"print preview %1x20"_s.arg(rows),
+           medianMs(3, [&] { printSheetToPdf(table, page, font, dir.filePath(u"a.pdf"_s)); }),
+           medianMs(3, [&] { plainPaint(table, dir.filePath(u"b.pdf"_s)); }));
+    return 0;
+}
+
+} // namespace shopdesk::bench

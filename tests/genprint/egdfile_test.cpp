@@ -1,0 +1,204 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "genprint/egdfile.h"
+#include "genprint/sheetedit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A table that uses every property a file holds.
+SheetTable richTable()
+{
+    SheetTable t(25, 6);
+    t.setText(0, 0, u"价格表"_s);
+    t.setText(3, 2, u"1234.5"_s);
+    t.setText(24, 5, u"末尾 \"引号\" \\ 斜杠"_s);
+    t.merge(QRect(0, 0, 6, 1));
+    t.merge(QRect(1, 4, 2, 3));
+    toggleLine(t, QRect(0, 2, 6, 10), SheetLine::All);
+    toggleLine(t, QRect(1, 2, 1, 1), SheetLine::Single);
+    toggleLine(t, QRect(2, 2, 1, 1), SheetLine::Double);
+    toggleLine(t, QRect(3, 2, 1, 1), SheetLine::Cross);
+    FontChoice font{u"宋体"_s, 48, true, true, true, true, QColor(200, 0, 0)};
+    setFont(t, QRect(0, 0, 1, 1), font);
+    setBackground(t, QRect(0, 3, 3, 1), QColor(255, 255, 0));
+    setAlignment(t, QRect(0, 0, 1, 1), Qt::AlignHCenter | Qt::AlignBottom);
+    setInputType(t, QRect(2, 3, 1, 1), InputType::Decimal);
+    setInputType(t, QRect(3, 3, 1, 1), InputType::Date);
+    t.setRowHeight(0, 50);
+    t.setColumnWidth(5, 120);
+    t.setGridLineColour(QColor(0, 0, 255));
+    return t;
+}
+
+QJsonObject richObject() { return QJsonDocument::fromJson(EgdFile::toJson(richTable())).object(); }
+
+QByteArray bytesOf(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+} // namespace
+
+class EgdFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripsEveryProperty()
+    {
+        const test::TempRunDir dir;
+        QVERIFY(EgdFile::makeFolder(dir.path()));
+        const QString path = EgdFile::folder(dir.path()) + u"/t1.egd"_s;
+        const SheetTable table = richTable();
+        QVERIFY(EgdFile::save(table, path));
+        const auto back = EgdFile::load(path);
+        QVERIFY(back.has_value());
+        QVERIFY(*back == table);
+        QCOMPARE(back->cell(0, 0).fontSize, 48);
+        QCOMPARE(back->cell(2, 3).diagonal, Diagonal::Cross);
+        QCOMPARE(back->merges().size(), 2);
+        QCOMPARE(EgdFile::fileNames(dir.path()), QStringList{u"t1.egd"_s});
+    }
+
+    void refusesDamagedOrHostileDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = EgdFile::toJson(richTable());
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << good.left(good.size() / 2);
+        QTest::newRow("not json") << QByteArray("\x00\x01garbage", 9);
+        QTest::newRow("array") << QByteArray("[1,2,3]");
+        const auto changed = [](const char *name, const std::function<void(QJsonObject &)> &change) {
+            QJsonObject o = richObject();
+            change(o);
+            QTest::newRow(name) << bytesOf(o);
+        };
+        changed("other format", [](QJsonObject &o) { o[u"format"_s] = u"x"_s; });
+        changed("newer version", [](QJsonObject &o) { o[u"version"_s] = 2; });
+        changed("rows too many", [](QJsonObject &o) { o[u"rows"_s] = 1e9; });
+        changed("rows not whole", [](QJsonObject &o) { o[u"rows"_s] = 25.5; });
+        changed("rows as text", [](QJsonObject &o) { o[u"rows"_s] = u"25"_s; });
+        changed("cells beyond limits", [](QJsonObject &o) {
+            o[u"rows"_s] = SheetLimits::maxRows;
+            o[u"columns"_s] = SheetLimits::maxColumns;
+        });
+        changed("heights short", [](QJsonObject &o) { o[u"rowHeights"_s] = QJsonArray{25, 25}; });
+        changed("negative width", [](QJsonObject &o) {
+            QJsonArray w = o[u"columnWidths"_s].toArray();
+            w[0] = -5;
+            o[u"columnWidths"_s] = w;
+        });
+        changed("bad line colour", [](QJsonObject &o) { o[u"gridLineColour"_s] = u"red; drop"_s; });
+        changed("overlapping merges", [](QJsonObject &o) {
+            QJsonArray m = o[u"merges"_s].toArray();
+            m.append(QJsonArray{0, 1, 2, 2});
+            o[u"merges"_s] = m;
+        });
+        changed("merge outside", [](QJsonObject &o) { o[u"merges"_s] = QJsonArray{QJsonArray{24, 5, 2, 1}}; });
+        changed("single-cell merge", [](QJsonObject &o) { o[u"merges"_s] = QJsonArray{QJsonArray{3, 3, 1, 1}}; });
+        changed("unknown style key", [](QJsonObject &o) {
+            QJsonArray s = o[u"styles"_s].toArray();
+            QJsonObject first = s[0].toObject();
+            first[u"script"_s] = u"x"_s;
+            s[0] = first;
+            o[u"styles"_s] = s;
+        });
+        changed("unknown diagonal", [](QJsonObject &o) { o[u"styles"_s] = QJsonArray{QJsonObject{{u"diagonal"_s, 9}}}; });
+        changed("unknown type", [](QJsonObject &o) { o[u"styles"_s] = QJsonArray{QJsonObject{{u"type"_s, 6}}}; });
+        changed("unknown alignment", [](QJsonObject &o) { o[u"styles"_s] = QJsonArray{QJsonObject{{u"alignment"_s, 0x7fff}}}; });
+        changed("font too large", [](QJsonObject &o) { o[u"styles"_s] = QJsonArray{QJsonObject{{u"size"_s, 1e6}}}; });
+        changed("style index out of range", [](QJsonObject &o) { o[u"cells"_s] = QJsonArray{QJsonArray{0, 0, u"a"_s, 999}}; });
+        changed("cell outside", [](QJsonObject &o) { o[u"cells"_s] = QJsonArray{QJsonArray{25, 0, u"a"_s, 0}}; });
+        changed("cell twice", [](QJsonObject &o) {
+            o[u"cells"_s] = QJsonArray{QJsonArray{1, 1, u"a"_s, 0}, QJsonArray{1, 1, u"b"_s, 0}};
+        });
+        changed("text too long", [](QJsonObject &o) {
+            o[u"cells"_s] = QJsonArray{QJsonArray{1, 1, QString(SheetLimits::maxTextLength + 1, u'x'), 0}};
+        });
+        changed("text not text", [](QJsonObject &o) { o[u"cells"_s] = QJsonArray{QJsonArray{1, 1, 5, 0}}; });
+        changed("cells missing", [](QJsonObject &o) { o.remove(u"cells"_s); });
+    }
+    void refusesDamagedOrHostileDocuments()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!EgdFile::fromJson(bytes).has_value());
+    }
+
+    void refusesOversizedAndOddFiles()
+    {
+        const test::TempRunDir dir;
+        QVERIFY(EgdFile::makeFolder(dir.path()));
+        const QString folder = EgdFile::folder(dir.path());
+        QFile big(folder + u"/big.egd"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(EgdFile::maxFileBytes + 1)); // sparse: nothing is really written
+        big.close();
+        QVERIFY(!EgdFile::load(big.fileName()).has_value());
+        QVERIFY(QDir(folder).mkdir(u"dir.egd"_s));
+        QVERIFY(!EgdFile::load(folder + u"/dir.egd"_s).has_value());
+        QVERIFY(!EgdFile::load(folder + u"/missing.egd"_s).has_value());
+        QFile other(folder + u"/notes.txt"_s);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QCOMPARE(EgdFile::fileNames(dir.path()), QStringList{u"big.egd"_s}); // no folders, no other files
+    }
+
+    void savingOverAFileKeepsItWhole()
+    {
+        const test::TempRunDir dir;
+        QVERIFY(EgdFile::makeFolder(dir.path()));
+        const QString path = EgdFile::folder(dir.path()) + u"/a.egd"_s;
+        QVERIFY(EgdFile::save(richTable(), path));
+        QVERIFY(EgdFile::save(SheetTable(), path));
+        QVERIFY(*EgdFile::load(path) == SheetTable());
+        QVERIFY(!EgdFile::save(SheetTable(), dir.path() + u"/no/such/folder/a.egd"_s));
+        // A link in the folder is never written through.
+        QVERIFY(QFile::link(dir.file(u"outside.egd"_s), EgdFile::folder(dir.path()) + u"/link.egd"_s));
+        QVERIFY(!EgdFile::save(SheetTable(), EgdFile::folder(dir.path()) + u"/link.egd"_s));
+        QVERIFY(!QFile::exists(dir.file(u"outside.egd"_s)));
+    }
+
+    void proposesMinuteAndSecondUnpadded()
+    {
+        QCOMPARE(EgdFile::proposedName(QDateTime(QDate(2026, 5, 1), QTime(14, 5, 9))), u"新建文件59"_s);
+        QCOMPARE(EgdFile::proposedName(QDateTime(QDate(2026, 5, 1), QTime(9, 30, 45))), u"新建文件3045"_s);
+    }
+
+    void checksNewNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("plain") << u"t1"_s << true;
+        QTest::newRow("chinese with dot") << u"价格表 v1.2"_s << true;
+        QTest::newRow("parent") << u"../x"_s << false;
+        QTest::newRow("dots only") << u".."_s << false;
+        QTest::newRow("slash") << u"a/b"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("nul") << u"a"_s + QChar(0) + u"b"_s << false;
+        QTest::newRow("newline") << u"a\nb"_s << false;
+        QTest::newRow("hidden") << u".x"_s << false;
+        QTest::newRow("blank") << u"   "_s << false;
+        QTest::newRow("10000 chars") << QString(10000, u'a') << false;
+        QTest::newRow("quotes and wildcards") << u"\"*?'%_"_s << true;
+    }
+    void checksNewNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        QCOMPARE(EgdFile::nameProblem(name).isEmpty(), allowed);
+    }
+
+    void addsTheExtensionOnce()
+    {
+        QCOMPARE(EgdFile::fileNameFor(u"t1"_s), u"t1.egd"_s);
+        QCOMPARE(EgdFile::fileNameFor(u"t1.EGD"_s), u"t1.EGD"_s);
+    }
+};
+SHOPDESK_TEST(EgdFileTest)
+#include "egdfile_test.moc"
