@@ -4,6 +4,8 @@
 #include "app/calculator.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
+#include "admin/ui/initializationwindow.h"
+#include "knowledge/ui/reminderwindow.h"
 #include "common/messages.h"
 
 #include <QPainter>
@@ -46,9 +48,15 @@ QList<NavEntry> buildEntries()
         {1, 0, u"基本设置"_s, u"基本设置"_s, u"基本设置"_s, notBuilt},
         {1, 1, u"常规打印"_s, u"常规打印"_s, u"常规打印"_s, notBuilt},
         {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, notBuilt},
-        {1, 3, u"计划任务"_s, {}, u"计划任务"_s, notBuilt},
+        {1, 3, u"计划任务"_s, {}, u"计划任务"_s, [](MainWindow &w) { ReminderWindow::openFor(w.session(), &w); }},
         // 系统数据
-        {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s, notBuilt},
+        {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s,
+         [](MainWindow &w) {
+             InitializationWindow window(w.session(), &w);
+             w.runDialog(window);
+             // The page in front may list rows that are gone now.
+             w.showPage(w.currentPage());
+         }},
         {2, 1, u"数据备份"_s, u"数据备份"_s, u"数据备份"_s,
          [](MainWindow &w) { w.openExitWindow(); }},
         {2, 2, u"数据恢复"_s, u"数据恢复"_s, u"数据恢复"_s,
