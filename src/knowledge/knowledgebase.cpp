@@ -22,13 +22,13 @@ ListColumn column(const char16_t *header, int width, const QString &source)
 // none.
 QString searchColumn(KnowledgeCollection collection, const QString &caption)
 {
-    if (caption == QLatin1String("故障") || caption == QLatin1String("现象"))
+    if (caption == QStringLiteral("故障") || caption == QStringLiteral("现象"))
         return caption;
     if (collection == KnowledgeCollection::Entries)
-        return caption == QLatin1String("解决") ? caption : QString();
-    if (caption == QLatin1String("解决"))
+        return caption == QStringLiteral("解决") ? caption : QString();
+    if (caption == QStringLiteral("解决"))
         return QStringLiteral("服务内容"); // what the list shows as the solution
-    if (caption == QLatin1String("型号") || caption == QLatin1String("机器"))
+    if (caption == QStringLiteral("型号") || caption == QStringLiteral("机器"))
         return caption;
     return QString();
 }
@@ -89,23 +89,19 @@ Statement knowledgeListStatement(const Dialect &dialect, KnowledgeCollection col
                                  const QString &typed)
 {
     const bool service = collection == KnowledgeCollection::ServiceOrders;
-    // Fixed names only; the typed text is a bound value. An entry without a
-    // fault is not a piece of knowledge (null and '' both fail the test).
-    QString sql = service ? QStringLiteral("select ID,机器,型号,故障,现象,服务内容 from 业务")
-                          : QStringLiteral("select ID,故障,现象,解决 from 知识库");
-    sql += QStringLiteral(" where 故障<>?");
-    QVariantList values{QString(QLatin1String(""))};
-    if (!searchCaption.isEmpty()) {
-        const QString column = searchColumn(collection, searchCaption);
-        if (column.isEmpty()) {
-            sql += QStringLiteral(" and 1=0");
-        } else {
-            sql += QStringLiteral(" and ") + dialect.likeClause(column);
-            values << dialect.containsPattern(typed);
-        }
+    const QString table = service ? serviceTable : entryTable;
+    QStringList columns;
+    for (const ListColumn &c : knowledgeListColumns(collection)) {
+        if (!c.source.isEmpty())
+            columns << c.source;
     }
-    sql += QStringLiteral(" order by ID");
-    return {sql, values};
+    // An entry without a fault is no piece of knowledge: it is not listed.
+    if (searchCaption.isEmpty())
+        return Sql::filledRows(dialect, table, faultColumn, QString(), QString(), columns);
+    const QString searched = searchColumn(collection, searchCaption);
+    if (searched.isEmpty())
+        return Sql::noRows(table, columns);
+    return Sql::filledRows(dialect, table, faultColumn, searched, typed, columns);
 }
 
 QString knowledgeEntryProblem(const KnowledgeEntry &entry)

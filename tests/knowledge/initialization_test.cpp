@@ -8,6 +8,8 @@
 #include "db/schema.h"
 
 #include <QCheckBox>
+#include <QMap>
+#include <QSet>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <memory>
+
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 using test::child;
