@@ -114,7 +114,8 @@ QList<ListColumn> reminderListColumns()
 {
     return {{QStringLiteral("ID"), 50, QStringLiteral("ID")},
             {QStringLiteral("名称"), 130, QStringLiteral("名称")},
-            {QStringLiteral("时间"), 110, timeColumn},
+            // Wider than the old 110: the time is shown with its seconds.
+            {QStringLiteral("时间"), 140, timeColumn},
             {QStringLiteral("备注"), 170, QStringLiteral("备注")}};
 }
 

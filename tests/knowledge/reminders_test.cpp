@@ -153,7 +153,7 @@ void RemindersTest::windowOpensWithEveryHourAndMinute()
     QCOMPARE(w.model()->text(0, ReminderTitle), u"方士大夫似的"_s);
     QCOMPARE(w.model()->text(0, ReminderTime), u"2012-07-07 22:01:01"_s);
     const QStringList headers{u"ID"_s, u"名称"_s, u"时间"_s, u"备注"_s};
-    const int widths[] = {50, 130, 110, 170};
+    const int widths[] = {50, 130, 140, 170};
     for (int c = 0; c < 4; ++c) {
         QCOMPARE(w.model()->headerData(c, Qt::Horizontal).toString(), headers.at(c));
         QCOMPARE(w.listView()->columnWidth(c), widths[c]);

@@ -105,7 +105,7 @@ void ReminderWindow::buildControls()
     list_ = new RecordTableModel(this);
     list_->setColumns(reminderListColumns());
     view_ = makeReportList(QStringLiteral("超级列表框1"), list_, this);
-    view_->setMinimumWidth(470);
+    view_->setMinimumWidth(500);
 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(form);
