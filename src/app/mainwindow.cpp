@@ -128,6 +128,12 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
         if (entry.factory)
             setPageContent(entry.tab, entry.factory(*session_));
     }
+    // The start page's content (today's reminders) loads whenever the start
+    // page comes to the front: at login and from "起始界面".
+    connect(this, &MainWindow::startPageShown, this, [this] {
+        if (auto *start = dynamic_cast<ShellPage *>(pageContent(0)))
+            start->activatePage();
+    });
 
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("图片框_logo"));
@@ -346,7 +352,7 @@ void MainWindow::showPage(int index)
     tabs_->setCurrentIndex(index);
     if (index == 0)
         emit startPageShown();
-    if (auto *loadable = dynamic_cast<ShellPage *>(pageContent(index)))
+    else if (auto *loadable = dynamic_cast<ShellPage *>(pageContent(index)))
         loadable->activatePage();
     emit pageActivated(index);
 }

@@ -9,6 +9,8 @@
 #include "app/calculator.h"
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
+#include "admin/ui/initializationwindow.h"
+#include "knowledge/ui/reminderwindow.h"
 #include "common/messages.h"
 #include "genprint/ui/genprintwindow.h"
 
@@ -76,9 +78,15 @@ QList<NavEntry> buildEntries()
              w.runDialog(window);
          }},
         {1, 2, u"综合分类"_s, u"综合分类"_s, u"综合分类"_s, showLookupWindow},
-        {1, 3, u"计划任务"_s, {}, u"计划任务"_s, notBuilt},
+        {1, 3, u"计划任务"_s, {}, u"计划任务"_s, [](MainWindow &w) { ReminderWindow::openFor(w.session(), &w); }},
         // 系统数据
-        {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s, notBuilt},
+        {2, 0, u"初 始 化"_s, u"系统数据库初始化"_s, u"初始化"_s,
+         [](MainWindow &w) {
+             InitializationWindow window(w.session(), &w);
+             w.runDialog(window);
+             // The page in front may list rows that are gone now.
+             w.showPage(w.currentPage());
+         }},
         {2, 1, u"数据备份"_s, u"数据备份"_s, u"数据备份"_s,
          [](MainWindow &w) { w.openExitWindow(); }},
         {2, 2, u"数据恢复"_s, u"数据恢复"_s, u"数据恢复"_s,

@@ -1,6 +1,8 @@
 #include "app/pageregistry.h"
 
 #include "inventory/ui/inventorypage.h"
+#include "knowledge/ui/knowledgepage.h"
+#include "knowledge/ui/todayreminders.h"
 #include "people/ui/customerpage.h"
 #include "people/ui/employeepage.h"
 #include "service/ui/servicepage.h"
@@ -20,7 +22,7 @@ template <typename Page> std::function<QWidget *(Session &)> make()
 QList<PageEntry> buildRegistry()
 {
     return {
-        {0, u"导航"_s, 0, u"起始界面"_s, u"起始界面"_s, {}, {}},
+        {0, u"导航"_s, 0, u"起始界面"_s, u"起始界面"_s, {}, make<TodayReminders>()},
         {1, u"库存管理"_s, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, make<InventoryPage>()},
         {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, {}},
         {3, u"日常开支"_s, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, {}},
@@ -29,7 +31,7 @@ QList<PageEntry> buildRegistry()
         {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, make<EmployeePage>()},
         {7, u"欠款管理"_s, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, {}},
         {8, u"营业数据"_s, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, {}},
-        {9, u"知识库"_s, 9, u"知 识 库"_s, {}, u"知识库"_s, {}},
+        {9, u"知识库"_s, 9, u"知 识 库"_s, {}, u"知识库"_s, make<KnowledgePage>()},
         {10, u"明细表"_s, -1, {}, {}, {}, {}},
     };
 }

@@ -188,6 +188,25 @@ Statement prefixSearch(const Dialect &dialect, const QString &table, const QStri
                   {dialect.escapeLike(typed) + u'%'});
 }
 
+Statement filledRows(const Dialect &dialect, const QString &table, const QString &filled,
+                     const QString &searchColumn, const QString &typed, const QStringList &columns)
+{
+    // Null fails the test as well as the empty text does.
+    QString cond = QStringLiteral("$column<>?");
+    QVariantList values{QStringLiteral("")};
+    if (!searchColumn.isEmpty()) {
+        const TableDef *def = findTable(table);
+        if (!def)
+            return unknownTable(table);
+        const ColumnDef *searched = findColumn(*def, searchColumn);
+        if (!searched)
+            return unknownColumn(*def, searchColumn);
+        cond += QStringLiteral(" and ") + dialect.likeClause(searched->name);
+        values << dialect.containsPattern(typed);
+    }
+    return select(table, columns, filled, cond, values);
+}
+
 Statement noRows(const QString &table, const QStringList &columns)
 {
     const TableDef *def = findTable(table);

@@ -42,6 +42,12 @@ Statement containsSearchOrNamed(const Dialect &dialect, const QString &table, co
 // Rows whose column begins with the typed text (matched literally).
 Statement prefixSearch(const Dialect &dialect, const QString &table, const QString &column, const QString &typed,
                        const QStringList &columns = {});
+// Rows whose column `filled` holds some text (neither null nor empty); with
+// a search column, only those whose search column also contains the typed
+// text literally.
+Statement filledRows(const Dialect &dialect, const QString &table, const QString &filled,
+                     const QString &searchColumn = QString(), const QString &typed = QString(),
+                     const QStringList &columns = {});
 // A select of the table that finds no row (a list of no one's rows).
 Statement noRows(const QString &table, const QStringList &columns = {});
 // Rows whose column equals the value.

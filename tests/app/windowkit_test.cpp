@@ -256,7 +256,9 @@ void WindowKitTest::registryFactories()
             continue;
         }
         QVERIFY2(content, qPrintable(pageEntry.tabCaption));
-        QVERIFY(content->parentWidget() == s.window->page(pageEntry.tab));
+        // Page 0's content sits on the navigation picture.
+        QVERIFY(content->parentWidget()
+                == (pageEntry.tab == 0 ? s.window->navigationPicture() : s.window->page(pageEntry.tab)));
     }
     QVERIFY(qobject_cast<InventoryPage *>(s.window->pageContent(1)));
     QVERIFY(dynamic_cast<ShellPage *>(s.window->pageContent(1)));

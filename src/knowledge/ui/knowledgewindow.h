@@ -1,0 +1,45 @@
+#pragma once
+// "知识库新增": adding knowledge entries one after another, changing one, or
+// viewing an entry or a service order of the knowledge list.
+#include "knowledge/knowledgebase.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace shopdesk {
+
+struct Session;
+
+class KnowledgeWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { AddMode = 1, EditMode = 2, ViewMode = 3 };
+    // Edit and view show `shown`; edit stores it back under `id`.
+    KnowledgeWindow(Session &session, Mode mode, qint64 id = 0, const KnowledgeEntry &shown = {},
+                    QWidget *parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    KnowledgeEntry entryFromControls() const;
+
+signals:
+    // An entry was added or changed (its ID); the page lists the entries again.
+    void stored(qint64 id);
+
+public slots:
+    void store();
+
+private:
+    QPlainTextEdit *textBox(const QString &objectName, const QString &caption);
+
+    Session &session_;
+    Mode mode_;
+    qint64 id_ = 0;
+    QPlainTextEdit *fault_ = nullptr;
+    QPlainTextEdit *symptom_ = nullptr;
+    QPlainTextEdit *solution_ = nullptr;
+    QPushButton *save_ = nullptr;
+};
+
+} // namespace shopdesk

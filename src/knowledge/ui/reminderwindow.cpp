@@ -1,0 +1,236 @@
+#include "knowledge/ui/reminderwindow.h"
+
+#include "common/clock.h"
+#include "common/messages.h"
+#include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
+#include "common/ui/readfailure.h"
+#include "common/ui/reportlist.h"
+#include "db/recordset.h"
+#include "db/recordtablemodel.h"
+#include "knowledge/reminders.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+namespace {
+const QString no = QStringLiteral("NO");
+
+QComboBox *numberCombo(const QString &objectName, int last, QWidget *parent)
+{
+    auto *combo = named<QComboBox>(objectName, parent);
+    // Typed as well as chosen: "9" and Enter is quicker than the list.
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 0; i <= last; ++i)
+        combo->addItem(QString::number(i));
+    combo->setCurrentIndex(0);
+    return combo;
+}
+} // namespace
+
+ReminderWindow::ReminderWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
+{
+    setObjectName(QStringLiteral("计划任务"));
+    setWindowTitle(QStringLiteral("计划任务"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    reload();
+}
+
+ReminderWindow *ReminderWindow::openFor(Session &session, QWidget *parent)
+{
+    ReminderWindow *w = parent ? parent->findChild<ReminderWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!w)
+        w = new ReminderWindow(session, parent);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void ReminderWindow::buildControls()
+{
+    title_ = named<QLineEdit>(QStringLiteral("编辑框_标题"), this);
+    title_->setMaxLength(reminderTitleLimit);
+    day_ = named<QDateEdit>(QStringLiteral("日期框1"), this);
+    day_->setCalendarPopup(true);
+    day_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    day_->setDate(Clock::today());
+    hour_ = numberCombo(QStringLiteral("组合框_时"), 23, this);
+    minute_ = numberCombo(QStringLiteral("组合框_分"), 59, this);
+    note_ = named<QPlainTextEdit>(QStringLiteral("编辑框_备注"), this);
+    note_->setTabChangesFocus(true);
+    auto *add = named<QPushButton>(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
+    auto *change = named<QPushButton>(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
+    auto *remove = named<QPushButton>(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
+    for (QPushButton *b : {add, change, remove})
+        b->setAutoDefault(false);
+
+    auto *timeRow = new QHBoxLayout;
+    timeRow->setSpacing(3);
+    timeRow->addWidget(day_, 1);
+    timeRow->addWidget(hour_);
+    timeRow->addWidget(named<QLabel>(QStringLiteral("标签_时"), QStringLiteral("时"), this));
+    timeRow->addWidget(minute_);
+    timeRow->addWidget(named<QLabel>(QStringLiteral("标签_分"), QStringLiteral("分"), this));
+    auto *timeCell = new QWidget(this);
+    timeCell->setLayout(timeRow);
+    timeRow->setContentsMargins(0, 0, 0, 0);
+
+    auto *form = new QGridLayout;
+    addFormRow(form, 0, 0, QStringLiteral("名称："), title_);
+    addFormRow(form, 1, 0, QStringLiteral("时间："), timeCell);
+    addFormRow(form, 2, 0, QStringLiteral("备注："), note_);
+    form->itemAtPosition(2, 0)->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(add);
+    buttons->addWidget(change);
+    buttons->addWidget(remove);
+    form->addLayout(buttons, 3, 0, 1, 2);
+
+    list_ = new RecordTableModel(this);
+    list_->setColumns(reminderListColumns());
+    view_ = makeReportList(QStringLiteral("超级列表框1"), list_, this);
+    view_->setMinimumWidth(500);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(view_, 1);
+    resize(800, 320);
+    dropControlCharactersInWindow(this);
+
+    connect(view_, &QTreeView::activated, this, &ReminderWindow::showLine);
+    connect(add, &QPushButton::clicked, this, &ReminderWindow::addReminder);
+    connect(change, &QPushButton::clicked, this, &ReminderWindow::changeReminder);
+    connect(remove, &QPushButton::clicked, this, &ReminderWindow::deleteReminder);
+}
+
+bool ReminderWindow::reload()
+{
+    RecordSet rs(session_.db);
+    const bool filled = rs.openQuery(allRemindersStatement()) && list_->fill(rs);
+    if (!filled)
+        list_->clear();
+    return reportUnlessFilled(filled, this);
+}
+
+int ReminderWindow::selectedRow() const
+{
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ReminderWindow::selectRow(int row)
+{
+    if (row < 0 || row >= list_->rowCount())
+        return;
+    const QModelIndex index = list_->index(row, 0);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(index);
+}
+
+void ReminderWindow::showLine(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    title_->setText(list_->text(row, ReminderTitle));
+    const QDateTime time = reminderTimeOf(list_->text(row, ReminderTime));
+    if (time.isValid()) {
+        day_->setDate(time.date());
+        hour_->setCurrentIndex(hour_->findText(QString::number(time.time().hour())));
+        minute_->setCurrentIndex(minute_->findText(QString::number(time.time().minute())));
+    }
+    note_->setPlainText(list_->text(row, ReminderNote));
+}
+
+bool ReminderWindow::reminderFromControls(Reminder &out)
+{
+    const std::optional<QDateTime> time = reminderTime(day_->date(), hour_->currentText(), minute_->currentText());
+    if (!time) {
+        // Stored, it would be a reminder that never comes.
+        Messages::warn(invalidReminderTimeText(), no, this);
+        return false;
+    }
+    out = {title_->text(), *time, note_->toPlainText()};
+    if (const QString problem = reminderProblem(out); !problem.isEmpty()) {
+        Messages::warn(problem, no, this);
+        return false;
+    }
+    return true;
+}
+
+void ReminderWindow::addReminder()
+{
+    Reminder r;
+    if (!reminderFromControls(r))
+        return;
+    qint64 id = 0;
+    if (!shopdesk::addReminder(session_.db, r, &id)) {
+        Messages::show(QStringLiteral("计划增加失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    reload();
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        if (list_->text(row, ReminderId).toLongLong() == id)
+            selectRow(row);
+    }
+}
+
+void ReminderWindow::changeReminder()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        Messages::warn(QStringLiteral("请选择需要修改的计划！"), no, this);
+        return;
+    }
+    Reminder r;
+    if (!reminderFromControls(r))
+        return;
+    const qint64 id = list_->text(row, ReminderId).toLongLong();
+    if (!updateReminder(session_.db, id, r)) {
+        Messages::show(QStringLiteral("计划修改失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    reload();
+    selectRow(row);
+    title_->clear();
+    hour_->setCurrentIndex(-1);
+    hour_->clearEditText();
+    minute_->setCurrentIndex(-1);
+    minute_->clearEditText();
+}
+
+void ReminderWindow::deleteReminder()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        Messages::warn(QStringLiteral("请选择需要删除的计划！"), no, this);
+        return;
+    }
+    if (!Messages::askBeforeLoss(QStringLiteral("你确定要删除该计划吗？"), QStringLiteral("提示"),
+                                 MsgIcon::Information, this))
+        return;
+    if (!shopdesk::deleteReminder(session_.db, list_->text(row, ReminderId).toLongLong())) {
+        Messages::show(QStringLiteral("计划删除失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    reload();
+    selectRow(qMin(row, list_->rowCount() - 1));
+}
+
+} // namespace shopdesk
