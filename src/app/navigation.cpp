@@ -31,9 +31,6 @@ auto page(int index)
     return [index](MainWindow &w) { w.showPage(index); };
 }
 
-// A function that is not built yet says so once the gate has been passed.
-void notBuilt(MainWindow &w) { Messages::info(u"该功能尚未开放"_s, u"提示"_s, &w); }
-
 // A modal window over the main window, on the session.
 template <typename Window> void runModal(MainWindow &w)
 {

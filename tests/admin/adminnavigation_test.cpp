@@ -16,26 +16,10 @@ using namespace Qt::StringLiterals;
 class AdminNavigationTest : public QObject {
     Q_OBJECT
 private slots:
-    void notBuiltSaysSo();
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
     void lookupWindowIsOneAndNotModal();
 };
-
-void AdminNavigationTest::notBuiltSaysSo()
-{
-    test::Shell s;
-    QVERIFY(s.start());
-    s.rec.clear();
-    s.window->triggerMenu(1, 1); // 常规打印
-    QCOMPARE(s.rec.entries.size(), 1);
-    SHOPDESK_VERIFY_MESSAGE(s.rec, u"该功能尚未开放"_s, u"提示"_s, MsgIcon::Information);
-    // Refused by the gate first: no second message.
-    s.rec.clear();
-    s.session().permissionText = u"库存管理|"_s;
-    s.window->triggerMenu(1, 1);
-    QCOMPARE(s.rec.texts(), QStringList{u"您无权操作该功能"_s});
-}
 
 void AdminNavigationTest::entriesOpenTheirWindows_data()
 {
