@@ -8,6 +8,7 @@
 namespace shopdesk::bench {
 int runRecordsBench(int rows);
 int runInventoryBench(int rows);
+int runSalesBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
         {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
+        {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

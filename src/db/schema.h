@@ -20,6 +20,7 @@ struct TableDef {
     QString name;
     QList<ColumnDef> columns;
     QStringList uniqueColumns; // one unique index each
+    QStringList indexedColumns; // one plain index each (what lists filter by)
     QStringList columnNames() const;
 };
 

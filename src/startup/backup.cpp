@@ -43,7 +43,7 @@ QSet<QString> columnsOf(QSqlDatabase &check, const QString &table)
 }
 
 // Only what the program itself creates may come in: its tables (with at
-// least their columns), its unique indexes, and what SQLite keeps for them.
+// least their columns), its indexes, and what SQLite keeps for them.
 // A trigger or view would act on the shop's data behind the program's back.
 bool holdsOnlyOurSchema(QSqlDatabase &check)
 {
@@ -51,6 +51,8 @@ bool holdsOnlyOurSchema(QSqlDatabase &check)
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &u : t.uniqueColumns)
             ourIndexes.insert(QStringLiteral("ux_%1_%2").arg(t.name, u).toLower());
+        for (const QString &c : t.indexedColumns)
+            ourIndexes.insert(QStringLiteral("ix_%1_%2").arg(t.name, c).toLower());
     }
     QSqlQuery q(check);
     q.setForwardOnly(true);
