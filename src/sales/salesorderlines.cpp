@@ -2,6 +2,8 @@
 
 #include "common/money.h"
 
+#include <iterator>
+
 namespace shopdesk {
 
 namespace {
@@ -87,6 +89,27 @@ void SalesOrderLinesModel::removeLine(int row)
     lines_.removeAt(row);
     endRemoveRows();
     emit linesChanged();
+}
+
+void SalesOrderLinesModel::insertEmptyLine(int row)
+{
+    row = qBound(0, row, int(lines_.size()));
+    beginInsertRows({}, row, row);
+    lines_.insert(row, SalesLine());
+    endInsertRows();
+    emit linesChanged();
+}
+
+void SalesOrderLinesModel::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= lines_.size())
+        return;
+    SalesLine &l = lines_[row];
+    QString *fields[] = {&l.goodsNumber, &l.name, &l.model, &l.unit, &l.quantity, &l.price, &l.total};
+    if (column < 0 || column >= int(std::size(fields)))
+        return;
+    *fields[column] = text;
+    rowChanged(row);
 }
 
 bool SalesOrderLinesModel::setQuantity(int row, const QString &quantity)

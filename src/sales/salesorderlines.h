@@ -42,6 +42,10 @@ public:
     // The row of the line changed or added.
     int addOrMerge(const SalesLine &line);
     void removeLine(int row);
+    // Raw access for the item picker, which fills a line cell by cell: an
+    // empty line before that row, and one cell's text as given.
+    void insertEmptyLine(int row);
+    void setCell(int row, int column, const QString &text);
     // New quantity or price as typed; false (nothing changed) when it is not
     // a number greater than 0 (a price may be 0) or the total is out of range.
     bool setQuantity(int row, const QString &quantity);

@@ -165,6 +165,7 @@ void SalesOrderTest::moneyIsExact()
     QCOMPARE(salesOrderTotal({saleLine(u"A"_s, u"a"_s, u"1"_s, u"10.5"_s), saleLine(u"B"_s, u"b"_s, u"1"_s, u"2.25"_s)}),
              u"12.75"_s);
     QCOMPARE(salesOrderTotal({}), u"0"_s);
+    test::SalesFixture f; // stands on 1 May 2012
     QCOMPARE(salesOrderDate(), u"20120501"_s);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "sales/saleslist.h"
+#include "sales/salesorderlines.h"
 #include "sales/ui/salesdetailwindow.h"
 #include "sales/ui/salesentrywindow.h"
 #include "sales/ui/salespage.h"
@@ -244,8 +245,11 @@ void SalesPageTest::stepsAreGated()
     MessageRecorder rec;
     SalesPage page(o.f.session);
     page.openPage();
-    choose(page, u"XS201251-1"_s);
-    for (const QString &step : {u"审核"_s, u"出库"_s, u"删除"_s, u"修改"_s, u"详细"_s}) {
+    const QList<std::pair<QString, QString>> gated{{u"XS201251-1"_s, u"审核"_s},   {u"XS201251-10"_s, u"出库"_s},
+                                                   {u"XS201251-11"_s, u"结单"_s}, {u"XS201251-1"_s, u"删除"_s},
+                                                   {u"XS201251-1"_s, u"修改"_s},  {u"XS201251-1"_s, u"详细"_s}};
+    for (const auto &[number, step] : gated) {
+        choose(page, number);
         rec.clear();
         action(page, step)->trigger();
         SHOPDESK_VERIFY_MESSAGE(rec, u"您无权操作该功能"_s, u"NO"_s, MsgIcon::Warning);

@@ -308,6 +308,12 @@ void SalesEntryWindow::addCustomGoods()
 
 void SalesEntryWindow::addCustomLine(const CustomGoodsLine &line)
 {
+    // The order would not take it: say so now, not at the save.
+    const std::optional<Quantity> quantity = Quantity::parse(line.quantity);
+    if (!quantity || *quantity <= Quantity(0) || line.total.isEmpty() || !Money::parse(line.price)) {
+        Messages::show(QStringLiteral("数量或单价不正确，该商品没有加入！"), no, MsgIcon::Warning, this);
+        return;
+    }
     SalesLine l;
     l.goodsNumber = line.number;
     l.name = line.name;
@@ -541,9 +547,9 @@ void SalesEntryWindow::saveEdit()
     }
     removedLineIds_.clear();
     // The lines added now have their IDs from here on.
-    QList<SalesLine> stored;
-    if (readSalesLines(session_.db, number_->text(), &stored))
-        lines_->setLines(stored);
+    QList<SalesLine> saved;
+    if (readSalesLines(session_.db, number_->text(), &saved))
+        lines_->setLines(saved);
     emit stored();
 }
 

@@ -6,6 +6,8 @@
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
 #include "sales/saleslist.h"
+#include "sales/ui/salesdetailwindow.h"
+#include "sales/ui/salesentrywindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,8 +23,6 @@ class QTreeView;
 namespace shopdesk {
 
 struct Session;
-class SalesEntryWindow;
-class SalesDetailWindow;
 
 class SalesPage : public QWidget, public ShellPage {
     Q_OBJECT
