@@ -30,7 +30,7 @@ const QStringList lineColumns = u"主单据 单据 客户 时间 名称 型号 �
 // The shop of the examples: 电视机 LK1 (5 in stock at 100), 张三 = KH1,
 // 李四 = YG1, and four orders numbered today already.
 struct Shop {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     qint64 tv = 0;
     Shop()
     {

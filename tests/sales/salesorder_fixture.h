@@ -16,9 +16,9 @@ namespace shopdesk::test {
 inline const QString allSalesRights =
     QStringLiteral("销售管理|销售新增|销售修改|销售删除|销售详细|财务审核|仓库发货|销售结单|");
 
-class SalesFixture {
+class SalesOrderFixture {
 public:
-    explicit SalesFixture(const QString &rights = allSalesRights) : session(database.runDirectory())
+    explicit SalesOrderFixture(const QString &rights = allSalesRights) : session(database.runDirectory())
     {
         Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
         session.settings.writeDefaultFile();
@@ -28,7 +28,7 @@ public:
         session.role = QStringLiteral("管理员");
         session.permissionText = rights;
     }
-    ~SalesFixture() { Clock::setFixed(QDateTime()); }
+    ~SalesOrderFixture() { Clock::setFixed(QDateTime()); }
 
     DbConnection &db() { return session.db; }
 

@@ -57,7 +57,7 @@ private slots:
 
 void SalesOrderTest::newOrderWritesEveryColumn()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(), {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s)});
     QVERIFY2(r.ok(), qPrintable(r.error));
@@ -75,7 +75,7 @@ void SalesOrderTest::newOrderWritesEveryColumn()
 
 void SalesOrderTest::shortLineStoresNothing()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const qint64 fridge = f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"1"_s);
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(),
@@ -91,7 +91,7 @@ void SalesOrderTest::shortLineStoresNothing()
 
 void SalesOrderTest::customLineTouchesNoStock()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     // A goods row whose number is "*" must not be lowered by custom lines.
     const qint64 star = f.addGoods(u"*"_s, u"杂项"_s, u""_s, u"4"_s);
     const SalesSaveResult r =
@@ -104,7 +104,7 @@ void SalesOrderTest::customLineTouchesNoStock()
 
 void SalesOrderTest::sameGoodsOnTwoLinesCountTogether()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(),
                                                 {saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"100"_s),
@@ -120,7 +120,7 @@ void SalesOrderTest::sameGoodsOnTwoLinesCountTogether()
 
 void SalesOrderTest::numberTakenIsRefused()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     f.addOrder(u"XS201251-5"_s, SalesState::settled, {});
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(), {saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s)});
@@ -145,7 +145,7 @@ void SalesOrderTest::badQuantitiesAreRefused()
 {
     QFETCH(QString, quantity);
     QFETCH(QString, price);
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     SalesLine l = saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"1"_s);
     l.quantity = quantity;
@@ -165,13 +165,13 @@ void SalesOrderTest::moneyIsExact()
     QCOMPARE(salesOrderTotal({saleLine(u"A"_s, u"a"_s, u"1"_s, u"10.5"_s), saleLine(u"B"_s, u"b"_s, u"1"_s, u"2.25"_s)}),
              u"12.75"_s);
     QCOMPARE(salesOrderTotal({}), u"0"_s);
-    test::SalesFixture f; // stands on 1 May 2012
+    test::SalesOrderFixture f; // stands on 1 May 2012
     QCOMPARE(salesOrderDate(), u"20120501"_s);
 }
 
 void SalesOrderTest::codeOrNameKeepsUnknownNames()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     f.addCustomer(u"KH1"_s, u"张三"_s);
     f.addCustomer(u"KH2"_s, u"张三"_s);
     QCOMPARE(codeOrName(f.db(), u"客户"_s, u"张三"_s), u"KH1"_s);
@@ -181,7 +181,7 @@ void SalesOrderTest::codeOrNameKeepsUnknownNames()
 
 void SalesOrderTest::linesOfOneOrderOnly()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     f.addOrder(u"XS1"_s, SalesState::awaitingReview, {saleLine(u"LK1"_s, u"甲"_s, u"1"_s, u"1"_s)});
     f.addOrder(u"XS10"_s, SalesState::awaitingReview, {saleLine(u"LK1"_s, u"乙"_s, u"1"_s, u"1"_s)});
     QList<SalesLine> lines;
@@ -192,7 +192,7 @@ void SalesOrderTest::linesOfOneOrderOnly()
 
 void SalesOrderTest::editAppliesEverythingOnSave()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const qint64 fridge = f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 fan = f.addGoods(u"LK3"_s, u"风扇"_s, u"F3"_s, u"5"_s);
@@ -235,7 +235,7 @@ void SalesOrderTest::editAppliesEverythingOnSave()
 
 void SalesOrderTest::editShortOfStockChangesNothing()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"1"_s);
     const qint64 fridge = f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingReview,
@@ -262,7 +262,7 @@ void SalesOrderTest::editShortOfStockChangesNothing()
 
 void SalesOrderTest::editOfSettledOrderRefused()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::settled, {saleLine(u"*"_s, u"安装"_s, u"1"_s, u"50"_s)});
     SalesOrderEdit edit;
     edit.orderId = id;
@@ -275,7 +275,7 @@ void SalesOrderTest::editOfSettledOrderRefused()
 
 void SalesOrderTest::reviewAndDispatchFollowTheStates()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingReview, {});
     QString state;
     // Dispatch before review: refused, the stored state told.
@@ -294,7 +294,7 @@ void SalesOrderTest::reviewAndDispatchFollowTheStates()
 
 void SalesOrderTest::deleteGivesStockBack()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::dispatched,
                                  {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
@@ -323,7 +323,7 @@ void SalesOrderTest::settledOrderDeletion()
     QFETCH(bool, administrator);
     QFETCH(int, status);
     QFETCH(int, ordersLeft);
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     const qint64 id =
         f.addOrder(u"XS1"_s, SalesState::settled, {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s)});
@@ -336,7 +336,7 @@ void SalesOrderTest::settledOrderDeletion()
 
 void SalesOrderTest::twoWorkstationsSellTheLastPieces()
 {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     // Each workstation has its own connection on its own thread; both save
     // an order for 3 of the 5 at the same moment.

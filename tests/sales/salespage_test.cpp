@@ -56,7 +56,7 @@ void chooseFilter(SalesPage &page, const QString &text)
 
 // Four orders in every state, one from April, and their lines.
 struct Orders {
-    test::SalesFixture f;
+    test::SalesOrderFixture f;
     qint64 tv = 0;
     qint64 waiting = 0;
     qint64 settled = 0;
