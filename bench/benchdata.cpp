@@ -94,11 +94,14 @@ bool generateShopData(DbConnection &db, const DataSize &size)
                                              u"admin"_s, numberText(100 + i % 3000)};
                      })
         && insertAll(db, u"销售详细"_s,
-                     {u"主单据"_s, u"名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"时间"_s},
+                     {u"主单据"_s, u"客户"_s, u"名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"时间"_s},
                      size.sales * size.linesPerSale,
                      [&](int i) {
-                         return QVariantList{u"XS"_s + QString::number(i / size.linesPerSale + 1), goodsName(i), u"台"_s,
-                                             u"1"_s, u"99.5"_s, u"99.5"_s, dateText(start.addDays(i % 900))};
+                         // Lines name the customer of their order, as the order does.
+                         const int sale = i / size.linesPerSale;
+                         return QVariantList{u"XS"_s + QString::number(sale + 1), personName(sale % size.customers),
+                                             goodsName(i), u"台"_s, u"1"_s, u"99.5"_s, u"99.5"_s,
+                                             dateText(start.addDays(i % 900))};
                      })
         && insertAll(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"客户"_s, u"业务"_s, u"工单"_s, u"故障"_s, u"合计"_s},
                      size.serviceOrders,

@@ -8,6 +8,8 @@
 namespace shopdesk::bench {
 int runRecordsBench(int rows);
 int runInventoryBench(int rows);
+int runCustomersBench(int rows);
+int runPickerBench(int rows);
 int runSalesBench(int rows);
 }
 
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
         {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
+        {QStringLiteral("customers"), shopdesk::bench::runCustomersBench},
+        {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
         {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
     };
     const QStringList args = app.arguments().mid(1);

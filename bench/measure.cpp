@@ -35,6 +35,18 @@ double medianMs(int runs, const std::function<void()> &work)
     return median(times);
 }
 
+std::pair<double, double> pairedMedianCpuMs(int runs, const std::function<void()> &work,
+                                            const std::function<void()> &baseline)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(medianCpuMs(1, work));
+        b.push_back(medianCpuMs(1, baseline));
+    }
+    return {median(a), median(b)};
+}
+
 double medianCpuMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;

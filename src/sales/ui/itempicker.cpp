@@ -1,0 +1,383 @@
+#include "sales/ui/itempicker.h"
+
+#include "common/messages.h"
+#include "common/numbertext.h"
+#include "common/ui/formkit.h"
+#include "common/ui/readfailure.h"
+#include "common/ui/reportlist.h"
+#include "db/binaryloader.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+#include "inventory/ui/categorywindow.h"
+#include "sales/pickerrules.h"
+#include "users/session.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace shopdesk {
+
+namespace {
+const QString previewSection = QStringLiteral("库存预览");
+const QString previewKey = QStringLiteral("预览");
+
+bool isEnter(const QEvent *event)
+{
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Shown in the preview while the goods picture loads.
+QPixmap placeholderPicture()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+    p.setBrush(QColor(0xe8, 0xe8, 0xe8));
+    p.drawRoundedRect(QRectF(2, 5, 28, 22), 3, 3);
+    p.setBrush(QColor(0x80, 0x80, 0x80));
+    p.drawEllipse(QPointF(16, 16), 6, 6);
+    return pixmap;
+}
+
+QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
+} // namespace
+
+ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
+    : QDialog(parent), session_(session), target_(target)
+{
+    setObjectName(QStringLiteral("选中物品"));
+    setWindowTitle(QStringLiteral("选中物品"));
+    setModal(true);
+    resize(660, 460);
+
+    customerType_ = named<QComboBox>(QStringLiteral("组合框_分类"), this);
+    category_ = named<QComboBox>(QStringLiteral("组合框_选择分类"), this);
+    category_->setMinimumWidth(110);
+    ClickLabel *overlay = nullptr;
+    QWidget *categoryCell = categoryPickerCell(category_, this, &overlay);
+    searchColumn_ = named<QComboBox>(QStringLiteral("组合框1"), this);
+    searchColumn_->addItems(pickerSearchCaptions());
+    searchBox_ = named<QLineEdit>(QStringLiteral("编辑框_查询"), this);
+    searchBox_->setMaxLength(255);
+
+    goods_ = new PickerListModel(this);
+    list_ = makeReportList(QStringLiteral("超级列表框_显示"), goods_, this);
+    applyColumnWidths();
+
+    quantity_ = named<QLineEdit>(QStringLiteral("编辑框_数量"), this);
+    quantity_->setText(QStringLiteral("1"));
+    quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    quantity_->setMaxLength(30);
+    quantity_->setFixedWidth(90);
+    insert_ = named<QPushButton>(QStringLiteral("按钮_插入"), QStringLiteral("插入"), this);
+    close_ = named<QPushButton>(QStringLiteral("按钮_关闭"), QStringLiteral("关闭(&X)"), this);
+    // Enter belongs to the boxes and the list, never to a default button.
+    for (QPushButton *b : {insert_, close_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(caption(QStringLiteral("客户类型"), this));
+    top->addWidget(customerType_);
+    top->addSpacing(8);
+    top->addWidget(caption(QStringLiteral("库存分类"), this));
+    top->addWidget(categoryCell);
+    top->addSpacing(8);
+    top->addWidget(caption(QStringLiteral("查找"), this));
+    top->addWidget(searchColumn_);
+    top->addWidget(searchBox_, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(caption(QStringLiteral("数量"), this));
+    bottom->addWidget(quantity_);
+    bottom->addStretch(1);
+    bottom->addWidget(insert_);
+    bottom->addWidget(close_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    layout->addLayout(bottom);
+
+    // The picture preview floats over the lower right corner of the list.
+    preview_ = named<QFrame>(QStringLiteral("外形框_库存预览"), this);
+    preview_->setFrameShape(QFrame::Box);
+    preview_->setAutoFillBackground(true);
+    preview_->resize(180, 160);
+    previewBox_ = named<QLabel>(QStringLiteral("图片框_库存预览"), preview_);
+    previewBox_->setAlignment(Qt::AlignCenter);
+    previewBox_->setGeometry(1, 1, 178, 158);
+    preview_->hide();
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setObjectName(QStringLiteral("时钟1"));
+    previewTimer_->setInterval(1000);
+    pictures_ = new BinaryLoader(session_.db, QStringLiteral("库存"), QStringLiteral("img"), this);
+
+    fillCustomerTypes();
+
+    connect(customerType_, &QComboBox::currentTextChanged, this, &ItemPicker::listAll);
+    connect(overlay, &ClickLabel::clicked, this, &ItemPicker::openCategoryWindow);
+    connect(searchBox_, &QLineEdit::textChanged, this, &ItemPicker::search);
+    connect(list_, &QTreeView::doubleClicked, this, &ItemPicker::proposeQuantity);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemPicker::selectionChanged);
+    connect(insert_, &QPushButton::clicked, this, &ItemPicker::insertGoods);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(previewTimer_, &QTimer::timeout, this, &ItemPicker::previewTick);
+    connect(pictures_, &BinaryLoader::loaded, this, &ItemPicker::showPicture);
+    connect(pictures_, &BinaryLoader::failed, this, [this](qint64 rowId) {
+        if (rowId == previewId_)
+            endPreview();
+        emit pictureLoadEnded(rowId, false);
+    });
+    connect(pictures_, &BinaryLoader::dropped, this, [this](qint64 rowId) { emit pictureLoadEnded(rowId, false); });
+
+    searchBox_->installEventFilter(this);
+    list_->installEventFilter(this);
+    quantity_->installEventFilter(this);
+    searchBox_->setFocus();
+    searchBox_->selectAll();
+}
+
+ItemPicker::~ItemPicker() { pictures_->abandon(); }
+
+QString ItemPicker::lastCustomerType() { return pickerMemory().customerType; }
+
+bool ItemPicker::previewShown() const { return preview_->isVisible(); }
+
+bool ItemPicker::pictureLoading() const { return pictures_->isLoading(); }
+
+void ItemPicker::fillCustomerTypes()
+{
+    QStringList names;
+    RecordSet records(session_.db);
+    if (records.openQuery(Sql::selectAll(QStringLiteral("客户类型"), {QStringLiteral("类型名称")}))
+        && records.moveFirst()) {
+        while (!records.atEnd()) {
+            names << records.readText(0);
+            records.moveNext();
+        }
+    }
+    reportUnlessFilled(!records.failed(), this);
+    // Filling chooses no type yet: the list stays empty until a search.
+    const QSignalBlocker quiet(customerType_);
+    customerType_->clear();
+    customerType_->addItems(names);
+    customerType_->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void ItemPicker::applyColumnWidths()
+{
+    for (int c = 0; c < PickerGoodsId; ++c)
+        list_->setColumnWidth(c, goods_->columns()[c].width);
+    list_->setColumnHidden(PickerGoodsId, true);
+}
+
+void ItemPicker::fill(const Statement &statement)
+{
+    reportUnlessFilled(goods_->fillGoods(session_.db, statement, customerType_->currentText()), this);
+    applyColumnWidths();
+}
+
+void ItemPicker::search()
+{
+    const QString text = searchBox_->text();
+    if (text.isEmpty()) {
+        goods_->clear();
+        return;
+    }
+    const QString entry = searchColumn_->currentText();
+    const Statement s = pickerSearchStatement(session_.db.dialect(), entry, text);
+    // A text longer than the column finds nothing rather than failing.
+    if (!s.isValid()) {
+        if (entry.isEmpty() || findSearchEntry(pickerSearchEntries(), entry))
+            goods_->clear();
+        return;
+    }
+    fill(s);
+}
+
+void ItemPicker::listAll() { fill(pickerAllStatement()); }
+
+void ItemPicker::chooseCategory(const QString &category)
+{
+    category_->clear();
+    category_->addItem(category);
+    fill(pickerCategoryStatement(category));
+}
+
+void ItemPicker::openCategoryWindow()
+{
+    CategoryWindow::openFor(categoryWindow_, session_, this, &ItemPicker::chooseCategory);
+}
+
+int ItemPicker::selectedRow() const
+{
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ItemPicker::proposeQuantity()
+{
+    const int row = selectedRow();
+    quantity_->setText(proposedQuantity(row >= 0, goods_->goodsAt(row).number, quantity_->text(), pickerMemory()));
+    quantity_->setFocus();
+    quantity_->selectAll();
+}
+
+void ItemPicker::resetQuantity()
+{
+    quantity_->setText(QStringLiteral("1"));
+    quantity_->setFocus();
+    quantity_->selectAll();
+}
+
+void ItemPicker::insertGoods()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        Messages::warn(noGoodsSelectedMessage, pickerMessageTitle, this);
+        return;
+    }
+    const PickResult result = placePickedGoods(target_, goods_->goodsAt(row), quantity_->text());
+    switch (result.outcome) {
+    case PickOutcome::QuantityTooSmall:
+        Messages::warn(quantityTooSmallMessage, pickerMessageTitle, this);
+        resetQuantity();
+        return;
+    case PickOutcome::StockShort:
+        Messages::warn(stockShortMessage, pickerMessageTitle, this);
+        resetQuantity();
+        return;
+    case PickOutcome::LineTotalTooLarge:
+        Messages::warn(lineTotalTooLargeMessage, pickerMessageTitle, this);
+        quantity_->setFocus();
+        quantity_->selectAll();
+        return;
+    case PickOutcome::Placed: break;
+    }
+    emit goodsPlaced(result.line);
+    accept();
+}
+
+bool ItemPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !isEnter(event))
+        return QDialog::eventFilter(watched, event);
+    if (watched == quantity_) {
+        if (type == QEvent::KeyPress)
+            insertGoods();
+        return true;
+    }
+    if (watched == searchBox_) {
+        if (type == QEvent::KeyRelease) {
+            list_->setFocus();
+            if (goods_->rowCount() > 0)
+                list_->setCurrentIndex(goods_->index(0, 0));
+        }
+        return true;
+    }
+    if (watched == list_) {
+        if (type == QEvent::KeyRelease)
+            proposeQuantity();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ItemPicker::done(int result)
+{
+    pickerMemory().customerType = customerType_->currentText();
+    previewTimer_->stop();
+    pictures_->abandon();
+    QDialog::done(result);
+}
+
+// ---- picture preview ----
+
+void ItemPicker::selectionChanged()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        endPreview();
+        return;
+    }
+    if (session_.settings.read(previewSection, previewKey).isEmpty())
+        return;
+    previewCounter_ = 0;
+    previewTimer_->start();
+    placePreview();
+    previewBox_->setPixmap(placeholderPicture());
+    preview_->show();
+    preview_->raise();
+    previewId_ = goods_->goodsAt(row).id;
+    pictures_->request(previewId_);
+}
+
+void ItemPicker::previewTick()
+{
+    // A negative setting would never end the preview; it counts as 0.
+    const qint64 seconds =
+        qMax<qint64>(0, wholeNumber(parseNumber(session_.settings.read(previewSection, previewKey))));
+    if (previewCounter_ != seconds) {
+        ++previewCounter_;
+        return;
+    }
+    endPreview();
+}
+
+void ItemPicker::endPreview()
+{
+    preview_->hide();
+    previewTimer_->stop();
+    previewCounter_ = 0;
+    pictures_->abandon();
+}
+
+void ItemPicker::showPicture(qint64 rowId, const QByteArray &bytes)
+{
+    if (rowId != previewId_ || !preview_->isVisible()) {
+        emit pictureLoadEnded(rowId, false);
+        return;
+    }
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        // Goods without a picture show no empty panel.
+        endPreview();
+        emit pictureLoadEnded(rowId, false);
+        return;
+    }
+    previewBox_->setPixmap(
+        QPixmap::fromImage(image).scaled(previewBox_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    emit pictureLoadEnded(rowId, true);
+}
+
+void ItemPicker::placePreview()
+{
+    const QRect r = list_->geometry();
+    preview_->move(r.right() - preview_->width() - 20, r.bottom() - preview_->height() - 20);
+}
+
+void ItemPicker::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placePreview();
+}
+
+} // namespace shopdesk

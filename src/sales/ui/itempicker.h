@@ -1,0 +1,107 @@
+#pragma once
+// "选中物品": finds goods in stock, prices them for the chosen customer
+// type and puts the selected goods with a quantity into the target list of
+// the window that opened it (a sales order's lines, a service order's
+// material costs), then closes. Opened modal over its target:
+//
+//     auto *picker = new ItemPicker(session, target, this);
+//     picker->setAttribute(Qt::WA_DeleteOnClose);
+//     picker->open();
+//
+// The target must outlive the picker.
+#include "sales/pickerlist.h"
+#include "sales/pickertarget.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace shopdesk {
+
+struct Session;
+class BinaryLoader;
+class CategoryWindow;
+
+class ItemPicker : public QDialog {
+    Q_OBJECT
+public:
+    ItemPicker(Session &session, PickerTarget &target, QWidget *parent = nullptr);
+    ~ItemPicker() override;
+
+    // The customer type shown when a picker last closed ("" before any).
+    static QString lastCustomerType();
+
+    PickerListModel *goods() const { return goods_; }
+    QTreeView *goodsList() const { return list_; }
+    bool previewShown() const;
+    bool pictureLoading() const;
+    // The category window this picker opened, while it is open.
+    CategoryWindow *categoryWindow() const { return categoryWindow_; }
+
+signals:
+    // The goods went into that line of the target (just before closing).
+    void goodsPlaced(int line);
+    // A preview load of that goods row ended; shown tells whether its
+    // picture went into the preview.
+    void pictureLoadEnded(qint64 rowId, bool shown);
+
+public slots:
+    // Runs the search of 组合框1 with the text of 编辑框_查询.
+    void search();
+    // Lists every goods row with the prices of the current customer type.
+    void listAll();
+    // Lists the goods of one category (what the category window hands on).
+    void chooseCategory(const QString &category);
+    // The quantity shortcut of a double-click or Enter on a row.
+    void proposeQuantity();
+    // 按钮_插入.
+    void insertGoods();
+    void openCategoryWindow();
+    // One second of the preview: it ends when the count reaches the
+    // [库存预览] 预览 seconds.
+    void previewTick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fillCustomerTypes();
+    void fill(const Statement &statement);
+    void applyColumnWidths();
+    int selectedRow() const;
+    void resetQuantity();
+    void selectionChanged();
+    void showPicture(qint64 rowId, const QByteArray &bytes);
+    void endPreview();
+    void placePreview();
+
+    Session &session_;
+    PickerTarget &target_;
+    PickerListModel *goods_ = nullptr;
+    QComboBox *customerType_ = nullptr;
+    QComboBox *category_ = nullptr;
+    QComboBox *searchColumn_ = nullptr;
+    QLineEdit *searchBox_ = nullptr;
+    QTreeView *list_ = nullptr;
+    QLineEdit *quantity_ = nullptr;
+    QPushButton *insert_ = nullptr;
+    QPushButton *close_ = nullptr;
+    QFrame *preview_ = nullptr;
+    QLabel *previewBox_ = nullptr;
+    QTimer *previewTimer_ = nullptr;
+    int previewCounter_ = 0;
+    qint64 previewId_ = -1;
+    BinaryLoader *pictures_ = nullptr;
+    QPointer<CategoryWindow> categoryWindow_;
+};
+
+} // namespace shopdesk
