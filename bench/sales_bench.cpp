@@ -195,14 +195,18 @@ void pageBench(DbConnection &db, int goods)
 {
     QRandomGenerator random(7);
     int run = 0;
-    const double save = medianMs(21, [&] {
-        const SalesSaveResult r =
-            saveNewSalesOrder(db, orderHeader(u"B%1"_s.arg(run++)), orderLines(random, goods, 20));
-        if (!r.ok())
-            qWarning("save failed: %s", qPrintable(r.error));
-    });
-    const double saveBare = medianMs(21, [&] { bareSave(db, u"R%1"_s.arg(run++), orderLines(random, goods, 20)); });
-    report(u"sales-save-20-lines"_s, save, saveBare);
+    // Processor time, each measurement and its bare statements in turns: a
+    // busy machine weighs on both alike.
+    const auto [save, saveBare] = pairedMedianCpuMs(
+        21,
+        [&] {
+            const SalesSaveResult r =
+                saveNewSalesOrder(db, orderHeader(u"B%1"_s.arg(run++)), orderLines(random, goods, 20));
+            if (!r.ok())
+                qWarning("save failed: %s", qPrintable(r.error));
+        },
+        [&] { bareSave(db, u"R%1"_s.arg(run++), orderLines(random, goods, 20)); });
+    report(u"sales-save-20-lines (process time)"_s, save, saveBare);
 
     CodeMap customers;
     CodeMap employees;
@@ -222,38 +226,44 @@ void pageBench(DbConnection &db, int goods)
         bareWalk(db, s.sql, s.values);
     };
     const Statement unsettled = salesFilterStatement(db.dialect(), QString(), QDate(2012, 5, 1));
-    const double open = medianMs(5, [&] { fillGrid(unsettled); });
-    const double openBare = medianMs(5, [&] { bareGrid(unsettled); });
-    report(u"sales-page-default-filter (%1 orders listed)"_s.arg(grid.rowCount()), open, openBare);
+    const auto [open, openBare] = pairedMedianCpuMs(5, [&] { fillGrid(unsettled); }, [&] { bareGrid(unsettled); });
+    report(u"sales-page-default-filter (%1 orders listed, process time)"_s.arg(grid.rowCount()), open, openBare);
 
     const Statement search = salesSearchStatement(db.dialect(), u"销售单据"_s, u"XS1999"_s);
-    const double found = medianMs(5, [&] { fillGrid(search); });
-    const double foundBare = medianMs(5, [&] { bareGrid(search); });
-    report(u"sales-page-search (%1 orders found)"_s.arg(grid.rowCount()), found, foundBare);
+    const auto [found, foundBare] = pairedMedianCpuMs(5, [&] { fillGrid(search); }, [&] { bareGrid(search); });
+    report(u"sales-page-search (%1 orders found, process time)"_s.arg(grid.rowCount()), found, foundBare);
 
     RecordTableModel lines;
     lines.setColumns(salesLineListColumns());
     RecordTableModel detail;
     detail.setColumns(salesDetailColumns());
     int order = 0;
-    const double detailOpen = medianMs(21, [&] {
-        const QString number = u"XS%1"_s.arg((order++ * 7919) % 200000);
-        RecordSet rs(db);
-        rs.openQuery(salesLinesStatement(number));
-        lines.fill(rs);
-        RecordSet d(db);
-        d.openQuery(salesDetailOfOrderStatement(number));
-        detail.fill(d);
-        sink = lines.rowCount() + detail.rowCount();
-    });
-    const double detailBare = medianMs(21, [&] {
-        const QString number = u"XS%1"_s.arg((order++ * 7919) % 200000);
-        const Statement a = salesLinesStatement(number);
-        const Statement b = salesDetailOfOrderStatement(number);
-        bareWalk(db, a.sql, a.values);
-        bareWalk(db, b.sql, b.values);
-    });
-    report(u"sales-order-lines-and-detail"_s, detailOpen, detailBare);
+    const int orders = goods * 2;
+    // Each turn opens 50 orders, so that the times are measurable.
+    const auto [detailOpen, detailBare] = pairedMedianCpuMs(
+        11,
+        [&] {
+            for (int i = 0; i < 50; ++i) {
+                const QString number = u"XS%1"_s.arg((order++ * 7919) % orders);
+                RecordSet rs(db);
+                rs.openQuery(salesLinesStatement(number));
+                lines.fill(rs);
+                RecordSet d(db);
+                d.openQuery(salesDetailOfOrderStatement(number));
+                detail.fill(d);
+                sink = lines.rowCount() + detail.rowCount();
+            }
+        },
+        [&] {
+            for (int i = 0; i < 50; ++i) {
+                const QString number = u"XS%1"_s.arg((order++ * 7919) % orders);
+                const Statement a = salesLinesStatement(number);
+                const Statement b = salesDetailOfOrderStatement(number);
+                bareWalk(db, a.sql, a.values);
+                bareWalk(db, b.sql, b.values);
+            }
+        });
+    report(u"sales-order-lines-and-detail (50 orders opened, process time)"_s, detailOpen, detailBare);
 }
 
 // The sum of every stock quantity (whole pieces).

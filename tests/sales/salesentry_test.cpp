@@ -5,7 +5,10 @@
 #include "common/messages.h"
 #include "common/orderprintout.h"
 #include "inventory/ui/customgoodswindow.h"
+#include "sales/pickerlist.h"
+#include "sales/pickerrules.h"
 #include "sales/salesorderlines.h"
+#include "sales/ui/itempicker.h"
 #include "sales/ui/salesentrywindow.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -32,6 +36,7 @@ const QStringList lineColumns = u"主单据 单据 客户 时间 名称 型号 �
 struct Shop {
     test::SalesOrderFixture f;
     qint64 tv = 0;
+    ~Shop() { pickerMemory() = PickerMemory(); }
     Shop()
     {
         tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
@@ -41,6 +46,10 @@ struct Shop {
         f.addEmployee(u"YG1"_s, u"李四"_s);
         f.addPickUp(u"自提"_s);
         f.addPickUp(u"送货"_s);
+        for (const QString &type : {u"老客"_s, u"同行"_s, u"散客"_s})
+            f.insert(u"客户类型"_s, {{u"类型名称"_s, type}});
+        // No picker has closed yet in this program.
+        pickerMemory() = PickerMemory();
         f.session.settings.write(u"销售管理"_s, {{u"销售单据日期"_s, u"201251"_s}, {u"销售尾号"_s, u"4"_s}});
     }
 };
@@ -54,6 +63,23 @@ void fillHeader(SalesEntryWindow &w)
 }
 
 void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
+
+// Through "添加商品(&W)": the item picker finds the goods by name and
+// inserts the quantity with the price of the customer type chosen.
+void pickGoods(SalesEntryWindow &w, const QString &name, const QString &quantity, const QString &type)
+{
+    click(&w, u"按钮_选择商品"_s);
+    ItemPicker *p = w.picker();
+    QVERIFY(p);
+    child<QComboBox>(p, u"组合框_分类"_s)->setCurrentText(type);
+    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(name);
+    QVERIFY(p->goods()->rowCount() > 0);
+    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    child<QLineEdit>(p, u"编辑框_数量"_s)->setText(quantity);
+    click(p, u"按钮_插入"_s);
+}
 
 void selectLine(SalesEntryWindow &w, int row)
 {
@@ -91,8 +117,11 @@ void SalesEntryTest::newOrderIsStoredAndCounted()
     QCOMPARE(child<QPushButton>(&w, u"按钮_打印保存"_s)->text(), u"打印(&P)"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_提货"_s)->count(), 2);
     fillHeader(w);
-    w.setCustomerType(u"老客"_s);
-    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s));
+    pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    // The same goods again go into the same line.
+    pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    QCOMPARE(w.linesModel()->rowCount(), 1);
+    QCOMPARE(w.linesModel()->line(0), saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s));
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"200"_s);
     test::saveShot(&w, u"salesentry-new"_s);
     click(&w, u"按钮_销售保存"_s);

@@ -11,8 +11,10 @@
 #include "db/sqlshapes.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
+#include "sales/pickertarget.h"
 #include "sales/salesorderlines.h"
 #include "sales/salesorderprint.h"
+#include "sales/ui/itempicker.h"
 #include "users/session.h"
 
 #include <QApplication>
@@ -46,6 +48,26 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     return b;
 }
 
+// The entry window's lines as the item picker's sales target. The window
+// sums its total itself whenever the lines change.
+class EntryLinesTarget : public PickerTarget {
+public:
+    explicit EntryLinesTarget(SalesOrderLinesModel *lines) : lines_(lines), layout_(PickerTargetLayout::salesLines()) {}
+    const PickerTargetLayout &layout() const override { return layout_; }
+    int lineCount() const override { return lines_->rowCount(); }
+    QString cell(int line, int column) const override
+    {
+        return lines_->data(lines_->index(line, column)).toString();
+    }
+    void setCell(int line, int column, const QString &text) override { lines_->setCell(line, column, text); }
+    void insertEmptyLine(int line) override { lines_->insertEmptyLine(line); }
+    void showTotal(const QString &) override {}
+
+private:
+    SalesOrderLinesModel *lines_;
+    PickerTargetLayout layout_;
+};
+
 // The combo's item equal to the text becomes current; a text that no item
 // holds (an employee since removed) is added, so that saving keeps it.
 void selectText(QComboBox *combo, const QString &text)
@@ -71,6 +93,7 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 520);
     buildControls();
+    pickerTarget_ = std::make_unique<EntryLinesTarget>(lines_);
     fillCombos();
     proposeOrderNumber();
     date_->setText(salesOrderDate());
@@ -80,6 +103,8 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
     updateQuickSearch();
     initials_->setFocus();
 }
+
+SalesEntryWindow::~SalesEntryWindow() = default;
 
 void SalesEntryWindow::buildControls()
 {
@@ -296,7 +321,13 @@ bool SalesEntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SalesEntryWindow::addGoods()
 {
-    // The item picker adds its goods through lines_->addOrMerge().
+    auto *picker = new ItemPicker(session_, *pickerTarget_, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
+        list_->setCurrentIndex(lines_->index(line, 0));
+    });
+    picker_ = picker;
+    picker->open();
 }
 
 void SalesEntryWindow::addCustomGoods()
@@ -435,7 +466,8 @@ SalesOrderHeader SalesEntryWindow::header() const
     h.date = date_->text();
     h.customerName = customer_->currentText();
     h.customer = codeOrName(session_.db, QStringLiteral("客户"), h.customerName);
-    h.customerType = customerType_;
+    // The customer type the item picker showed when it last closed.
+    h.customerType = ItemPicker::lastCustomerType();
     h.salesperson = codeOrName(session_.db, QStringLiteral("员工"), salesperson_->currentText());
     h.pickUp = pickUp_->currentText();
     h.note = note_->text();

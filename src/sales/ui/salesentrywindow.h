@@ -8,8 +8,14 @@
 #include "db/numbering.h"
 #include "sales/saleslist.h"
 #include "sales/salesorder.h"
+// itempicker.h returns a QPointer of the category window it only declares.
+#include "inventory/ui/categorywindow.h"
+#include "sales/ui/itempicker.h"
 
 #include <QDialog>
+#include <QPointer>
+
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -21,6 +27,7 @@ class QTreeView;
 namespace shopdesk {
 
 struct Session;
+class PickerTarget;
 class SalesOrderLinesModel;
 struct CustomGoodsLine;
 
@@ -31,14 +38,15 @@ public:
 
     // In edit mode the order is the row selected on the sales page.
     SalesEntryWindow(Session &session, Mode mode, const SalesOrderRow &order = {}, QWidget *parent = nullptr);
+    ~SalesEntryWindow() override;
 
     Mode mode() const { return mode_; }
     SalesOrderLinesModel *linesModel() const { return lines_; }
     QTreeView *lineList() const { return list_; }
     // The printed order as the print button builds it.
     OrderPrintout printout() const;
-    // The customer type stored with a new order (the item picker's choice).
-    void setCustomerType(const QString &type) { customerType_ = type; }
+    // The item picker this window opened, while it is open.
+    ItemPicker *picker() const { return picker_; }
 
 signals:
     // An order was stored (the sales page lists the orders again).
@@ -77,7 +85,9 @@ private:
     Mode mode_;
     qint64 orderId_ = 0;
     ProposedNumber proposed_;
-    QString customerType_;
+    // The lines as the item picker's sales target.
+    std::unique_ptr<PickerTarget> pickerTarget_;
+    QPointer<ItemPicker> picker_;
     QList<qint64> removedLineIds_;
     QList<QObject *> enterOrder_; // fields Enter walks through
 
