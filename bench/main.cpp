@@ -14,6 +14,7 @@ int runCustomersBench(int rows);
 int runPickerBench(int rows);
 int runServiceBench(int rows);
 int runPrintBench(int rows);
+int runSalesBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
         {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
         {QStringLiteral("service"), shopdesk::bench::runServiceBench},
         {QStringLiteral("print"), shopdesk::bench::runPrintBench},
+        {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

@@ -6,6 +6,7 @@
 #include "people/ui/customerpage.h"
 #include "people/ui/employeepage.h"
 #include "service/ui/servicepage.h"
+#include "sales/ui/salespage.h"
 #include "users/session.h"
 
 using namespace Qt::StringLiterals;
@@ -24,7 +25,7 @@ QList<PageEntry> buildRegistry()
     return {
         {0, u"导航"_s, 0, u"起始界面"_s, u"起始界面"_s, {}, make<TodayReminders>()},
         {1, u"库存管理"_s, 2, u"库存管理"_s, u"库存管理"_s, u"库存管理"_s, make<InventoryPage>()},
-        {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, {}},
+        {2, u"进销管理"_s, 5, u"销售管理"_s, u"销售管理"_s, u"销售管理"_s, make<SalesPage>()},
         {3, u"日常开支"_s, 6, u"日常开支"_s, u"日常开支"_s, u"开支管理"_s, {}},
         {4, u"客户管理"_s, 1, u"客户管理"_s, u"客户管理"_s, u"客户管理"_s, make<CustomerPage>()},
         {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, make<ServicePage>()},

@@ -203,10 +203,12 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
     QSqlQuery q(database());
     const bool insert = write && startsWithWord(sql, QLatin1String("insert"));
     const bool returning = insert && dialect_.insertReturnsId();
+    rowsAffected_ = 0;
     if (!runStatement(q, returning ? dialect_.insertReturningId(sql) : sql, values)) {
         error_ = describe(q.lastError());
         return false;
     }
+    rowsAffected_ = q.numRowsAffected();
     if (!insert)
         return true;
     if (returning) {

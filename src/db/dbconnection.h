@@ -80,6 +80,9 @@ public:
     QVariant scalar(const Statement &statement);
     // Autonumber of the row the last insert of this connection created.
     qint64 lastInsertId() const { return lastInsertId_; }
+    // Rows changed by the last execute() that ran (a conditional update that
+    // must touch one row checks it).
+    int rowsAffected() const { return rowsAffected_; }
 
     // Transactions; nested begins join the outer transaction. Tx::Write
     // takes the write lock at once (SQLite BEGIN IMMEDIATE), so that a
@@ -102,6 +105,7 @@ private:
     QString error_;
     QStringList session_;
     qint64 lastInsertId_ = 0;
+    int rowsAffected_ = 0;
     int depth_ = 0;
     Tx mode_ = Tx::Read;
     bool rollbackOnly_ = false;

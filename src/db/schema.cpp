@@ -55,12 +55,14 @@ QList<TableDef> buildDefinitions()
         table(u"User1"_s, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
         table(u"权限"_s, cols(u"ID 权限名称"), {u"权限名称"_s}),
         table(u"库存"_s, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
-              {}, {u"分类"_s}),
+              {}, {u"单据"_s, u"分类"_s}),
         table(u"进货日志"_s, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额")),
         table(u"商品分类"_s, cols(u"ID 项目:bin")),
-        table(u"销售"_s, cols(u"ID 单据 时间 结单时间 工单 客户 类型 经手人 金额 提货 备注:memo")),
+        // Two workstations count their order numbers apart: the index keeps
+        // a number from being stored twice.
+        table(u"销售"_s, cols(u"ID 单据 时间 结单时间 工单 客户 类型 经手人 金额 提货 备注:memo"), {u"单据"_s}),
         table(u"销售详细"_s, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"), {},
-              {u"客户"_s, u"时间"_s}),
+              {u"主单据"_s, u"客户"_s, u"时间"_s}),
         table(u"业务"_s,
               cols(u"ID 编号 受理 预计 完成 客户 手机 电话 业务 工单 故障 现象 品牌 型号 机芯 机号 服务类型 服务内容 "
                    u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),

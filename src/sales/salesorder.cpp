@@ -1,0 +1,399 @@
+#include "sales/salesorder.h"
+
+#include "common/clock.h"
+#include "common/money.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/recordtablemodel.h"
+#include "db/sqlshapes.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+
+namespace shopdesk {
+
+namespace {
+
+const QString orderTable = QStringLiteral("销售");
+const QString lineTable = QStringLiteral("销售详细");
+const QString stockTable = QStringLiteral("库存");
+const QString quantityColumn = QStringLiteral("数量");
+
+const QStringList lineColumns = QString::fromUtf16(u"ID 单据 名称 型号 单位 数量 单价 合计").split(u' ');
+
+SalesSaveResult result(SalesSaveStatus status, const QString &error = {}, const QString &article = {})
+{
+    SalesSaveResult r;
+    r.status = status;
+    r.error = error;
+    r.article = article;
+    return r;
+}
+
+// A line's quantity, price and total must be numbers: the order would
+// otherwise take an unknown amount of stock or money.
+QString invalidLine(const QList<SalesLine> &lines)
+{
+    for (const SalesLine &l : lines) {
+        const std::optional<Quantity> q = Quantity::parse(l.quantity);
+        if (!q || *q <= Quantity(0))
+            return QStringLiteral("数量不正确：") + l.name;
+        if (!Money::parse(l.price) || !Money::parse(l.total))
+            return QStringLiteral("单价或合计不正确：") + l.name;
+    }
+    return {};
+}
+
+// The stock an order changes: per goods number, the quantity taken (a
+// negative one is given back), and the name to tell when it is short.
+struct StockChange {
+    Quantity taken;
+    QString article;
+};
+using StockChanges = QMap<QString, StockChange>;
+
+void addChange(StockChanges &changes, const QString &goodsNumber, const QString &article, qint64 scaled)
+{
+    if (goodsNumber == customGoodsNumber || goodsNumber.isEmpty())
+        return;
+    StockChange &c = changes[goodsNumber];
+    c.taken = Quantity::fromScaled(c.taken.scaled() + scaled);
+    if (c.article.isEmpty())
+        c.article = article;
+}
+
+struct LockedStock {
+    qint64 id = 0;
+    Quantity change;
+    QString article;
+};
+
+// Applies the changes to 库存 under row locks. Goods numbers that no stock
+// row bears are left alone (the article was deleted meanwhile). The rows are
+// locked in ID order, so two orders of the same goods in another order of
+// lines wait for each other instead of deadlocking.
+SalesSaveResult applyStockChanges(DbConnection &db, const StockChanges &changes)
+{
+    QList<LockedStock> rows;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        if (it.value().taken == Quantity(0))
+            continue;
+        RecordSet found(db);
+        if (!found.openQuery(Sql::exactMatch(stockTable, QStringLiteral("单据"), it.key(), {QStringLiteral("ID")})))
+            return result(SalesSaveStatus::Failed, found.errorText());
+        if (found.atEnd())
+            continue;
+        rows.append({found.value(0).toLongLong(), it.value().taken, it.value().article});
+    }
+    std::sort(rows.begin(), rows.end(), [](const LockedStock &a, const LockedStock &b) { return a.id < b.id; });
+    QList<std::pair<qint64, QString>> updates;
+    for (const LockedStock &row : rows) {
+        RecordSet locked(db);
+        if (!locked.openQuery(db.dialect().lockingSelect(quantityColumn, stockTable), {row.id}))
+            return result(SalesSaveStatus::Failed, locked.errorText());
+        if (locked.atEnd())
+            continue;
+        const qint64 stock = Quantity::read(locked.readText(0)).scaled();
+        const qint64 after = stock - row.change.scaled();
+        if (row.change > Quantity(0) && after < 0)
+            return result(SalesSaveStatus::ShortOfStock, {}, row.article);
+        updates.append({row.id, Quantity::fromScaled(after).text()});
+    }
+    for (const auto &[id, text] : updates) {
+        if (!db.execute(Sql::updateById(stockTable, {{quantityColumn, text}}, id)))
+            return result(SalesSaveStatus::Failed, db.errorText());
+    }
+    return result(SalesSaveStatus::Saved);
+}
+
+ColumnValues lineValues(const SalesOrderHeader &header, const SalesLine &l)
+{
+    return {{QStringLiteral("主单据"), header.number}, {QStringLiteral("单据"), l.goodsNumber},
+            {QStringLiteral("客户"), header.customerName}, {QStringLiteral("时间"), header.date},
+            {QStringLiteral("名称"), l.name},          {QStringLiteral("型号"), l.model},
+            {QStringLiteral("单位"), l.unit},          {QStringLiteral("数量"), l.quantity},
+            {QStringLiteral("单价"), l.price},         {QStringLiteral("合计"), l.total}};
+}
+
+bool numberTaken(DbConnection &db, const QString &number, bool *failed)
+{
+    RecordSet rs(db);
+    *failed = !rs.openQuery(Sql::exactMatch(orderTable, QStringLiteral("单据"), number, {QStringLiteral("ID")}));
+    return !*failed && !rs.atEnd();
+}
+
+// 单据 and 工单 of the order, read with its row locked.
+bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state, bool *missing)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,工单"), orderTable), {orderId}))
+        return false;
+    *missing = rs.atEnd();
+    if (!*missing) {
+        *number = rs.readText(0);
+        *state = rs.readText(1);
+    }
+    return true;
+}
+
+} // namespace
+
+QString salesLineTotal(const QString &price, const QString &quantity)
+{
+    const std::optional<Money> p = Money::parse(price);
+    const std::optional<Quantity> q = Quantity::parse(quantity);
+    if (!p || !q)
+        return {};
+    const std::optional<Money> product = p->times(*q);
+    return product ? product->text() : QString();
+}
+
+QString salesOrderTotal(const QList<SalesLine> &lines)
+{
+    Money sum;
+    for (const SalesLine &l : lines)
+        sum += Money::read(l.total);
+    return sum.text();
+}
+
+QString salesOrderDate() { return Clock::today().toString(QStringLiteral("yyyyMMdd")); }
+
+QString codeOrName(DbConnection &db, const QString &table, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString code = codeForName(db, table, name);
+    return code.isEmpty() ? name : code;
+}
+
+bool readSalesLines(DbConnection &db, const QString &orderNumber, QList<SalesLine> *lines)
+{
+    lines->clear();
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(lineTable, QStringLiteral("主单据"), orderNumber, lineColumns)))
+        return false;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        SalesLine l;
+        l.id = rs.value(0).toLongLong();
+        l.goodsNumber = rs.readText(1);
+        l.name = rs.readText(2);
+        l.model = rs.readText(3);
+        l.unit = rs.readText(4);
+        l.quantity = rs.readText(5);
+        l.price = rs.readText(6);
+        l.total = rs.readText(7);
+        lines->append(l);
+    }
+    return !rs.failed();
+}
+
+SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &header, const QList<SalesLine> &lines)
+{
+    if (const QString why = invalidLine(lines); !why.isEmpty())
+        return result(SalesSaveStatus::Invalid, why);
+    SalesSaveResult out;
+    {
+        Transaction tx(db, Tx::Write);
+        if (!tx.started())
+            return result(SalesSaveStatus::Failed, db.errorText());
+        bool failed = false;
+        if (numberTaken(db, header.number, &failed))
+            return result(SalesSaveStatus::NumberTaken);
+        if (failed)
+            return result(SalesSaveStatus::Failed, db.errorText());
+        StockChanges changes;
+        for (const SalesLine &l : lines)
+            addChange(changes, l.goodsNumber, l.name, Quantity::read(l.quantity).scaled());
+        out = applyStockChanges(db, changes);
+        if (!out.ok())
+            return out;
+        const ColumnValues head{{QStringLiteral("单据"), header.number},
+                                {QStringLiteral("时间"), header.date},
+                                {QStringLiteral("工单"), SalesState::awaitingReview},
+                                {QStringLiteral("客户"), header.customer},
+                                {QStringLiteral("类型"), header.customerType},
+                                {QStringLiteral("经手人"), header.salesperson},
+                                {QStringLiteral("金额"), salesOrderTotal(lines)},
+                                {QStringLiteral("提货"), header.pickUp},
+                                {QStringLiteral("备注"), header.note}};
+        if (!db.execute(Sql::insert(orderTable, head))) {
+            out = result(SalesSaveStatus::Failed, db.errorText());
+        } else {
+            out.orderId = db.lastInsertId();
+            for (const SalesLine &l : lines) {
+                if (!db.execute(Sql::insert(lineTable, lineValues(header, l))))
+                    return result(SalesSaveStatus::Failed, db.errorText());
+            }
+            if (!tx.commit())
+                return result(SalesSaveStatus::Failed, db.errorText());
+            return out;
+        }
+    }
+    // Another workstation stored the same number between the check and the
+    // insert (the unique index refused it).
+    bool failed = false;
+    if (numberTaken(db, header.number, &failed))
+        return result(SalesSaveStatus::NumberTaken);
+    return out;
+}
+
+SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
+{
+    if (const QString why = invalidLine(edit.lines); !why.isEmpty())
+        return result(SalesSaveStatus::Invalid, why);
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return result(SalesSaveStatus::Failed, db.errorText());
+    QString number;
+    QString state;
+    bool missing = false;
+    if (!lockOrder(db, edit.orderId, &number, &state, &missing))
+        return result(SalesSaveStatus::Failed, db.errorText());
+    if (missing)
+        return result(SalesSaveStatus::Missing);
+    if (state == SalesState::settled)
+        return result(SalesSaveStatus::Settled);
+
+    QList<SalesLine> storedLines;
+    if (!readSalesLines(db, number, &storedLines))
+        return result(SalesSaveStatus::Failed, db.errorText());
+    QHash<qint64, SalesLine> stored;
+    for (const SalesLine &l : storedLines)
+        stored.insert(l.id, l);
+
+    // What each goods number takes or gives back: removed lines return their
+    // stored quantity, changed lines take the difference, new lines their
+    // whole quantity.
+    StockChanges changes;
+    for (qint64 id : edit.removedLineIds) {
+        const auto it = stored.constFind(id);
+        if (it != stored.cend())
+            addChange(changes, it->goodsNumber, it->name, -Quantity::read(it->quantity).scaled());
+    }
+    for (const SalesLine &l : edit.lines) {
+        const qint64 wanted = Quantity::read(l.quantity).scaled();
+        if (l.id == 0) {
+            addChange(changes, l.goodsNumber, l.name, wanted);
+            continue;
+        }
+        const auto it = stored.constFind(l.id);
+        if (it == stored.cend())
+            return result(SalesSaveStatus::Missing, QStringLiteral("line %1 is gone").arg(l.id));
+        addChange(changes, it->goodsNumber, it->name, wanted - Quantity::read(it->quantity).scaled());
+    }
+    SalesSaveResult out = applyStockChanges(db, changes);
+    if (!out.ok())
+        return out;
+
+    for (qint64 id : edit.removedLineIds) {
+        if (stored.contains(id) && !db.execute(Sql::deleteById(lineTable, id)))
+            return result(SalesSaveStatus::Failed, db.errorText());
+    }
+    SalesOrderHeader lineHeader = edit.header;
+    lineHeader.number = number;
+    for (const SalesLine &l : edit.lines) {
+        const bool ok = l.id == 0 ? db.execute(Sql::insert(lineTable, lineValues(lineHeader, l)))
+                                  : db.execute(Sql::updateById(lineTable,
+                                                               {{QStringLiteral("数量"), l.quantity},
+                                                                {QStringLiteral("单价"), l.price},
+                                                                {QStringLiteral("合计"), l.total}},
+                                                               l.id));
+        if (!ok)
+            return result(SalesSaveStatus::Failed, db.errorText());
+    }
+    if (!db.execute(Sql::updateById(orderTable,
+                                    {{QStringLiteral("客户"), edit.header.customer},
+                                     {QStringLiteral("经手人"), edit.header.salesperson},
+                                     {QStringLiteral("金额"), salesOrderTotal(edit.lines)},
+                                     {QStringLiteral("提货"), edit.header.pickUp},
+                                     {QStringLiteral("备注"), edit.header.note}},
+                                    edit.orderId)))
+        return result(SalesSaveStatus::Failed, db.errorText());
+    if (!tx.commit())
+        return result(SalesSaveStatus::Failed, db.errorText());
+    out.orderId = edit.orderId;
+    return out;
+}
+
+namespace {
+
+SalesStepStatus moveState(DbConnection &db, qint64 orderId, const QString &from, const QString &to,
+                          QString *newState)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return SalesStepStatus::Failed;
+    Statement s = Sql::updateById(orderTable, {{QStringLiteral("工单"), to}}, orderId);
+    if (!s.isValid())
+        return SalesStepStatus::Failed;
+    // Only an order still in the state before the step moves on.
+    s.sql += QStringLiteral(" and 工单=?");
+    s.values.append(from);
+    if (!db.execute(s))
+        return SalesStepStatus::Failed;
+    if (db.rowsAffected() == 1) {
+        if (!tx.commit())
+            return SalesStepStatus::Failed;
+        if (newState)
+            *newState = to;
+        return SalesStepStatus::Done;
+    }
+    QString number;
+    QString state;
+    bool missing = false;
+    if (!lockOrder(db, orderId, &number, &state, &missing))
+        return SalesStepStatus::Failed;
+    if (newState)
+        *newState = state;
+    return missing ? SalesStepStatus::Missing : SalesStepStatus::WrongState;
+}
+
+} // namespace
+
+SalesStepStatus reviewSalesOrder(DbConnection &db, qint64 orderId, QString *newState)
+{
+    return moveState(db, orderId, SalesState::awaitingReview, SalesState::awaitingDispatch, newState);
+}
+
+SalesStepStatus dispatchSalesOrder(DbConnection &db, qint64 orderId, QString *newState)
+{
+    return moveState(db, orderId, SalesState::awaitingDispatch, SalesState::dispatched, newState);
+}
+
+SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return SalesStepStatus::Failed;
+    QString number;
+    QString state;
+    bool missing = false;
+    if (!lockOrder(db, orderId, &number, &state, &missing))
+        return SalesStepStatus::Failed;
+    if (missing)
+        return SalesStepStatus::Missing;
+    const bool settled = state == SalesState::settled;
+    if (settled && !administrator)
+        return SalesStepStatus::SettledForbidden;
+    QList<SalesLine> lines;
+    if (!readSalesLines(db, number, &lines))
+        return SalesStepStatus::Failed;
+    // A settled order's goods have left the shop: its stock stays.
+    if (!settled) {
+        StockChanges changes;
+        for (const SalesLine &l : lines)
+            addChange(changes, l.goodsNumber, l.name, -Quantity::read(l.quantity).scaled());
+        if (!applyStockChanges(db, changes).ok())
+            return SalesStepStatus::Failed;
+    }
+    for (const SalesLine &l : lines) {
+        if (!db.execute(Sql::deleteById(lineTable, l.id)))
+            return SalesStepStatus::Failed;
+    }
+    if (!db.execute(Sql::deleteById(orderTable, orderId)) || db.rowsAffected() != 1 || !tx.commit())
+        return SalesStepStatus::Failed;
+    return SalesStepStatus::Done;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,94 @@
+#pragma once
+// The sales page "销售管理": the order grid with its display filter and
+// searches, the lines of the selected order, and the toolbar that adds,
+// changes, deletes, shows, reviews, dispatches, settles and exports orders.
+#include "common/ui/shellpage.h"
+#include "db/recordtablemodel.h"
+#include "db/statement.h"
+#include "sales/saleslist.h"
+#include "sales/ui/salesdetailwindow.h"
+#include "sales/ui/salesentrywindow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTreeView;
+
+namespace shopdesk {
+
+struct Session;
+
+class SalesPage : public QWidget, public ShellPage {
+    Q_OBJECT
+public:
+    explicit SalesPage(Session &session, QWidget *parent = nullptr);
+
+    RecordTableModel *orderModel() const { return orders_; }
+    RecordTableModel *lineModel() const { return lines_; }
+    QTableView *grid() const { return grid_; }
+    // The selected order; -1 when none.
+    int selectedRow() const;
+    SalesOrderRow selectedOrder() const;
+    // Selects the order with that ID when it is listed.
+    void selectOrder(qint64 id);
+    // The windows this page opened, while they are open.
+    SalesEntryWindow *entryWindow() const { return entryWindow_; }
+    SalesDetailWindow *detailWindow() const { return detailWindow_; }
+
+signals:
+    // "结单" on an order that may be settled.
+    void settleRequested(const shopdesk::SalesOrderRow &order);
+
+public slots:
+    // Navigation entry: the orders that are not settled.
+    void openPage();
+    void activatePage() override { openPage(); }
+    void filterChosen();
+    void search();
+    // After a save or a step: the same listing again, the same order selected.
+    void refreshKeepingPlace();
+
+    void addOrder();
+    void editOrder();
+    void deleteOrder();
+    void showDetail();
+    void reviewOrder();
+    void dispatchOrder();
+    void settleOrder();
+    void exportGrid();
+
+private:
+    void buildControls();
+    void fillOrders(const Statement &statement);
+    void selectionChanged();
+    void followState(const QString &state);
+    void searchEntryChanged();
+    void openEntryWindow(int mode, const SalesOrderRow &order);
+
+    Session &session_;
+    CodeMap customerNames_;
+    CodeMap employeeNames_;
+    RecordTableModel *orders_ = nullptr;
+    RecordTableModel *lines_ = nullptr;
+    QTableView *grid_ = nullptr;
+    QTreeView *lineList_ = nullptr;
+    QComboBox *filter_ = nullptr;
+    QComboBox *searchEntry_ = nullptr;
+    QLineEdit *searchText_ = nullptr;
+    QDateEdit *searchDay_ = nullptr;
+    QLabel *count_ = nullptr; // how many orders are listed, or that none is
+    QAction *review_ = nullptr;
+    QAction *dispatch_ = nullptr;
+    QAction *settle_ = nullptr;
+    Statement listed_; // what the grid shows now
+    QPointer<SalesEntryWindow> entryWindow_;
+    QPointer<SalesDetailWindow> detailWindow_;
+};
+
+} // namespace shopdesk

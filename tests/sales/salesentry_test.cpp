@@ -1,0 +1,407 @@
+#include "salesorder_fixture.h"
+#include "testregistry.h"
+#include "uitestsupport.h"
+
+#include "common/messages.h"
+#include "common/orderprintout.h"
+#include "inventory/ui/customgoodswindow.h"
+#include "sales/pickerlist.h"
+#include "sales/pickerrules.h"
+#include "sales/salesorderlines.h"
+#include "sales/ui/itempicker.h"
+#include "sales/ui/salesentrywindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QItemSelectionModel>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+using test::child;
+using test::saleLine;
+
+const QStringList orderColumns = u"单据 时间 工单 客户 类型 经手人 金额 提货 备注"_s.split(u' ');
+const QStringList lineColumns = u"主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"_s.split(u' ');
+
+// The shop of the examples: 电视机 LK1 (5 in stock at 100), 张三 = KH1,
+// 李四 = YG1, and four orders numbered today already.
+struct Shop {
+    test::SalesOrderFixture f;
+    qint64 tv = 0;
+    ~Shop() { pickerMemory() = PickerMemory(); }
+    Shop()
+    {
+        tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
+        f.addCustomer(u"KH1"_s, u"张三"_s, u"ZS"_s);
+        f.addCustomer(u"KH2"_s, u"赵四"_s, u"ZS"_s);
+        f.addCustomer(u"KH3"_s, u"王五"_s, u"WW"_s);
+        f.addEmployee(u"YG1"_s, u"李四"_s);
+        f.addPickUp(u"自提"_s);
+        f.addPickUp(u"送货"_s);
+        for (const QString &type : {u"老客"_s, u"同行"_s, u"散客"_s})
+            f.insert(u"客户类型"_s, {{u"类型名称"_s, type}});
+        // No picker has closed yet in this program.
+        pickerMemory() = PickerMemory();
+        f.session.settings.write(u"销售管理"_s, {{u"销售单据日期"_s, u"201251"_s}, {u"销售尾号"_s, u"4"_s}});
+    }
+};
+
+void fillHeader(SalesEntryWindow &w)
+{
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(u"张三"_s);
+    child<QComboBox>(&w, u"组合框_经手人"_s)->setCurrentText(u"李四"_s);
+    child<QComboBox>(&w, u"组合框_提货"_s)->setCurrentText(u"送货"_s);
+    child<QLineEdit>(&w, u"编辑框_备注"_s)->setText(u"下午送'到'"_s);
+}
+
+void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
+
+// Through "添加商品(&W)": the item picker finds the goods by name and
+// inserts the quantity with the price of the customer type chosen.
+void pickGoods(SalesEntryWindow &w, const QString &name, const QString &quantity, const QString &type)
+{
+    click(&w, u"按钮_选择商品"_s);
+    ItemPicker *p = w.picker();
+    QVERIFY(p);
+    child<QComboBox>(p, u"组合框_分类"_s)->setCurrentText(type);
+    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(name);
+    QVERIFY(p->goods()->rowCount() > 0);
+    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    child<QLineEdit>(p, u"编辑框_数量"_s)->setText(quantity);
+    click(p, u"按钮_插入"_s);
+}
+
+void selectLine(SalesEntryWindow &w, int row)
+{
+    w.lineList()->setCurrentIndex(w.linesModel()->index(row, 0));
+}
+} // namespace
+
+class SalesEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newOrderIsStoredAndCounted();
+    void contentChecks_data();
+    void contentChecks();
+    void shortOfStockStaysOpen();
+    void numberTakenIsTold();
+    void customGoodsGoOnTop();
+    void removeInNewMode();
+    void priceAndQuantityChanges();
+    void quickSearchByInitials();
+    void editModeAppliesOnSave();
+    void printBeforeSave();
+};
+
+void SalesEntryTest::newOrderIsStoredAndCounted()
+{
+    Shop s;
+    MessageRecorder rec;
+    int stored = 0;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    connect(&w, &SalesEntryWindow::stored, &w, [&stored] { ++stored; });
+    QCOMPARE(w.windowTitle(), u"新增销售"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-5"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_日期"_s)->text(), u"20120501"_s);
+    QVERIFY(!child<QLineEdit>(&w, u"编辑框_日期"_s)->isEnabled());
+    QCOMPARE(child<QPushButton>(&w, u"按钮_打印保存"_s)->text(), u"打印(&P)"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_提货"_s)->count(), 2);
+    fillHeader(w);
+    pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    // The same goods again go into the same line.
+    pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    QCOMPARE(w.linesModel()->rowCount(), 1);
+    QCOMPARE(w.linesModel()->line(0), saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s));
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"200"_s);
+    test::saveShot(&w, u"salesentry-new"_s);
+    click(&w, u"按钮_销售保存"_s);
+
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(stored, 1);
+    QCOMPARE(s.f.rows(u"销售"_s, orderColumns),
+             (QList<QStringList>{{u"单据=XS201251-5"_s, u"时间=20120501"_s, u"工单=待审核"_s, u"客户=KH1"_s,
+                                  u"类型=老客"_s, u"经手人=YG1"_s, u"金额=200"_s, u"提货=送货"_s,
+                                  u"备注=下午送'到'"_s}}));
+    QCOMPARE(s.f.rows(u"销售详细"_s, lineColumns),
+             (QList<QStringList>{{u"主单据=XS201251-5"_s, u"单据=LK1"_s, u"客户=张三"_s, u"时间=20120501"_s,
+                                  u"名称=电视机"_s, u"型号=X1"_s, u"单位=台"_s, u"数量=2"_s, u"单价=100"_s,
+                                  u"合计=200"_s}}));
+    QCOMPARE(s.f.stock(s.tv), u"3"_s);
+    QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"5"_s);
+    QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售单据日期"_s), u"201251"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-6"_s);
+    // One window stores one order.
+    QVERIFY(!child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+    w.save();
+    QCOMPARE(s.f.count(u"销售"_s), 1);
+}
+
+void SalesEntryTest::contentChecks_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("nothing chosen") << QString() << true << u"销售内容不能为空"_s << u"ON"_s;
+    QTest::newRow("no lines") << u"张三"_s << false << u"无出单记录，请先添加商品"_s << u"提示"_s;
+}
+
+void SalesEntryTest::contentChecks()
+{
+    QFETCH(QString, customer);
+    QFETCH(bool, withLine);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(customer);
+    if (withLine)
+        w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s));
+    for (const QString &button : {u"按钮_销售保存"_s, u"按钮_打印保存"_s}) {
+        rec.clear();
+        click(&w, button);
+        SHOPDESK_VERIFY_MESSAGE(rec, message, title, MsgIcon::None);
+    }
+    QCOMPARE(s.f.count(u"销售"_s), 0);
+    QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"4"_s);
+}
+
+void SalesEntryTest::shortOfStockStaysOpen()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    w.linesModel()->addOrMerge(saleLine(u"*"_s, u"安装费"_s, u"1"_s, u"50"_s));
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"6"_s, u"100"_s));
+    click(&w, u"按钮_销售保存"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"有货物库存不够！\r\n电视机"_s, u"ON"_s, MsgIcon::None);
+    QCOMPARE(s.f.count(u"销售"_s), 0);
+    QCOMPARE(s.f.count(u"销售详细"_s), 0);
+    QCOMPARE(s.f.stock(s.tv), u"5"_s);
+    QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"4"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-5"_s);
+    // Corrected, the same window saves.
+    w.linesModel()->setQuantity(0, u"5"_s);
+    rec.clear();
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY(rec.entries.isEmpty());
+    QCOMPARE(s.f.stock(s.tv), u"0"_s);
+}
+
+void SalesEntryTest::numberTakenIsTold()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    s.f.addOrder(u"XS-OWN"_s, SalesState::settled, {});
+    child<QLineEdit>(&w, u"编辑框_单据"_s)->setText(u"XS-OWN"_s);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s));
+    click(&w, u"按钮_销售保存"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"库中存在此单据！执行失败！"_s, u"NO"_s, MsgIcon::Warning);
+    QCOMPARE(s.f.count(u"销售"_s), 1);
+    QCOMPARE(s.f.stock(s.tv), u"5"_s);
+    QVERIFY(child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+}
+
+void SalesEntryTest::customGoodsGoOnTop()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"10.5"_s));
+    click(&w, u"按钮_自定义商品"_s);
+    auto *custom = w.findChild<CustomGoodsWindow *>();
+    QVERIFY(custom);
+    child<QLineEdit>(custom, u"编辑框_名称"_s)->setText(u"上门安装"_s);
+    child<QLineEdit>(custom, u"编辑框_数量"_s)->setText(u"3"_s);
+    child<QLineEdit>(custom, u"编辑框_单价"_s)->setText(u"0.75"_s);
+    click(custom, u"按钮_自定义商品确定"_s);
+    QCOMPARE(w.linesModel()->rowCount(), 2);
+    const SalesLine top = w.linesModel()->line(0);
+    QCOMPARE(top.goodsNumber, u"*"_s);
+    QCOMPARE(top.name, u"上门安装"_s);
+    QCOMPARE(top.total, u"2.25"_s);
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"12.75"_s);
+}
+
+void SalesEntryTest::removeInNewMode()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"12.5"_s));
+    selectLine(w, 0);
+    rec.answers << false;
+    click(&w, u"按钮_删除"_s);
+    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
+    QCOMPARE(rec.last().title, u"询问"_s);
+    QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(w.linesModel()->line(0).quantity, u"2"_s);
+    QCOMPARE(w.linesModel()->line(0).total, u"25"_s);
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"25"_s);
+    rec.answers << true;
+    click(&w, u"按钮_删除"_s);
+    QCOMPARE(w.linesModel()->rowCount(), 0);
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"0"_s);
+    // A single piece goes without a question.
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"12.5"_s));
+    selectLine(w, 0);
+    rec.clear();
+    click(&w, u"按钮_删除"_s);
+    QVERIFY(rec.entries.isEmpty());
+    QCOMPARE(w.linesModel()->rowCount(), 0);
+}
+
+void SalesEntryTest::priceAndQuantityChanges()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"100"_s));
+    rec.inputs << u"12.7"_s;
+    w.changeLine(w.linesModel()->index(0, EntryName));
+    QCOMPARE(rec.dialogTitles.last(), u" 修改商品单价"_s);
+    QCOMPARE(w.linesModel()->line(0).total, u"38.1"_s);
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"38.1"_s);
+    // Hostile text is refused and changes nothing.
+    for (const QString &bad : {u"abc"_s, u"1e308"_s, u"-1"_s, QString(10000, u'9')}) {
+        rec.clear();
+        rec.inputs << bad;
+        w.changeLine(w.linesModel()->index(0, EntryPrice));
+        SHOPDESK_VERIFY_MESSAGE(rec, u"单价必须是不小于0的数字！"_s, u"NO"_s, MsgIcon::Warning);
+    }
+    QCOMPARE(w.linesModel()->line(0).price, u"12.7"_s);
+    // The quantity column asks for the quantity; in place (F2) works alike.
+    rec.inputs << u"2"_s;
+    w.changeLine(w.linesModel()->index(0, EntryQuantity));
+    QCOMPARE(w.linesModel()->line(0).total, u"25.4"_s);
+    QVERIFY(w.linesModel()->setData(w.linesModel()->index(0, EntryQuantity), u"4"_s));
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"50.8"_s);
+    rec.clear();
+    QVERIFY(!w.linesModel()->setData(w.linesModel()->index(0, EntryQuantity), u"0"_s));
+    SHOPDESK_VERIFY_MESSAGE(rec, u"数量必须是大于0的数字！"_s, u"NO"_s, MsgIcon::Warning);
+    QVERIFY(!w.linesModel()->setData(w.linesModel()->index(0, EntryName), u"别的"_s));
+}
+
+void SalesEntryTest::quickSearchByInitials()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.show();
+    auto *customer = child<QComboBox>(&w, u"组合框_客户"_s);
+    auto *initials = child<QLineEdit>(&w, u"编辑框_客户"_s);
+    QCOMPARE(customer->count(), 3);
+    QVERIFY(initials->isVisible());
+    initials->setText(u"zs"_s);
+    QCOMPARE(customer->count(), 2);
+    QCOMPARE(customer->itemText(0), u"张三"_s);
+    QCOMPARE(customer->itemText(1), u"赵四"_s);
+    initials->setText(u"%"_s);
+    QCOMPARE(customer->count(), 0);
+    customer->setEditText(u"王五"_s);
+    QVERIFY(!initials->isVisible());
+    customer->setEditText(QString());
+    QVERIFY(initials->isVisible());
+}
+
+void SalesEntryTest::editModeAppliesOnSave()
+{
+    Shop s;
+    MessageRecorder rec;
+    const qint64 fridge = s.f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
+    const qint64 id = s.f.addOrder(u"XS201251-1"_s, SalesState::awaitingDispatch,
+                                   {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
+                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+    SalesOrderRow row;
+    row.id = id;
+    row.number = u"XS201251-1"_s;
+    row.date = u"20120501"_s;
+    row.state = SalesState::awaitingDispatch;
+    row.customer = u"张三"_s;
+    row.salesperson = u"已离职的人"_s;
+    row.pickUp = u"送货"_s;
+    row.note = u"旧"_s;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::EditOrder, row);
+    QCOMPARE(w.windowTitle(), u"销售修改"_s);
+    QCOMPARE(child<QPushButton>(&w, u"按钮_打印保存"_s)->text(), u"刷新(&F)"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-1"_s);
+    QCOMPARE(child<QComboBox>(&w, u"组合框_提货"_s)->currentText(), u"送货"_s);
+    // A salesperson no longer on file stays as stored.
+    QCOMPARE(child<QComboBox>(&w, u"组合框_经手人"_s)->currentText(), u"已离职的人"_s);
+    QCOMPARE(w.linesModel()->rowCount(), 2);
+    QCOMPARE(w.linesModel()->columnCount(), 8);
+    QVERIFY(w.lineList()->isColumnHidden(EntryLineId));
+    QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"1100"_s);
+
+    selectLine(w, 1);
+    rec.answers << true;
+    click(&w, u"按钮_删除"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"你确定要删除该数据吗！"_s, u"提示"_s, MsgIcon::Warning);
+    QVERIFY(rec.last().cancelIsDefault);
+    QVERIFY(w.linesModel()->setQuantity(0, u"3"_s));
+    // Nothing is written before the save.
+    QCOMPARE(s.f.count(u"销售详细"_s), 2);
+    QCOMPARE(s.f.stock(fridge), u"5"_s);
+    QCOMPARE(s.f.stock(s.tv), u"5"_s);
+
+    rec.clear();
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(s.f.stock(fridge), u"6"_s);
+    QCOMPARE(s.f.stock(s.tv), u"4"_s);
+    QCOMPARE(s.f.rows(u"销售"_s, {u"客户"_s, u"经手人"_s, u"金额"_s, u"工单"_s}),
+             (QList<QStringList>{{u"客户=KH1"_s, u"经手人=已离职的人"_s, u"金额=300"_s, u"工单=待发货"_s}}));
+    QCOMPARE(s.f.count(u"销售详细"_s), 1);
+    QVERIFY(child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+    // Saving again changes nothing more.
+    click(&w, u"按钮_销售保存"_s);
+    QCOMPARE(s.f.stock(s.tv), u"4"_s);
+    QCOMPARE(s.f.stock(fridge), u"6"_s);
+}
+
+void SalesEntryTest::printBeforeSave()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"12.5"_s));
+    const OrderPrintout p = w.printout();
+    QCOMPARE(p.number, u"XS201251-5"_s);
+    QCOMPARE(p.dateText, u"20120501"_s);
+    QCOMPARE(p.company, u"张三公司"_s);
+    QCOMPARE(p.contact, u"张三"_s);
+    QCOMPARE(p.mobile, u"13900000001"_s);
+    QCOMPARE(p.salesperson, u"李四"_s);
+    QCOMPARE(p.pickUp, u"送货"_s);
+    QCOMPARE(p.preparedBy, u"admin"_s);
+    QCOMPARE(p.lines.size(), 1);
+    QCOMPARE(p.total.text(), u"25"_s);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            shown = true;
+            preview->reject();
+        }
+    });
+    click(&w, u"按钮_打印保存"_s);
+    QVERIFY(shown);
+    QCOMPARE(s.f.count(u"销售"_s), 0);
+}
+
+SHOPDESK_TEST(SalesEntryTest)
+#include "salesentry_test.moc"
