@@ -1,6 +1,7 @@
 #include "knowledge/knowledgebase.h"
 
 #include "db/dbconnection.h"
+#include "db/rowwrites.h"
 #include "db/dialect.h"
 #include "db/sqlshapes.h"
 
@@ -36,11 +37,6 @@ QString searchColumn(KnowledgeCollection collection, const QString &caption)
 bool isControlExceptLineBreak(QChar c)
 {
     return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
-}
-
-bool rowExists(DbConnection &db, qint64 id)
-{
-    return db.scalar(Sql::selectById(entryTable, {QStringLiteral("ID")}, id)).isValid();
 }
 
 ColumnValues entryValues(const KnowledgeEntry &e)
@@ -124,15 +120,7 @@ bool addKnowledge(DbConnection &db, const KnowledgeEntry &entry, qint64 *newId)
     if (!knowledgeEntryProblem(entry).isEmpty())
         return false;
     const Statement insert = Sql::insert(entryTable, entryValues(entry));
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(insert))
-        return false;
-    const qint64 id = db.lastInsertId();
-    if (!tx.commit())
-        return false;
-    if (newId)
-        *newId = id;
-    return true;
+    return insertRow(db, insert, newId);
 }
 
 bool updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &entry)
@@ -140,10 +128,7 @@ bool updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &entry)
     if (!knowledgeEntryProblem(entry).isEmpty())
         return false;
     const Statement update = Sql::updateById(entryTable, entryValues(entry), id);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
-        return false;
-    return tx.commit();
+    return updateExistingRow(db, entryTable, id, update);
 }
 
 bool deleteKnowledge(DbConnection &db, qint64 id)

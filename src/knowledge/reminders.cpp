@@ -2,6 +2,7 @@
 
 #include "common/textinput.h"
 #include "db/dbconnection.h"
+#include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
@@ -40,10 +41,6 @@ ColumnValues reminderValues(const Reminder &r)
     return {{QStringLiteral("名称"), r.title}, {timeColumn, storedTimeText(r.time)}, {QStringLiteral("备注"), r.note}};
 }
 
-bool rowExists(DbConnection &db, qint64 id)
-{
-    return db.scalar(Sql::selectById(reminderTable, {QStringLiteral("ID")}, id)).isValid();
-}
 } // namespace
 
 std::optional<QDateTime> reminderTime(const QDate &day, const QString &hour, const QString &minute)
@@ -80,15 +77,7 @@ bool addReminder(DbConnection &db, const Reminder &reminder, qint64 *newId)
     if (!reminderProblem(reminder).isEmpty())
         return false;
     const Statement insert = Sql::insert(reminderTable, reminderValues(reminder));
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(insert))
-        return false;
-    const qint64 id = db.lastInsertId();
-    if (!tx.commit())
-        return false;
-    if (newId)
-        *newId = id;
-    return true;
+    return insertRow(db, insert, newId);
 }
 
 bool updateReminder(DbConnection &db, qint64 id, const Reminder &reminder)
@@ -96,10 +85,7 @@ bool updateReminder(DbConnection &db, qint64 id, const Reminder &reminder)
     if (!reminderProblem(reminder).isEmpty())
         return false;
     const Statement update = Sql::updateById(reminderTable, reminderValues(reminder), id);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
-        return false;
-    return tx.commit();
+    return updateExistingRow(db, reminderTable, id, update);
 }
 
 bool deleteReminder(DbConnection &db, qint64 id)

@@ -1,6 +1,7 @@
 #include "people/customers.h"
 
 #include "db/dbconnection.h"
+#include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
@@ -38,10 +39,6 @@ Statement updateStatement(qint64 id, const Customer &c)
     return Sql::updateById(customerTable, values, id);
 }
 
-bool rowExists(DbConnection &db, qint64 id)
-{
-    return db.scalar(Sql::selectById(customerTable, {QStringLiteral("ID")}, id)).isValid();
-}
 } // namespace
 
 const QList<CustomerTextColumn> &customerTextColumns()
@@ -75,25 +72,13 @@ bool hasRequiredFields(const Customer &c)
 bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
 {
     const Statement insert = insertStatement(customer);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(insert))
-        return false;
-    const qint64 id = db.lastInsertId();
-    if (!tx.commit())
-        return false;
-    if (newId)
-        *newId = id;
-    return true;
+    return insertRow(db, insert, newId);
 }
 
 bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
 {
     const Statement update = updateStatement(id, customer);
-    Transaction tx(db, Tx::Write);
-    // An update of a row deleted meanwhile changes nothing; that is a failure.
-    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
-        return false;
-    return tx.commit();
+    return updateExistingRow(db, customerTable, id, update);
 }
 
 bool deleteCustomer(DbConnection &db, qint64 id)

@@ -4,6 +4,7 @@
 #include "common/datetext.h"
 #include "config/settings.h"
 #include "db/dbconnection.h"
+#include "db/rowwrites.h"
 #include "db/dialect.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -65,25 +66,13 @@ bool hasRequiredFields(const Employee &e)
 bool addEmployee(DbConnection &db, const Employee &employee, qint64 *newId)
 {
     const Statement insert = Sql::insert(employeeTable, writtenValues(employee, true));
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(insert))
-        return false;
-    const qint64 id = db.lastInsertId();
-    if (!tx.commit())
-        return false;
-    if (newId)
-        *newId = id;
-    return true;
+    return insertRow(db, insert, newId);
 }
 
 bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee)
 {
     const Statement update = Sql::updateById(employeeTable, writtenValues(employee, false), id);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.scalar(Sql::selectById(employeeTable, {QStringLiteral("ID")}, id)).isValid()
-        || !db.execute(update))
-        return false;
-    return tx.commit();
+    return updateExistingRow(db, employeeTable, id, update);
 }
 
 bool deleteEmployee(DbConnection &db, qint64 id)

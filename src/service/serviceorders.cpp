@@ -3,6 +3,7 @@
 #include "common/numbertext.h"
 #include "config/settings.h"
 #include "db/dbconnection.h"
+#include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
@@ -40,11 +41,6 @@ ColumnValues formValues(const ServiceOrder &order, bool adding)
     }
     values.append({pictureColumn, pictureValue(order.picture)});
     return values;
-}
-
-bool rowExists(DbConnection &db, qint64 id)
-{
-    return db.scalar(Sql::selectById(orderTable, {QStringLiteral("ID")}, id)).isValid();
 }
 
 // One of "2012年4月30日" split at 年, 月 and 日.
@@ -87,24 +83,13 @@ const QList<ServiceTextColumn> &serviceTextColumns()
 bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId)
 {
     const Statement insert = Sql::insert(orderTable, formValues(order, true));
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(insert))
-        return false;
-    const qint64 id = db.lastInsertId();
-    if (!tx.commit())
-        return false;
-    if (newId)
-        *newId = id;
-    return true;
+    return insertRow(db, insert, newId);
 }
 
 bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
 {
     const Statement update = Sql::updateById(orderTable, formValues(order, false), id);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !rowExists(db, id) || !db.execute(update))
-        return false;
-    return tx.commit();
+    return updateExistingRow(db, orderTable, id, update);
 }
 
 bool deleteServiceOrder(DbConnection &db, qint64 id)
