@@ -4,7 +4,9 @@
 #include <QSqlError>
 #include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
+#include <optional>
 
 namespace shopdesk {
 
@@ -149,6 +151,7 @@ bool DbConnection::setSession(const QString &sql)
 
 void DbConnection::close()
 {
+    prepared_.clear();
     if (!QSqlDatabase::contains(name_))
         return;
     QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -200,33 +203,92 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
         error_ = readOnlyRefusal;
         return false;
     }
-    QSqlQuery q(database());
     const bool insert = write && startsWithWord(sql, QLatin1String("insert"));
     const bool returning = insert && dialect_.insertReturnsId();
     rowsAffected_ = 0;
-    if (!runStatement(q, returning ? dialect_.insertReturningId(sql) : sql, values)) {
-        error_ = describe(q.lastError());
+    const QString text = returning ? dialect_.insertReturningId(sql) : sql;
+    std::optional<QSqlQuery> once;
+    QSqlQuery *q = nullptr;
+    if (values.isEmpty()) {
+        q = &once.emplace(database());
+        if (!q->exec(text)) {
+            error_ = describe(q->lastError());
+            return false;
+        }
+    } else if (!(q = runPrepared(text, values))) {
         return false;
     }
-    rowsAffected_ = q.numRowsAffected();
-    if (!insert)
-        return true;
-    if (returning) {
-        if (q.next())
-            lastInsertId_ = q.value(0).toLongLong();
-        return true;
-    }
+    rowsAffected_ = q->numRowsAffected();
     const QString idQuery = dialect_.insertedIdQuery();
-    if (!idQuery.isEmpty()) {
-        QSqlQuery id(database());
-        if (id.exec(idQuery) && id.next())
-            lastInsertId_ = id.value(0).toLongLong();
-    } else {
-        const QVariant id = q.lastInsertId();
+    if (returning) {
+        if (q->next())
+            lastInsertId_ = q->value(0).toLongLong();
+    } else if (insert && idQuery.isEmpty()) {
+        const QVariant id = q->lastInsertId();
         if (id.isValid())
             lastInsertId_ = id.toLongLong();
     }
+    q->finish();
+    if (insert && !returning && !idQuery.isEmpty()) {
+        QSqlQuery id(database());
+        if (id.exec(idQuery) && id.next())
+            lastInsertId_ = id.value(0).toLongLong();
+    }
     return true;
+}
+
+QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &values)
+{
+    std::shared_ptr<QSqlQuery> &slot = prepared_[sql];
+    if (!slot) {
+        // Updates name only the columns they change, so the texts vary;
+        // start over rather than keep every one ever run.
+        if (prepared_.size() > 200) {
+            prepared_.clear();
+            return runPrepared(sql, values);
+        }
+        auto query = std::make_shared<QSqlQuery>(database());
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            error_ = describe(query->lastError());
+            prepared_.remove(sql);
+            return nullptr;
+        }
+        slot = query;
+    }
+    QSqlQuery *q = slot.get();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q->bindValue(int(i), values[i]);
+    if (!q->exec()) {
+        error_ = describe(q->lastError());
+        q->finish();
+        return nullptr;
+    }
+    return q;
+}
+
+bool DbConnection::readRows(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
+    rows->clear();
+    if (!isOpen()) {
+        error_ = QStringLiteral("database not open");
+        return false;
+    }
+    QSqlQuery *q = runPrepared(sql, values);
+    if (!q)
+        return false;
+    const int columns = q->record().count();
+    while (q->next()) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i)
+            row << q->value(i);
+        rows->append(row);
+    }
+    const bool failed = q->lastError().isValid();
+    if (failed)
+        error_ = describe(q->lastError());
+    q->finish();
+    return !failed;
 }
 
 bool DbConnection::execute(const Statement &statement)

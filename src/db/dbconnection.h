@@ -17,9 +17,11 @@
 #include "db/dialect.h"
 #include "db/statement.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QSqlQuery;
 
@@ -78,6 +80,10 @@ public:
     // invalid QVariant (and errorText()) when it fails or finds no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const Statement &statement);
+    // Every row of a short select that runs again and again (the stock rows
+    // of a save), prepared once per connection; false (and errorText()) when
+    // it fails.
+    bool readRows(const QString &sql, const QVariantList &values, QList<QVariantList> *rows);
     // Autonumber of the row the last insert of this connection created.
     qint64 lastInsertId() const { return lastInsertId_; }
     // Rows changed by the last execute() that ran (a conditional update that
@@ -98,6 +104,11 @@ public:
 
 private:
     bool runSessionSetup();
+    // The statement prepared on its first run and kept for this connection,
+    // with the values bound and run: a server would otherwise prepare and
+    // drop it on every run, most of the work of a short write. Null (and
+    // errorText()) when it fails. finish() it once its rows are read.
+    QSqlQuery *runPrepared(const QString &sql, const QVariantList &values);
 
     QString name_;
     QString filePath_;
@@ -109,6 +120,7 @@ private:
     int depth_ = 0;
     Tx mode_ = Tx::Read;
     bool rollbackOnly_ = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
 };
 
 // Commits when commit() is called, rolls back when it goes out of scope

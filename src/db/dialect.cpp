@@ -67,12 +67,20 @@ QString Dialect::likeClauseOnAny(const QString &column) const
 
 QString Dialect::lockingSelect(const QString &columns, const QString &table) const
 {
+    return lockingSelect(columns, table, QStringLiteral("ID=?"));
+}
+
+QString Dialect::lockingSelect(const QString &columns, const QString &table, const QString &condition) const
+{
+    const QString byId = condition == QLatin1String("ID=?") ? QString() : QStringLiteral(" order by ID");
     switch (engine_) {
-    case Engine::Postgres: return QStringLiteral("select %1 from %2 where ID=? for update").arg(columns, table);
-    case Engine::SqlServer: return QStringLiteral("select %1 from %2 with (updlock, rowlock) where ID=?").arg(columns, table);
+    case Engine::Postgres:
+        return QStringLiteral("select %1 from %2 where %3%4 for update").arg(columns, table, condition, byId);
+    case Engine::SqlServer:
+        return QStringLiteral("select %1 from %2 with (updlock, rowlock) where %3%4").arg(columns, table, condition, byId);
     case Engine::Sqlite: break; // the transaction began immediate and holds the write lock
     }
-    return QStringLiteral("select %1 from %2 where ID=?").arg(columns, table);
+    return QStringLiteral("select %1 from %2 where %3%4").arg(columns, table, condition, byId);
 }
 
 QStringList Dialect::beforeExplicitIds(const QString &table) const

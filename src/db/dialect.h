@@ -40,6 +40,10 @@ public:
     // "select columns from table where ID=?" that locks the row it reads
     // until the transaction ends (read-modify-write of stock and balances).
     QString lockingSelect(const QString &columns, const QString &table) const;
+    // The same for every row the condition ('?' for its values) finds, locked
+    // in ID order, so that two transactions locking overlapping rows wait
+    // for each other instead of deadlocking.
+    QString lockingSelect(const QString &columns, const QString &table, const QString &condition) const;
     // Statements around inserts that give the autonumber column explicit
     // values (seed rows), so later inserts continue after them.
     QStringList beforeExplicitIds(const QString &table) const;

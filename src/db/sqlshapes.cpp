@@ -282,6 +282,44 @@ Statement insert(const QString &table, const ColumnValues &values)
     return def ? insert(*def, values) : unknownTable(table);
 }
 
+QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &rows)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return {unknownTable(table)};
+    // SQL Server binds at most 2,100 values in one statement.
+    constexpr qsizetype maxValues = 2000;
+    QList<Statement> out;
+    QStringList firstNames;
+    Statement current;
+    qsizetype rowsInCurrent = 0;
+    for (const ColumnValues &row : rows) {
+        QStringList names;
+        QVariantList values;
+        Statement failure;
+        if (!resolveWrite(*def, row, names, values, failure))
+            return {failure};
+        if (out.isEmpty() && rowsInCurrent == 0)
+            firstNames = names;
+        if (names != firstNames || names.isEmpty())
+            return {Statement::invalid(QStringLiteral("rows of %1 differ in their columns").arg(table))};
+        if (rowsInCurrent > 0 && current.values.size() + values.size() > maxValues) {
+            out << current;
+            rowsInCurrent = 0;
+        }
+        if (rowsInCurrent == 0)
+            current = {QStringLiteral("insert into %1(%2) values ").arg(def->name, names.join(u',')), {}};
+        else
+            current.sql += u',';
+        current.sql += u'(' + marks(names.size()) + u')';
+        current.values << values;
+        ++rowsInCurrent;
+    }
+    if (rowsInCurrent > 0)
+        out << current;
+    return out;
+}
+
 Statement updateById(const TableDef &table, const ColumnValues &written, qint64 id)
 {
     QStringList names;

@@ -69,6 +69,10 @@ Statement countRows(const QString &table);
 // insert into table(c1,c2,...) values (?,?,...); no values: a row of defaults.
 Statement insert(const TableDef &table, const ColumnValues &values);
 Statement insert(const QString &table, const ColumnValues &values);
+// Rows of the same columns inserted with as few statements as the engines
+// allow (a server limits the values one statement may bind); one invalid
+// row gives a single invalid statement.
+QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &rows);
 // update table set c1=?,c2=?... where ID=?
 Statement updateById(const TableDef &table, const ColumnValues &values, qint64 id);
 Statement updateById(const QString &table, const ColumnValues &values, qint64 id);

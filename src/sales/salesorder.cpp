@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace shopdesk {
@@ -63,42 +64,40 @@ void addChange(StockChanges &changes, const QString &goodsNumber, const QString 
         c.article = article;
 }
 
-struct LockedStock {
-    qint64 id = 0;
-    Quantity change;
-    QString article;
-};
-
-// Applies the changes to 库存 under row locks. Goods numbers that no stock
-// row bears are left alone (the article was deleted meanwhile). The rows are
-// locked in ID order, so two orders of the same goods in another order of
-// lines wait for each other instead of deadlocking.
+// Applies the changes to 库存 under row locks, taken by one select in ID
+// order, so two orders of the same goods in another order of lines wait for
+// each other instead of deadlocking. Goods numbers that no stock row bears
+// are left alone (the article was deleted meanwhile).
 SalesSaveResult applyStockChanges(DbConnection &db, const StockChanges &changes)
 {
-    QList<LockedStock> rows;
+    QVariantList numbers;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        if (it.value().taken == Quantity(0))
-            continue;
-        RecordSet found(db);
-        if (!found.openQuery(Sql::exactMatch(stockTable, QStringLiteral("单据"), it.key(), {QStringLiteral("ID")})))
-            return result(SalesSaveStatus::Failed, found.errorText());
-        if (found.atEnd())
-            continue;
-        rows.append({found.value(0).toLongLong(), it.value().taken, it.value().article});
+        if (it.value().taken != Quantity(0))
+            numbers << it.key();
     }
-    std::sort(rows.begin(), rows.end(), [](const LockedStock &a, const LockedStock &b) { return a.id < b.id; });
+    if (numbers.isEmpty())
+        return result(SalesSaveStatus::Saved);
+    QString marks(numbers.size() * 2 - 1, u',');
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        marks[i * 2] = u'?';
+    QList<QVariantList> rows;
+    const QString locking = db.dialect().lockingSelect(QStringLiteral("ID,单据,数量"), stockTable,
+                                                       QStringLiteral("单据 in (%1)").arg(marks));
+    if (!db.readRows(locking, numbers, &rows))
+        return result(SalesSaveStatus::Failed, db.errorText());
     QList<std::pair<qint64, QString>> updates;
-    for (const LockedStock &row : rows) {
-        RecordSet locked(db);
-        if (!locked.openQuery(db.dialect().lockingSelect(quantityColumn, stockTable), {row.id}))
-            return result(SalesSaveStatus::Failed, locked.errorText());
-        if (locked.atEnd())
+    QSet<QString> seen;
+    for (const QVariantList &row : rows) {
+        // Two stock rows of one goods number: the first one holds the stock.
+        const QString number = row[1].toString();
+        if (seen.contains(number))
             continue;
-        const qint64 stock = Quantity::read(locked.readText(0)).scaled();
-        const qint64 after = stock - row.change.scaled();
-        if (row.change > Quantity(0) && after < 0)
-            return result(SalesSaveStatus::ShortOfStock, {}, row.article);
-        updates.append({row.id, Quantity::fromScaled(after).text()});
+        seen.insert(number);
+        const StockChange &change = changes[number];
+        const qint64 after = Quantity::read(row[2].toString()).scaled() - change.taken.scaled();
+        if (change.taken > Quantity(0) && after < 0)
+            return result(SalesSaveStatus::ShortOfStock, {}, change.article);
+        updates.append({row[0].toLongLong(), Quantity::fromScaled(after).text()});
     }
     for (const auto &[id, text] : updates) {
         if (!db.execute(Sql::updateById(stockTable, {{quantityColumn, text}}, id)))
@@ -118,9 +117,28 @@ ColumnValues lineValues(const SalesOrderHeader &header, const SalesLine &l)
 
 bool numberTaken(DbConnection &db, const QString &number, bool *failed)
 {
-    RecordSet rs(db);
-    *failed = !rs.openQuery(Sql::exactMatch(orderTable, QStringLiteral("单据"), number, {QStringLiteral("ID")}));
-    return !*failed && !rs.atEnd();
+    const Statement found = Sql::exactMatch(orderTable, QStringLiteral("单据"), number, {QStringLiteral("ID")});
+    if (!found.isValid()) {
+        db.setError(found.error);
+        *failed = true;
+        return false;
+    }
+    QList<QVariantList> rows;
+    *failed = !db.readRows(found.sql, found.values, &rows);
+    return !*failed && !rows.isEmpty();
+}
+
+// Inserts the lines with as few statements as the engine allows.
+bool insertLines(DbConnection &db, const SalesOrderHeader &header, const QList<SalesLine> &lines)
+{
+    QList<ColumnValues> rows;
+    for (const SalesLine &l : lines)
+        rows << lineValues(header, l);
+    for (const Statement &insert : Sql::insertRows(lineTable, rows)) {
+        if (!db.execute(insert))
+            return false;
+    }
+    return true;
 }
 
 // 单据 and 工单 of the order, read with its row locked.
@@ -221,10 +239,8 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
             out = result(SalesSaveStatus::Failed, db.errorText());
         } else {
             out.orderId = db.lastInsertId();
-            for (const SalesLine &l : lines) {
-                if (!db.execute(Sql::insert(lineTable, lineValues(header, l))))
-                    return result(SalesSaveStatus::Failed, db.errorText());
-            }
+            if (!insertLines(db, header, lines))
+                return result(SalesSaveStatus::Failed, db.errorText());
             if (!tx.commit())
                 return result(SalesSaveStatus::Failed, db.errorText());
             return out;

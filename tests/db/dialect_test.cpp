@@ -31,6 +31,8 @@ QString textOf(const Dialect &d, const QString &method)
         return d.containsPattern(u"[x%"_s);
     if (method == u"lockingSelect")
         return d.lockingSelect(u"数量"_s, u"库存"_s);
+    if (method == u"lockingSelectWhere")
+        return d.lockingSelect(u"ID,数量"_s, u"库存"_s, u"单据 in (?,?)"_s);
     if (method == u"beforeExplicitIds")
         return d.beforeExplicitIds(u"单位"_s).join(u" | ");
     if (method == u"afterExplicitIds")
@@ -93,6 +95,10 @@ void DialectTest::methodText_data()
     QTest::newRow("lockingSelect") << u"lockingSelect"_s << u"select 数量 from 库存 where ID=?"_s
                                    << u"select 数量 from 库存 where ID=? for update"_s
                                    << u"select 数量 from 库存 with (updlock, rowlock) where ID=?"_s;
+    QTest::newRow("lockingSelectWhere")
+        << u"lockingSelectWhere"_s << u"select ID,数量 from 库存 where 单据 in (?,?) order by ID"_s
+        << u"select ID,数量 from 库存 where 单据 in (?,?) order by ID for update"_s
+        << u"select ID,数量 from 库存 with (updlock, rowlock) where 单据 in (?,?) order by ID"_s;
     QTest::newRow("beforeExplicitIds") << u"beforeExplicitIds"_s << QString() << QString()
                                        << u"set identity_insert 单位 on"_s;
     QTest::newRow("afterExplicitIds")

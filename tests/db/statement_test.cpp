@@ -21,6 +21,10 @@ private slots:
     void overLongUpdateChangesNothing();
     void listedSelectsLeaveOutBinaryColumns();
     void countAndDeleteById();
+    void insertRowsWritesEveryRowInOrder();
+    void insertRowsRefusesABadRow_data();
+    void insertRowsRefusesABadRow();
+    void repeatedStatementSurvivesATableMadeAgain();
 };
 
 void StatementTest::unknownNamesGiveInvalidStatements_data()
@@ -127,6 +131,67 @@ void StatementTest::countAndDeleteById()
     // User1 spells its autonumber "id".
     QVERIFY(t.db().execute(Sql::deleteById(u"User1"_s, 10)));
     QCOMPARE(t.db().scalar(Sql::countRows(u"User1"_s)).toInt(), 1);
+}
+
+void StatementTest::insertRowsWritesEveryRowInOrder()
+{
+    test::TestDatabase t;
+    // 250 rows of 10 values are more than one statement may bind on a server.
+    QList<ColumnValues> rows;
+    for (int i = 0; i < 250; ++i) {
+        ColumnValues row;
+        for (const QString &c : QString::fromUtf16(u"主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计").split(u' '))
+            row.append({c, u"%1-%2"_s.arg(c).arg(i)});
+        rows << row;
+    }
+    const QList<Statement> statements = Sql::insertRows(u"销售详细"_s, rows);
+    QCOMPARE(statements.size(), 2);
+    Transaction tx(t.db(), Tx::Write);
+    for (const Statement &s : statements)
+        QVERIFY2(t.db().execute(s), qPrintable(t.db().errorText()));
+    QVERIFY(tx.commit());
+    RecordSet rs(t.db());
+    QVERIFY(rs.openQuery(Sql::selectAll(u"销售详细"_s)));
+    for (int i = 0; i < 250; ++i, rs.moveNext()) {
+        QVERIFY(!rs.atEnd());
+        for (const auto &[column, value] : rows[i])
+            QCOMPARE(rs.readText(column), value.toString());
+    }
+    QVERIFY(rs.atEnd());
+}
+
+void StatementTest::insertRowsRefusesABadRow_data()
+{
+    QTest::addColumn<QList<ColumnValues>>("rows");
+    const ColumnValues good{{u"名称"_s, u"电视机"_s}, {u"数量"_s, u"1"_s}};
+    QTest::newRow("over-long name") << QList<ColumnValues>{good, {{u"名称"_s, QString(51, u'x')}, {u"数量"_s, u"1"_s}}};
+    QTest::newRow("other columns") << QList<ColumnValues>{good, {{u"名称"_s, u"冰箱"_s}}};
+    QTest::newRow("unknown column") << QList<ColumnValues>{good, {{u"名称"_s, u"冰箱"_s}, {u"无此列"_s, u"1"_s}}};
+}
+
+void StatementTest::insertRowsRefusesABadRow()
+{
+    QFETCH(QList<ColumnValues>, rows);
+    const QList<Statement> statements = Sql::insertRows(u"销售详细"_s, rows);
+    QCOMPARE(statements.size(), 1);
+    QVERIFY(!statements.first().isValid());
+    QVERIFY(!statements.first().error.isEmpty());
+}
+
+void StatementTest::repeatedStatementSurvivesATableMadeAgain()
+{
+    // Statements are kept prepared per connection; a table dropped and made
+    // again (a restore, an initialization) must not leave them stale.
+    test::TestDatabase t;
+    const Statement insert = Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}});
+    QVERIFY(t.db().execute(insert));
+    QVERIFY(t.db().execute(u"drop table 单位"_s));
+    QVERIFY(t.db().execute(u"create table 单位 (ID %1, 单位名称 varchar(50))"_s
+                               .arg(t.db().dialect().columnType(ColumnType::AutoId))));
+    QVERIFY2(t.db().execute(insert), qPrintable(t.db().errorText()));
+    QList<QVariantList> rows;
+    QVERIFY(t.db().readRows(u"select 单位名称 from 单位 where 单位名称=?"_s, {u"箱"_s}, &rows));
+    QCOMPARE(rows, QList<QVariantList>{{u"箱"_s}});
 }
 
 SHOPDESK_TEST(StatementTest)
