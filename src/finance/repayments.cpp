@@ -7,6 +7,7 @@
 #include "finance/fieldlimits.h"
 
 #include <QTime>
+#include <tuple>
 
 namespace shopdesk {
 
@@ -180,17 +181,23 @@ int creditChange(CreditVerdict verdict)
     return 0;
 }
 
-QString repaymentNoteProblem(const QString &storedNote)
+QString repaymentTextProblem(const Repayment &r)
 {
-    return tooLongProblem(repaymentTable, QStringLiteral("备注"), QStringLiteral("备注"), storedNote);
+    for (const auto &[column, caption, text] :
+         {std::tuple{QStringLiteral("付款方式"), QStringLiteral("方式"), r.method},
+          std::tuple{QStringLiteral("经手人"), QStringLiteral("经手人"), r.handler},
+          std::tuple{QStringLiteral("备注"), QStringLiteral("备注"), r.note}}) {
+        const QString problem = tooLongProblem(repaymentTable, column, caption, text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
 {
     RepaymentResult result;
-    if (!repaymentNoteProblem(r.note).isEmpty()
-        || !tooLongProblem(repaymentTable, QStringLiteral("付款方式"), QString(), r.method).isEmpty()
-        || !tooLongProblem(repaymentTable, QStringLiteral("经手人"), QString(), r.handler).isEmpty()) {
+    if (!repaymentTextProblem(r).isEmpty()) {
         db.setError(QStringLiteral("text too long"));
         return result;
     }

@@ -96,7 +96,8 @@ struct RepaymentResult {
 // repayment. Nothing is stored unless all of it is.
 RepaymentResult bookRepayment(DbConnection &db, const Repayment &repayment);
 
-// The note is stored behind the stamp in a column of limited size.
-QString repaymentNoteProblem(const QString &storedNote);
+// Why the repayment's texts cannot be stored (the note goes behind the
+// stamp into a column of limited size); empty when they can.
+QString repaymentTextProblem(const Repayment &repayment);
 
 } // namespace shopdesk

@@ -96,11 +96,9 @@ void DebtTest::duplicateNumberRefused()
 {
     test::BooksFixture f;
     f.addAccount(u"QK2012511"_s);
-    const ProposedNumber proposed{u"QK2012511"_s, u"201251"_s, 1};
     QCOMPARE(addDebtAccount(f.db(), f.session.settings, account(u"QK2012511"_s), u"other"_s),
              DebtAddResult::Failed);
     QCOMPARE(f.count(u"欠款"_s), 1);
-    Q_UNUSED(proposed);
 }
 
 void DebtTest::requiredFields_data()

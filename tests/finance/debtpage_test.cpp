@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,6 +274,10 @@ void DebtPageTest::repaymentAmountBox()
         click(&w, u"按钮_回款"_s);
         SHOPDESK_VERIFY_MESSAGE(rec, message, u"NO"_s, MsgIcon::Warning);
     }
+    amount->setText(u"11.1"_s);
+    child<QPlainTextEdit>(&w, u"编辑框_备注"_s)->setPlainText(QString(10000, u'x'));
+    click(&w, u"按钮_回款"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备注不能超过50个字！"_s, u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"回款记录"_s), 1);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"33.3"_s);
 }

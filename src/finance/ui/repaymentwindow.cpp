@@ -166,10 +166,9 @@ void RepaymentWindow::book()
         amount_->setFocus();
         return;
     }
-    const QString noteProblem = repaymentNoteProblem(r.note);
-    if (!noteProblem.isEmpty()) {
-        Messages::warn(noteProblem, no, this);
-        note_->setFocus();
+    const QString textProblem = repaymentTextProblem(r);
+    if (!textProblem.isEmpty()) {
+        Messages::warn(textProblem, no, this);
         return;
     }
     const RepaymentResult result = bookRepayment(session_.db, r);
