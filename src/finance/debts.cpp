@@ -1,0 +1,231 @@
+#include "finance/debts.h"
+
+#include "common/money.h"
+#include "config/settings.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/rowwrites.h"
+#include "db/sqlshapes.h"
+#include "finance/fieldlimits.h"
+
+#include <utility>
+
+namespace shopdesk {
+
+namespace {
+const QString accountTable = QStringLiteral("欠款");
+const QString lineTable = QStringLiteral("欠款详细");
+const QString repaymentTable = QStringLiteral("回款记录");
+const QString numberColumn = QStringLiteral("账号");
+
+const QStringList listSources{QStringLiteral("ID"),   QStringLiteral("属性"),   QStringLiteral("账号"),
+                              QStringLiteral("开户日期"), QStringLiteral("类型"), QStringLiteral("名称"),
+                              QStringLiteral("信用度"), QStringLiteral("欠款余额"), QStringLiteral("电话"),
+                              QStringLiteral("联系人"), QStringLiteral("编号")};
+
+ColumnValues editableValues(const DebtAccount &a)
+{
+    return {{QStringLiteral("类型"), a.type},     {QStringLiteral("名称"), a.name},
+            {QStringLiteral("电话"), a.phone},    {QStringLiteral("联系人"), a.contact},
+            {QStringLiteral("首拼"), a.initials}, {QStringLiteral("编号"), a.customerNumber},
+            {QStringLiteral("属性"), a.property}};
+}
+} // namespace
+
+QStringList debtListHeaders()
+{
+    return {QStringLiteral("ID"),   QStringLiteral("属性"),   QStringLiteral("账号"),   QStringLiteral("开户日期"),
+            QStringLiteral("类型"), QStringLiteral("名称"),   QStringLiteral("信用度"), QStringLiteral("欠款余额"),
+            QStringLiteral("电话"), QStringLiteral("联系人"), QStringLiteral("编号")};
+}
+
+QList<int> debtListWidths() { return {50, 55, 90, 105, 70, 180, 55, 70, 150, 90, 50}; }
+
+QStringList debtAccountTypes()
+{
+    return {QStringLiteral("个人"), QStringLiteral("机关"), QStringLiteral("企业"), QStringLiteral("其他")};
+}
+
+Statement allDebtAccountsStatement() { return Sql::selectAll(accountTable, listSources); }
+
+QStringList debtSearchCaptions() { return {QStringLiteral("名称"), QStringLiteral("账号"), QStringLiteral("首拼")}; }
+
+Statement debtSearchStatement(const Dialect &dialect, const QString &caption, const QString &typed)
+{
+    if (!debtSearchCaptions().contains(caption))
+        return Statement::invalid(QStringLiteral("no search entry ") + caption);
+    return Sql::containsSearch(dialect, accountTable, caption, typed, listSources);
+}
+
+std::optional<std::vector<QStringList>> readDebtList(DbConnection &db, const Statement &statement)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(statement))
+        return std::nullopt;
+    std::vector<QStringList> rows;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        QStringList row;
+        for (int c = 0; c < listSources.size(); ++c)
+            row << rs.readText(c);
+        row[DebtBalanceColumn] = Money::read(row[DebtBalanceColumn]).rounded(2).text();
+        rows.push_back(row);
+    }
+    if (rs.failed())
+        return std::nullopt;
+    return rows;
+}
+
+DebtAccount debtAccountFromListRow(const QStringList &row)
+{
+    DebtAccount a;
+    if (row.size() < DebtListColumnCount)
+        return a;
+    a.id = row[DebtIdColumn].toLongLong();
+    a.property = row[DebtPropertyColumn];
+    a.number = row[DebtNumberColumn];
+    a.opened = row[DebtOpenedColumn];
+    a.type = row[DebtTypeColumn];
+    a.name = row[DebtNameColumn];
+    a.credit = row[DebtCreditColumn];
+    a.balance = row[DebtBalanceColumn];
+    a.phone = row[DebtPhoneColumn];
+    a.contact = row[DebtContactColumn];
+    a.customerNumber = row[DebtCustomerColumn];
+    return a;
+}
+
+std::optional<DebtAccountProblem> debtAccountProblem(const DebtAccount &a)
+{
+    if (a.type.isEmpty())
+        return DebtAccountProblem{QStringLiteral("类型不能为空！"), QStringLiteral("类型")};
+    if (a.contact.isEmpty())
+        return DebtAccountProblem{QStringLiteral("联系人不能为空！"), QStringLiteral("联系人")};
+    if (a.name.isEmpty())
+        return DebtAccountProblem{QStringLiteral("名称不能为空！"), QStringLiteral("名称")};
+    // A credit score is a whole number: repayments add to it.
+    bool whole = false;
+    a.credit.trimmed().toLongLong(&whole);
+    if (!whole || a.credit.trimmed().size() > 9)
+        return DebtAccountProblem{QStringLiteral("信用度必须是整数！"), QStringLiteral("信用度")};
+    for (const auto &[column, text] :
+         {std::pair{QStringLiteral("账号"), a.number}, std::pair{QStringLiteral("类型"), a.type},
+          std::pair{QStringLiteral("名称"), a.name}, std::pair{QStringLiteral("电话"), a.phone},
+          std::pair{QStringLiteral("联系人"), a.contact}, std::pair{QStringLiteral("首拼"), a.initials},
+          std::pair{QStringLiteral("编号"), a.customerNumber}}) {
+        const QString problem = tooLongProblem(accountTable, column, column, text);
+        if (!problem.isEmpty())
+            return DebtAccountProblem{problem, column};
+    }
+    return std::nullopt;
+}
+
+ProposedNumber proposeDebtAccountNumber(const Settings &settings)
+{
+    return proposeNumber(settings, DocumentKind::DebtAccount);
+}
+
+namespace {
+bool insertAccount(DbConnection &db, const DebtAccount &a)
+{
+    ColumnValues values{{QStringLiteral("账号"), a.number},     {QStringLiteral("开户日期"), a.opened},
+                        {QStringLiteral("类型"), a.type},       {QStringLiteral("名称"), a.name},
+                        {QStringLiteral("信用度"), a.credit.trimmed()}, {QStringLiteral("电话"), a.phone},
+                        {QStringLiteral("联系人"), a.contact},  {QStringLiteral("首拼"), a.initials},
+                        {QStringLiteral("编号"), a.customerNumber}, {QStringLiteral("属性"), a.property}};
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    // The unique index refuses a duplicate too; asking first gives the same
+    // answer on every engine without a failed statement inside the transaction.
+    if (db.scalar(Sql::exactMatch(accountTable, numberColumn, a.number, {QStringLiteral("ID")})).isValid()) {
+        db.setError(QStringLiteral("account number exists"));
+        return false;
+    }
+    return db.execute(Sql::insert(accountTable, values)) && tx.commit();
+}
+} // namespace
+
+DebtAddResult addDebtAccount(DbConnection &db, const Settings &settings, DebtAccount account,
+                             const QString &proposedNumber, QString *storedNumber)
+{
+    if (debtAccountProblem(account))
+        return DebtAddResult::Failed;
+    if (!account.number.isEmpty() && account.number != proposedNumber) {
+        if (!insertAccount(db, account))
+            return DebtAddResult::Failed;
+        if (storedNumber)
+            *storedNumber = account.number;
+        return DebtAddResult::Added;
+    }
+    NumberIssue issue(settings, DocumentKind::DebtAccount);
+    if (!issue.held())
+        return DebtAddResult::NotNumbered;
+    account.number = issue.number().number;
+    if (!insertAccount(db, account))
+        return DebtAddResult::Failed;
+    if (storedNumber)
+        *storedNumber = account.number;
+    return issue.commit() ? DebtAddResult::Added : DebtAddResult::AddedCounterNotWritten;
+}
+
+bool updateDebtAccount(DbConnection &db, qint64 id, const DebtAccount &account)
+{
+    if (debtAccountProblem(account))
+        return false;
+    return updateExistingRow(db, accountTable, id, Sql::updateById(accountTable, editableValues(account), id));
+}
+
+std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return std::nullopt;
+    // The number is read from the row itself: the list may be older than
+    // another workstation's change.
+    const QVariant number = db.scalar(Sql::selectById(accountTable, {numberColumn}, id));
+    if (!number.isValid())
+        return std::nullopt;
+    const QString text = number.toString();
+    DebtRemoval removed;
+    const auto removeOf = [&](const QString &table, int *count) {
+        if (!db.execute(QStringLiteral("delete from %1 where %2=?").arg(table, numberColumn), {text}))
+            return false;
+        *count = db.rowsAffected();
+        return true;
+    };
+    if (!removeOf(repaymentTable, &removed.repayments) || !removeOf(lineTable, &removed.lines))
+        return std::nullopt;
+    if (!db.execute(Sql::deleteById(accountTable, id)) || db.rowsAffected() != 1)
+        return std::nullopt;
+    if (!tx.commit())
+        return std::nullopt;
+    return removed;
+}
+
+QStringList customerNamesByInitials(DbConnection &db, const QString &typed)
+{
+    QStringList names;
+    if (typed.isEmpty())
+        return names;
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("客户"), QStringLiteral("首拼"), typed,
+                                          {QStringLiteral("姓名")})))
+        return names;
+    for (; !rs.atEnd(); rs.moveNext())
+        names << rs.readText(0);
+    return names;
+}
+
+std::optional<CustomerTakeover> customerTakeover(DbConnection &db, const QString &customerName)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(QStringLiteral("客户"), QStringLiteral("姓名"), customerName,
+                                      {QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("单位"),
+                                       QStringLiteral("手机"), QStringLiteral("电话")}))
+        || rs.atEnd())
+        return std::nullopt;
+    return CustomerTakeover{rs.readText(0), rs.readText(1), rs.readText(2),
+                            rs.readText(3) + u' ' + rs.readText(4)};
+}
+
+} // namespace shopdesk

@@ -1,0 +1,172 @@
+#include "finance/expenses.h"
+
+#include "common/datetext.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/rowwrites.h"
+#include "db/sqlshapes.h"
+#include "finance/fieldlimits.h"
+#include "people/customers.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace shopdesk {
+
+namespace {
+const QString table = QStringLiteral("开支");
+const QStringList readColumns{QStringLiteral("ID"),   QStringLiteral("时间"), QStringLiteral("名称"),
+                              QStringLiteral("类型"), QStringLiteral("分类"), QStringLiteral("金额"),
+                              QStringLiteral("备注")};
+
+ColumnValues columnValues(const Expense &e)
+{
+    return {{QStringLiteral("时间"), e.date},     {QStringLiteral("名称"), e.name},
+            {QStringLiteral("类型"), e.kind},     {QStringLiteral("分类"), e.category},
+            {QStringLiteral("金额"), e.amount},   {QStringLiteral("备注"), e.note}};
+}
+} // namespace
+
+QStringList expenseGridHeaders()
+{
+    return {QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("名称"), QStringLiteral("类型"),
+            QStringLiteral("分类"), QStringLiteral("金额"), QStringLiteral("备注")};
+}
+
+QList<int> expenseGridWidths() { return {45, 100, 150, 50, 100, 100, 180}; }
+
+QStringList expensePeriods() { return {QStringLiteral("全部"), QStringLiteral("当天"), QStringLiteral("本月")}; }
+
+Statement expensePeriodStatement(const Dialect &dialect, const QString &period, const QDate &day)
+{
+    if (period == QStringLiteral("全部"))
+        return Sql::selectAll(table, readColumns);
+    if (period == QStringLiteral("当天"))
+        return Sql::containsSearch(dialect, table, QStringLiteral("时间"), dateText(day), readColumns);
+    if (period == QStringLiteral("本月"))
+        return Sql::containsSearch(dialect, table, QStringLiteral("时间"), monthText(day), readColumns);
+    return Statement::invalid(QStringLiteral("no period ") + period);
+}
+
+Statement expenseSearchStatement(const Dialect &dialect, const QString &searchColumn, const QString &text,
+                                 const QString &category, const QString &kind)
+{
+    if (searchColumn != QStringLiteral("名称") && searchColumn != QStringLiteral("时间"))
+        return Statement::invalid(QStringLiteral("no search column ") + searchColumn);
+    // The three columns are the table's own; only the typed texts are values.
+    Statement s = Sql::containsSearch(dialect, table, searchColumn, text, readColumns);
+    if (!s.isValid())
+        return s;
+    const qsizetype order = s.sql.lastIndexOf(QStringLiteral(" order by "));
+    s.sql.insert(order, QStringLiteral(" and %1 and %2").arg(dialect.likeClause(QStringLiteral("分类")),
+                                                               dialect.likeClause(QStringLiteral("类型"))));
+    s.values << dialect.containsPattern(category) << dialect.containsPattern(kind);
+    return s;
+}
+
+void addToTotals(ExpenseTotals &totals, const QString &kind, const QString &amount)
+{
+    if (kind == expenseKind)
+        totals.spent += Money::read(amount);
+    else if (kind == incomeKind)
+        totals.earned += Money::read(amount);
+}
+
+std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &statement)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(statement))
+        return std::nullopt;
+    ExpenseList list;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        const QString kind = rs.readText(QStringLiteral("类型"));
+        const QString amount = rs.readText(QStringLiteral("金额"));
+        addToTotals(list.totals, kind, amount);
+        list.rows.push_back({rs.readText(QStringLiteral("ID")), rs.readText(QStringLiteral("时间")),
+                             rs.readText(QStringLiteral("名称")), kind, rs.readText(QStringLiteral("分类")),
+                             Money::read(amount).groupedText(), rs.readText(QStringLiteral("备注"))});
+    }
+    if (rs.failed())
+        return std::nullopt;
+    return list;
+}
+
+std::optional<ExpenseTotals> expenseTotalsOn(DbConnection &db, const QDate &day)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("时间"), dateText(day),
+                                      {QStringLiteral("类型"), QStringLiteral("金额")})))
+        return std::nullopt;
+    ExpenseTotals totals;
+    for (; !rs.atEnd(); rs.moveNext())
+        addToTotals(totals, rs.readText(0), rs.readText(1));
+    if (rs.failed())
+        return std::nullopt;
+    return totals;
+}
+
+std::optional<QString> storedAmount(const QString &typed)
+{
+    const std::optional<Money> amount = Money::parse(typed);
+    if (!amount)
+        return std::nullopt;
+    return amount->text();
+}
+
+QString expenseEntryProblem(const Expense &e)
+{
+    if (e.name.isEmpty() || e.amount.isEmpty())
+        return QStringLiteral("内容不能为空！");
+    if (!storedAmount(e.amount))
+        return QStringLiteral("金额必须是数字！");
+    for (const auto &[column, caption, text] :
+         {std::tuple{QStringLiteral("名称"), QStringLiteral("开支名称"), e.name},
+          std::tuple{QStringLiteral("分类"), QStringLiteral("分类"), e.category},
+          std::tuple{QStringLiteral("备注"), QStringLiteral("备注"), e.note}}) {
+        const QString problem = tooLongProblem(table, column, caption, text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+namespace {
+// The entry as stored: the amount as plain number text.
+Expense normalized(Expense e)
+{
+    if (const std::optional<QString> amount = storedAmount(e.amount))
+        e.amount = *amount;
+    return e;
+}
+} // namespace
+
+bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId)
+{
+    if (!expenseEntryProblem(entry).isEmpty())
+        return false;
+    return insertRow(db, Sql::insert(table, columnValues(normalized(entry))), newId);
+}
+
+bool updateExpense(DbConnection &db, qint64 id, const Expense &entry)
+{
+    if (!expenseEntryProblem(entry).isEmpty())
+        return false;
+    return updateExistingRow(db, table, id, Sql::updateById(table, columnValues(normalized(entry)), id));
+}
+
+bool deleteExpense(DbConnection &db, qint64 id)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started() || !db.execute(Sql::deleteById(table, id)) || db.rowsAffected() != 1)
+        return false;
+    return tx.commit();
+}
+
+QStringList expenseCategories(DbConnection &db)
+{
+    QStringList names = lookupTexts(db, QStringLiteral("开支分类"), QStringLiteral("名称"));
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,272 @@
+#include "finance/repayments.h"
+
+#include "common/datetext.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+#include "finance/fieldlimits.h"
+
+#include <QTime>
+#include <tuple>
+
+namespace shopdesk {
+
+namespace {
+const QString accountTable = QStringLiteral("欠款");
+const QString lineTable = QStringLiteral("欠款详细");
+const QString repaymentTable = QStringLiteral("回款记录");
+constexpr Qt::Alignment numberAlignment = Qt::AlignRight | Qt::AlignVCenter;
+
+const QStringList lineSources{QStringLiteral("ID"),   QStringLiteral("单据"), QStringLiteral("账号"),
+                              QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("分类"),
+                              QStringLiteral("合计"), QStringLiteral("还欠"), QStringLiteral("日期"),
+                              QStringLiteral("状态"), QStringLiteral("备注")};
+
+ListColumn text(const QString &header, int width, const QString &source, const CodeMap *names = nullptr)
+{
+    return {header, width, source, names};
+}
+ListColumn number(const QString &header, int width, const QString &source)
+{
+    return {header, width, source, nullptr, numberAlignment};
+}
+
+// select ... from table where a=? and b=? order by ID, over the table's own columns.
+Statement exactPair(const QString &table, const QString &first, const QVariant &firstValue, const QString &second,
+                    const QVariant &secondValue, const QStringList &columns = {})
+{
+    Statement s = Sql::exactMatch(table, first, firstValue, columns);
+    if (!s.isValid())
+        return s;
+    s.sql.insert(s.sql.lastIndexOf(QStringLiteral(" order by ")), QStringLiteral(" and %1=?").arg(second));
+    s.values << secondValue;
+    return s;
+}
+} // namespace
+
+QStringList statementModes()
+{
+    return {QStringLiteral("显示全部"), QStringLiteral("显示欠款"), QStringLiteral("显示回款")};
+}
+
+Statement debtLinesStatement(const Dialect &dialect, const QString &mode, const QString &account)
+{
+    if (account.isEmpty())
+        return Statement::invalid(QStringLiteral("no account"));
+    if (mode == QStringLiteral("显示全部"))
+        return Sql::containsSearch(dialect, lineTable, QStringLiteral("账号"), account, lineSources);
+    if (mode == QStringLiteral("显示欠款"))
+        return exactPair(lineTable, QStringLiteral("账号"), account, QStringLiteral("状态"), owingState, lineSources);
+    if (mode == QStringLiteral("显示回款"))
+        return exactPair(lineTable, QStringLiteral("账号"), account, QStringLiteral("状态"), paidState, lineSources);
+    return Statement::invalid(QStringLiteral("no display mode ") + mode);
+}
+
+QList<ListColumn> debtLineColumns(const CodeMap *customerNames)
+{
+    return {number(QStringLiteral("ID"), 45, QStringLiteral("ID")),
+            text(QStringLiteral("单号"), 85, QStringLiteral("单据")),
+            text(QStringLiteral("账号"), 85, QStringLiteral("账号")),
+            text(QStringLiteral("客户"), 85, QStringLiteral("客户"), customerNames),
+            text(QStringLiteral("经手人"), 70, QStringLiteral("经手人")),
+            text(QStringLiteral("分类"), 45, QStringLiteral("分类")),
+            number(QStringLiteral("合计"), 70, QStringLiteral("合计")),
+            number(QStringLiteral("还欠"), 70, QStringLiteral("还欠")),
+            text(QStringLiteral("日期"), 90, QStringLiteral("日期")),
+            text(QStringLiteral("状态"), 50, QStringLiteral("状态")),
+            text(QStringLiteral("备注"), 170, QStringLiteral("备注"))};
+}
+
+QList<ListColumn> documentItemColumns(const QString &category, const CodeMap *customerNames)
+{
+    const QString dateSource = category == QStringLiteral("销售") ? QStringLiteral("时间") : QStringLiteral("日期");
+    return {number(QStringLiteral("ID"), 45, QStringLiteral("ID")),
+            text(QStringLiteral("客户"), 90, QStringLiteral("客户"), customerNames),
+            text(QStringLiteral("名称"), 100, QStringLiteral("名称")),
+            text(QStringLiteral("规格"), 90, QStringLiteral("型号")),
+            number(QStringLiteral("数量"), 50, QStringLiteral("数量")),
+            number(QStringLiteral("单价"), 70, QStringLiteral("单价")),
+            number(QStringLiteral("合计"), 70, QStringLiteral("合计")),
+            text(QStringLiteral("日期"), 90, dateSource)};
+}
+
+Statement documentItemsStatement(const Dialect &dialect, const QString &category, const QString &document)
+{
+    if (category == QStringLiteral("业务"))
+        return Sql::containsSearch(dialect, QStringLiteral("业务费用"), QStringLiteral("业务编号"), document,
+                                   {QStringLiteral("ID"), QStringLiteral("客户"), QStringLiteral("名称"),
+                                    QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                    QStringLiteral("合计"), QStringLiteral("日期")});
+    if (category == QStringLiteral("销售"))
+        return Sql::containsSearch(dialect, QStringLiteral("销售详细"), QStringLiteral("主单据"), document,
+                                   {QStringLiteral("ID"), QStringLiteral("客户"), QStringLiteral("名称"),
+                                    QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                    QStringLiteral("合计"), QStringLiteral("时间")});
+    return Statement::invalid(QStringLiteral("no category ") + category);
+}
+
+QList<ListColumn> repaymentColumns()
+{
+    return {number(QStringLiteral("ID"), 45, QStringLiteral("ID")),
+            text(QStringLiteral("付款方式"), 70, QStringLiteral("付款方式")),
+            number(QStringLiteral("回款金额"), 60, QStringLiteral("付款金额")),
+            text(QStringLiteral("经手人"), 60, QStringLiteral("经手人")),
+            text(QStringLiteral("日期"), 90, QStringLiteral("日期")),
+            text(QStringLiteral("备注"), 125, QStringLiteral("备注"))};
+}
+
+Statement repaymentsOfLineStatement(const QString &account, const QString &document)
+{
+    return exactPair(repaymentTable, QStringLiteral("账号"), account, QStringLiteral("单号"), document,
+                     {QStringLiteral("ID"), QStringLiteral("付款方式"), QStringLiteral("付款金额"),
+                      QStringLiteral("经手人"), QStringLiteral("日期"), QStringLiteral("备注")});
+}
+
+QStringList repaymentMethods()
+{
+    return {QStringLiteral("现金"), QStringLiteral("银联卡"), QStringLiteral("支票"), QStringLiteral("网银")};
+}
+
+QString repaymentStamp(const QTime &moment)
+{
+    return QStringLiteral("%1点%2分%3秒执行回款操作 ").arg(moment.hour()).arg(moment.minute()).arg(moment.second());
+}
+
+std::optional<Money> repaymentAmount(const QString &typed)
+{
+    const std::optional<Money> amount = Money::parse(typed);
+    if (!amount)
+        return std::nullopt;
+    return amount->rounded(2);
+}
+
+AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty())
+        return AmountCheck::Empty;
+    const std::optional<Money> amount = repaymentAmount(trimmed);
+    if (!amount)
+        return trimmed.startsWith(u'-') ? AmountCheck::Negative : AmountCheck::NotNumber;
+    if (amount->isNegative())
+        return AmountCheck::Negative;
+    if (amount->isZero())
+        return AmountCheck::NotPositive;
+    if (*amount > outstanding.rounded(2))
+        return AmountCheck::TooLarge;
+    return AmountCheck::Ok;
+}
+
+QString amountCheckMessage(AmountCheck check)
+{
+    switch (check) {
+    case AmountCheck::Ok: return {};
+    case AmountCheck::Empty: return QStringLiteral("回款金额不能为空！");
+    case AmountCheck::Negative: return QStringLiteral("严禁输入负数");
+    case AmountCheck::NotPositive: return QStringLiteral("回款金额必须大于零！");
+    case AmountCheck::NotNumber: return QStringLiteral("回款金额必须是数字！");
+    case AmountCheck::TooLarge: return QStringLiteral("金额不能大于欠款金额！");
+    }
+    return {};
+}
+
+int creditChange(CreditVerdict verdict)
+{
+    switch (verdict) {
+    case CreditVerdict::Good: return 1;
+    case CreditVerdict::Bad: return -1;
+    case CreditVerdict::VeryBad: return -2;
+    case CreditVerdict::None: break;
+    }
+    return 0;
+}
+
+QString repaymentTextProblem(const Repayment &r)
+{
+    for (const auto &[column, caption, text] :
+         {std::tuple{QStringLiteral("付款方式"), QStringLiteral("方式"), r.method},
+          std::tuple{QStringLiteral("经手人"), QStringLiteral("经手人"), r.handler},
+          std::tuple{QStringLiteral("备注"), QStringLiteral("备注"), r.note}}) {
+        const QString problem = tooLongProblem(repaymentTable, column, caption, text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
+{
+    RepaymentResult result;
+    if (!repaymentTextProblem(r).isEmpty()) {
+        db.setError(QStringLiteral("text too long"));
+        return result;
+    }
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return result;
+
+    // The line as it stands now, locked: another workstation may have booked
+    // against it since the statement was listed.
+    RecordSet line(db);
+    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), lineTable), {r.lineId})
+        || line.atEnd()) {
+        db.setError(QStringLiteral("no debt line %1").arg(r.lineId));
+        return result;
+    }
+    const QString document = line.readText(0);
+    const QString account = line.readText(1);
+    const Money total = Money::read(line.readText(2));
+    const Money owed = Money::read(line.readText(3));
+    line.close();
+    if (account != r.account || document != r.document) {
+        db.setError(QStringLiteral("the debt line belongs to another document"));
+        return result;
+    }
+    result.check = checkRepaymentAmount(r.amount, owed);
+    if (result.check != AmountCheck::Ok)
+        return result;
+    const Money amount = *repaymentAmount(r.amount);
+
+    // The account of exactly that number.
+    const QVariant accountId = db.scalar(Sql::exactMatch(accountTable, QStringLiteral("账号"), account,
+                                                         {QStringLiteral("ID")}));
+    if (!accountId.isValid())
+        return result;
+    RecordSet acc(db);
+    if (!acc.openQuery(db.dialect().lockingSelect(QStringLiteral("信用度,欠款余额"), accountTable),
+                       {accountId.toLongLong()})
+        || acc.atEnd())
+        return result;
+    qint64 credit = Quantity::read(acc.readText(0)).scaled() / Quantity::scale;
+    const Money balance = Money::read(acc.readText(1));
+    acc.close();
+    // The verdict counts once per document: on its first repayment.
+    if (total == owed)
+        credit += creditChange(r.verdict);
+
+    const Money left = owed - amount;
+    result.outstanding = left.text();
+    result.balance = (balance - amount).text();
+    result.credit = QString::number(credit);
+
+    ColumnValues lineValues{{QStringLiteral("还欠"), result.outstanding}};
+    if (left.isZero())
+        lineValues.append({QStringLiteral("状态"), paidState});
+    if (!db.execute(Sql::updateById(lineTable, lineValues, r.lineId))
+        || !db.execute(Sql::updateById(accountTable,
+                                       {{QStringLiteral("信用度"), result.credit},
+                                        {QStringLiteral("欠款余额"), result.balance}},
+                                       accountId.toLongLong()))
+        || !db.execute(Sql::insert(repaymentTable, {{QStringLiteral("账号"), account},
+                                                    {QStringLiteral("单号"), document},
+                                                    {QStringLiteral("付款方式"), r.method},
+                                                    {QStringLiteral("日期"), dateText(r.date)},
+                                                    {QStringLiteral("付款金额"), amount.text()},
+                                                    {QStringLiteral("经手人"), r.handler},
+                                                    {QStringLiteral("备注"), r.note}})))
+        return result;
+    result.booked = tx.commit();
+    return result;
+}
+
+} // namespace shopdesk

@@ -1,0 +1,64 @@
+#pragma once
+// The account window "欠款新增" ("欠款修改" when editing): the account's
+// fields, the proposed account number, and the customer pick-up panel that
+// takes contact, number, name and phone over from a customer record.
+#include "db/numbering.h"
+#include "finance/debts.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace shopdesk {
+
+struct Session;
+
+class DebtAccountWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { AddMode, EditMode };
+    DebtAccountWindow(Session &session, Mode mode, const DebtAccount &account, QWidget *parent = nullptr);
+
+signals:
+    void stored();
+
+public slots:
+    void store();
+    void showCustomerPicker();
+    void hideCustomerPicker();
+    void findCustomers(const QString &typed);
+    void takeCustomer(const QString &name);
+
+private:
+    void buildControls();
+    void fillFrom(const DebtAccount &account);
+    DebtAccount accountFromControls() const;
+    QWidget *fieldOf(const QString &column) const;
+
+    Session &session_;
+    Mode mode_;
+    qint64 id_ = 0;
+    ProposedNumber proposed_;
+    QLineEdit *number_ = nullptr;
+    QDateEdit *opened_ = nullptr;
+    QComboBox *type_ = nullptr;
+    QLineEdit *contact_ = nullptr;
+    QLineEdit *name_ = nullptr;
+    QLineEdit *phone_ = nullptr;
+    QLineEdit *credit_ = nullptr;
+    QLineEdit *initials_ = nullptr;
+    QLineEdit *customerNumber_ = nullptr;
+    QRadioButton *mayOwe_ = nullptr;
+    QRadioButton *mayNotOwe_ = nullptr;
+    QPushButton *store_ = nullptr;
+    QFrame *picker_ = nullptr;
+    QLineEdit *pickerInitials_ = nullptr;
+    QComboBox *pickerNames_ = nullptr;
+};
+
+} // namespace shopdesk
