@@ -126,6 +126,12 @@ void FollowUpWindowTest::opensFilledFromTheOrder()
     QCOMPARE(child<QComboBox>(&w, u"组合框_客户评价"_s)->itemText(4), u"非常满意 "_s);
     QCOMPARE(child<QDateEdit>(&w, u"日期框_回访日期"_s)->date(), QDate(2012, 5, 1));
     test::saveShot(&w, u"followup"_s);
+    // Enter moves on from box to box.
+    w.activateWindow();
+    QLineEdit *running = child<QLineEdit>(&w, u"编辑框_运行情况"_s);
+    running->setFocus();
+    QTest::keyClick(running, Qt::Key_Return);
+    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, u"编辑框_客户建议"_s));
     w.tabs()->setCurrentIndex(FollowUpWindow::ComplaintTab);
     test::saveShot(&w, u"complaint"_s);
 }

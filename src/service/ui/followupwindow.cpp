@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,23 @@ FollowUpWindow::FollowUpWindow(Session &session, const FollowUpOrder &order, QWi
     complaintModel_->setText(order_.model);
     accused_->setCurrentIndex(accused_->findText(order_.worker, Qt::MatchExactly));
     dropControlCharactersInWindow(this);
+    for (QWidget *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
+    for (QWidget *box : findChildren<QComboBox *>())
+        box->installEventFilter(this);
+}
+
+bool FollowUpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter moves on to the next box, as the clerk's other forms do.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FollowUpWindow::buildFollowUpTab(QWidget *tab)
