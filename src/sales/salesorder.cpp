@@ -6,11 +6,9 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "inventory/stockchanges.h"
 
 #include <QHash>
-#include <QMap>
-#include <QSet>
-#include <algorithm>
 
 namespace shopdesk {
 
@@ -18,8 +16,6 @@ namespace {
 
 const QString orderTable = QStringLiteral("销售");
 const QString lineTable = QStringLiteral("销售详细");
-const QString stockTable = QStringLiteral("库存");
-const QString quantityColumn = QStringLiteral("数量");
 
 const QStringList lineColumns = QString::fromUtf16(u"ID 单据 名称 型号 单位 数量 单价 合计").split(u' ');
 
@@ -46,64 +42,25 @@ QString invalidLine(const QList<SalesLine> &lines)
     return {};
 }
 
-// The stock an order changes: per goods number, the quantity taken (a
-// negative one is given back), and the name to tell when it is short.
-struct StockChange {
-    Quantity taken;
-    QString article;
-};
-using StockChanges = QMap<QString, StockChange>;
+// The stock an order changes, by goods number; a custom article ("*")
+// takes none.
+using StockChanges = StockChangesByNumber;
 
 void addChange(StockChanges &changes, const QString &goodsNumber, const QString &article, qint64 scaled)
 {
-    if (goodsNumber == customGoodsNumber || goodsNumber.isEmpty())
-        return;
-    StockChange &c = changes[goodsNumber];
-    c.taken = Quantity::fromScaled(c.taken.scaled() + scaled);
-    if (c.article.isEmpty())
-        c.article = article;
+    if (goodsNumber != customGoodsNumber)
+        addStockChange(changes, goodsNumber, article, scaled);
 }
 
-// Applies the changes to 库存 under row locks, taken by one select in ID
-// order, so two orders of the same goods in another order of lines wait for
-// each other instead of deadlocking. Goods numbers that no stock row bears
-// are left alone (the article was deleted meanwhile).
-SalesSaveResult applyStockChanges(DbConnection &db, const StockChanges &changes)
+SalesSaveResult applyChanges(DbConnection &db, const StockChanges &changes)
 {
-    QVariantList numbers;
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        if (it.value().taken != Quantity(0))
-            numbers << it.key();
+    const StockChangeResult r = applyStockChanges(db, changes);
+    switch (r.status) {
+    case StockChangeStatus::Done: return result(SalesSaveStatus::Saved);
+    case StockChangeStatus::Short: return result(SalesSaveStatus::ShortOfStock, {}, r.article);
+    case StockChangeStatus::Failed: break;
     }
-    if (numbers.isEmpty())
-        return result(SalesSaveStatus::Saved);
-    QString marks(numbers.size() * 2 - 1, u',');
-    for (qsizetype i = 0; i < numbers.size(); ++i)
-        marks[i * 2] = u'?';
-    QList<QVariantList> rows;
-    const QString locking = db.dialect().lockingSelect(QStringLiteral("ID,单据,数量"), stockTable,
-                                                       QStringLiteral("单据 in (%1)").arg(marks));
-    if (!db.readRows(locking, numbers, &rows))
-        return result(SalesSaveStatus::Failed, db.errorText());
-    QList<std::pair<qint64, QString>> updates;
-    QSet<QString> seen;
-    for (const QVariantList &row : rows) {
-        // Two stock rows of one goods number: the first one holds the stock.
-        const QString number = row[1].toString();
-        if (seen.contains(number))
-            continue;
-        seen.insert(number);
-        const StockChange &change = changes[number];
-        const qint64 after = Quantity::read(row[2].toString()).scaled() - change.taken.scaled();
-        if (change.taken > Quantity(0) && after < 0)
-            return result(SalesSaveStatus::ShortOfStock, {}, change.article);
-        updates.append({row[0].toLongLong(), Quantity::fromScaled(after).text()});
-    }
-    for (const auto &[id, text] : updates) {
-        if (!db.execute(Sql::updateById(stockTable, {{quantityColumn, text}}, id)))
-            return result(SalesSaveStatus::Failed, db.errorText());
-    }
-    return result(SalesSaveStatus::Saved);
+    return result(SalesSaveStatus::Failed, r.error);
 }
 
 ColumnValues lineValues(const SalesOrderHeader &header, const SalesLine &l)
@@ -223,7 +180,7 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
         StockChanges changes;
         for (const SalesLine &l : lines)
             addChange(changes, l.goodsNumber, l.name, Quantity::read(l.quantity).scaled());
-        out = applyStockChanges(db, changes);
+        out = applyChanges(db, changes);
         if (!out.ok())
             return out;
         const ColumnValues head{{QStringLiteral("单据"), header.number},
@@ -298,7 +255,7 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
             return result(SalesSaveStatus::Missing, QStringLiteral("line %1 is gone").arg(l.id));
         addChange(changes, it->goodsNumber, it->name, wanted - Quantity::read(it->quantity).scaled());
     }
-    SalesSaveResult out = applyStockChanges(db, changes);
+    SalesSaveResult out = applyChanges(db, changes);
     if (!out.ok())
         return out;
 
@@ -400,7 +357,7 @@ SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administ
         StockChanges changes;
         for (const SalesLine &l : lines)
             addChange(changes, l.goodsNumber, l.name, -Quantity::read(l.quantity).scaled());
-        if (!applyStockChanges(db, changes).ok())
+        if (!applyChanges(db, changes).ok())
             return SalesStepStatus::Failed;
     }
     for (const SalesLine &l : lines) {

@@ -12,6 +12,8 @@
 #include "inventory/ui/picturezoomwindow.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
+#include "service/ui/followupwindow.h"
+#include "service/ui/materialcostwindow.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"
 
@@ -440,14 +442,25 @@ void ServicePage::costs()
         Messages::show(QStringLiteral("该业务已经被退返！无需费用操作！"), no, MsgIcon::None, this);
         return;
     }
-    // The material-cost window opens here once it exists.
+    auto *w = new MaterialCostWindow(session_, orders_->text(selectedRow(), ServiceId).toLongLong(), this);
+    connect(w, &MaterialCostWindow::stored, this, &ServicePage::loadDetails);
+    w->open();
 }
 
 void ServicePage::followUpsAndComplaints()
 {
     if (!selectedJob(QStringLiteral("请选择需要投诉与回访的业务！")))
         return;
-    // The follow-up and complaint window opens here once it exists.
+    const int row = selectedRow();
+    const FollowUpOrder order{orders_->text(row, ServiceId).toLongLong(), orders_->text(row, ServiceNumber),
+                              orders_->text(row, ServiceCustomer),        orders_->text(row, ServiceWorker),
+                              orders_->text(row, ServiceBrand),           orders_->text(row, ServiceModel)};
+    auto *w = new FollowUpWindow(session_, order, this);
+    connect(w, &FollowUpWindow::stored, this, [this] {
+        listAll();
+        loadDetails();
+    });
+    w->open();
 }
 
 void ServicePage::settle()

@@ -1,0 +1,142 @@
+#include "service/materialcosts.h"
+
+#include "common/clock.h"
+#include "common/datetext.h"
+#include "common/money.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+#include "inventory/stockchanges.h"
+
+namespace shopdesk {
+
+namespace {
+const QString costTable = QStringLiteral("业务费用");
+const QString orderTable = QStringLiteral("业务");
+const QString settledJob = QStringLiteral("结单");
+const QString returnedJob = QStringLiteral("退返");
+
+MaterialCostResult outcome(MaterialCostStatus status, const QString &error = {}, const QString &article = {})
+{
+    return {status, article, error};
+}
+
+// Quantity, price and amount must be numbers: the save would otherwise
+// take an unknown amount of stock or money.
+QString invalidLine(const QList<MaterialCostLine> &lines)
+{
+    for (const MaterialCostLine &l : lines) {
+        const std::optional<Quantity> q = Quantity::parse(l.quantity);
+        if (!q || *q <= Quantity(0))
+            return QStringLiteral("数量不正确：") + l.name;
+        if (!Money::parse(l.price) || !Money::parse(l.total))
+            return QStringLiteral("单价或合计不正确：") + l.name;
+    }
+    return {};
+}
+
+// The first goods row of that name and model (a typed line's goods); 0 when
+// none. An empty model also matches goods whose 型号 was never written.
+bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *rowId)
+{
+    const QString sql = line.model.isEmpty()
+                            ? QStringLiteral("select ID from 库存 where 名称=? and (型号=? or 型号 is null) order by ID")
+                            : QStringLiteral("select ID from 库存 where 名称=? and 型号=? order by ID");
+    RecordSet rs(db);
+    if (!rs.openQuery(Statement(sql, {line.name, line.model})))
+        return false;
+    *rowId = rs.atEnd() ? 0 : rs.value(0).toLongLong();
+    return true;
+}
+} // namespace
+
+QString materialLineTotal(const QString &quantity, const QString &price)
+{
+    const std::optional<Money> p = Money::parse(price);
+    const std::optional<Quantity> q = Quantity::parse(quantity);
+    if (!p || !q)
+        return {};
+    const std::optional<Money> product = p->times(*q);
+    return product ? product->text() : QString();
+}
+
+QString materialCostsTotal(const QList<MaterialCostLine> &lines)
+{
+    Money sum;
+    for (const MaterialCostLine &l : lines)
+        sum += Money::read(l.total);
+    return sum.fixedText(2);
+}
+
+MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QList<MaterialCostLine> &lines)
+{
+    if (const QString why = invalidLine(lines); !why.isEmpty())
+        return outcome(MaterialCostStatus::Invalid, why);
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return outcome(MaterialCostStatus::Failed, db.errorText());
+
+    // The order is read with its row locked: a settlement on another
+    // workstation either sees these lines or comes first and is seen here.
+    QString number;
+    QString customer;
+    {
+        RecordSet order(db);
+        if (!order.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户"), orderTable), {orderId}))
+            return outcome(MaterialCostStatus::Failed, order.errorText());
+        if (order.atEnd())
+            return outcome(MaterialCostStatus::Missing);
+        number = order.readText(0);
+        const QString job = order.readText(1);
+        customer = order.readText(2);
+        if (job == settledJob)
+            return outcome(MaterialCostStatus::Settled);
+        if (job == returnedJob)
+            return outcome(MaterialCostStatus::Returned);
+    }
+
+    StockChangesByNumber byNumber;
+    StockChangesByRow byRow;
+    for (const MaterialCostLine &l : lines) {
+        const qint64 scaled = Quantity::read(l.quantity).scaled();
+        if (!l.goodsNumber.isEmpty()) {
+            addStockChange(byNumber, l.goodsNumber, l.name, scaled);
+            continue;
+        }
+        qint64 rowId = 0;
+        if (!typedLineStockRow(db, l, &rowId))
+            return outcome(MaterialCostStatus::Failed, db.errorText());
+        if (rowId != 0)
+            addStockChange(byRow, rowId, l.name, scaled);
+    }
+    QString error;
+    if (!stockRowsOfNumbers(db, byNumber, &byRow, &error))
+        return outcome(MaterialCostStatus::Failed, error);
+    const StockChangeResult stock = applyStockChanges(db, byRow);
+    if (stock.status == StockChangeStatus::Short)
+        return outcome(MaterialCostStatus::ShortOfStock, {}, stock.article);
+    if (!stock.ok())
+        return outcome(MaterialCostStatus::Failed, stock.error);
+
+    const QString today = dateText(Clock::today());
+    for (const MaterialCostLine &l : lines) {
+        const Statement insert = Sql::insert(costTable, {{QStringLiteral("业务编号"), number},
+                                                         {QStringLiteral("客户"), customer},
+                                                         {QStringLiteral("名称"), l.name},
+                                                         {QStringLiteral("型号"), l.model},
+                                                         {QStringLiteral("数量"), l.quantity},
+                                                         {QStringLiteral("单价"), l.price},
+                                                         {QStringLiteral("合计"), l.total},
+                                                         {QStringLiteral("日期"), today},
+                                                         {QStringLiteral("单据"), l.goodsNumber}});
+        if (!insert.isValid())
+            return outcome(MaterialCostStatus::Invalid, insert.error);
+        if (!db.execute(insert))
+            return outcome(MaterialCostStatus::Failed, db.errorText());
+    }
+    if (!tx.commit())
+        return outcome(MaterialCostStatus::Failed, db.errorText());
+    return outcome(MaterialCostStatus::Saved);
+}
+
+} // namespace shopdesk

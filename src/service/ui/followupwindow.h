@@ -1,0 +1,86 @@
+#pragma once
+// "客户回访与投诉管理": records the follow-up visit of a settled service
+// order (at most one per order) or a complaint about any order, each with
+// its document number. A refused or failed save keeps the window and what
+// was entered.
+#include "db/numbering.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTabWidget;
+
+namespace shopdesk {
+
+struct Session;
+
+// What the window takes from the selected row of the service-order grid.
+struct FollowUpOrder {
+    qint64 id = 0;
+    QString number;
+    QString customer; // the customer's name as the grid shows it
+    QString worker;   // the worker's name as the grid shows it
+    QString brand;
+    QString model;
+};
+
+class FollowUpWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Tab { FollowUpTab = 0, ComplaintTab = 1 };
+
+    FollowUpWindow(Session &session, const FollowUpOrder &order, QWidget *parent = nullptr);
+
+    QTabWidget *tabs() const { return tabs_; }
+
+signals:
+    // A follow-up or a complaint was stored (the window closes).
+    void stored();
+
+public slots:
+    void saveFollowUp();
+    void addComplaint();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFollowUpTab(QWidget *tab);
+    void buildComplaintTab(QWidget *tab);
+    void fillLists();
+    void proposeNumbers();
+
+    Session &session_;
+    FollowUpOrder order_;
+    ProposedNumber proposedFollowUp_;
+    ProposedNumber proposedComplaint_;
+    QTabWidget *tabs_ = nullptr;
+
+    QLineEdit *visitOrder_ = nullptr;
+    QLineEdit *visitNumber_ = nullptr;
+    QDateEdit *visitDate_ = nullptr;
+    QLineEdit *visitCustomer_ = nullptr;
+    QComboBox *visitBrand_ = nullptr;
+    QLineEdit *visitModel_ = nullptr;
+    QComboBox *visitor_ = nullptr;
+    QComboBox *visitMethod_ = nullptr;
+    QComboBox *opinion_ = nullptr;
+    QLineEdit *running_ = nullptr;
+    QLineEdit *advice_ = nullptr;
+
+    QLineEdit *complaintOrder_ = nullptr;
+    QLineEdit *complaintNumber_ = nullptr;
+    QDateEdit *complaintDate_ = nullptr;
+    QLineEdit *complaintCustomer_ = nullptr;
+    QComboBox *complaintBrand_ = nullptr;
+    QLineEdit *complaintModel_ = nullptr;
+    QComboBox *accused_ = nullptr;
+    QComboBox *complaintMethod_ = nullptr;
+    QComboBox *handling_ = nullptr;
+    QLineEdit *content_ = nullptr;
+    QLineEdit *result_ = nullptr;
+};
+
+} // namespace shopdesk

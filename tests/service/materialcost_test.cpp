@@ -1,0 +1,262 @@
+#include "servicefixture.h"
+#include "testregistry.h"
+
+#include "db/recordset.h"
+#include "service/materialcosts.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList costColumns = QString::fromUtf16(u"业务编号 客户 名称 型号 数量 单价 合计 日期 单据").split(u' ');
+
+// Every row of the table, the named columns as text, in ID order.
+QList<QStringList> rowsOf(DbConnection &db, const QString &table, const QStringList &columns)
+{
+    QList<QStringList> out;
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectAll(table, columns)))
+        qFatal("cannot read %s", qPrintable(table));
+    for (; !rs.atEnd(); rs.moveNext()) {
+        QStringList row;
+        for (int c = 0; c < columns.size(); ++c)
+            row << rs.readText(c);
+        out << row;
+    }
+    return out;
+}
+
+qint64 addStock(test::ServiceFixture &f, const QString &number, const QString &name, const QString &model,
+                const QString &quantity)
+{
+    f.insert(u"库存"_s, {{u"单据"_s, number}, {u"名称"_s, name}, {u"型号"_s, model}, {u"数量"_s, quantity}});
+    return f.db().scalar(u"select max(ID) from 库存"_s).toLongLong();
+}
+
+QString stockOf(test::ServiceFixture &f, qint64 id) { return f.database.storedText(u"库存"_s, id, u"数量"_s); }
+
+MaterialCostLine line(const QString &number, const QString &name, const QString &model, const QString &quantity,
+                      const QString &price)
+{
+    return {number, name, model, quantity, price, materialLineTotal(quantity, price)};
+}
+
+// An open order of customer KH1 with three goods in stock.
+struct Shop {
+    test::ServiceFixture f;
+    qint64 order = 0;
+    qint64 screen = 0; // 单据 SP1, 10 in stock
+    qint64 fan = 0;    // 单据 SP2, 5 in stock
+    qint64 cable = 0;  // 单据 SP3, 2 in stock
+    Shop()
+    {
+        f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
+        order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"在修"_s}, {u"客户"_s, u"KH1"_s}});
+        screen = addStock(f, u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"10"_s);
+        fan = addStock(f, u"SP2"_s, u"风扇"_s, u"F1"_s, u"5"_s);
+        cable = addStock(f, u"SP3"_s, u"电源线"_s, u""_s, u"2"_s);
+    }
+};
+} // namespace
+
+class MaterialCostTest : public QObject {
+    Q_OBJECT
+private slots:
+    void totals_data();
+    void totals();
+    void savesEveryColumnAndTakesStock();
+    void shortLineStoresNothing_data();
+    void shortLineStoresNothing();
+    void closedOrderStoresNothing_data();
+    void closedOrderStoresNothing();
+    void invalidLineStoresNothing_data();
+    void invalidLineStoresNothing();
+    void twoWorkstationsTakeTheLastPieces();
+};
+
+void MaterialCostTest::totals_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("none") << QStringList{} << u"0.00"_s;
+    QTest::newRow("exact") << QStringList{u"12000"_s, u"345.67"_s} << u"12345.67"_s;
+    QTest::newRow("no float error") << QStringList{u"100.1"_s, u"20.2"_s} << u"120.30"_s;
+    QTest::newRow("unreadable counts 0") << QStringList{u"abc"_s, u"1.5"_s} << u"1.50"_s;
+}
+
+void MaterialCostTest::totals()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, total);
+    QList<MaterialCostLine> lines;
+    for (const QString &a : amounts)
+        lines.append({{}, u"x"_s, {}, u"1"_s, a, a});
+    QCOMPARE(materialCostsTotal(lines), total);
+    QCOMPARE(materialLineTotal(u"3"_s, u"12.7"_s), u"38.1"_s);
+    QCOMPARE(materialLineTotal(u"x"_s, u"12.7"_s), QString());
+}
+
+void MaterialCostTest::savesEveryColumnAndTakesStock()
+{
+    Shop s;
+    const QList<MaterialCostLine> lines{
+        line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"3"_s, u"12.5"_s),  // picked: by its 单据
+        line(u""_s, u"风扇"_s, u"F1"_s, u"2"_s, u"8"_s),          // typed, same goods as a stock row
+        line(u""_s, u"上门费"_s, u""_s, u"1"_s, u"30"_s),         // typed, not kept in stock
+        line(u""_s, u"电源线"_s, u""_s, u"1.5"_s, u"4"_s),        // typed, empty model matches
+        line(u"SP-GONE"_s, u"旧件"_s, u"J"_s, u"1"_s, u"2"_s),    // goods deleted meanwhile
+    };
+    const MaterialCostResult r = saveMaterialCosts(s.f.db(), s.order, lines);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QString today = u"2012年5月1日"_s;
+    const QList<QStringList> expected{
+        {u"YW2012511"_s, u"KH1"_s, u"屏幕"_s, u"L-19"_s, u"3"_s, u"12.5"_s, u"37.5"_s, today, u"SP1"_s},
+        {u"YW2012511"_s, u"KH1"_s, u"风扇"_s, u"F1"_s, u"2"_s, u"8"_s, u"16"_s, today, u""_s},
+        {u"YW2012511"_s, u"KH1"_s, u"上门费"_s, u""_s, u"1"_s, u"30"_s, u"30"_s, today, u""_s},
+        {u"YW2012511"_s, u"KH1"_s, u"电源线"_s, u""_s, u"1.5"_s, u"4"_s, u"6"_s, today, u""_s},
+        {u"YW2012511"_s, u"KH1"_s, u"旧件"_s, u"J"_s, u"1"_s, u"2"_s, u"2"_s, today, u"SP-GONE"_s},
+    };
+    QCOMPARE(rowsOf(s.f.db(), u"业务费用"_s, costColumns), expected);
+    QCOMPARE(stockOf(s.f, s.screen), u"7"_s);
+    QCOMPARE(stockOf(s.f, s.fan), u"3"_s);
+    QCOMPARE(stockOf(s.f, s.cable), u"0.5"_s);
+    // A later opening adds to what was saved before.
+    QVERIFY(saveMaterialCosts(s.f.db(), s.order, {line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"7"_s, u"1"_s)}).ok());
+    QCOMPARE(s.f.count(u"业务费用"_s), 6);
+    QCOMPARE(stockOf(s.f, s.screen), u"0"_s);
+}
+
+void MaterialCostTest::shortLineStoresNothing_data()
+{
+    QTest::addColumn<QList<MaterialCostLine>>("lines");
+    QTest::addColumn<QString>("article");
+    QTest::newRow("picked line short") << QList<MaterialCostLine>{line(u"SP2"_s, u"风扇"_s, u"F1"_s, u"1"_s, u"8"_s),
+                                                                  line(u"SP3"_s, u"电源线"_s, u""_s, u"3"_s, u"4"_s)}
+                                       << u"电源线"_s;
+    QTest::newRow("typed line short") << QList<MaterialCostLine>{line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"2"_s, u"9"_s),
+                                                                 line(u""_s, u"风扇"_s, u"F1"_s, u"6"_s, u"8"_s)}
+                                      << u"风扇"_s;
+    // Each line alone fits; together they take more than the stock.
+    QTest::newRow("picked and typed together") << QList<MaterialCostLine>{
+        line(u"SP2"_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s), line(u""_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s)}
+                                               << u"风扇"_s;
+}
+
+void MaterialCostTest::shortLineStoresNothing()
+{
+    QFETCH(QList<MaterialCostLine>, lines);
+    QFETCH(QString, article);
+    Shop s;
+    const MaterialCostResult r = saveMaterialCosts(s.f.db(), s.order, lines);
+    QCOMPARE(r.status, MaterialCostStatus::ShortOfStock);
+    QCOMPARE(r.article, article);
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
+    QCOMPARE(stockOf(s.f, s.screen), u"10"_s);
+    QCOMPARE(stockOf(s.f, s.fan), u"5"_s);
+    QCOMPARE(stockOf(s.f, s.cable), u"2"_s);
+}
+
+void MaterialCostTest::closedOrderStoresNothing_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<bool>("gone");
+    QTest::addColumn<MaterialCostStatus>("status");
+    QTest::newRow("settled") << u"结单"_s << false << MaterialCostStatus::Settled;
+    QTest::newRow("returned") << u"退返"_s << false << MaterialCostStatus::Returned;
+    QTest::newRow("deleted") << u"在修"_s << true << MaterialCostStatus::Missing;
+}
+
+void MaterialCostTest::closedOrderStoresNothing()
+{
+    QFETCH(QString, job);
+    QFETCH(bool, gone);
+    QFETCH(MaterialCostStatus, status);
+    Shop s;
+    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
+    if (gone)
+        QVERIFY(s.f.db().execute(Sql::deleteById(u"业务"_s, s.order)));
+    const MaterialCostResult r =
+        saveMaterialCosts(s.f.db(), s.order, {line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"1"_s, u"9"_s)});
+    QCOMPARE(r.status, status);
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
+    QCOMPARE(stockOf(s.f, s.screen), u"10"_s);
+}
+
+void MaterialCostTest::invalidLineStoresNothing_data()
+{
+    QTest::addColumn<MaterialCostLine>("bad");
+    QTest::newRow("text quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"abc"_s, u"1"_s, u"1"_s};
+    QTest::newRow("zero quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"0"_s, u"1"_s, u"0"_s};
+    QTest::newRow("negative quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"-5"_s, u"1"_s, u"-5"_s};
+    QTest::newRow("huge quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"1e308"_s, u"1"_s, u"1"_s};
+    QTest::newRow("text price") << MaterialCostLine{u""_s, u"人工"_s, u""_s, u"1"_s, u"x"_s, u"1"_s};
+    QTest::newRow("name too long") << MaterialCostLine{u""_s, QString(10000, u'名'), u""_s, u"1"_s, u"1"_s, u"1"_s};
+}
+
+void MaterialCostTest::invalidLineStoresNothing()
+{
+    QFETCH(MaterialCostLine, bad);
+    Shop s;
+    const MaterialCostResult r =
+        saveMaterialCosts(s.f.db(), s.order, {line(u"SP2"_s, u"风扇"_s, u"F1"_s, u"1"_s, u"8"_s), bad});
+    QCOMPARE(r.status, MaterialCostStatus::Invalid);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
+    QCOMPARE(stockOf(s.f, s.fan), u"5"_s);
+    QCOMPARE(stockOf(s.f, s.screen), u"10"_s);
+}
+
+void MaterialCostTest::twoWorkstationsTakeTheLastPieces()
+{
+    Shop s;
+    // Each workstation has its own connection on its own thread; both save
+    // 3 of the 5 fans at the same moment, one picked and one typed.
+    const QList<QList<MaterialCostLine>> saves{{line(u"SP2"_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s)},
+                                               {line(u""_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s)}};
+    QSemaphore ready;
+    QSemaphore go;
+    std::atomic<int> saved = 0;
+    std::atomic<int> refused = 0;
+    std::atomic<int> other = 0;
+    QList<QThread *> threads;
+    for (const QList<MaterialCostLine> &lines : saves) {
+        threads << QThread::create([&, lines] {
+            DbConnection own;
+            const bool opened = s.f.database.openAnother(own);
+            ready.release();
+            go.acquire();
+            if (!opened) {
+                ++other;
+                return;
+            }
+            const MaterialCostResult r = saveMaterialCosts(own, s.order, lines);
+            if (r.ok())
+                ++saved;
+            else if (r.status == MaterialCostStatus::ShortOfStock && r.article == u"风扇"_s)
+                ++refused;
+            else
+                ++other;
+            own.close();
+        });
+        threads.last()->start();
+    }
+    ready.acquire(2);
+    go.release(2);
+    for (QThread *t : threads) {
+        QVERIFY(t->wait(60000));
+        delete t;
+    }
+    QCOMPARE(other.load(), 0);
+    QCOMPARE(saved.load(), 1);
+    QCOMPARE(refused.load(), 1);
+    QCOMPARE(stockOf(s.f, s.fan), u"2"_s);
+    QCOMPARE(s.f.count(u"业务费用"_s), 1);
+}
+
+SHOPDESK_TEST(MaterialCostTest)
+#include "materialcost_test.moc"
