@@ -82,60 +82,90 @@ bool generate(DbConnection &db, const Size &size)
     Transaction tx(db, Tx::Write);
     const int settledSales = size.sales - openOrders;
     const int settledService = size.service - openOrders;
-    return tx.started()
-        && insertRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"数量"_s, u"出价"_s}, size.goods,
+    return tx.started() &&
+           insertRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"数量"_s, u"出价"_s}, size.goods,
                       [](int i) {
-                          return QVariantList{u"G%1"_s.arg(i), u"商品%1"_s.arg(i), u"SP"_s, u"X%1"_s.arg(i % 97),
-                                              u"1000"_s, u"99.5"_s};
-                      })
-        && insertRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, size.customers,
-                      [](int i) { return QVariantList{u"KH%1"_s.arg(i), u"客户%1"_s.arg(i), u"KH"_s}; })
-        && insertRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
-                      [](int i) { return QVariantList{u"YG%1"_s.arg(i), u"员工%1"_s.arg(i)}; })
-        && insertRows(db, u"欠款"_s, {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"信用度"_s, u"欠款余额"_s, u"首拼"_s, u"编号"_s, u"属性"_s},
+                          return QVariantList{u"G%1"_s.arg(i),      u"商品%1"_s.arg(i), u"SP"_s,
+                                              u"X%1"_s.arg(i % 97), u"1000"_s,          u"99.5"_s};
+                      }) &&
+           insertRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, size.customers,
+                      [](int i) {
+                          return QVariantList{u"KH%1"_s.arg(i), u"客户%1"_s.arg(i), u"KH"_s};
+                      }) &&
+           insertRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
+                      [](int i) {
+                          return QVariantList{u"YG%1"_s.arg(i), u"员工%1"_s.arg(i)};
+                      }) &&
+           insertRows(db, u"欠款"_s,
+                      {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"信用度"_s, u"欠款余额"_s, u"首拼"_s, u"编号"_s,
+                       u"属性"_s},
                       size.accounts,
                       [&](int i) {
-                          return QVariantList{u"QK%1"_s.arg(i), day(i), u"个人"_s, u"客户%1"_s.arg(i % size.customers),
-                                              u"0"_s, u"1250.5"_s, u"KH"_s, u"KH%1"_s.arg(i % size.customers),
-                                              u"可欠款"_s};
-                      })
-        && insertRows(db, u"欠款详细"_s,
-                      {u"单据"_s, u"账号"_s, u"客户"_s, u"经手人"_s, u"分类"_s, u"合计"_s, u"还欠"_s, u"日期"_s, u"状态"_s},
-                      size.debtLines,
-                      [&](int i) {
-                          return QVariantList{u"XS%1"_s.arg(i), u"QK%1"_s.arg(i % size.accounts),
-                                              u"KH%1"_s.arg(i % size.customers), u"admin"_s,
-                                              i % 2 ? u"销售"_s : u"业务"_s, u"250.5"_s, i % 3 ? u"0"_s : u"250.5"_s,
-                                              day(i), i % 3 ? u"已付"_s : u"欠"_s};
-                      })
-        && insertRows(db, u"销售"_s, {u"单据"_s, u"时间"_s, u"结单时间"_s, u"工单"_s, u"客户"_s, u"经手人"_s, u"金额"_s},
-                      size.sales,
+                          return QVariantList{
+                              u"QK%1"_s.arg(i), day(i),      u"个人"_s, u"客户%1"_s.arg(i % size.customers),
+                              u"0"_s,           u"1250.5"_s, u"KH"_s,   u"KH%1"_s.arg(i % size.customers),
+                              u"可欠款"_s};
+                      }) &&
+           insertRows(
+               db, u"欠款详细"_s,
+               {u"单据"_s, u"账号"_s, u"客户"_s, u"经手人"_s, u"分类"_s, u"合计"_s, u"还欠"_s, u"日期"_s, u"状态"_s},
+               size.debtLines,
+               [&](int i) {
+                   return QVariantList{u"XS%1"_s.arg(i),
+                                       u"QK%1"_s.arg(i % size.accounts),
+                                       u"KH%1"_s.arg(i % size.customers),
+                                       u"admin"_s,
+                                       i % 2 ? u"销售"_s : u"业务"_s,
+                                       u"250.5"_s,
+                                       i % 3 ? u"0"_s : u"250.5"_s,
+                                       day(i),
+                                       i % 3 ? u"已付"_s : u"欠"_s};
+               }) &&
+           insertRows(db, u"销售"_s,
+                      {u"单据"_s, u"时间"_s, u"结单时间"_s, u"工单"_s, u"客户"_s, u"经手人"_s, u"金额"_s}, size.sales,
                       [&](int i) {
                           const bool open = i >= settledSales;
-                          return QVariantList{u"XS%1"_s.arg(i), QDate(2008, 1, 1).addDays(i % 1826).toString(u"yyyyMMdd"_s),
-                                              open ? QString() : day(i), open ? u"已发货"_s : u"结单"_s,
-                                              u"KH%1"_s.arg(i % size.customers), u"YG%1"_s.arg(i % 50), u"497.5"_s};
-                      })
-        && insertRows(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"完成"_s, u"客户"_s, u"工单"_s, u"工作员"_s, u"合计"_s, u"业绩"_s},
+                          return QVariantList{u"XS%1"_s.arg(i),
+                                              QDate(2008, 1, 1).addDays(i % 1826).toString(u"yyyyMMdd"_s),
+                                              open ? QString() : day(i),
+                                              open ? u"已发货"_s : u"结单"_s,
+                                              u"KH%1"_s.arg(i % size.customers),
+                                              u"YG%1"_s.arg(i % 50),
+                                              u"497.5"_s};
+                      }) &&
+           insertRows(db, u"业务"_s,
+                      {u"编号"_s, u"受理"_s, u"完成"_s, u"客户"_s, u"工单"_s, u"工作员"_s, u"合计"_s, u"业绩"_s},
                       size.service,
                       [&](int i) {
                           const bool open = i >= settledService;
-                          return QVariantList{u"YW%1"_s.arg(i), day(i), open ? QString() : day(i + 3),
-                                              u"KH%1"_s.arg(i % size.customers), open ? u"修好"_s : u"结单"_s,
-                                              u"YG%1"_s.arg(i % 50), u"150"_s, u"10"_s};
-                      })
-        && insertRows(db, u"业务费用"_s,
-                      {u"业务编号"_s, u"客户"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"日期"_s, u"单据"_s},
-                      settledService * size.costLinesPerOrder + openOrders * 10,
-                      [&](int i) {
-                          const int settledLines = settledService * size.costLinesPerOrder;
-                          const int order = i < settledLines ? i / size.costLinesPerOrder
-                                                             : settledService + (i - settledLines) / 10;
-                          return QVariantList{u"YW%1"_s.arg(order), u"KH%1"_s.arg(order % size.customers),
-                                              u"商品%1"_s.arg(i % size.goods), u"X"_s, u"1"_s, u"12.35"_s, u"12.35"_s,
-                                              day(order), u"G%1"_s.arg(i % size.goods)};
-                      })
-        && tx.commit();
+                          return QVariantList{u"YW%1"_s.arg(i),
+                                              day(i),
+                                              open ? QString() : day(i + 3),
+                                              u"KH%1"_s.arg(i % size.customers),
+                                              open ? u"修好"_s : u"结单"_s,
+                                              u"YG%1"_s.arg(i % 50),
+                                              u"150"_s,
+                                              u"10"_s};
+                      }) &&
+           insertRows(
+               db, u"业务费用"_s,
+               {u"业务编号"_s, u"客户"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"日期"_s, u"单据"_s},
+               settledService * size.costLinesPerOrder + openOrders * 10,
+               [&](int i) {
+                   const int settledLines = settledService * size.costLinesPerOrder;
+                   const int order =
+                       i < settledLines ? i / size.costLinesPerOrder : settledService + (i - settledLines) / 10;
+                   return QVariantList{u"YW%1"_s.arg(order),
+                                       u"KH%1"_s.arg(order % size.customers),
+                                       u"商品%1"_s.arg(i % size.goods),
+                                       u"X"_s,
+                                       u"1"_s,
+                                       u"12.35"_s,
+                                       u"12.35"_s,
+                                       day(order),
+                                       u"G%1"_s.arg(i % size.goods)};
+               }) &&
+           tx.commit();
 }
 
 qint64 idOf(DbConnection &db, const QString &table, const QString &column, const QString &value)
@@ -184,7 +214,8 @@ void bareServiceSettlement(DbConnection &db, qint64 order, qint64 account)
     o.next();
     const QString number = o.value(0).toString();
     Money total;
-    QSqlQuery lines = run(db, u"select ID,单据,名称,型号,数量,单价,合计 from 业务费用 where 业务编号=? order by ID"_s, {number});
+    QSqlQuery lines =
+        run(db, u"select ID,单据,名称,型号,数量,单价,合计 from 业务费用 where 业务编号=? order by ID"_s, {number});
     while (lines.next())
         total += Money::read(lines.value(6).toString());
     QSqlQuery worker = run(db, u"select 姓名 from 员工 where 编号=? order by ID"_s, {o.value(3).toString()});
@@ -195,8 +226,8 @@ void bareServiceSettlement(DbConnection &db, qint64 order, qint64 account)
 }
 
 // Settles `batch` open orders from *next on, each on a random account.
-template <typename Settle> void settleBatch(QList<qint64> &open, int *next, QRandomGenerator &random, int accounts,
-                                            const Settle &settle)
+template <typename Settle>
+void settleBatch(QList<qint64> &open, int *next, QRandomGenerator &random, int accounts, const Settle &settle)
 {
     for (int i = 0; i < batch && *next < open.size(); ++i, ++*next)
         settle(open.at(*next), qint64(1 + random.bounded(accounts)));
@@ -232,7 +263,10 @@ void settlementMeasurements(DbConnection &db, const Size &size)
                     ++failures;
             });
         },
-        [&] { settleBatch(sales, &next, random, size.accounts, [&](qint64 o, qint64 a) { bareSalesSettlement(db, o, a); }); });
+        [&] {
+            settleBatch(sales, &next, random, size.accounts,
+                        [&](qint64 o, qint64 a) { bareSalesSettlement(db, o, a); });
+        });
     report(u"settle-sales-on-account (%1 orders per run, process time)"_s.arg(batch), salesMs, salesBare);
 
     QList<qint64> service = openIds(db, u"业务"_s, u"编号"_s, u"YW"_s, size.service);

@@ -58,6 +58,7 @@ private slots:
     void settledOrderIsNotSettledAgain();
     void goneAccountOrOrderChangesNothing();
     void failedLineLeavesNoRaisedBalance();
+    void balanceOutOfRangeIsRefused();
     void debtLineCustomer_data();
     void debtLineCustomer();
     void twoWorkstationsSettleOnce_data();
@@ -203,6 +204,17 @@ void SettleSalesTest::failedLineLeavesNoRaisedBalance()
     // The connection is usable again at once.
     QVERIFY(settleSalesOrder(f.db(), onAccount(order, account)).ok());
     QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"120.3"_s);
+}
+
+void SettleSalesTest::balanceOutOfRangeIsRefused()
+{
+    test::SalesOrderFixture f;
+    const qint64 order = orderOf(f, u"XS1"_s, u"1"_s);
+    const qint64 account = test::addAccount(f, {u"QK1"_s, u"张三"_s, u"99999999999999.9999"_s});
+    QCOMPARE(int(settleSalesOrder(f.db(), onAccount(order, account)).status), int(SettlementStatus::Failed));
+    QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"99999999999999.9999"_s);
+    QCOMPARE(f.count(u"欠款详细"_s), 0);
+    QCOMPARE(f.text(u"销售"_s, order, u"工单"_s), SalesState::dispatched);
 }
 
 void SettleSalesTest::debtLineCustomer_data()

@@ -80,6 +80,8 @@ private slots:
     void paidSettlementStaysOpen();
     void refusals_data();
     void refusals();
+    void failureIsReported_data();
+    void failureIsReported();
     void printoutCarriesTheOrderDate();
 };
 
@@ -203,6 +205,33 @@ void SettleSalesWindowTest::refusals()
     QCOMPARE(s.f.rows(u"欠款"_s, test::accountColumns), accounts);
     QCOMPARE(s.f.count(u"欠款详细"_s), 0);
     QCOMPARE(s.f.text(u"销售"_s, s.order, u"工单"_s), SalesState::dispatched);
+}
+
+void SettleSalesWindowTest::failureIsReported_data()
+{
+    QTest::addColumn<bool>("viaAccount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid") << false << u"结单失败！"_s;
+    QTest::newRow("on account") << true << u"欠款结单失败！"_s;
+}
+
+void SettleSalesWindowTest::failureIsReported()
+{
+    QFETCH(bool, viaAccount);
+    QFETCH(QString, message);
+    Shop s;
+    MessageRecorder rec;
+    SalesPage page(s.f.session);
+    SalesSettlementWindow *w = openWindow(page, s.order);
+    if (viaAccount)
+        chooseAccount(w, u"ZS"_s, u"张三（QK20123271）"_s);
+    // The workstation loses its connection before the click.
+    s.f.db().close();
+    child<QPushButton>(w, u"按钮_销售结单"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, message, u"NO"_s, MsgIcon::None);
+    QVERIFY(child<QPushButton>(w, u"按钮_销售结单"_s)->isEnabled());
+    QCOMPARE(s.f.database.storedText(u"销售"_s, s.order, u"工单"_s), SalesState::dispatched);
+    QCOMPARE(s.f.database.storedText(u"欠款"_s, s.zhang, u"欠款余额"_s), u"100.1"_s);
 }
 
 void SettleSalesWindowTest::printoutCarriesTheOrderDate()

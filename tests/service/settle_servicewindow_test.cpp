@@ -60,6 +60,7 @@ private slots:
     void onAccountSettlement();
     void refusals_data();
     void refusals();
+    void failureIsReported();
     void repairSheetOfTheOrder();
 };
 
@@ -196,6 +197,21 @@ void SettleServiceWindowTest::refusals()
     QCOMPARE(s.rows(u"业务"_s, test::serviceOrderColumns), orders);
     QCOMPARE(s.f.count(u"欠款详细"_s), 0);
     QCOMPARE(s.text(u"欠款"_s, s.closedAccount, u"欠款余额"_s), u"0"_s);
+}
+
+void SettleServiceWindowTest::failureIsReported()
+{
+    SettleShop s;
+    s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"20.2"_s, u"20.2"_s);
+    MessageRecorder rec;
+    ServicePage page(s.f.session);
+    ServiceSettlementWindow *w = openWindow(page, s.order);
+    // The workstation loses its connection before the click.
+    s.f.db().close();
+    child<QPushButton>(w, u"按钮_结单"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"结单失败！"_s, u"NO"_s, MsgIcon::None);
+    QVERIFY(child<QPushButton>(w, u"按钮_结单"_s)->isEnabled());
+    QCOMPARE(s.f.database.storedText(u"业务"_s, s.order, u"工单"_s), u"修好"_s);
 }
 
 void SettleServiceWindowTest::repairSheetOfTheOrder()

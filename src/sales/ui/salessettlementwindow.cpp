@@ -67,7 +67,8 @@ void SalesSettlementWindow::buildControls()
     initials_->setMaxLength(50);
     initials_->setPlaceholderText(QStringLiteral("输入首拼查找"));
     account_ = named<QComboBox>(QStringLiteral("组合框_销售欠款"), this);
-    account_->setMinimumContentsLength(16);
+    account_->setMinimumContentsLength(22);
+    account_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     account_->setMaxVisibleItems(8); // about 142 pixels of entries
     date_ = named<QDateEdit>(QStringLiteral("日期框_结单时间"), this);
     date_->setCalendarPopup(true);

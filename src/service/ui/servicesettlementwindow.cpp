@@ -103,7 +103,8 @@ void ServiceSettlementWindow::buildControls()
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setDate(Clock::today());
     account_ = named<QComboBox>(QStringLiteral("组合框_欠款"), group);
-    account_->setMinimumContentsLength(14);
+    account_->setMinimumContentsLength(22);
+    account_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     account_->setMaxVisibleItems(8);
     account_->setToolTip(QStringLiteral("空白：现金结单；选择欠款客户：欠款挂账"));
     initials_ = named<QLineEdit>(QStringLiteral("编辑框_首拼"), group);
