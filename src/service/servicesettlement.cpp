@@ -138,9 +138,12 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
 {
     if (!settlement.date.isValid())
         return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
-    const QString performance = settlement.performance.trimmed();
-    if (settlement.kind == SettlementKind::Paid && !Money::parse(performance))
+    // Written as plain number text ("1,000" as 1000), so that every later
+    // reading of it sums the same amount.
+    const std::optional<Money> figure = Money::parse(settlement.performance);
+    if (settlement.kind == SettlementKind::Paid && !figure)
         return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
+    const QString performance = figure ? figure->text() : QString();
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());

@@ -49,7 +49,7 @@ struct ServiceSettlement {
     qint64 orderId = 0;
     SettlementKind kind = SettlementKind::Paid;
     QDate date;           // 完成 and the debt line's 日期
-    QString performance;  // 业绩, written when paid; must be an amount
+    QString performance;  // 业绩, written when paid (as plain number text); must be an amount
     qint64 accountId = 0; // 欠款.ID of the chosen account (on account)
     QString note;         // the debt line's 备注
 };

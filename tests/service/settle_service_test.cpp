@@ -47,6 +47,8 @@ class SettleServiceTest : public QObject {
     Q_OBJECT
 private slots:
     void paidSettlementWritesTheOrder();
+    void performanceIsPlainNumberText_data();
+    void performanceIsPlainNumberText();
     void onAccountChargesTheChosenAccount();
     void orderWithoutCostsSettlesForZero();
     void refusalsChangeNothing_data();
@@ -69,6 +71,25 @@ void SettleServiceTest::paidSettlementWritesTheOrder()
     QCOMPARE(s.rows(u"业务"_s, test::serviceOrderColumns), orderRow(u"2012年5月3日"_s, u"结单"_s, u"12345.67"_s, u"50"_s));
     QCOMPARE(s.f.count(u"欠款详细"_s), 0);
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"100.1"_s);
+}
+
+void SettleServiceTest::performanceIsPlainNumberText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("whole") << u"50"_s << u"50"_s;
+    QTest::newRow("decimals") << u" 12.50 "_s << u"12.5"_s;
+    QTest::newRow("thousands") << u"1,000"_s << u"1000"_s;
+    QTest::newRow("zero") << u"0"_s << u"0"_s;
+}
+
+void SettleServiceTest::performanceIsPlainNumberText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    SettleShop s;
+    QVERIFY(settleServiceOrder(s.f.db(), paid(s.order, typed)).ok());
+    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), stored);
 }
 
 void SettleServiceTest::onAccountChargesTheChosenAccount()
