@@ -15,7 +15,7 @@ int runPickerBench(int rows);
 int runServiceBench(int rows);
 int runPrintBench(int rows);
 int runSalesBench(int rows);
-int runRepaymentBench(int rows);
+int runSettleBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         {QStringLiteral("service"), shopdesk::bench::runServiceBench},
         {QStringLiteral("print"), shopdesk::bench::runPrintBench},
         {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
-        {QStringLiteral("repay"), shopdesk::bench::runRepaymentBench},
+        {QStringLiteral("settle"), shopdesk::bench::runSettleBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

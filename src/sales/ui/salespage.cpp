@@ -11,6 +11,7 @@
 #include "sales/salesorder.h"
 #include "sales/ui/salesdetailwindow.h"
 #include "sales/ui/salesentrywindow.h"
+#include "sales/ui/salessettlementwindow.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"
 
@@ -55,6 +56,13 @@ SalesPage::SalesPage(Session &session, QWidget *parent) : QWidget(parent), sessi
 {
     setObjectName(QStringLiteral("销售管理"));
     buildControls();
+    // "结单" opens the settlement window over the page; a settlement lists
+    // the orders again.
+    connect(this, &SalesPage::settleRequested, this, [this](const SalesOrderRow &order) {
+        auto *w = new SalesSettlementWindow(session_, order, this);
+        connect(w, &SalesSettlementWindow::settled, this, &SalesPage::refreshKeepingPlace);
+        w->open();
+    });
 }
 
 void SalesPage::buildControls()

@@ -14,6 +14,7 @@
 #include "service/serviceorders.h"
 #include "service/ui/followupwindow.h"
 #include "service/ui/materialcostwindow.h"
+#include "service/ui/servicesettlementwindow.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"
 
@@ -472,7 +473,13 @@ void ServicePage::settle()
         Messages::show(QStringLiteral("该业务已经被退返！无需结单操作！"), no, MsgIcon::None, this);
         return;
     }
-    // The settlement window opens here once it exists.
+    const int row = selectedRow();
+    auto *w = new ServiceSettlementWindow(session_,
+                                          {orders_->text(row, ServiceId).toLongLong(), orders_->text(row, ServiceNumber),
+                                           *job, orders_->text(row, ServiceCustomer), orders_->text(row, ServiceWorker)},
+                                          this);
+    connect(w, &ServiceSettlementWindow::changed, this, &ServicePage::listAll);
+    w->open();
 }
 
 void ServicePage::exportGrid() { exportGridToExcel(*orders_, this); }

@@ -1,0 +1,196 @@
+#include "service/servicesettlement.h"
+
+#include "common/datetext.h"
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/sqlshapes.h"
+#include "service/serviceorders.h"
+
+#include <optional>
+
+namespace shopdesk {
+
+namespace {
+
+const QString orderTable = QStringLiteral("业务");
+const QString costTable = QStringLiteral("业务费用");
+const QString stockTable = QStringLiteral("库存");
+const QString customGoods = QStringLiteral("*");
+
+SettlementResult result(SettlementStatus status, const QString &error = {})
+{
+    SettlementResult r;
+    r.status = status;
+    r.error = error;
+    return r;
+}
+
+struct LockedOrder {
+    QString number;
+    QString job;
+    QString customer;
+    QString worker;
+};
+
+// The order's columns, read with its row locked; false when the read failed.
+bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *order)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户,工作员"), orderTable), {orderId})) {
+        db.setError(rs.errorText());
+        return false;
+    }
+    if (rs.atEnd())
+        order->reset();
+    else
+        *order = LockedOrder{rs.readText(0), rs.readText(1), rs.readText(2), rs.readText(3)};
+    return true;
+}
+
+// Gives the quantity back to the first stock row of that goods number,
+// under its row lock.
+bool giveBackStock(DbConnection &db, const QString &goodsNumber, const QString &quantity)
+{
+    if (goodsNumber.isEmpty() || goodsNumber == customGoods)
+        return true;
+    RecordSet found(db);
+    if (!found.openQuery(Sql::exactMatch(stockTable, QStringLiteral("单据"), goodsNumber, {QStringLiteral("ID")}))) {
+        db.setError(found.errorText());
+        return false;
+    }
+    if (found.atEnd())
+        return true; // the goods were deleted meanwhile
+    const qint64 id = found.value(0).toLongLong();
+    found.close();
+    RecordSet locked(db);
+    if (!locked.openQuery(db.dialect().lockingSelect(QStringLiteral("数量"), stockTable), {id})) {
+        db.setError(locked.errorText());
+        return false;
+    }
+    if (locked.atEnd())
+        return true;
+    const qint64 after = Quantity::read(locked.readText(0)).scaled() + Quantity::read(quantity).scaled();
+    locked.close();
+    return db.execute(Sql::updateById(stockTable, {{QStringLiteral("数量"), Quantity::fromScaled(after).text()}}, id));
+}
+
+} // namespace
+
+bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<ServiceCostLine> *lines)
+{
+    lines->clear();
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::exactMatch(costTable, QStringLiteral("业务编号"), orderNumber,
+                                      QString::fromUtf16(u"ID 单据 名称 型号 数量 单价 合计").split(u' '))))
+        return false;
+    for (; !rs.atEnd(); rs.moveNext())
+        lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4),
+                       rs.readText(5), rs.readText(6)});
+    if (rs.failed()) {
+        lines->clear();
+        return false;
+    }
+    return true;
+}
+
+Money serviceCostTotal(const QList<ServiceCostLine> &lines)
+{
+    Money sum;
+    for (const ServiceCostLine &l : lines)
+        sum += Money::read(l.total);
+    return sum;
+}
+
+CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qint64 lineId)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return CostLineDeleteStatus::Failed;
+    std::optional<LockedOrder> order;
+    if (!lockOrder(db, orderId, &order))
+        return CostLineDeleteStatus::Failed;
+    if (!order)
+        return CostLineDeleteStatus::Missing;
+    if (order->job == ServiceJob::settled)
+        return CostLineDeleteStatus::OrderSettled;
+    if (order->job == ServiceJob::returned)
+        return CostLineDeleteStatus::OrderReturned;
+    RecordSet line(db);
+    if (!line.openQuery(Sql::selectById(costTable, {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量")},
+                                        lineId))) {
+        db.setError(line.errorText());
+        return CostLineDeleteStatus::Failed;
+    }
+    // Only a line of this order: a stale list must not delete another's.
+    if (line.atEnd() || line.readText(0) != order->number)
+        return CostLineDeleteStatus::Missing;
+    const QString goodsNumber = line.readText(1);
+    const QString quantity = line.readText(2);
+    line.close();
+    if (!db.execute(Sql::deleteById(costTable, lineId)) || db.rowsAffected() != 1)
+        return CostLineDeleteStatus::Failed;
+    if (!giveBackStock(db, goodsNumber, quantity) || !tx.commit())
+        return CostLineDeleteStatus::Failed;
+    return CostLineDeleteStatus::Deleted;
+}
+
+SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &settlement)
+{
+    if (!settlement.date.isValid())
+        return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
+    // Written as plain number text ("1,000" as 1000), so that every later
+    // reading of it sums the same amount.
+    const std::optional<Money> figure = Money::parse(settlement.performance);
+    if (settlement.kind == SettlementKind::Paid && !figure)
+        return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
+    const QString performance = figure ? figure->text() : QString();
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return result(SettlementStatus::Failed, db.errorText());
+    std::optional<LockedOrder> order;
+    if (!lockOrder(db, settlement.orderId, &order))
+        return result(SettlementStatus::Failed, db.errorText());
+    if (!order)
+        return result(SettlementStatus::Missing);
+    if (order->job == ServiceJob::settled)
+        return result(SettlementStatus::AlreadySettled);
+    if (order->job == ServiceJob::returned)
+        return result(SettlementStatus::Returned);
+    // The lines as stored now: a line added or deleted on another
+    // workstation since the window read them counts as it is.
+    QList<ServiceCostLine> lines;
+    if (!readServiceCostLines(db, order->number, &lines))
+        return result(SettlementStatus::Failed, db.errorText());
+    SettlementResult out;
+    out.total = serviceCostTotal(lines);
+    const QString day = dateText(settlement.date);
+    ColumnValues values{{QStringLiteral("完成"), day},
+                        {QStringLiteral("工单"), ServiceJob::settled},
+                        {QStringLiteral("合计"), out.total.text()}};
+    if (settlement.kind == SettlementKind::OnAccount) {
+        const QString workerName = nameOfCode(db, QStringLiteral("员工"), order->worker);
+        DebtCharge charge;
+        charge.accountId = settlement.accountId;
+        charge.document = order->number;
+        charge.customer = debtLineCustomer(db, order->customer);
+        charge.handledBy = workerName.isEmpty() ? order->worker : workerName;
+        charge.category = DebtCategory::service;
+        charge.amount = out.total;
+        charge.date = day;
+        charge.note = settlement.note;
+        const DebtChargeResult charged = chargeToDebtAccount(db, charge);
+        if (!charged.ok())
+            return result(settlementStatusOf(charged.status), db.errorText());
+        out.balance = charged.balance;
+    } else {
+        values.append({QStringLiteral("业绩"), performance});
+    }
+    if (!db.execute(Sql::updateById(orderTable, values, settlement.orderId)) || db.rowsAffected() != 1)
+        return result(SettlementStatus::Failed, db.errorText());
+    if (!tx.commit())
+        return result(SettlementStatus::Failed, db.errorText());
+    out.status = SettlementStatus::Settled;
+    return out;
+}
+
+} // namespace shopdesk
