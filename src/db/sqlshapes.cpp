@@ -342,6 +342,38 @@ Statement updateById(const QString &table, const ColumnValues &values, qint64 id
     return def ? updateById(*def, values, id) : unknownTable(table);
 }
 
+Statement updateColumnByIds(const QString &table, const QString &column,
+                            const QList<std::pair<qint64, QVariant>> &values)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    if (values.size() == 1)
+        return updateById(*def, {{column, values.first().second}}, values.first().first);
+    if (values.isEmpty())
+        return Statement::invalid(QStringLiteral("nothing to update"));
+    const QString id = idColumn(*def);
+    QString cases;
+    QVariantList bound;
+    QVariantList ids;
+    QString name;
+    for (const auto &[rowId, value] : values) {
+        QStringList names;
+        QVariantList checked;
+        Statement failure;
+        if (!resolveWrite(*def, {{column, value}}, names, checked, failure))
+            return failure;
+        name = names.first();
+        cases += QStringLiteral(" when ? then ?");
+        bound << rowId << checked.first();
+        ids << rowId;
+    }
+    bound << ids;
+    return {QStringLiteral("update %1 set %2=case %3%4 end where %3 in (%5)")
+                .arg(def->name, name, id, cases, marks(ids.size())),
+            bound};
+}
+
 Statement deleteById(const QString &table, qint64 id)
 {
     const TableDef *def = findTable(table);

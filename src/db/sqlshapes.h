@@ -77,6 +77,10 @@ QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &row
 Statement updateById(const TableDef &table, const ColumnValues &values, qint64 id);
 Statement updateById(const QString &table, const ColumnValues &values, qint64 id);
 // delete from table where ID=?
+// One column of several rows set to each row's own value in one statement
+// (the stock of a sale's goods): pairs of row ID and value.
+Statement updateColumnByIds(const QString &table, const QString &column,
+                            const QList<std::pair<qint64, QVariant>> &values);
 Statement deleteById(const QString &table, qint64 id);
 // delete from table
 Statement deleteAll(const QString &table);

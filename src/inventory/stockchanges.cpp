@@ -53,7 +53,7 @@ QString marks(qsizetype n)
 template <typename ChangeOf>
 StockChangeResult applyToLockedRows(DbConnection &db, const QList<QVariantList> &rows, ChangeOf changeOf)
 {
-    QList<std::pair<qint64, QString>> updates;
+    QList<std::pair<qint64, QVariant>> updates;
     for (const QVariantList &row : rows) {
         const StockChange *change = changeOf(row);
         if (!change)
@@ -63,10 +63,8 @@ StockChangeResult applyToLockedRows(DbConnection &db, const QList<QVariantList> 
             return outcome(StockChangeStatus::Short, {}, change->article);
         updates.append({row[0].toLongLong(), Quantity::fromScaled(after).text()});
     }
-    for (const auto &[id, text] : updates) {
-        if (!db.execute(Sql::updateById(stockTable, {{quantityColumn, text}}, id)))
-            return outcome(StockChangeStatus::Failed, db.errorText());
-    }
+    if (!updates.isEmpty() && !db.execute(Sql::updateColumnByIds(stockTable, quantityColumn, updates)))
+        return outcome(StockChangeStatus::Failed, db.errorText());
     return outcome(StockChangeStatus::Done);
 }
 

@@ -25,6 +25,7 @@ private slots:
     void insertRowsRefusesABadRow_data();
     void insertRowsRefusesABadRow();
     void repeatedStatementSurvivesATableMadeAgain();
+    void updateColumnByIdsSetsEachRowItsValue();
 };
 
 void StatementTest::unknownNamesGiveInvalidStatements_data()
@@ -192,6 +193,24 @@ void StatementTest::repeatedStatementSurvivesATableMadeAgain()
     QList<QVariantList> rows;
     QVERIFY(t.db().readRows(u"select 单位名称 from 单位 where 单位名称=?"_s, {u"箱"_s}, &rows));
     QCOMPARE(rows, QList<QVariantList>{{u"箱"_s}});
+}
+
+void StatementTest::updateColumnByIdsSetsEachRowItsValue()
+{
+    test::TestDatabase t;
+    QList<qint64> ids;
+    for (const QString &name : {u"电视机"_s, u"冰箱"_s, u"空调"_s, u"音箱"_s}) {
+        QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, name}, {u"数量"_s, u"5"_s}})));
+        ids << t.db().lastInsertId();
+    }
+    QVERIFY(t.db().execute(Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[2], u"1"_s}, {ids[0], u"3.5"_s}})));
+    QVERIFY(t.db().execute(Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[3], u"0"_s}})));
+    const QStringList expected{u"3.5"_s, u"5"_s, u"1"_s, u"0"_s};
+    for (int i = 0; i < ids.size(); ++i)
+        QCOMPARE(t.db().scalar(Sql::selectById(u"库存"_s, {u"数量"_s}, ids[i])).toString(), expected[i]);
+    const Statement tooLong = Sql::updateColumnByIds(u"库存"_s, u"名称"_s, {{ids[0], u"x"_s}, {ids[1], QString(51, u'x')}});
+    QVERIFY(!tooLong.isValid());
+    QVERIFY(!Sql::updateColumnByIds(u"库存"_s, u"无此列"_s, {{ids[0], u"x"_s}, {ids[1], u"y"_s}}).isValid());
 }
 
 SHOPDESK_TEST(StatementTest)
