@@ -15,6 +15,7 @@ int runPickerBench(int rows);
 int runServiceBench(int rows);
 int runPrintBench(int rows);
 int runSalesBench(int rows);
+int runFinanceBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
         {QStringLiteral("service"), shopdesk::bench::runServiceBench},
         {QStringLiteral("print"), shopdesk::bench::runPrintBench},
         {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
+        {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

@@ -234,22 +234,35 @@ std::optional<YearCurves> yearCurves(DbConnection &db, int year, QString *error)
     YearCurves out;
     std::array<FigureValues, 12> months{};
     const QString prefix = QString::number(year) + u'年';
-    const bool read = walk(
-        db, Sql::prefixSearch(db.dialect(), figuresTable, dayColumn, prefix, {dayColumn, u"入库总额"_s, u"业务总额"_s,
-                                                                             u"销售总额"_s, u"开支收入"_s, u"开支支出"_s,
-                                                                             u"欠款总额"_s, u"回款金额"_s}),
-        [&](const RecordSet &rs) {
-            const QDate d = parseDateText(rs.readText(dayColumn));
-            if (!d.isValid() || d.year() != year)
-                return;
-            FigureValues &m = months[d.month() - 1];
-            for (int f : {FigureStockIn, FigureService, FigureSales, FigureIncome, FigureOutlay, FigureDebt,
-                          FigureRepaid})
-                m[f] += Money::read(rs.readText(figureColumns()[f]));
-        },
-        error);
-    if (!read)
+    static const std::array<int, 7> summed{FigureStockIn, FigureService, FigureSales, FigureIncome,
+                                           FigureOutlay,  FigureDebt,    FigureRepaid};
+    QStringList columns{dayColumn};
+    for (int f : summed)
+        columns << figureColumns()[f];
+    RecordSet rs(db);
+    rs.openQuery(Sql::prefixSearch(db.dialect(), figuresTable, dayColumn, prefix, columns));
+    // A year's rows: the column positions are found once, not per row.
+    std::array<int, 7> at{};
+    for (size_t i = 0; i < summed.size(); ++i)
+        at[i] = rs.columnIndex(columns[qsizetype(i) + 1]);
+    const int dayAt = rs.columnIndex(dayColumn);
+    for (; !rs.atEnd(); rs.moveNext()) {
+        // "2012年5月3日": the month sits between "年" and "月".
+        const QString day = rs.readText(dayAt);
+        const qsizetype monthEnd = day.indexOf(u'月', prefix.size());
+        bool isNumber = false;
+        const int month = QStringView(day).mid(prefix.size(), monthEnd - prefix.size()).toInt(&isNumber);
+        if (!day.startsWith(prefix) || monthEnd < 0 || !isNumber || month < 1 || month > 12)
+            continue;
+        FigureValues &m = months[month - 1];
+        for (size_t i = 0; i < summed.size(); ++i)
+            m[summed[i]] += Money::read(rs.readText(at[i]));
+    }
+    if (rs.failed()) {
+        if (error)
+            *error = rs.errorText();
         return std::nullopt;
+    }
     for (int i = 0; i < 12; ++i) {
         const FigureValues &m = months[i];
         out.income[i] = (m[FigureService] + m[FigureSales] + m[FigureIncome]).wholeYuan();

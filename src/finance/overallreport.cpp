@@ -18,12 +18,19 @@ bool readSide(DbConnection &db, const Statement &statement, ReportSide &side, QS
 {
     RecordSet rs(db);
     rs.openQuery(statement);
+    // The column positions are found once, not per row.
+    const int idAt = rs.columnIndex(u"ID");
+    const int dayAt = rs.columnIndex(dayColumn);
+    std::array<int, summedFigureCount> at{};
+    for (int f = 0; f < summedFigureCount; ++f)
+        at[f] = rs.columnIndex(figureColumns()[f]);
     for (; !rs.atEnd(); rs.moveNext()) {
         StoredDayRow row;
-        row.id = rs.readText(u"ID"_s);
-        row.day = rs.readText(dayColumn);
+        row.id = rs.readText(idAt);
+        row.day = rs.readText(dayAt);
+        row.figures.reserve(summedFigureCount);
         for (int f = 0; f < summedFigureCount; ++f) {
-            const QString text = rs.readText(figureColumns()[f]);
+            const QString text = rs.readText(at[f]);
             row.figures << text;
             side.sums[f] += Money::read(text);
         }
