@@ -78,4 +78,26 @@ std::optional<DayDetail> readDayDetail(DbConnection &db, const QString &operator
     return out;
 }
 
+std::optional<DayList> readDayList(DbConnection &db, DayListKind kind, const QDate &day, QString *error)
+{
+    struct Source {
+        QString table;
+        QString dayColumn;
+        QStringList columns;
+    };
+    static const Source sources[] = {
+        {u"销售"_s, u"结单时间"_s, {u"单据"_s, u"客户"_s, u"经手人"_s, u"工单"_s, u"金额"_s}},
+        {u"进货日志"_s, u"时间"_s, {u"单据"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"进价"_s, u"供应商"_s, u"经手人"_s}},
+        {u"业务"_s, u"完成"_s, {u"编号"_s, u"客户"_s, u"品牌"_s, u"型号"_s, u"工作员"_s, u"合计"_s}},
+    };
+    const Source &source = sources[int(kind)];
+    DayList out;
+    out.header = source.columns;
+    RecordSet rs(db);
+    rs.openQuery(Sql::exactMatch(source.table, source.dayColumn, dateText(day), source.columns));
+    if (!readRows(rs, source.columns, out.rows, error))
+        return std::nullopt;
+    return out;
+}
+
 } // namespace shopdesk

@@ -26,6 +26,15 @@ struct DayDetail {
 std::optional<DayDetail> readDayDetail(DbConnection &db, const QString &operatorName, const QDate &day,
                                        QString *error = nullptr);
 
+// The other lists of the detail page: the day's sales by settlement day,
+// stock-ins, and service orders finished that day, of every operator.
+enum class DayListKind { Sales, StockIns, ServiceOrders };
+struct DayList {
+    QStringList header;
+    QList<QStringList> rows;
+};
+std::optional<DayList> readDayList(DbConnection &db, DayListKind kind, const QDate &day, QString *error = nullptr);
+
 // The header rows of the detail grid.
 const QStringList &debtLineHeader();
 const QStringList &repaymentHeader();

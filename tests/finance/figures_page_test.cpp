@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -211,6 +212,24 @@ void FiguresPageTest::detailShowsDebtsAndRepayments()
     QCOMPARE(m->item(4, 4)->text(), u"还款"_s);
     detail.resize(800, 400);
     test::saveShot(&detail, u"figures_detail"_s);
+
+    // The day's sales, stock-ins and finished service orders of every operator.
+    f.sale(d, u"结单"_s, u"200"_s);
+    f.sale(d.addDays(1), u"结单"_s, u"300"_s);
+    f.stockIn(d, u"3"_s, u"10.5"_s);
+    QListWidget *kinds = test::child<QListWidget>(&detail, u"列表框_明细列表"_s);
+    kinds->setCurrentRow(1);
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->item(0, 4)->text(), u"金额"_s);
+    QCOMPARE(m->item(1, 3)->text(), u"结单"_s);
+    QCOMPARE(m->item(1, 4)->text(), u"200"_s);
+    kinds->setCurrentRow(2);
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->item(1, 3)->text(), u"3"_s);
+    QCOMPARE(m->item(1, 4)->text(), u"10.5"_s);
+    kinds->setCurrentRow(3);
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->item(1, 0)->text(), u"当天没有记录"_s);
 
     // The business-data page asks for the detail of its day.
     BusinessFiguresPage page(f.session);

@@ -50,6 +50,7 @@ BusinessFiguresDetailPage::BusinessFiguresDetailPage(Session &session, QWidget *
     auto *printButton = named<QPushButton>(u"按钮2"_s, u"打印明细"_s, group);
     auto *exportButton = named<QPushButton>(u"按钮3"_s, u"导出明细"_s, group);
     connect(operator_, &QComboBox::activated, this, &BusinessFiguresDetailPage::showDetail);
+    connect(kinds_, &QListWidget::currentRowChanged, this, &BusinessFiguresDetailPage::showDetail);
     connect(queryButton, &QPushButton::clicked, this, &BusinessFiguresDetailPage::showDetail);
     connect(printButton, &QPushButton::clicked, this, &BusinessFiguresDetailPage::printDetail);
     connect(exportButton, &QPushButton::clicked, this, &BusinessFiguresDetailPage::exportDetail);
@@ -122,6 +123,26 @@ void BusinessFiguresDetailPage::showDetail()
     model_->setHorizontalHeaderLabels(QStringList(detailColumns, QString()));
     for (int c = 0; c < detailColumns; ++c)
         grid_->setColumnWidth(c, 90);
+    if (const int kind = kinds_->currentRow(); kind > 0) {
+        const std::optional<DayList> list = readDayList(session_.db, DayListKind(kind - 1), date_->date());
+        if (!reportUnlessFilled(list.has_value(), this))
+            return;
+        appendHeader(list->header);
+        const int amountColumn = int(list->header.size()) - (kind == 2 ? 3 : 1);
+        for (const QStringList &row : list->rows) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < detailColumns; ++c) {
+                auto *item = new QStandardItem(row.value(c));
+                if (c == amountColumn || (kind == 2 && c == amountColumn - 1))
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                items << item;
+            }
+            model_->appendRow(items);
+        }
+        if (list->rows.isEmpty())
+            model_->appendRow(new QStandardItem(u"当天没有记录"_s));
+        return;
+    }
     const std::optional<DayDetail> detail = readDayDetail(session_.db, operator_->currentText(), date_->date());
     if (!reportUnlessFilled(detail.has_value(), this))
         return;

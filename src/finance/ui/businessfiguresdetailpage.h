@@ -1,6 +1,7 @@
 #pragma once
 // The detail page "明细表": one operator's debt lines of a day and every
-// repayment of that day, printed or exported from the grid.
+// repayment of that day ("综合明细"), or the day's sales, stock-ins or
+// finished service orders; printed or exported from the grid.
 #include "common/ui/shellpage.h"
 
 #include <QDate>

@@ -102,7 +102,7 @@ void OverallReportWindow::showReport()
         QList<QStandardItem *> items;
         for (int c = 0; c < row.cells.size(); ++c) {
             auto *item = new QStandardItem(row.cells[c]);
-            if (c >= 2 && c != 11 && c != 13)
+            if (c >= 2 && c != 11 && c != 12 && c != 13)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (row.kind != ReportGridRow::Data)
                 item->setFont(bold);
