@@ -226,7 +226,10 @@ int runFinanceBench(int rows)
     DbConnection db;
     QElapsedTimer timer;
     timer.start();
-    if (!db.openSqlite(dir.filePath(u"bench.db"_s)) || !createSchemaWithSeed(db) || !generate(db, size)) {
+    // A large page cache keeps the one big insert transaction off the disk
+    // until it commits.
+    if (!db.openSqlite(dir.filePath(u"bench.db"_s)) || !db.execute(u"pragma cache_size=-262144"_s)
+        || !createSchemaWithSeed(db) || !generate(db, size)) {
         std::fprintf(stderr, "finance: cannot build the data: %s\n", qPrintable(db.errorText()));
         return 1;
     }
