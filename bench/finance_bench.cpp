@@ -37,8 +37,10 @@ volatile qsizetype sink = 0;
 const QDate firstDay(2008, 1, 1);
 constexpr int shopDays = 1800;
 
+// Rows in multi-row inserts; batches stay small because the driver looks up
+// each placeholder by a walk over all of the statement's placeholders.
 bool insertRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
-                const std::function<QVariantList(int)> &row, int batch = 200)
+                const std::function<QVariantList(int)> &row, int batch = 40)
 {
     const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
     for (int start = 0; start < count; start += batch) {
@@ -181,19 +183,25 @@ void measure(DbConnection &db)
     report(u"finance-day-figures (20 days, %1, process time)"_s.arg(shown ? shown->dayLine() : u"failed"_s), day,
            dayBare);
 
-    const QString year = u"2012年"_s;
+    // Each turn draws the chart and builds the report of the years 2009 to
+    // 2012, so that the times are measurable.
+    const QList<int> years{2009, 2010, 2011, 2012};
+    const auto prefix = [](int year) { return QString::number(year) + u'年'; };
+    const QStringList chartColumns{u"统计时间"_s, u"入库总额"_s, u"业务总额"_s, u"销售总额"_s,
+                                   u"开支收入"_s, u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s};
     const auto [chart, chartBare] = pairedMedianCpuMs(
         21,
         [&] {
-            const std::optional<YearCurves> c = yearCurves(db, 2012);
-            sink = c ? c->income[0] : -1;
+            for (int year : years) {
+                const std::optional<YearCurves> c = yearCurves(db, year);
+                sink = c ? c->income[0] : -1;
+            }
         },
         [&] {
-            bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, year,
-                                           {u"统计时间"_s, u"入库总额"_s, u"业务总额"_s, u"销售总额"_s, u"开支收入"_s,
-                                            u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s}));
+            for (int year : years)
+                bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, prefix(year), chartColumns));
         });
-    report(u"finance-year-chart (process time)"_s, chart, chartBare);
+    report(u"finance-year-chart (4 years, process time)"_s, chart, chartBare);
 
     QStringList reportColumns{u"ID"_s, u"统计时间"_s};
     reportColumns += figureColumns().mid(0, summedFigureCount);
@@ -201,16 +209,20 @@ void measure(DbConnection &db)
     const auto [yearly, yearlyBare] = pairedMedianCpuMs(
         21,
         [&] {
-            const std::optional<OverallReport> r =
-                readOverallReport(db, ReportPeriod::Year, QDate(2012, 6, 1), true);
-            rows = r ? int(overallReportRows(*r, true).size()) : -1;
-            sink = rows;
+            for (int year : years) {
+                const std::optional<OverallReport> r =
+                    readOverallReport(db, ReportPeriod::Year, QDate(year, 6, 1), true);
+                rows = r ? int(overallReportRows(*r, true).size()) : -1;
+                sink = rows;
+            }
         },
         [&] {
-            bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, year, reportColumns));
-            bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, u"2011年"_s, reportColumns));
+            for (int year : years) {
+                bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, prefix(year), reportColumns));
+                bareWalk(db, Sql::prefixSearch(db.dialect(), u"数据"_s, u"统计时间"_s, prefix(year - 1), reportColumns));
+            }
         });
-    report(u"finance-yearly-overall-report (with previous year, %1 grid rows, process time)"_s.arg(rows), yearly,
+    report(u"finance-yearly-overall-report (4 years, each with the previous year, process time)"_s, yearly,
            yearlyBare);
 }
 

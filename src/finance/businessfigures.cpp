@@ -39,16 +39,12 @@ struct RunningTotal {
     void add(Money value) { total = (total + value).rounded(decimals); }
 };
 
-// Sums the stored figures of the reviewed days the statement finds, the
-// rows for which `keep` says so.
-bool sumStored(DbConnection &db, const Statement &statement,
-               const std::function<bool(const QString &day)> &keep, StoredSums &into, QString *error)
+// Sums the stored figures of the reviewed days the statement finds.
+bool sumStored(DbConnection &db, const Statement &statement, StoredSums &into, QString *error)
 {
     return walk(
         db, statement,
         [&](const RecordSet &rs) {
-            if (keep && !keep(rs.readText(dayColumn)))
-                return;
             into.found = true;
             for (int f = 0; f < summedFigureCount; ++f)
                 into.values[f] += Money::read(rs.readText(figureColumns()[f]));
@@ -170,9 +166,9 @@ std::optional<StoredColumns> storedColumns(DbConnection &db, const QDate &day, Q
     Transaction tx(db, Tx::Read);
     const Dialect &dialect = db.dialect();
     const bool read =
-        sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, year), {}, out.year, error)
-        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, month), {}, out.month, error)
-        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, previous), {}, out.previousYear, error);
+        sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, year), out.year, error)
+        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, month), out.month, error)
+        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, previous), out.previousYear, error);
     if (!read || !tx.commit())
         return std::nullopt;
     finishColumn(out.month);

@@ -14,8 +14,11 @@ namespace {
 const QString figuresTable = u"数据"_s;
 const QString dayColumn = u"统计时间"_s;
 
-bool readSide(DbConnection &db, const Statement &statement, ReportSide &side, QString *error)
+bool readSide(DbConnection &db, const Statement &statement, int expectedRows, ReportSide &side, QString *error)
 {
+    // Room for the period's days at once: growing a list of rows step by
+    // step copies and remaps it several times.
+    side.rows.reserve(expectedRows);
     RecordSet rs(db);
     rs.openQuery(statement);
     // The column positions are found once, not per row.
@@ -25,16 +28,13 @@ bool readSide(DbConnection &db, const Statement &statement, ReportSide &side, QS
     for (int f = 0; f < summedFigureCount; ++f)
         at[f] = rs.columnIndex(figureColumns()[f]);
     for (; !rs.atEnd(); rs.moveNext()) {
-        StoredDayRow row;
+        StoredDayRow &row = side.rows.emplace_back();
         row.id = rs.readText(idAt);
         row.day = rs.readText(dayAt);
-        row.figures.reserve(summedFigureCount);
         for (int f = 0; f < summedFigureCount; ++f) {
-            const QString text = rs.readText(at[f]);
-            row.figures << text;
-            side.sums[f] += Money::read(text);
+            row.figures[f] = rs.readText(at[f]);
+            side.sums[f] += Money::read(row.figures[f]);
         }
-        side.rows << row;
     }
     if (rs.failed()) {
         if (error)
@@ -72,12 +72,15 @@ Statement periodStatement(const Dialect &dialect, ReportPeriod period, int year,
 
 QString twoDecimals(Money m) { return m.fixedText(2); }
 
-void putSide(QStringList &cells, int offset, const StoredDayRow &row)
+QString sideCell(const StoredDayRow *row, int column)
 {
-    cells[offset] = row.id;
-    cells[offset + 1] = row.day;
-    for (int f = 0; f < summedFigureCount; ++f)
-        cells[offset + 2 + f] = row.figures.value(f);
+    if (!row)
+        return QString();
+    if (column == 0)
+        return row->id;
+    if (column == 1)
+        return row->day;
+    return column - 2 < summedFigureCount ? row->figures[column - 2] : QString();
 }
 
 } // namespace
@@ -100,11 +103,14 @@ std::optional<OverallReport> readOverallReport(DbConnection &db, ReportPeriod pe
     report.period = period;
     report.comparing = compare && period != ReportPeriod::All;
     Transaction tx(db, Tx::Read);
-    if (!readSide(db, periodStatement(db.dialect(), period, reference.year(), reference), report.current, error))
+    static const int periodDays[] = {1, 31, 366, 0};
+    const int days = periodDays[int(period)];
+    if (!readSide(db, periodStatement(db.dialect(), period, reference.year(), reference), days, report.current,
+                  error))
         return std::nullopt;
     if (report.comparing
-        && !readSide(db, periodStatement(db.dialect(), period, reference.year() - 1, reference), report.previous,
-                     error))
+        && !readSide(db, periodStatement(db.dialect(), period, reference.year() - 1, reference), days,
+                     report.previous, error))
         return std::nullopt;
     if (!tx.commit())
         return std::nullopt;
@@ -135,55 +141,66 @@ QList<int> overallReportWidths(bool comparison)
     return widths;
 }
 
+QString ReportGridRow::cell(int column) const
+{
+    if (column < 0 || column >= width)
+        return QString();
+    if (column <= 10)
+        return kind == Data ? sideCell(left, column) : summary.value(column);
+    return column >= 12 && kind == Data ? sideCell(right, column - 12) : QString();
+}
+
+QStringList ReportGridRow::cells() const
+{
+    QStringList out;
+    for (int c = 0; c < width; ++c)
+        out << cell(c);
+    return out;
+}
+
 QList<ReportGridRow> overallReportRows(const OverallReport &report, bool withComparisonColumns)
 {
     const int width = withComparisonColumns ? 23 : 11;
-    const auto blank = [width] { return QStringList(width, QString()); };
     const qsizetype n = report.current.rows.size();
     const qsizetype m = report.comparing ? report.previous.rows.size() : 0;
+    const auto summaryRow = [width](ReportGridRow::Kind kind, const QString &label) {
+        ReportGridRow row{kind, width, nullptr, nullptr, QStringList(11, QString())};
+        row.summary[1] = label;
+        return row;
+    };
 
     QList<ReportGridRow> rows;
+    rows.reserve(n + m + 4);
     for (qsizetype i = 0; i < n; ++i) {
-        ReportGridRow row{ReportGridRow::Data, blank()};
-        putSide(row.cells, 0, report.current.rows[i]);
-        if (withComparisonColumns && i < m)
-            putSide(row.cells, 12, report.previous.rows[i]);
-        rows << row;
+        const StoredDayRow *right = withComparisonColumns && i < m ? &report.previous.rows[i] : nullptr;
+        rows.append({ReportGridRow::Data, width, &report.current.rows[i], right, {}});
     }
     if (n + m == 0)
         return rows;
 
     const StoredFigures &sums = report.current.sums;
-    ReportGridRow totals{ReportGridRow::Totals, blank()};
-    totals.cells[1] = u"合计数据"_s;
+    ReportGridRow totals = summaryRow(ReportGridRow::Totals, u"合计数据"_s);
     for (int f = 0; f < summedFigureCount; ++f)
-        totals.cells[2 + f] = twoDecimals(sums[f]);
+        totals.summary[2 + f] = twoDecimals(sums[f]);
     rows << totals;
 
     if (report.comparing) {
-        ReportGridRow banner{ReportGridRow::Banner, blank()};
-        banner.cells[1] = comparisonBanner();
-        rows << banner;
-        ReportGridRow difference{ReportGridRow::Difference, blank()};
+        rows << summaryRow(ReportGridRow::Banner, comparisonBanner());
         static const QStringList labels{u"往日比较"_s, u"往月比较"_s, u"往年比较"_s};
-        difference.cells[1] = labels.value(int(report.period));
+        ReportGridRow difference = summaryRow(ReportGridRow::Difference, labels.value(int(report.period)));
         for (int f = 0; f < summedFigureCount; ++f)
-            difference.cells[2 + f] = twoDecimals(sums[f] - report.previous.sums[f]);
+            difference.summary[2 + f] = twoDecimals(sums[f] - report.previous.sums[f]);
         rows << difference;
     }
 
-    ReportGridRow profit{ReportGridRow::Profit, blank()};
-    profit.cells[1] = u"盈利/亏损"_s;
+    ReportGridRow profit = summaryRow(ReportGridRow::Profit, u"盈利/亏损"_s);
     const Money result = sums[FigureService] + sums[FigureSales] + sums[FigureIncome] + sums[FigureRepaid]
         - sums[FigurePay] - sums[FigureOutlay] - sums[FigureDebt] - sums[FigureStockIn];
-    profit.cells[2] = twoDecimals(result);
+    profit.summary[2] = twoDecimals(result);
     rows << profit;
 
-    for (qsizetype i = n; i < m; ++i) {
-        ReportGridRow row{ReportGridRow::Data, blank()};
-        putSide(row.cells, 12, report.previous.rows[i]);
-        rows << row;
-    }
+    for (qsizetype i = n; i < m; ++i)
+        rows.append({ReportGridRow::Data, width, nullptr, &report.previous.rows[i], {}});
     return rows;
 }
 

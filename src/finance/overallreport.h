@@ -27,7 +27,7 @@ using StoredFigures = std::array<Money, summedFigureCount>;
 struct StoredDayRow {
     QString id;
     QString day;
-    QStringList figures; // the nine figure texts as stored
+    std::array<QString, summedFigureCount> figures; // the nine figure texts as stored
 };
 
 struct ReportSide {
@@ -47,11 +47,17 @@ struct OverallReport {
 std::optional<OverallReport> readOverallReport(DbConnection &db, ReportPeriod period, const QDate &reference,
                                                bool compare, QString *error = nullptr);
 
-// The report's grid below its header, row by row.
+// The report's grid below its header, row by row. Day rows refer to the
+// report's rows (the report must outlive them) instead of copying texts.
 struct ReportGridRow {
     enum Kind { Data, Totals, Banner, Difference, Profit };
     Kind kind = Data;
-    QStringList cells; // 11 or 23 cells
+    int width = 11;                       // 11, or 23 with the comparison columns
+    const StoredDayRow *left = nullptr;   // columns 0–10 of a day row
+    const StoredDayRow *right = nullptr;  // columns 12–22 of a day row
+    QStringList summary;                  // columns 0–10 of the other rows
+    QString cell(int column) const;
+    QStringList cells() const;
 };
 
 // The header: 11 columns, 23 with the comparison.

@@ -25,7 +25,7 @@ QStringList column(const QList<ReportGridRow> &rows, int c)
 {
     QStringList out;
     for (const ReportGridRow &r : rows)
-        out << r.cells.value(c);
+        out << r.cell(c);
     return out;
 }
 } // namespace
@@ -54,15 +54,15 @@ void FiguresReportTest::monthSumsAreExact()
     QCOMPARE(rows.size(), 5);
     QCOMPARE(column(rows, 1),
              (QStringList{u"2012年5月1日"_s, u"2012年5月2日"_s, u"2012年5月3日"_s, u"合计数据"_s, u"盈利/亏损"_s}));
-    QCOMPARE(rows[0].cells.size(), 11);
-    QCOMPARE(rows[0].cells.mid(2), (QStringList{u"10.5"_s, u"100"_s, u"0"_s, u"0"_s, u"20"_s, u"5"_s, u"3"_s,
+    QCOMPARE(rows[0].width, 11);
+    QCOMPARE(rows[0].cells().mid(2), (QStringList{u"10.5"_s, u"100"_s, u"0"_s, u"0"_s, u"20"_s, u"5"_s, u"3"_s,
                                                 u"7"_s, u"2"_s}));
     QCOMPARE(rows[3].kind, ReportGridRow::Totals);
-    QCOMPARE(rows[3].cells.mid(2), (QStringList{u"61.00"_s, u"100.00"_s, u"0.00"_s, u"0.00"_s, u"20.00"_s,
+    QCOMPARE(rows[3].cells().mid(2), (QStringList{u"61.00"_s, u"100.00"_s, u"0.00"_s, u"0.00"_s, u"20.00"_s,
                                                 u"5.00"_s, u"3.00"_s, u"7.00"_s, u"2.00"_s}));
     // 100 + 20 + 5 + 2 − 0 − 3 − 7 − 61
     QCOMPARE(rows[4].kind, ReportGridRow::Profit);
-    QCOMPARE(rows[4].cells[2], u"56.00"_s);
+    QCOMPARE(rows[4].cell(2), u"56.00"_s);
 }
 
 void FiguresReportTest::dayWithoutRowsKeepsOnlyTheHeader()
@@ -94,12 +94,12 @@ void FiguresReportTest::yearWithComparison()
                                            comparisonBanner(), u"往年比较"_s, u"盈利/亏损"_s, QString(), QString()}));
     QCOMPARE(column(rows, 13), (QStringList{u"2011年7月1日"_s, u"2011年7月2日"_s, u"2011年7月3日"_s, QString(),
                                             QString(), QString(), QString(), u"2011年7月4日"_s, u"2011年7月5日"_s}));
-    QCOMPARE(rows[3].cells[2], u"30.00"_s);
+    QCOMPARE(rows[3].cell(2), u"30.00"_s);
     QCOMPARE(rows[5].kind, ReportGridRow::Difference);
-    QCOMPARE(rows[5].cells[2], u"10.00"_s); // 30 − 20
-    QCOMPARE(rows[6].cells[2], u"-30.00"_s);
-    QCOMPARE(rows[7].cells[0], QString());
-    QCOMPARE(rows[7].cells[14], u"4"_s);
+    QCOMPARE(rows[5].cell(2), u"10.00"_s); // 30 − 20
+    QCOMPARE(rows[6].cell(2), u"-30.00"_s);
+    QCOMPARE(rows[7].cell(0), QString());
+    QCOMPARE(rows[7].cell(14), u"4"_s);
 }
 
 void FiguresReportTest::allWithComparisonBoxShowsNoComparison()
@@ -112,7 +112,7 @@ void FiguresReportTest::allWithComparisonBoxShowsNoComparison()
     QVERIFY(!r->comparing);
     const QList<ReportGridRow> rows = overallReportRows(*r, true);
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[0].cells.size(), 23);
+    QCOMPARE(rows[0].width, 23);
     QCOMPARE(column(rows, 1), (QStringList{u"2012年5月1日"_s, u"2011年5月1日"_s, u"合计数据"_s, u"盈利/亏损"_s}));
     QCOMPARE(column(rows, 13), QStringList(4, QString()));
 }
@@ -128,8 +128,8 @@ void FiguresReportTest::dayComparisonIsTheSameCalendarDay()
     const QList<ReportGridRow> rows = overallReportRows(*r, true);
     QCOMPARE(column(rows, 1),
              (QStringList{u"2012年5月1日"_s, u"合计数据"_s, comparisonBanner(), u"往日比较"_s, u"盈利/亏损"_s}));
-    QCOMPARE(rows[0].cells[13], u"2011年5月1日"_s);
-    QCOMPARE(rows[3].cells[2], u"5.00"_s);
+    QCOMPARE(rows[0].cell(13), u"2011年5月1日"_s);
+    QCOMPARE(rows[3].cell(2), u"5.00"_s);
 }
 
 void FiguresReportTest::windowShowsTheReport()

@@ -100,8 +100,8 @@ void OverallReportWindow::showReport()
     for (int r = 0; r < rows.size(); ++r) {
         const ReportGridRow &row = rows[r];
         QList<QStandardItem *> items;
-        for (int c = 0; c < row.cells.size(); ++c) {
-            auto *item = new QStandardItem(row.cells[c]);
+        for (int c = 0; c < row.width; ++c) {
+            auto *item = new QStandardItem(row.cell(c));
             if (c >= 2 && c != 11 && c != 12 && c != 13)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (row.kind != ReportGridRow::Data)
