@@ -1,5 +1,6 @@
 #include "app/shellfixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "finance/ui/businessfiguresdetailpage.h"
 #include "finance/ui/businessfigurespage.h"
@@ -31,6 +32,7 @@ void FiguresShellTest::pagesSitOnTheirTabs()
     // Coming to the page generates the day's figures.
     w.showPage(8);
     QCOMPARE(test::child<QLabel>(figures, u"标签_本日合计"_s)->text(), u"今日收入：0 今日支出：0"_s);
+    test::saveShot(&w, u"figures_in_main_window"_s);
 
     // "明细表" goes to the detail page on the page's day.
     const QDate day = QDate::currentDate().addDays(-3);

@@ -88,9 +88,12 @@ void BusinessFiguresChart::showYear(int year, const YearCurves &curves)
     }
     // Whole-number ticks: the range is a multiple of a whole step.
     const int ticks = 5;
-    const qint64 step = niceStep(std::max(high - low, 1.0), ticks);
+    // At least 0 … 100: the widest label then leaves room for the unit
+    // title beside it, which Qt Charts would otherwise cut to "…".
+    const double span = std::max(high - low, 100.0);
+    const qint64 step = niceStep(span, ticks);
     const double bottom = std::floor(low / double(step)) * double(step);
-    const int intervals = std::max(1, int(std::ceil((high - bottom) / double(step))));
+    const int intervals = std::max(1, int(std::ceil((std::max(high, bottom + span) - bottom) / double(step))));
     values_->setRange(bottom, bottom + double(intervals) * double(step));
     values_->setTickCount(intervals + 1);
     year_ = year;

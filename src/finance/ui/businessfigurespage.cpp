@@ -49,8 +49,8 @@ void BusinessFiguresPage::buildControls()
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->horizontalHeader()->setStretchLastSection(true);
     list_->setMinimumHeight(list_->horizontalHeader()->sizeHint().height() + 22 * FigureCount + 4);
-    list_->setMinimumWidth(list_->verticalHeader()->sizeHint().width() + 670 + 4);
 
     auto *lineCaption = named<QLabel>(u"标签18"_s, u"日营数据："_s, group);
     dayLine_ = named<QLabel>(u"标签_本日合计"_s, group);
@@ -72,7 +72,9 @@ void BusinessFiguresPage::buildControls()
     connect(review_, &QPushButton::clicked, this, &BusinessFiguresPage::review);
     connect(detailButton, &QPushButton::clicked, this, &BusinessFiguresPage::showDetail);
 
-    auto *buttons = new QVBoxLayout;
+    // The day and the buttons above the list, so that the list keeps its
+    // column widths at the main window's default size.
+    auto *buttons = new QHBoxLayout;
     buttons->addWidget(date_);
     for (QPushButton *b : {generateButton, reportButton, review_, detailButton})
         buttons->addWidget(b);
@@ -82,17 +84,14 @@ void BusinessFiguresPage::buildControls()
     lineRow->addWidget(lineCaption);
     lineRow->addWidget(dayLine_, 1);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(list_);
-    left->addLayout(lineRow);
-
-    auto *groupLayout = new QHBoxLayout(group);
-    groupLayout->addLayout(left);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(6, 4, 6, 4);
     groupLayout->addLayout(buttons);
-    groupLayout->addStretch();
+    groupLayout->addWidget(list_);
+    groupLayout->addLayout(lineRow);
 
     chart_ = new BusinessFiguresChart(this);
-    chart_->setMinimumHeight(240);
+    chart_->setMinimumHeight(220);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
