@@ -91,7 +91,7 @@ void BusinessFiguresPage::buildControls()
     groupLayout->addLayout(lineRow);
 
     chart_ = new BusinessFiguresChart(this);
-    chart_->setMinimumHeight(220);
+    chart_->setMinimumHeight(160);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
