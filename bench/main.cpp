@@ -16,6 +16,7 @@ int runServiceBench(int rows);
 int runPrintBench(int rows);
 int runSalesBench(int rows);
 int runSettleBench(int rows);
+int runFinanceBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         {QStringLiteral("print"), shopdesk::bench::runPrintBench},
         {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
         {QStringLiteral("settle"), shopdesk::bench::runSettleBench},
+        {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

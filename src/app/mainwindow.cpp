@@ -5,6 +5,8 @@
 #include "app/navigation.h"
 #include "online/ui/platformpane.h"
 #include "app/pageregistry.h"
+#include "finance/ui/businessfiguresdetailpage.h"
+#include "finance/ui/businessfigurespage.h"
 #include "common/ui/shellpage.h"
 #include "startup/startup.h"
 #include "common/messages.h"
@@ -127,6 +129,14 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     for (const PageEntry &entry : pageRegistry()) {
         if (entry.factory)
             setPageContent(entry.tab, entry.factory(*session_));
+    }
+    // "明细表" of the business-data page opens the detail page on its day.
+    if (auto *figures = qobject_cast<BusinessFiguresPage *>(pageContent(8))) {
+        connect(figures, &BusinessFiguresPage::detailRequested, this, [this](const QDate &day) {
+            if (auto *detail = qobject_cast<BusinessFiguresDetailPage *>(pageContent(10)))
+                detail->setDay(day);
+            showPage(10);
+        });
     }
     // The start page's content (today's reminders) loads whenever the start
     // page comes to the front: at login and from "起始界面".

@@ -1,5 +1,7 @@
 #include "app/pageregistry.h"
 
+#include "finance/ui/businessfiguresdetailpage.h"
+#include "finance/ui/businessfigurespage.h"
 #include "finance/ui/debtpage.h"
 #include "finance/ui/expensepage.h"
 #include "inventory/ui/inventorypage.h"
@@ -33,9 +35,9 @@ QList<PageEntry> buildRegistry()
         {5, u"业务管理"_s, 3, u"业务管理"_s, u"业务管理"_s, u"业务管理"_s, make<ServicePage>()},
         {6, u"员工管理"_s, 4, u"员工管理"_s, u"员工管理"_s, u"员工管理"_s, make<EmployeePage>()},
         {7, u"欠款管理"_s, 7, u"欠款管理"_s, u"欠款管理"_s, u"欠款管理"_s, make<DebtPage>()},
-        {8, u"营业数据"_s, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, {}},
+        {8, u"营业数据"_s, 8, u"营业数据"_s, u"营业数据"_s, u"营业数据"_s, make<BusinessFiguresPage>()},
         {9, u"知识库"_s, 9, u"知 识 库"_s, {}, u"知识库"_s, make<KnowledgePage>()},
-        {10, u"明细表"_s, -1, {}, {}, {}, {}},
+        {10, u"明细表"_s, -1, {}, {}, {}, make<BusinessFiguresDetailPage>()},
     };
 }
 
