@@ -163,7 +163,9 @@ SalesOrderHeader orderHeader(const QString &number)
     return h;
 }
 
-// The statements a save needs, run bare in one transaction.
+// The statements a save needs, run bare in one transaction: the number
+// check, one locking read of the goods' stock rows, one update of them, the
+// header and one insert of the lines.
 void bareSave(DbConnection &db, const QString &number, const QList<SalesLine> &lines)
 {
     const auto run = [&db](const QString &sql, const QVariantList &values) {
@@ -171,23 +173,36 @@ void bareSave(DbConnection &db, const QString &number, const QList<SalesLine> &l
         runStatement(q, sql, values);
         return q;
     };
+    const auto marks = [](qsizetype n) { return QStringList(n, u"?"_s).join(u','); };
     db.begin(Tx::Write);
     run(u"select ID from 销售 where 单据=?"_s, {number}).next();
-    for (const SalesLine &l : lines) {
-        QSqlQuery found = run(u"select ID from 库存 where 单据=? order by ID"_s, {l.goodsNumber});
-        if (!found.next())
-            continue;
-        const qint64 id = found.value(0).toLongLong();
-        QSqlQuery stock = run(db.dialect().lockingSelect(u"数量"_s, u"库存"_s), {id});
-        stock.next();
-        const double left = stock.value(0).toString().toDouble() - 1;
-        run(u"update 库存 set 数量=? where ID=?"_s, {QString::number(left), id});
+    QVariantList numbers;
+    for (const SalesLine &l : lines)
+        numbers << l.goodsNumber;
+    QSqlQuery stock = run(db.dialect().lockingSelect(u"ID,单据,数量"_s, u"库存"_s,
+                                                     u"单据 in (%1)"_s.arg(marks(numbers.size()))),
+                          numbers);
+    QString cases;
+    QVariantList values;
+    QVariantList ids;
+    while (stock.next()) {
+        cases += u" when ? then ?"_s;
+        values << stock.value(0) << QString::number(stock.value(2).toString().toDouble() - 1);
+        ids << stock.value(0);
     }
+    if (!ids.isEmpty())
+        run(u"update 库存 set 数量=case ID%1 end where ID in (%2)"_s.arg(cases, marks(ids.size())), values + ids);
     run(u"insert into 销售(单据,时间,工单,客户,类型,经手人,金额,提货,备注) values (?,?,?,?,?,?,?,?,?)"_s,
         {number, u"20120501"_s, u"待审核"_s, u"KH1"_s, u"老客"_s, u"YG1"_s, u"1990"_s, u"自提"_s, QString()});
-    for (const SalesLine &l : lines)
-        run(u"insert into 销售详细(主单据,单据,客户,时间,名称,型号,单位,数量,单价,合计) values (?,?,?,?,?,?,?,?,?,?)"_s,
-            {number, l.goodsNumber, u"客户1"_s, u"20120501"_s, l.name, l.model, l.unit, l.quantity, l.price, l.total});
+    QStringList rows;
+    QVariantList lineValues;
+    for (const SalesLine &l : lines) {
+        rows << u"("_s + marks(10) + u")"_s;
+        lineValues << number << l.goodsNumber << u"客户1"_s << u"20120501"_s << l.name << l.model << l.unit
+                   << l.quantity << l.price << l.total;
+    }
+    run(u"insert into 销售详细(主单据,单据,客户,时间,名称,型号,单位,数量,单价,合计) values "_s + rows.join(u','),
+        lineValues);
     db.commit();
 }
 
