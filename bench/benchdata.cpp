@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace shopdesk::bench {
@@ -22,21 +24,29 @@ const QStringList products =
     u"液晶电视 空调 洗衣机 冰箱 笔记本电脑 台式机 打印机 显示器 路由器 电饭煲 微波炉 热水器 鼠标 键盘 硒鼓"_s.split(u' ');
 const QStringList units = u"台 个 件 套 只"_s.split(u' ');
 
-bool insertAll(DbConnection &db, const QString &table, const QStringList &columns, int count,
-               const std::function<QVariantList(int)> &row)
+} // namespace
+
+bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
+                         const std::function<QVariantList(int)> &row, int batch)
 {
-    // One statement shape, run with each row's values.
-    ColumnValues empty;
-    for (const QString &c : columns)
-        empty.append({c, QVariant()});
-    const Statement shape = Sql::insert(table, empty);
-    for (int i = 0; i < count; ++i) {
-        if (!db.execute(shape.sql, row(i)))
+    const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
+    for (int start = 0; start < count; start += batch) {
+        const int n = std::min(batch, count - start);
+        QVariantList values;
+        QStringList tuples;
+        for (int i = 0; i < n; ++i) {
+            values.append(row(start + i));
+            tuples << one;
+        }
+        QSqlQuery q(db.database());
+        if (!runStatement(q, u"insert into %1(%2) values %3"_s.arg(table, columns.join(u','), tuples.join(u',')),
+                          values)) {
+            db.setError(q.lastError().text());
             return false;
+        }
     }
     return true;
 }
-} // namespace
 
 QString personName(int i)
 {
@@ -55,9 +65,9 @@ bool generateShopData(DbConnection &db, const DataSize &size)
     const QDate start(2010, 1, 1);
     Transaction tx(db, Tx::Write);
     const bool ok =
-        insertAll(db, u"货商"_s, {u"货商名称"_s, u"数值"_s}, size.suppliers,
+        insertGeneratedRows(db, u"货商"_s, {u"货商名称"_s, u"数值"_s}, size.suppliers,
                   [&](int i) { return QVariantList{u"供应商"_s + personName(i) + u"电器"_s, QString::number(i + 2)}; })
-        && insertAll(db, u"库存"_s,
+        && insertGeneratedRows(db, u"库存"_s,
                      {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"条码"_s, u"进价"_s, u"批价"_s, u"出价"_s, u"数量"_s,
                       u"单位"_s, u"分类"_s, u"货商"_s, u"适用"_s, u"介绍"_s},
                      size.goods,
@@ -79,21 +89,21 @@ bool generateShopData(DbConnection &db, const DataSize &size)
                                              u"家用"_s,
                                              u"质保一年，送货上门"_s};
                      })
-        && insertAll(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s, u"手机"_s, u"地址"_s, u"时间"_s}, size.customers,
+        && insertGeneratedRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s, u"手机"_s, u"地址"_s, u"时间"_s}, size.customers,
                      [&](int i) {
                          const QString name = personName(i);
                          return QVariantList{u"KH"_s + QString::number(i + 1), name, pinyinInitials(name),
                                              QString::number(13800000000LL + i), u"人民路"_s + QString::number(i) + u"号"_s,
                                              dateText(start.addDays(i % 900))};
                      })
-        && insertAll(db, u"销售"_s,
+        && insertGeneratedRows(db, u"销售"_s,
                      {u"单据"_s, u"时间"_s, u"工单"_s, u"客户"_s, u"类型"_s, u"经手人"_s, u"金额"_s}, size.sales,
                      [&](int i) {
                          return QVariantList{u"XS"_s + QString::number(i + 1), dateText(start.addDays(i % 900)),
                                              u"结单"_s, u"KH"_s + QString::number(i % size.customers + 1), u"零售"_s,
                                              u"admin"_s, numberText(100 + i % 3000)};
                      })
-        && insertAll(db, u"销售详细"_s,
+        && insertGeneratedRows(db, u"销售详细"_s,
                      {u"主单据"_s, u"客户"_s, u"名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"时间"_s},
                      size.sales * size.linesPerSale,
                      [&](int i) {
@@ -103,14 +113,14 @@ bool generateShopData(DbConnection &db, const DataSize &size)
                                              goodsName(i), u"台"_s, u"1"_s, u"99.5"_s, u"99.5"_s,
                                              dateText(start.addDays(i % 900))};
                      })
-        && insertAll(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"客户"_s, u"业务"_s, u"工单"_s, u"故障"_s, u"合计"_s},
+        && insertGeneratedRows(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"客户"_s, u"业务"_s, u"工单"_s, u"故障"_s, u"合计"_s},
                      size.serviceOrders,
                      [&](int i) {
                          return QVariantList{u"YW"_s + QString::number(i + 1), dateText(start.addDays(i % 900)),
                                              u"KH"_s + QString::number(i % size.customers + 1), u"已坏待修"_s, u"在修"_s,
                                              u"不开机"_s, numberText(50 + i % 400)};
                      })
-        && insertAll(db, u"开支"_s, {u"时间"_s, u"名称"_s, u"类型"_s, u"金额"_s}, size.expenses, [&](int i) {
+        && insertGeneratedRows(db, u"开支"_s, {u"时间"_s, u"名称"_s, u"类型"_s, u"金额"_s}, size.expenses, [&](int i) {
                return QVariantList{dateText(start.addDays(i % 900)), u"水电费"_s, i % 4 ? u"支出"_s : u"收入"_s,
                                    numberText(5 + i % 200)};
            });

@@ -2,6 +2,9 @@
 // Generated shop data for the benchmarks: goods, suppliers, customers,
 // sales with their lines, service orders and expenses, with Chinese names.
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 
 namespace shopdesk {
 class DbConnection;
@@ -21,6 +24,12 @@ struct DataSize {
 
 // Fills a database that already has the schema; one transaction.
 bool generateShopData(DbConnection &db, const DataSize &size);
+
+// `count` rows of one table, values from row(i), in multi-row inserts of
+// `batch` rows (inside the caller's transaction). Batches stay small: the
+// driver finds each placeholder by a walk over all of the statement's.
+bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
+                         const std::function<QVariantList(int)> &row, int batch = 40);
 
 // A name such as "王建华" for person number i.
 QString personName(int i);

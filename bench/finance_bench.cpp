@@ -6,6 +6,7 @@
 //  - the day's ten figures against the bare queries fetching that day's rows;
 //  - the year chart and a yearly overall report with the previous year
 //    beside it, against the bare queries of the reviewed days they read.
+#include "benchdata.h"
 #include "measure.h"
 
 #include "common/datetext.h"
@@ -37,30 +38,6 @@ volatile qsizetype sink = 0;
 const QDate firstDay(2008, 1, 1);
 constexpr int shopDays = 1800;
 
-// Rows in multi-row inserts; batches stay small because the driver looks up
-// each placeholder by a walk over all of the statement's placeholders.
-bool insertRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
-                const std::function<QVariantList(int)> &row, int batch = 40)
-{
-    const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
-    for (int start = 0; start < count; start += batch) {
-        const int n = std::min(batch, count - start);
-        QVariantList values;
-        QStringList tuples;
-        for (int i = 0; i < n; ++i) {
-            values.append(row(start + i));
-            tuples << one;
-        }
-        QSqlQuery q(db.database());
-        if (!runStatement(q, u"insert into %1(%2) values %3"_s.arg(table, columns.join(u','), tuples.join(u',')),
-                          values)) {
-            db.setError(q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
 // The day texts of the five years, made once.
 const QStringList &dayTexts()
 {
@@ -90,40 +67,40 @@ bool generate(DbConnection &db, const Size &size)
     const int repayments = size.sales / 50;
     Transaction tx(db, Tx::Write);
     const bool ok =
-        insertRows(db, u"销售"_s, {u"单据"_s, u"时间"_s, u"结单时间"_s, u"工单"_s, u"客户"_s, u"金额"_s}, size.sales,
+        insertGeneratedRows(db, u"销售"_s, {u"单据"_s, u"时间"_s, u"结单时间"_s, u"工单"_s, u"客户"_s, u"金额"_s}, size.sales,
                    [&](int i) {
                        const QString day = dayOf(i, size.sales);
                        // One order in ten is still open.
                        return QVariantList{u"XS%1"_s.arg(i), day, day, i % 10 ? u"结单"_s : u"待审核"_s,
                                            u"KH"_s + QString::number(i % 2000), u"497.5"_s};
                    })
-        && insertRows(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"完成"_s, u"客户"_s, u"合计"_s}, size.service,
+        && insertGeneratedRows(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"完成"_s, u"客户"_s, u"合计"_s}, size.service,
                       [&](int i) {
                           const QString day = dayOf(i, size.service);
                           return QVariantList{u"YW%1"_s.arg(i), day, day, u"KH"_s + QString::number(i % 2000),
                                               u"120.5"_s};
                       })
-        && insertRows(db, u"开支"_s, {u"时间"_s, u"名称"_s, u"类型"_s, u"金额"_s}, size.expenses,
+        && insertGeneratedRows(db, u"开支"_s, {u"时间"_s, u"名称"_s, u"类型"_s, u"金额"_s}, size.expenses,
                       [&](int i) {
                           return QVariantList{dayOf(i, size.expenses), u"杂费"_s, i % 3 ? u"支出"_s : u"收入"_s,
                                               u"35.2"_s};
                       })
-        && insertRows(db, u"进货日志"_s, {u"名称"_s, u"数量"_s, u"进价"_s, u"时间"_s}, stockIns,
+        && insertGeneratedRows(db, u"进货日志"_s, {u"名称"_s, u"数量"_s, u"进价"_s, u"时间"_s}, stockIns,
                       [&](int i) { return QVariantList{u"硬盘"_s, u"3"_s, u"310.5"_s, dayOf(i, stockIns)}; })
-        && insertRows(db, u"业务费用"_s, {u"名称"_s, u"型号"_s, u"合计"_s, u"日期"_s}, materials,
+        && insertGeneratedRows(db, u"业务费用"_s, {u"名称"_s, u"型号"_s, u"合计"_s, u"日期"_s}, materials,
                       [&](int i) {
                           return QVariantList{u"焊锡"_s, i % 2 ? u"X1"_s : QString(), u"12.5"_s, dayOf(i, materials)};
                       })
-        && insertRows(db, u"欠款详细"_s, {u"单据"_s, u"账号"_s, u"经手人"_s, u"合计"_s, u"日期"_s}, debts,
+        && insertGeneratedRows(db, u"欠款详细"_s, {u"单据"_s, u"账号"_s, u"经手人"_s, u"合计"_s, u"日期"_s}, debts,
                       [&](int i) {
                           return QVariantList{u"QK%1"_s.arg(i), u"ZH%1"_s.arg(i % 300), u"admin"_s, u"88"_s,
                                               dayOf(i, debts)};
                       })
-        && insertRows(db, u"回款记录"_s, {u"账号"_s, u"单号"_s, u"日期"_s, u"付款金额"_s}, repayments,
+        && insertGeneratedRows(db, u"回款记录"_s, {u"账号"_s, u"单号"_s, u"日期"_s, u"付款金额"_s}, repayments,
                       [&](int i) {
                           return QVariantList{u"ZH%1"_s.arg(i % 300), u"HK%1"_s.arg(i), dayOf(i, repayments), u"66"_s};
                       })
-        && insertRows(db, u"数据"_s,
+        && insertGeneratedRows(db, u"数据"_s,
                       {u"统计时间"_s, u"入库总额"_s, u"业务总额"_s, u"业务杂项"_s, u"员工工资"_s, u"销售总额"_s,
                        u"开支收入"_s, u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s, u"最终盘点"_s},
                       shopDays, [](int i) {

@@ -4,6 +4,7 @@
 //    by its number and read with its lock, the line and account updates and
 //    the repayment insert, in one write transaction) against those bare
 //    statements in one transaction.
+#include "benchdata.h"
 #include "measure.h"
 
 #include "common/datetext.h"
@@ -31,46 +32,24 @@ namespace {
 
 QString accountNumber(int i) { return u"QK2012%1"_s.arg(i, 6, 10, QChar(u'0')); }
 
-bool insertRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
-                const std::function<QVariantList(int)> &row, int batch = 200)
-{
-    const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
-    for (int start = 0; start < count; start += batch) {
-        const int n = std::min(batch, count - start);
-        QVariantList values;
-        QStringList tuples;
-        for (int i = 0; i < n; ++i) {
-            values.append(row(start + i));
-            tuples << one;
-        }
-        QSqlQuery q(db.database());
-        if (!runStatement(q, u"insert into %1(%2) values %3"_s.arg(table, columns.join(u','), tuples.join(u',')),
-                          values)) {
-            db.setError(q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
 bool generate(DbConnection &db, int lines, int accounts)
 {
     Transaction tx(db, Tx::Write);
     const bool ok =
-        insertRows(db, u"欠款"_s, {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"信用度"_s, u"欠款余额"_s, u"属性"_s},
+        insertGeneratedRows(db, u"欠款"_s, {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"信用度"_s, u"欠款余额"_s, u"属性"_s},
                    accounts,
                    [](int i) {
                        return QVariantList{accountNumber(i), u"2012年1月1日"_s, u"个人"_s,
                                            u"客户"_s + QString::number(i), u"0"_s, u"100000000"_s, u"可欠款"_s};
                    })
-        && insertRows(db, u"欠款详细"_s,
+        && insertGeneratedRows(db, u"欠款详细"_s,
                       {u"单据"_s, u"账号"_s, u"客户"_s, u"经手人"_s, u"分类"_s, u"合计"_s, u"还欠"_s, u"日期"_s, u"状态"_s},
                       lines,
                       [accounts](int i) {
                           return QVariantList{u"XS%1"_s.arg(i), accountNumber(i % accounts), u"KH1"_s, u"admin"_s,
                                               u"销售"_s, u"100000"_s, u"100000"_s, u"2012年1月2日"_s, u"欠"_s};
                       })
-        && insertRows(db, u"回款记录"_s, {u"账号"_s, u"单号"_s, u"付款方式"_s, u"日期"_s, u"付款金额"_s, u"经手人"_s},
+        && insertGeneratedRows(db, u"回款记录"_s, {u"账号"_s, u"单号"_s, u"付款方式"_s, u"日期"_s, u"付款金额"_s, u"经手人"_s},
                       lines / 2, [accounts](int i) {
                           return QVariantList{accountNumber(i % accounts), u"XS%1"_s.arg(i), u"现金"_s,
                                               u"2012年1月3日"_s, u"1"_s, u"admin"_s};

@@ -11,6 +11,7 @@
 //    and line counts add up exactly; on SQLite, and on PostgreSQL when
 //    SHOPDESK_BENCH_PG names a server ("host:port", database
 //    shopdesk_bench; run it on a server with its default durability).
+#include "benchdata.h"
 #include "measure.h"
 
 #include "db/dbconnection.h"
@@ -45,29 +46,6 @@ volatile qsizetype sink = 0;
 
 QString goodsNumber(int i) { return u"G%1"_s.arg(i, 7, 10, QChar(u'0')); }
 
-// Rows of one table in multi-row inserts of `batch` rows, values from row(i).
-bool insertRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
-                const std::function<QVariantList(int)> &row, int batch = 200)
-{
-    const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
-    for (int start = 0; start < count; start += batch) {
-        const int n = std::min(batch, count - start);
-        QVariantList values;
-        QStringList tuples;
-        for (int i = 0; i < n; ++i) {
-            values.append(row(start + i));
-            tuples << one;
-        }
-        QSqlQuery q(db.database());
-        if (!runStatement(q, u"insert into %1(%2) values %3"_s.arg(table, columns.join(u','), tuples.join(u',')),
-                          values)) {
-            db.setError(q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Size {
     int goods = 100000;
     int orders = 200000;
@@ -82,17 +60,17 @@ bool generate(DbConnection &db, const Size &size)
     const QDate start(2010, 1, 1);
     Transaction tx(db, Tx::Write);
     const bool ok =
-        insertRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"出价"_s, u"批价"_s, u"数量"_s, u"单位"_s},
+        insertGeneratedRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"出价"_s, u"批价"_s, u"数量"_s, u"单位"_s},
                    size.goods,
                    [&](int i) {
                        return QVariantList{goodsNumber(i), u"商品"_s + QString::number(i), u"SP"_s, u"X"_s + QString::number(i % 97),
                                            u"99.5"_s, u"90"_s, u"1000000"_s, u"台"_s};
                    })
-        && insertRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, 2000,
+        && insertGeneratedRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, 2000,
                       [](int i) { return QVariantList{u"KH"_s + QString::number(i), u"客户"_s + QString::number(i), u"KH"_s}; })
-        && insertRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
+        && insertGeneratedRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
                       [](int i) { return QVariantList{u"YG"_s + QString::number(i), u"员工"_s + QString::number(i)}; })
-        && insertRows(db, u"销售"_s, {u"单据"_s, u"时间"_s, u"工单"_s, u"客户"_s, u"类型"_s, u"经手人"_s, u"金额"_s},
+        && insertGeneratedRows(db, u"销售"_s, {u"单据"_s, u"时间"_s, u"工单"_s, u"客户"_s, u"类型"_s, u"经手人"_s, u"金额"_s},
                       size.orders,
                       [&](int i) {
                           // One order in ten is not settled yet.
@@ -101,7 +79,7 @@ bool generate(DbConnection &db, const Size &size)
                                               u"KH"_s + QString::number(i % 2000), u"老客"_s,
                                               u"YG"_s + QString::number(i % 50), u"497.5"_s};
                       })
-        && insertRows(db, u"销售详细"_s,
+        && insertGeneratedRows(db, u"销售详细"_s,
                       {u"主单据"_s, u"单据"_s, u"客户"_s, u"时间"_s, u"名称"_s, u"型号"_s, u"单位"_s, u"数量"_s, u"单价"_s,
                        u"合计"_s},
                       size.orders * size.linesPerOrder, [&](int i) {

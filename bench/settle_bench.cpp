@@ -9,6 +9,7 @@
 //  - a service settlement on account of an order with 10 cost lines (the
 //    same, with the lines summed and the worker's name looked up).
 //  - a repayment of a debt line (repayment_bench.cpp, on data of its own).
+#include "benchdata.h"
 #include "measure.h"
 
 #include "common/datetext.h"
@@ -50,29 +51,6 @@ struct Size {
     int costLinesPerOrder = 3;
 };
 
-// Rows of one table in multi-row inserts of `per` rows, values from row(i).
-bool insertRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
-                const std::function<QVariantList(int)> &row, int per = 200)
-{
-    const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u',') + u')';
-    for (int start = 0; start < count; start += per) {
-        const int n = std::min(per, count - start);
-        QVariantList values;
-        QStringList tuples;
-        for (int i = 0; i < n; ++i) {
-            values.append(row(start + i));
-            tuples << one;
-        }
-        QSqlQuery q(db.database());
-        if (!runStatement(q, u"insert into %1(%2) values %3"_s.arg(table, columns.join(u','), tuples.join(u',')),
-                          values)) {
-            db.setError(q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
 QString day(int i) { return dateText(QDate(2008, 1, 1).addDays(i % 1826)); }
 
 // Five years of a shop; the last `openOrders` sales and service orders are
@@ -83,20 +61,20 @@ bool generate(DbConnection &db, const Size &size)
     const int settledSales = size.sales - openOrders;
     const int settledService = size.service - openOrders;
     return tx.started() &&
-           insertRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"数量"_s, u"出价"_s}, size.goods,
+           insertGeneratedRows(db, u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"型号"_s, u"数量"_s, u"出价"_s}, size.goods,
                       [](int i) {
                           return QVariantList{u"G%1"_s.arg(i),      u"商品%1"_s.arg(i), u"SP"_s,
                                               u"X%1"_s.arg(i % 97), u"1000"_s,          u"99.5"_s};
                       }) &&
-           insertRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, size.customers,
+           insertGeneratedRows(db, u"客户"_s, {u"编号"_s, u"姓名"_s, u"首拼"_s}, size.customers,
                       [](int i) {
                           return QVariantList{u"KH%1"_s.arg(i), u"客户%1"_s.arg(i), u"KH"_s};
                       }) &&
-           insertRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
+           insertGeneratedRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s}, 50,
                       [](int i) {
                           return QVariantList{u"YG%1"_s.arg(i), u"员工%1"_s.arg(i)};
                       }) &&
-           insertRows(db, u"欠款"_s,
+           insertGeneratedRows(db, u"欠款"_s,
                       {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"信用度"_s, u"欠款余额"_s, u"首拼"_s, u"编号"_s,
                        u"属性"_s},
                       size.accounts,
@@ -106,7 +84,7 @@ bool generate(DbConnection &db, const Size &size)
                               u"0"_s,           u"1250.5"_s, u"KH"_s,   u"KH%1"_s.arg(i % size.customers),
                               u"可欠款"_s};
                       }) &&
-           insertRows(
+           insertGeneratedRows(
                db, u"欠款详细"_s,
                {u"单据"_s, u"账号"_s, u"客户"_s, u"经手人"_s, u"分类"_s, u"合计"_s, u"还欠"_s, u"日期"_s, u"状态"_s},
                size.debtLines,
@@ -121,7 +99,7 @@ bool generate(DbConnection &db, const Size &size)
                                        day(i),
                                        i % 3 ? u"已付"_s : u"欠"_s};
                }) &&
-           insertRows(db, u"销售"_s,
+           insertGeneratedRows(db, u"销售"_s,
                       {u"单据"_s, u"时间"_s, u"结单时间"_s, u"工单"_s, u"客户"_s, u"经手人"_s, u"金额"_s}, size.sales,
                       [&](int i) {
                           const bool open = i >= settledSales;
@@ -133,7 +111,7 @@ bool generate(DbConnection &db, const Size &size)
                                               u"YG%1"_s.arg(i % 50),
                                               u"497.5"_s};
                       }) &&
-           insertRows(db, u"业务"_s,
+           insertGeneratedRows(db, u"业务"_s,
                       {u"编号"_s, u"受理"_s, u"完成"_s, u"客户"_s, u"工单"_s, u"工作员"_s, u"合计"_s, u"业绩"_s},
                       size.service,
                       [&](int i) {
@@ -147,7 +125,7 @@ bool generate(DbConnection &db, const Size &size)
                                               u"150"_s,
                                               u"10"_s};
                       }) &&
-           insertRows(
+           insertGeneratedRows(
                db, u"业务费用"_s,
                {u"业务编号"_s, u"客户"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"单价"_s, u"合计"_s, u"日期"_s, u"单据"_s},
                settledService * size.costLinesPerOrder + openOrders * 10,
