@@ -8,7 +8,11 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSemaphore>
+#include <QThread>
 #include <QtGlobal>
+#include <atomic>
+#include <memory>
 
 namespace shopdesk::test {
 
@@ -94,6 +98,40 @@ QString TestDatabase::storedText(const QString &table, qint64 id, const QString 
 int TestDatabase::count(const QString &table)
 {
     return db_.scalar(Sql::countRows(table)).toInt();
+}
+
+bool race(const TestDatabase &database, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts)
+{
+    QSemaphore ready;
+    QSemaphore go;
+    std::atomic<int> tally[3] = {0, 0, 0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back(QThread::create([&, w] {
+            DbConnection own;
+            const bool opened = database.openAnother(own);
+            ready.release();
+            go.acquire();
+            ++tally[int(opened ? attempt(own, w) : RaceOutcome::Other)];
+            own.close();
+        }));
+        threads.back()->start();
+    }
+    ready.acquire(workers);
+    go.release(workers);
+    bool ended = true;
+    for (std::unique_ptr<QThread> &t : threads) {
+        // A thread still running cannot be destroyed: leave it.
+        if (!t->wait(60000)) {
+            t.release();
+            ended = false;
+        }
+    }
+    counts->done = tally[int(RaceOutcome::Done)];
+    counts->refused = tally[int(RaceOutcome::Refused)];
+    counts->other = tally[int(RaceOutcome::Other)];
+    return ended;
 }
 
 } // namespace shopdesk::test

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace shopdesk::test {
 
@@ -72,6 +73,21 @@ private:
     DbConnection db_;
     QString schema_; // PostgreSQL only
 };
+
+// What one workstation's attempt in a race came to.
+enum class RaceOutcome { Done, Refused, Other };
+struct RaceCounts {
+    int done = 0;
+    int refused = 0;
+    int other = 0;
+};
+
+// Workstations doing the same thing at the same moment: `attempt` runs on
+// `workers` threads released together, each with a connection of its own
+// on the test database (one that cannot be opened counts as Other). False
+// when a thread did not end within a minute.
+bool race(const TestDatabase &database, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
 
 } // namespace shopdesk::test
 

@@ -3,10 +3,7 @@
 
 #include "sales/salesorder.h"
 
-#include <QThread>
-#include <QSemaphore>
 
-#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -340,43 +337,21 @@ void SalesOrderTest::twoWorkstationsSellTheLastPieces()
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
     // Each workstation has its own connection on its own thread; both save
     // an order for 3 of the 5 at the same moment.
-    QSemaphore ready;
-    QSemaphore go;
-    std::atomic<int> saved = 0;
-    std::atomic<int> refused = 0;
-    std::atomic<int> other = 0;
-    QList<QThread *> threads;
-    for (int w = 0; w < 2; ++w) {
-        threads << QThread::create([&, w] {
-            DbConnection own;
-            const bool opened = f.database.openAnother(own);
-            ready.release();
-            go.acquire();
-            if (!opened) {
-                ++other;
-                return;
-            }
-            const SalesSaveResult r = saveNewSalesOrder(own, header(u"XS201251-%1"_s.arg(w + 1)),
-                                                        {saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"100"_s)});
-            if (r.ok())
-                ++saved;
-            else if (r.status == SalesSaveStatus::ShortOfStock && r.article == u"电视机"_s)
-                ++refused;
-            else
-                ++other;
-            own.close();
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go.release(2);
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
-    QCOMPARE(other.load(), 0);
-    QCOMPARE(saved.load(), 1);
-    QCOMPARE(refused.load(), 1);
+    test::RaceCounts counts;
+    QVERIFY(test::race(f.database, 2,
+                       [&](DbConnection &own, int w) {
+                           const SalesSaveResult r =
+                               saveNewSalesOrder(own, header(u"XS201251-%1"_s.arg(w + 1)),
+                                                 {saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"100"_s)});
+                           if (r.ok())
+                               return test::RaceOutcome::Done;
+                           return r.status == SalesSaveStatus::ShortOfStock && r.article == u"电视机"_s
+                               ? test::RaceOutcome::Refused
+                               : test::RaceOutcome::Other;
+                       }, &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(counts.done, 1);
+    QCOMPARE(counts.refused, 1);
     QCOMPARE(f.stock(tv), u"2"_s);
     QCOMPARE(f.count(u"销售"_s), 1);
     QCOMPARE(f.count(u"销售详细"_s), 1);

@@ -3,10 +3,7 @@
 
 #include "sales/salessettlement.h"
 
-#include <QSemaphore>
-#include <QThread>
 
-#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -257,43 +254,19 @@ void SettleSalesTest::twoWorkstationsSettleOnce()
     const qint64 account = test::addAccount(f, {u"QK1"_s, u"张三"_s, u"100.1"_s});
     // Each workstation has its own connection on its own thread; both
     // settle the same order at the same moment.
-    QSemaphore ready;
-    QSemaphore go;
-    std::atomic<int> settled = 0;
-    std::atomic<int> refused = 0;
-    std::atomic<int> other = 0;
-    QList<QThread *> threads;
-    for (int w = 0; w < 2; ++w) {
-        threads << QThread::create([&] {
-            DbConnection own;
-            const bool opened = f.database.openAnother(own);
-            ready.release();
-            go.acquire();
-            if (!opened) {
-                ++other;
-                return;
-            }
-            const SettlementResult r =
-                settleSalesOrder(own, viaAccount ? onAccount(order, account) : paid(order));
-            if (r.ok())
-                ++settled;
-            else if (r.status == SettlementStatus::AlreadySettled)
-                ++refused;
-            else
-                ++other;
-            own.close();
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go.release(2);
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
-    QCOMPARE(other.load(), 0);
-    QCOMPARE(settled.load(), 1);
-    QCOMPARE(refused.load(), 1);
+    test::RaceCounts counts;
+    QVERIFY(test::race(f.database, 2,
+                       [&](DbConnection &own, int) {
+                           const SettlementResult r =
+                               settleSalesOrder(own, viaAccount ? onAccount(order, account) : paid(order));
+                           if (r.ok())
+                               return test::RaceOutcome::Done;
+                           return r.status == SettlementStatus::AlreadySettled ? test::RaceOutcome::Refused
+                                                                               : test::RaceOutcome::Other;
+                       }, &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(counts.done, 1);
+    QCOMPARE(counts.refused, 1);
     QCOMPARE(f.text(u"销售"_s, order, u"工单"_s), SalesState::settled);
     QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), viaAccount ? u"120.3"_s : u"100.1"_s);
     QCOMPARE(f.count(u"欠款详细"_s), viaAccount ? 1 : 0);

@@ -4,10 +4,7 @@
 #include "db/recordset.h"
 #include "service/followups.h"
 
-#include <QSemaphore>
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -160,42 +157,18 @@ void FollowUpTest::twoWorkstationsFollowUpOnce()
 {
     test::ServiceFixture f;
     const qint64 order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"结单"_s}});
-    QSemaphore ready;
-    QSemaphore go;
-    std::atomic<int> saved = 0;
-    std::atomic<int> refused = 0;
-    std::atomic<int> other = 0;
-    QList<QThread *> threads;
-    for (int w = 0; w < 2; ++w) {
-        threads << QThread::create([&] {
-            DbConnection own;
-            const bool opened = f.database.openAnother(own);
-            ready.release();
-            go.acquire();
-            if (!opened) {
-                ++other;
-                return;
-            }
-            const FollowUpResult r = saveFollowUp(own, order, visit(u"YW2012511"_s));
-            if (r.ok())
-                ++saved;
-            else if (r.status == FollowUpStatus::AlreadyVisited)
-                ++refused;
-            else
-                ++other;
-            own.close();
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go.release(2);
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
-    QCOMPARE(other.load(), 0);
-    QCOMPARE(saved.load(), 1);
-    QCOMPARE(refused.load(), 1);
+    test::RaceCounts counts;
+    QVERIFY(test::race(f.database, 2,
+                       [&](DbConnection &own, int) {
+                           const FollowUpResult r = saveFollowUp(own, order, visit(u"YW2012511"_s));
+                           if (r.ok())
+                               return test::RaceOutcome::Done;
+                           return r.status == FollowUpStatus::AlreadyVisited ? test::RaceOutcome::Refused
+                                                                             : test::RaceOutcome::Other;
+                       }, &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(counts.done, 1);
+    QCOMPARE(counts.refused, 1);
     QCOMPARE(f.count(u"回访记录"_s), 1);
     QCOMPARE(f.orderText(order, u"回访"_s), followedUpMark);
 }

@@ -4,10 +4,7 @@
 #include "db/recordset.h"
 #include "service/materialcosts.h"
 
-#include <QSemaphore>
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -218,42 +215,19 @@ void MaterialCostTest::twoWorkstationsTakeTheLastPieces()
     // 3 of the 5 fans at the same moment, one picked and one typed.
     const QList<QList<MaterialCostLine>> saves{{line(u"SP2"_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s)},
                                                {line(u""_s, u"风扇"_s, u"F1"_s, u"3"_s, u"8"_s)}};
-    QSemaphore ready;
-    QSemaphore go;
-    std::atomic<int> saved = 0;
-    std::atomic<int> refused = 0;
-    std::atomic<int> other = 0;
-    QList<QThread *> threads;
-    for (const QList<MaterialCostLine> &lines : saves) {
-        threads << QThread::create([&, lines] {
-            DbConnection own;
-            const bool opened = s.f.database.openAnother(own);
-            ready.release();
-            go.acquire();
-            if (!opened) {
-                ++other;
-                return;
-            }
-            const MaterialCostResult r = saveMaterialCosts(own, s.order, lines);
-            if (r.ok())
-                ++saved;
-            else if (r.status == MaterialCostStatus::ShortOfStock && r.article == u"风扇"_s)
-                ++refused;
-            else
-                ++other;
-            own.close();
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go.release(2);
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
-    QCOMPARE(other.load(), 0);
-    QCOMPARE(saved.load(), 1);
-    QCOMPARE(refused.load(), 1);
+    test::RaceCounts counts;
+    QVERIFY(test::race(s.f.database, int(saves.size()),
+                       [&](DbConnection &own, int w) {
+                           const MaterialCostResult r = saveMaterialCosts(own, s.order, saves[w]);
+                           if (r.ok())
+                               return test::RaceOutcome::Done;
+                           return r.status == MaterialCostStatus::ShortOfStock && r.article == u"风扇"_s
+                               ? test::RaceOutcome::Refused
+                               : test::RaceOutcome::Other;
+                       }, &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(counts.done, 1);
+    QCOMPARE(counts.refused, 1);
     QCOMPARE(stockOf(s.f, s.fan), u"2"_s);
     QCOMPARE(s.f.count(u"业务费用"_s), 1);
 }

@@ -3,10 +3,7 @@
 
 #include "service/servicesettlement.h"
 
-#include <QSemaphore>
-#include <QThread>
 
-#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -207,42 +204,18 @@ void SettleServiceTest::twoWorkstationsSettleOnce()
 {
     SettleShop s;
     s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"20.2"_s, u"20.2"_s);
-    QSemaphore ready;
-    QSemaphore go;
-    std::atomic<int> settled = 0;
-    std::atomic<int> refused = 0;
-    std::atomic<int> other = 0;
-    QList<QThread *> threads;
-    for (int w = 0; w < 2; ++w) {
-        threads << QThread::create([&] {
-            DbConnection own;
-            const bool opened = s.f.database.openAnother(own);
-            ready.release();
-            go.acquire();
-            if (!opened) {
-                ++other;
-                return;
-            }
-            const SettlementResult r = settleServiceOrder(own, onAccount(s.order, s.account));
-            if (r.ok())
-                ++settled;
-            else if (r.status == SettlementStatus::AlreadySettled)
-                ++refused;
-            else
-                ++other;
-            own.close();
-        });
-        threads.last()->start();
-    }
-    ready.acquire(2);
-    go.release(2);
-    for (QThread *t : threads) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
-    QCOMPARE(other.load(), 0);
-    QCOMPARE(settled.load(), 1);
-    QCOMPARE(refused.load(), 1);
+    test::RaceCounts counts;
+    QVERIFY(test::race(s.f.database, 2,
+                       [&](DbConnection &own, int) {
+                           const SettlementResult r = settleServiceOrder(own, onAccount(s.order, s.account));
+                           if (r.ok())
+                               return test::RaceOutcome::Done;
+                           return r.status == SettlementStatus::AlreadySettled ? test::RaceOutcome::Refused
+                                                                               : test::RaceOutcome::Other;
+                       }, &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(counts.done, 1);
+    QCOMPARE(counts.refused, 1);
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"120.3"_s);
     QCOMPARE(s.f.count(u"欠款详细"_s), 1);
 }
