@@ -262,4 +262,14 @@ QString Money::groupedText() const { return decimalText(rounded(2).units_, 4, 2,
 
 QString Money::chineseCapital() const { return chineseCapitalAmount(*this); }
 
+QString lineTotalText(const QString &price, const QString &quantity)
+{
+    const std::optional<Money> p = Money::parse(price);
+    const std::optional<Quantity> q = Quantity::parse(quantity);
+    if (!p || !q)
+        return {};
+    const std::optional<Money> product = p->times(*q);
+    return product ? product->text() : QString();
+}
+
 } // namespace shopdesk

@@ -120,4 +120,8 @@ private:
     qint64 units_ = 0;
 };
 
+// A document line's total as plain number text, price times quantity
+// exactly; empty when either is not a number or the product is too large.
+QString lineTotalText(const QString &price, const QString &quantity);
+
 } // namespace shopdesk

@@ -114,15 +114,7 @@ bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state
 
 } // namespace
 
-QString salesLineTotal(const QString &price, const QString &quantity)
-{
-    const std::optional<Money> p = Money::parse(price);
-    const std::optional<Quantity> q = Quantity::parse(quantity);
-    if (!p || !q)
-        return {};
-    const std::optional<Money> product = p->times(*q);
-    return product ? product->text() : QString();
-}
+QString salesLineTotal(const QString &price, const QString &quantity) { return lineTotalText(price, quantity); }
 
 QString salesOrderTotal(const QList<SalesLine> &lines)
 {

@@ -50,15 +50,7 @@ bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *r
 }
 } // namespace
 
-QString materialLineTotal(const QString &quantity, const QString &price)
-{
-    const std::optional<Money> p = Money::parse(price);
-    const std::optional<Quantity> q = Quantity::parse(quantity);
-    if (!p || !q)
-        return {};
-    const std::optional<Money> product = p->times(*q);
-    return product ? product->text() : QString();
-}
+QString materialLineTotal(const QString &quantity, const QString &price) { return lineTotalText(price, quantity); }
 
 QString materialCostsTotal(const QList<MaterialCostLine> &lines)
 {
