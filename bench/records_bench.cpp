@@ -107,7 +107,7 @@ int runRecordsBench(int rows)
     if (!pg.isEmpty()) {
         DbConnection db;
         const ServerSettings server{u"postgresql"_s, pg.section(u':', 0, 0), pg.section(u':', 1, 1),
-                                    u"shopdesk_bench"_s, u"postgres"_s, {}};
+                                    u"shopdesk_bench"_s, u"postgres"_s, {}, u"prefer"_s};
         if (!openServer(db, server) || !db.execute(u"drop schema if exists bench cascade"_s)
             || !db.execute(u"create schema bench"_s) || !db.execute(u"set search_path to bench"_s)
             || !createSchemaWithSeed(db) || !generateShopData(db, goodsOnly(rows))) {

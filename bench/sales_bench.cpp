@@ -366,7 +366,7 @@ int runSalesBench(int rows)
     }
     DbConnection db;
     const ServerSettings server{u"postgresql"_s, pg.section(u':', 0, 0), pg.section(u':', 1, 1), u"shopdesk_bench"_s,
-                                u"postgres"_s, {}};
+                                u"postgres"_s, {}, u"prefer"_s};
     // Only the goods and a few orders: the throughput run reads no lists.
     Size small = size;
     small.orders = 1000;

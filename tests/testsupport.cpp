@@ -8,6 +8,13 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QSemaphore>
 #include <QThread>
 #include <QtGlobal>
@@ -60,6 +67,119 @@ QString messageDifference(const MessageRecorder &recorder, const QString &text, 
 }
 
 TempRunDir::TempRunDir() { Q_ASSERT(dir_.isValid()); }
+
+namespace {
+bool portFree(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return free;
+}
+} // namespace
+
+PrivateServer::PrivateServer(bool tls) : tls_(tls)
+{
+    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    if (versions.isEmpty()) {
+        failure_ = QStringLiteral("PostgreSQL server programs not installed");
+        return;
+    }
+    bin_ = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.last());
+    for (int tries = 0; tries < 50 && port_ == 0; ++tries) {
+        const int candidate = 20000 + int(QRandomGenerator::global()->bounded(20000));
+        if (portFree(candidate))
+            port_ = candidate;
+    }
+    const QString data = dir_.filePath(QStringLiteral("data"));
+    if (port_ == 0 || (::geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir_.path()}))
+        || !run(bin_ + QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
+                                                  QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                                                  QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")})) {
+        failure_ = QStringLiteral("initdb failed: ") + failure_;
+        return;
+    }
+    if (tls_) {
+        // A self-signed certificate, as a shop's own server would have.
+        const bool made =
+            run(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                 QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"), data + QStringLiteral("/server.key"),
+                 QStringLiteral("-out"), data + QStringLiteral("/server.crt")})
+            && run(QStringLiteral("chmod"), {QStringLiteral("600"), data + QStringLiteral("/server.key")});
+        if (!made) {
+            failure_ = QStringLiteral("no certificate: ") + failure_;
+            return;
+        }
+    }
+    start();
+}
+
+PrivateServer::~PrivateServer()
+{
+    if (running_)
+        run(bin_ + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                                              QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+}
+
+bool PrivateServer::run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The server refuses to run as root, and wants its files (the
+    // certificate's key among them) to be its own.
+    const bool asPostgres = ::geteuid() == 0 && program != QLatin1String("chown");
+    if (asPostgres)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                                       program} + arguments);
+    else
+        p.start(program, arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        failure_ = QString::fromLocal8Bit(p.readAll()).trimmed() + u' ' + p.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool PrivateServer::start()
+{
+    QString options = QStringLiteral("-p %1 -c listen_addresses=127.0.0.1 -k %2 -c fsync=off").arg(port_).arg(dir_.path());
+    if (tls_)
+        options += QStringLiteral(" -c ssl=on");
+    running_ = run(bin_ + QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-l"),
+                    dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"), options,
+                    QStringLiteral("start")});
+    return running_;
+}
+
+bool PrivateServer::stop()
+{
+    const bool stopped = run(bin_ + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
+                                                               QStringLiteral("-m"), QStringLiteral("fast"),
+                                                               QStringLiteral("-w"), QStringLiteral("stop")});
+    running_ = running_ && !stopped;
+    return stopped;
+}
+
+ServerSettings PrivateServer::settings() const
+{
+    ServerSettings s;
+    s.driver = QStringLiteral("postgresql");
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = QString::number(port_);
+    s.database = QStringLiteral("postgres");
+    s.user = QStringLiteral("postgres");
+    return s;
+}
 
 TestDatabase::TestDatabase()
 {

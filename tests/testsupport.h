@@ -42,6 +42,33 @@ bool postgresServerGiven();
 // The PostgreSQL test server as named by SHOPDESK_TEST_PG, database shopdesk_test.
 ServerSettings testServer();
 
+// A PostgreSQL cluster of the test's own on loopback, for what the shared
+// test server must not suffer (stopping and starting it, TLS). Made with the
+// installed server programs (as user postgres when run as root); started()
+// is false, with the reason, when they are missing or fail.
+class PrivateServer {
+public:
+    explicit PrivateServer(bool tls = false);
+    ~PrivateServer();
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+    bool started() const { return running_; }
+    QString failure() const { return failure_; }
+    bool stop();
+    bool start();
+    // Database postgres as user postgres, no password.
+    ServerSettings settings() const;
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+    QTemporaryDir dir_;
+    QString bin_;
+    int port_ = 0;
+    bool tls_ = false;
+    bool running_ = false;
+    QString failure_;
+};
+
 // An empty run directory that disappears with the object.
 class TempRunDir {
 public:

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,6 +158,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    session_->db.setReachabilityHandler({});
     // Pages may hold queries on the connection: they go before it does.
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
@@ -271,6 +273,11 @@ void MainWindow::buildStatusBar()
         bar->addPermanentWidget(part, i == texts.size() - 1 ? 1 : 0);
         statusParts_.append(part);
     }
+    serverNotice_ = new QLabel(QStringLiteral(" 无法连接数据库服务器，下次操作时将自动重新连接 "), bar);
+    serverNotice_->setObjectName(QStringLiteral("状态条1_连接"));
+    serverNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    serverNotice_->hide();
+    bar->addWidget(serverNotice_);
     setStatusBar(bar);
 }
 
@@ -294,6 +301,7 @@ bool MainWindow::startUp()
         endProgram(1, false);
         return false;
     }
+    s.db.setReachabilityHandler([this](bool reachable) { serverNotice_->setVisible(!reachable); });
 
     if (!isVisible())
         show();
@@ -323,8 +331,28 @@ void MainWindow::logout()
 {
     if (!Messages::ask(QStringLiteral("你确定要注销该账户！"), QStringLiteral("请选择"), MsgIcon::Question, this))
         return;
+    closeUserWindows();
     session_->db.close();
     startUp();
+}
+
+void MainWindow::closeUserWindows()
+{
+    // Windows the previous user opened without a modal wait (计划任务,
+    // 综合分类管理, entry windows) would otherwise work on with their rights;
+    // opening one again passes the next user's gate.
+    const QList<QWidget *> windows = findChildren<QWidget *>();
+    for (QWidget *w : windows) {
+        if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu *>(w))
+            w->close();
+    }
+    // The view stays as it was; the previous user's platform login does not.
+    if (auto *old = platformPane_->findChild<PlatformPane *>(QString(), Qt::FindDirectChildrenOnly)) {
+        platformPane_->layout()->removeWidget(old);
+        delete old;
+        platformPane_->layout()->addWidget(new PlatformPane(session_->settings, platformPane_));
+    }
+    showPage(0);
 }
 
 QWidget *MainWindow::page(int index) const { return index >= 0 && index < pages_.size() ? pages_.at(index) : nullptr; }

@@ -89,6 +89,8 @@ private:
     void runEntry(const NavEntry &entry);
     void endProgram(int code, bool compact);
     void showLogoPicture();
+    // Closes what the logged-out user left open.
+    void closeUserWindows();
     void placeLogo();
 
     std::unique_ptr<Session> session_;
@@ -100,6 +102,7 @@ private:
     QLabel *navigationPicture_ = nullptr;
     QVector<QWidget *> pages_;
     QVector<QLabel *> statusParts_;
+    QLabel *serverNotice_ = nullptr; // shown while the database server cannot be reached
     SkinCycle skin_;
     int exitChoice_ = 0;
     bool platformView_ = false;

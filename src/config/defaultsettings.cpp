@@ -24,7 +24,10 @@ QList<DefaultSection> defaultSections(const QString &runDirectory)
           {QStringLiteral("Driver"), QStringLiteral("sqlserver")},
           {QStringLiteral("Port"), {}},
           {QStringLiteral("User"), QStringLiteral("sa")},
-          {QStringLiteral("Password"), {}}}},
+          {QStringLiteral("Password"), {}},
+          // PostgreSQL's sslmode (disable, allow, prefer, require, verify-ca,
+          // verify-full); SQL Server encrypts from require on.
+          {QStringLiteral("SslMode"), QStringLiteral("prefer")}}},
         {QStringLiteral("Server"),
          {{QStringLiteral("ServerName"), QStringLiteral("127.0.0.1")}, {QStringLiteral("time"), {}}},
          true},

@@ -329,20 +329,27 @@ bool Settings::writeDefaultFile() const
     return lock.held() && saveFile(filePath(), defaultFileBytes(runDir_));
 }
 
-QString Settings::writeFailureText()
-{
-    return QStringLiteral("配置文件 version.ini 写入失败（磁盘已满或文件只读），本次操作未完成！");
-}
-
 namespace {
 
 // Locks this thread holds, by lock file, so that nested locks do not wait on themselves.
 thread_local QHash<QString, int> heldLocks;
+// Whether this thread's last wait for the lock ran out.
+thread_local bool lockWaitRanOut = false;
 
 // As long as SQLite waits for a busy database.
 constexpr int kLockWaitMs = 10000;
+// The lock is held only around one read and write of the file, so one older
+// than this was left behind (an empty file after a crash or a full disk).
+constexpr int kStaleLockMs = 5000;
 
 } // namespace
+
+QString Settings::writeFailureText()
+{
+    if (lockWaitRanOut)
+        return QStringLiteral("配置文件 version.ini 正被本机另一个程序使用，请稍后再试！");
+    return QStringLiteral("配置文件 version.ini 写入失败（磁盘已满或文件只读），本次操作未完成！");
+}
 
 SettingsLock::SettingsLock(const Settings &settings)
     : path_(settings.filePath() + QStringLiteral(".lock"))
@@ -350,9 +357,12 @@ SettingsLock::SettingsLock(const Settings &settings)
     int &depth = heldLocks[path_];
     if (depth == 0) {
         file_ = std::make_unique<QLockFile>(path_);
-        // Held only for moments; a crashed holder is recognised by its process id.
-        file_->setStaleLockTime(0);
+        // A dead holder is recognised by its process id at once; a file
+        // naming no process (left empty) by its age.
+        file_->setStaleLockTime(kStaleLockMs);
+        lockWaitRanOut = false;
         if (!file_->tryLock(kLockWaitMs)) {
+            lockWaitRanOut = file_->error() == QLockFile::LockFailedError;
             heldLocks.remove(path_);
             return;
         }

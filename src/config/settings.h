@@ -38,7 +38,9 @@ public:
     // The built-in default file for a given run directory (GBK, CR LF).
     static QByteArray defaultFileBytes(const QString &runDirectory);
 
-    // What a window says when the file could not be written.
+    // What a window says when the file could not be written: another
+    // instance holding the lock too long, or a disk that refused the write.
+    // About this thread's last write.
     static QString writeFailureText();
 
 private:

@@ -22,6 +22,26 @@ QString describe(const QSqlError &e)
     QString text = e.text().trimmed();
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
+
+// A lock another connection held past the lock timeout: PostgreSQL's
+// lock_not_available, SQL Server's lock request time-out, SQLite's busy and
+// locked.
+bool isConnectionLoss(const QSqlError &e)
+{
+    // SQLSTATE class 08 (connection exception) and the server's own shutdowns.
+    const QString code = e.nativeErrorCode();
+    return e.type() == QSqlError::ConnectionError || code.startsWith(QLatin1String("08"))
+        || code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03")
+        || e.text().contains(QLatin1String("no connection to the server"))
+        || e.text().contains(QLatin1String("server closed the connection"));
+}
+
+bool isLockWait(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("55P03") || code == QLatin1String("1222") || code == QLatin1String("5")
+        || code == QLatin1String("6");
+}
 } // namespace
 
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -54,11 +74,12 @@ bool DbConnection::openSqlite(const QString &path)
     db.setDatabaseName(path);
     db.setConnectOptions(dialect_.sqliteConnectOptions());
     if (!db.open()) {
-        error_ = describe(db.lastError());
+        noteError(db.lastError());
         return false;
     }
     filePath_ = path;
     session_.clear();
+    meantOpen_ = true;
     // A file that is not a database opens fine; the first read tells.
     QSqlQuery q(db);
     // Switching a new file to WAL needs it alone: SQLite answers "locked" at
@@ -71,7 +92,7 @@ bool DbConnection::openSqlite(const QString &path)
         inWal = q.exec(QStringLiteral("pragma journal_mode=wal"));
     }
     if (!inWal || !q.exec(QStringLiteral("pragma synchronous=full"))) {
-        error_ = describe(q.lastError());
+        noteError(q.lastError());
         q.finish();
         db.close();
         filePath_.clear();
@@ -84,7 +105,7 @@ bool DbConnection::openConfigured(Engine engine)
 {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (!db.isValid() || !db.open()) {
-        error_ = describe(db.lastError());
+        noteError(db.lastError());
         return false;
     }
     dialect_ = Dialect(engine);
@@ -94,6 +115,7 @@ bool DbConnection::openConfigured(Engine engine)
         db.close();
         return false;
     }
+    meantOpen_ = true;
     return true;
 }
 
@@ -102,7 +124,7 @@ bool DbConnection::runSessionSetup()
     QSqlQuery q(database());
     for (const QString &sql : dialect_.sessionSetup()) {
         if (!q.exec(sql)) {
-            error_ = describe(q.lastError());
+            noteError(q.lastError());
             return false;
         }
     }
@@ -151,6 +173,8 @@ bool DbConnection::setSession(const QString &sql)
 
 void DbConnection::close()
 {
+    meantOpen_ = false;
+    lost_ = false;
     prepared_.clear();
     if (!QSqlDatabase::contains(name_))
         return;
@@ -167,6 +191,67 @@ void DbConnection::close()
 bool DbConnection::isOpen() const
 {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void DbConnection::noteError(const QSqlError &e)
+{
+    error_ = describe(e);
+    lockWaitError_ = isLockWait(e) ? error_ : QString();
+    if (dialect_.clonesConnection() && isConnectionLoss(e))
+        lost_ = true;
+}
+
+bool DbConnection::connectionLost() const { return lost_ || !isOpen(); }
+
+bool DbConnection::lastFailureWasLockWait() const { return !lockWaitError_.isEmpty() && error_ == lockWaitError_; }
+
+QString DbConnection::lockWaitText() { return QStringLiteral("另一台工作站正在使用这些数据，请稍后再试！"); }
+
+QString DbConnection::failureText(const QString &usual) const
+{
+    return lastFailureWasLockWait() ? lockWaitText() : usual;
+}
+
+void DbConnection::reportReachable(bool reachable)
+{
+    if (unreachable_ == !reachable)
+        return;
+    unreachable_ = !reachable;
+    if (onReachability_)
+        onReachability_(reachable);
+}
+
+bool DbConnection::ensureOpen()
+{
+    if (isOpen() && !lost_)
+        return true;
+    error_ = QStringLiteral("database not open");
+    // An SQLite file does not go away; a transaction cut off stays failed
+    // until it is rolled back.
+    if (!meantOpen_ || depth_ > 0 || !dialect_.clonesConnection() || !QSqlDatabase::contains(name_))
+        return false;
+    QSqlDatabase db = database();
+    // Closed first, so that the kept statements need not reach the server
+    // to be dropped.
+    db.close();
+    prepared_.clear();
+    if (!db.open()) {
+        error_ = QStringLiteral("database server unreachable: ") + describe(db.lastError());
+        reportReachable(false);
+        return false;
+    }
+    QSqlQuery q(db);
+    for (const QString &sql : dialect_.sessionSetup() + session_) {
+        if (!q.exec(sql)) {
+            noteError(q.lastError());
+            q.finish();
+            db.close();
+            return false;
+        }
+    }
+    lost_ = false;
+    reportReachable(true);
+    return true;
 }
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
@@ -194,10 +279,8 @@ const QString readOnlyRefusal = QStringLiteral("a write was refused inside a rea
 
 bool DbConnection::execute(const QString &sql, const QVariantList &values)
 {
-    if (!isOpen()) {
-        error_ = QStringLiteral("database not open");
+    if (!ensureOpen())
         return false;
-    }
     const bool write = isWrite(sql);
     if (write && inReadTransaction()) {
         error_ = readOnlyRefusal;
@@ -212,7 +295,7 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
     if (values.isEmpty()) {
         q = &once.emplace(database());
         if (!q->exec(text)) {
-            error_ = describe(q->lastError());
+            noteError(q->lastError());
             return false;
         }
     } else if (!(q = runPrepared(text, values))) {
@@ -250,7 +333,7 @@ QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &val
         auto query = std::make_shared<QSqlQuery>(database());
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            error_ = describe(query->lastError());
+            noteError(query->lastError());
             prepared_.remove(sql);
             return nullptr;
         }
@@ -260,7 +343,7 @@ QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &val
     for (qsizetype i = 0; i < values.size(); ++i)
         q->bindValue(int(i), values[i]);
     if (!q->exec()) {
-        error_ = describe(q->lastError());
+        noteError(q->lastError());
         q->finish();
         return nullptr;
     }
@@ -270,11 +353,12 @@ QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &val
 bool DbConnection::readRows(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
     rows->clear();
-    if (!isOpen()) {
-        error_ = QStringLiteral("database not open");
+    if (!ensureOpen())
         return false;
-    }
     QSqlQuery *q = runPrepared(sql, values);
+    // A read outside a transaction that met a lost connection runs once more.
+    if (!q && depth_ == 0 && connectionLost() && ensureOpen())
+        q = runPrepared(sql, values);
     if (!q)
         return false;
     const int columns = q->record().count();
@@ -286,7 +370,7 @@ bool DbConnection::readRows(const QString &sql, const QVariantList &values, QLis
     }
     const bool failed = q->lastError().isValid();
     if (failed)
-        error_ = describe(q->lastError());
+        noteError(q->lastError());
     q->finish();
     return !failed;
 }
@@ -302,17 +386,21 @@ bool DbConnection::execute(const Statement &statement)
 
 QVariant DbConnection::scalar(const QString &sql, const QVariantList &values)
 {
-    if (!isOpen()) {
-        error_ = QStringLiteral("database not open");
-        return {};
+    for (int attempt = 0;; ++attempt) {
+        if (!ensureOpen())
+            return {};
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (runStatement(q, sql, values) && q.next())
+            return q.value(0);
+        if (q.lastError().isValid())
+            noteError(q.lastError());
+        else
+            error_ = QStringLiteral("no row");
+        // A read outside a transaction that met a lost connection runs once more.
+        if (attempt > 0 || depth_ > 0 || !connectionLost())
+            return {};
     }
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!runStatement(q, sql, values) || !q.next()) {
-        error_ = q.lastError().isValid() ? describe(q.lastError()) : QStringLiteral("no row");
-        return {};
-    }
-    return q.value(0);
 }
 
 QVariant DbConnection::scalar(const Statement &statement)
@@ -326,10 +414,8 @@ QVariant DbConnection::scalar(const Statement &statement)
 
 bool DbConnection::begin(Tx mode)
 {
-    if (!isOpen()) {
-        error_ = QStringLiteral("database not open");
+    if (!ensureOpen())
         return false;
-    }
     if (depth_ > 0) {
         // Joining a read transaction for writing would take the write lock
         // too late (or fail on it): refuse at once.
@@ -340,19 +426,10 @@ bool DbConnection::begin(Tx mode)
         ++depth_;
         return true;
     }
-    QSqlDatabase db = database();
-    bool ok;
-    const QString sql = dialect_.beginStatement(mode);
-    if (!sql.isEmpty()) {
-        QSqlQuery q(db);
-        ok = q.exec(sql);
-        if (!ok)
-            error_ = describe(q.lastError());
-    } else {
-        ok = db.transaction();
-        if (!ok)
-            error_ = describe(db.lastError());
-    }
+    bool ok = beginOnServer(mode);
+    // Nothing has run yet: a connection found lost here is opened again.
+    if (!ok && connectionLost() && ensureOpen())
+        ok = beginOnServer(mode);
     if (ok) {
         depth_ = 1;
         mode_ = mode;
@@ -360,6 +437,23 @@ bool DbConnection::begin(Tx mode)
     }
     return ok;
 }
+bool DbConnection::beginOnServer(Tx mode)
+{
+    QSqlDatabase db = database();
+    const QString sql = dialect_.beginStatement(mode);
+    if (!sql.isEmpty()) {
+        QSqlQuery q(db);
+        if (q.exec(sql))
+            return true;
+        noteError(q.lastError());
+        return false;
+    }
+    if (db.transaction())
+        return true;
+    noteError(db.lastError());
+    return false;
+}
+
 bool DbConnection::commit()
 {
     if (depth_ == 0)
@@ -372,7 +466,7 @@ bool DbConnection::commit()
         return false;
     }
     if (!db.commit()) {
-        error_ = describe(db.lastError());
+        noteError(db.lastError());
         db.rollback();
         return false;
     }
@@ -390,6 +484,19 @@ bool DbConnection::rollback()
     }
     rollbackOnly_ = false;
     return database().rollback();
+}
+
+bool DbConnection::lockExclusively(const QString &name)
+{
+    if (depth_ == 0 || mode_ != Tx::Write) {
+        error_ = QStringLiteral("an exclusive lock needs a write transaction");
+        return false;
+    }
+    for (const QString &sql : dialect_.exclusiveLockStatements()) {
+        if (!execute(sql, {name}))
+            return false;
+    }
+    return true;
 }
 
 Transaction::Transaction(DbConnection &db, Tx mode) : db_(db), started_(db.begin(mode)) {}

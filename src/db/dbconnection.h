@@ -21,8 +21,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace shopdesk {
@@ -61,6 +63,19 @@ public:
     bool setSession(const QString &sql);
     void close();
     bool isOpen() const;
+    // A server connection that was lost (the server restarted, the network
+    // dropped) is opened again, with its session, when no transaction was
+    // running on it: what was cut off mid-transaction stays a failure, the
+    // next action works again. True when the connection is open.
+    bool ensureOpen();
+    // Whether the connection was found lost (or is not open).
+    bool connectionLost() const;
+    // Takes the failure of a statement run on this connection by a cursor of
+    // its own as the last failure (a lost server, a lock wait).
+    void noteError(const QSqlError &e);
+    // Called with false when the server cannot be reached, and with true
+    // once it can again (the main window's status line).
+    void setReachabilityHandler(std::function<void(bool reachable)> handler) { onReachability_ = std::move(handler); }
 
     QString connectionName() const { return name_; }
     QSqlDatabase database() const;
@@ -70,6 +85,11 @@ public:
 
     // Description of the last failure.
     QString errorText() const { return error_; }
+    // Whether the last failure was a wait for another connection's lock that
+    // ran out, and what a window then says instead of its usual failure text.
+    bool lastFailureWasLockWait() const;
+    static QString lockWaitText();
+    QString failureText(const QString &usual) const;
 
     // Runs an insert, update, delete or DDL statement; true only when it ran.
     // Inside a read transaction a write is refused.
@@ -99,11 +119,17 @@ public:
     bool rollback();
     bool inTransaction() const { return depth_ > 0; }
     bool inReadTransaction() const { return depth_ > 0 && mode_ == Tx::Read; }
+    // Inside a write transaction: holds a lock of that name until it ends,
+    // so that a check followed by an insert (a free number, the day's
+    // review) runs alone among the workstations, on every engine.
+    bool lockExclusively(const QString &name);
 
     void setError(const QString &text) { error_ = text; }
 
 private:
     bool runSessionSetup();
+    void reportReachable(bool reachable);
+    bool beginOnServer(Tx mode);
     // The statement prepared on its first run and kept for this connection,
     // with the values bound and run: a server would otherwise prepare and
     // drop it on every run, most of the work of a short write. Null (and
@@ -114,6 +140,7 @@ private:
     QString filePath_;
     Dialect dialect_;
     QString error_;
+    QString lockWaitError_; // error_ as it was when a lock wait ran out
     QStringList session_;
     qint64 lastInsertId_ = 0;
     int rowsAffected_ = 0;
@@ -121,6 +148,10 @@ private:
     Tx mode_ = Tx::Read;
     bool rollbackOnly_ = false;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+    std::function<void(bool)> onReachability_;
+    bool unreachable_ = false;
+    bool meantOpen_ = false; // opened and not closed on purpose since
+    bool lost_ = false;      // a statement found the server gone
 };
 
 // Commits when commit() is called, rolls back when it goes out of scope

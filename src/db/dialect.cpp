@@ -149,12 +149,27 @@ QStringList Dialect::schemaLockStatements() const
     return {};
 }
 
-QString Dialect::createIndexIfMissing(const QString &index, const QString &table, const QString &column) const
+QString Dialect::createIndexIfMissing(const QString &index, const QString &table, const QString &column,
+                                      bool unique) const
 {
+    const QString kind = unique ? QStringLiteral("unique index") : QStringLiteral("index");
     if (engine_ == Engine::SqlServer)
-        return QStringLiteral("if not exists (select 1 from sys.indexes where name = '%1') create index %1 on %2 (%3)")
-            .arg(index, table, column);
-    return QStringLiteral("create index if not exists %1 on %2 (%3)").arg(index, table, column);
+        return QStringLiteral("if not exists (select 1 from sys.indexes where name = '%1') create %4 %1 on %2 (%3)")
+            .arg(index, table, column, kind);
+    return QStringLiteral("create %4 if not exists %1 on %2 (%3)").arg(index, table, column, kind);
+}
+
+QStringList Dialect::exclusiveLockStatements() const
+{
+    switch (engine_) {
+    case Engine::Postgres: return {QStringLiteral("select pg_advisory_xact_lock(74657202, hashtext(?))")};
+    case Engine::SqlServer:
+        return {QStringLiteral("exec sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                               "@LockOwner = 'Transaction', @LockTimeout = %1")
+                    .arg(lockWaitMs)};
+    case Engine::Sqlite: break; // begin immediate already excludes every other writer
+    }
+    return {};
 }
 
 QString Dialect::tableExistsQuery() const
@@ -169,6 +184,18 @@ QString Dialect::tableExistsQuery() const
     case Engine::Sqlite: break;
     }
     return QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? collate nocase");
+}
+
+QString Dialect::indexExistsQuery() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        return QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() "
+                              "and lower(indexname) = lower(?)");
+    case Engine::SqlServer: return QStringLiteral("select count(*) from sys.indexes where name = ?");
+    case Engine::Sqlite: break;
+    }
+    return QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ? collate nocase");
 }
 
 QStringList Dialect::sessionSetup() const

@@ -63,11 +63,19 @@ public:
     // Statements run inside a write transaction before the schema is
     // created, so that two workstations never create it at once.
     QStringList schemaLockStatements() const;
+    // Statements run inside a write transaction, with one bound value (the
+    // name of what is locked), that hold a lock of that name until the
+    // transaction ends: a check followed by an insert (a free document
+    // number, the day's review) then runs alone on every engine.
+    QStringList exclusiveLockStatements() const;
     // Counts the tables named ? (one row, one column) in the connection's
     // schema.
     QString tableExistsQuery() const;
+    // Counts the indexes named ? (one row, one column) in the connection's schema.
+    QString indexExistsQuery() const;
     // Creates the plain index unless it exists (our own names only).
-    QString createIndexIfMissing(const QString &index, const QString &table, const QString &column) const;
+    QString createIndexIfMissing(const QString &index, const QString &table, const QString &column,
+                                 bool unique = false) const;
 
     // Statements run once on every new connection (lock waits, notices).
     QStringList sessionSetup() const;

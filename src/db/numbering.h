@@ -1,11 +1,15 @@
 #pragma once
 // Document numbers: prefix + DayDigits + optional "-" + per-day sequence.
-// The counters live in version.ini of the workstation.
+// The counters live in version.ini of the workstation; the database decides
+// which numbers are taken.
 #include "config/settings.h"
 
 #include <QString>
+#include <functional>
 
 namespace shopdesk {
+
+class DbConnection;
 
 enum class DocumentKind { Goods, SalesOrder, Customer, ServiceOrder, Complaint, FollowUp, DebtAccount, Employee };
 
@@ -15,36 +19,40 @@ struct ProposedNumber {
     qint64 sequence = 0;
 };
 
-// The number a window shows when it opens; it may be taken by another
-// instance before the record is stored, so storing goes through NumberIssue.
+// The number a window shows when it opens. It is only a proposal: another
+// workstation (or a crash between a commit and the counter's write) may have
+// stored it already, so records are stored through storeNumbered().
 ProposedNumber proposeNumber(const Settings &settings, DocumentKind kind);
-// Writes the proposed day and sequence (not any text the user typed), both
-// in one replacement of the file. False when the file could not be written.
+// The number of that day and sequence in the kind's form.
+QString numberText(const Settings &settings, DocumentKind kind, const QString &dayDigits, qint64 sequence);
+// Moves the counter forward to the proposal's day and sequence (never back
+// on the same day), holding version.ini's lock only for that read and write.
+// False when the file could not be written (Settings::writeFailureText()).
 bool commitNumber(const Settings &settings, DocumentKind kind, const ProposedNumber &proposed);
 
-// Issuing one number for a record being stored. Holds version.ini's lock
-// from reading the counter until the object goes, so that two instances on
-// one run directory never issue the same number:
-//   NumberIssue issue(settings, kind);      // fresh number under the lock
-//   issue.commit()                          // counter advanced, or nothing stored
-//   store the record; on failure issue.withdraw()
-class NumberIssue {
-public:
-    NumberIssue(const Settings &settings, DocumentKind kind);
-    bool held() const { return lock_.held(); }
-    const ProposedNumber &number() const { return number_; }
-    bool commit();
-    // Puts the counter back as it was before commit() (the record was not stored).
-    void withdraw();
+// Where the numbers of a kind are stored.
+QString numberTableOf(DocumentKind kind);
+QString numberColumnOf(DocumentKind kind);
 
-private:
-    const Settings &settings_;
-    DocumentKind kind_;
-    SettingsLock lock_;
-    ProposedNumber number_;
-    QString oldDate_;
-    QString oldCounter_;
-    bool committed_ = false;
+struct NumberedSave {
+    bool stored = false;
+    QString number;       // the number the record was stored under
+    bool counted = false; // version.ini's counter follows it
 };
+
+// Issue a number, store the record, count the number, for every kind:
+// - When `shown` is the window's `proposal` (or empty), the number is issued
+//   afresh from version.ini's counter, and numbers already stored are
+//   skipped for the next free sequence of the day. Otherwise the record keeps
+//   the typed text (a duplicate is the store's own refusal) and the proposal
+//   is counted, as the windows always did.
+// - The check and `store(number)` run in one write transaction under the
+//   kind's lock on every engine, so two workstations never take one number.
+// - After the commit the counter moves to the number stored. version.ini's
+//   lock is never held across the database save.
+// `store` returns false to roll the whole record back (its reason is the
+// caller's to keep).
+NumberedSave storeNumbered(DbConnection &db, const Settings &settings, DocumentKind kind, const QString &shown,
+                           const QString &proposal, const std::function<bool(const QString &number)> &store);
 
 } // namespace shopdesk

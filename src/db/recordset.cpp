@@ -162,17 +162,26 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
     error_.clear();
     sql_ = sql;
     values_ = values;
-    if (!db_ || !db_->isOpen())
+    if (!db_ || !db_->ensureOpen())
         return fail(QStringLiteral("database not open"));
     // A cursor only reads: a statement that is not a select never runs here.
     if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         return fail(QStringLiteral("not a select statement"));
-    query_ = QSqlQuery(db_->database());
-    // Where a forward-only result streams row by row and any other statement
-    // on the connection cuts that stream off, a buffered result lets screens
-    // look things up while they walk.
-    query_.setForwardOnly(!db_->dialect().bufferedResults());
-    if (!runStatement(query_, sql, values) || !query_.isSelect()) {
+    const auto runQuery = [&] {
+        query_ = QSqlQuery(db_->database());
+        // Where a forward-only result streams row by row and any other statement
+        // on the connection cuts that stream off, a buffered result lets screens
+        // look things up while they walk.
+        query_.setForwardOnly(!db_->dialect().bufferedResults());
+        return runStatement(query_, sql, values);
+    };
+    bool ran = runQuery();
+    if (!ran)
+        db_->noteError(query_.lastError());
+    // A read outside a transaction that met a lost connection runs once more.
+    if (!ran && !db_->inTransaction() && db_->connectionLost() && db_->ensureOpen())
+        ran = runQuery();
+    if (!ran || !query_.isSelect()) {
         const QString text = query_.lastError().text();
         query_ = QSqlQuery();
         return fail(text);

@@ -69,11 +69,13 @@ QList<TableDef> buildDefinitions()
                    u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),
               {u"编号"_s}, {u"完成"_s}),
         table(u"业务费用"_s, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据"), {}, {u"客户"_s, u"业务编号"_s, u"日期"_s}),
-        table(u"回访记录"_s, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议")),
-        table(u"投诉"_s, cols(u"ID 业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果")),
+        // Numbered documents: two workstations never store one number twice.
+        table(u"回访记录"_s, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议"),
+              {u"编号"_s}),
+        table(u"投诉"_s, cols(u"ID 业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果"), {u"编号"_s}),
         table(u"客户"_s, cols(u"ID 编号 姓名 首拼 英文 年龄 性别 性格 学历 信仰 类型 收入 嗜好 单位 职位 手机 电话 主页 邮箱 "
                               u"身份证 故乡 地址 备注:memo 头像:bin 时间"),
-              {}, {u"时间"_s}),
+              {u"编号"_s}, {u"时间"_s}),
         table(u"员工"_s,
               cols(u"ID 编号 姓名 年龄 性别 职位 身份证 手机 电话 地址 底薪 津贴 保险 工资 上岗时间 发放时间 领取时间 备注:memo"),
               {u"编号"_s}),
@@ -214,6 +216,11 @@ QString plainIndexName(const QString &table, const QString &column)
     return QStringLiteral("ix_%1_%2").arg(table, column);
 }
 
+QString uniqueIndexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("ux_%1_%2").arg(table, column);
+}
+
 QStringList createStatements(const Dialect &dialect, const TableDef &t)
 {
     QStringList columns;
@@ -221,7 +228,7 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
         columns << c.name + u' ' + dialect.columnType(c.type);
     QStringList out{QStringLiteral("create table %1 (%2)").arg(t.name, columns.join(u", "))};
     for (const QString &u : t.uniqueColumns)
-        out << QStringLiteral("create unique index ux_%1_%2 on %1 (%2)").arg(t.name, u);
+        out << QStringLiteral("create unique index %1 on %2 (%3)").arg(uniqueIndexName(t.name, u), t.name, u);
     for (const QString &c : t.indexedColumns)
         out << QStringLiteral("create index %1 on %2 (%3)").arg(plainIndexName(t.name, c), t.name, c);
     return out;
@@ -276,14 +283,36 @@ bool createSchemaWithSeed(DbConnection &db)
     return tx.commit();
 }
 
+namespace {
+// Whether a column holds no value twice, so that a unique index can be put on it.
+bool holdsNoDuplicates(DbConnection &db, const QString &table, const QString &column)
+{
+    const QVariant duplicates =
+        db.scalar(QStringLiteral("select count(*) from (select %1 from %2 group by %1 having count(*) > 1) d")
+                      .arg(column, table));
+    return duplicates.isValid() && duplicates.toLongLong() == 0;
+}
+} // namespace
+
 bool addMissingIndexes(DbConnection &db)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
+    const Dialect &dialect = db.dialect();
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &c : t.indexedColumns) {
-            if (!db.execute(db.dialect().createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
+            if (!db.execute(dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
+                return false;
+        }
+        // Older databases stored some numbers twice: those keep working
+        // without the index (the numbering skips taken numbers anyway).
+        for (const QString &c : t.uniqueColumns) {
+            const QVariant present = db.scalar(dialect.indexExistsQuery(), {uniqueIndexName(t.name, c)});
+            if (!present.isValid())
+                return false;
+            if (present.toLongLong() == 0 && holdsNoDuplicates(db, t.name, c)
+                && !db.execute(dialect.createIndexIfMissing(uniqueIndexName(t.name, c), t.name, c, true)))
                 return false;
         }
     }

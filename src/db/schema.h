@@ -29,6 +29,7 @@ const TableDef *findTable(const QString &name);
 
 // The name of the plain index on one column.
 QString plainIndexName(const QString &table, const QString &column);
+QString uniqueIndexName(const QString &table, const QString &column);
 
 // The CREATE TABLE and CREATE INDEX statements of one table.
 QStringList createStatements(const Dialect &dialect, const TableDef &table);

@@ -40,15 +40,32 @@ ServerSettings readServerSettings(const Settings &settings)
     s.database = settings.read(section, QStringLiteral("DataBaseName"));
     s.user = settings.read(section, QStringLiteral("User"));
     s.password = settings.read(section, QStringLiteral("Password"));
+    s.sslMode = settings.read(section, QStringLiteral("SslMode")).trimmed().toLower();
+    if (s.sslMode.isEmpty())
+        s.sslMode = QStringLiteral("prefer");
     return s;
+}
+
+bool isSslMode(const QString &mode)
+{
+    static const QStringList modes{QStringLiteral("disable"), QStringLiteral("allow"),    QStringLiteral("prefer"),
+                                   QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return modes.contains(mode);
 }
 
 QString freeTdsConnectionString(const ServerSettings &server)
 {
     const QString port = server.port.isEmpty() ? QStringLiteral("1433") : server.port;
-    return QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;TDS_Version=7.4;ClientCharset=UTF-8")
-        .arg(odbcValue(hostName(server.host)), odbcValue(port), odbcValue(server.database), odbcValue(server.user),
-             odbcValue(server.password));
+    QString text =
+        QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;TDS_Version=7.4;ClientCharset=UTF-8")
+            .arg(odbcValue(hostName(server.host)), odbcValue(port), odbcValue(server.database),
+                 odbcValue(server.user), odbcValue(server.password));
+    // FreeTDS requests encryption by default; require and disable are said.
+    if (server.sslMode.startsWith(QLatin1String("require")) || server.sslMode.startsWith(QLatin1String("verify")))
+        text += QStringLiteral(";Encryption=require");
+    else if (server.sslMode == QLatin1String("disable"))
+        text += QStringLiteral(";Encryption=off");
+    return text;
 }
 
 bool openServer(DbConnection &db, const ServerSettings &server)
@@ -70,7 +87,13 @@ bool openServer(DbConnection &db, const ServerSettings &server)
         sql.setDatabaseName(server.database);
         sql.setUserName(server.user);
         sql.setPassword(server.password);
-        sql.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // Only a known mode goes into the options: the text could add others.
+        const QString sslMode = server.sslMode.isEmpty() ? QStringLiteral("prefer") : server.sslMode;
+        if (!isSslMode(sslMode)) {
+            db.setError(QStringLiteral("unknown SslMode \"%1\" in [系统配置]").arg(sslMode));
+            return false;
+        }
+        sql.setConnectOptions(QStringLiteral("connect_timeout=5;sslmode=") + sslMode);
     } else {
         sql.setDatabaseName(freeTdsConnectionString(server));
         sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));

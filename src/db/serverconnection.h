@@ -15,7 +15,11 @@ struct ServerSettings {
     QString database;
     QString user;
     QString password; // never logged or shown
+    QString sslMode;  // PostgreSQL's sslmode names; "prefer" when unset
 };
+
+// Whether the text is one of PostgreSQL's sslmode names.
+bool isSslMode(const QString &mode);
 
 ServerSettings readServerSettings(const Settings &settings);
 // The ODBC connection text of the FreeTDS driver; values that carry ODBC

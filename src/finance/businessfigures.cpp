@@ -193,10 +193,10 @@ ReviewResult reviewDay(DbConnection &db, const QDate &day, const QDate &today, Q
 {
     if (day > today)
         return ReviewResult::FutureDay;
-    // The write lock is taken at begin: a second workstation reviewing the
+    // The lock is taken before the check: a second workstation reviewing the
     // same day waits here and then finds the row.
     Transaction tx(db, Tx::Write);
-    if (!tx.started()) {
+    if (!tx.started() || !db.lockExclusively(figuresTable)) {
         if (error)
             *error = db.errorText();
         return ReviewResult::Failed;

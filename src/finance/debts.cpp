@@ -150,22 +150,16 @@ DebtAddResult addDebtAccount(DbConnection &db, const Settings &settings, DebtAcc
 {
     if (debtAccountProblem(account))
         return DebtAddResult::Failed;
-    if (!account.number.isEmpty() && account.number != proposedNumber) {
-        if (!insertAccount(db, account))
-            return DebtAddResult::Failed;
-        if (storedNumber)
-            *storedNumber = account.number;
-        return DebtAddResult::Added;
-    }
-    NumberIssue issue(settings, DocumentKind::DebtAccount);
-    if (!issue.held())
-        return DebtAddResult::NotNumbered;
-    account.number = issue.number().number;
-    if (!insertAccount(db, account))
+    const NumberedSave numbering = storeNumbered(db, settings, DocumentKind::DebtAccount, account.number,
+                                                 proposedNumber, [&](const QString &number) {
+                                                     account.number = number;
+                                                     return insertAccount(db, account);
+                                                 });
+    if (!numbering.stored)
         return DebtAddResult::Failed;
     if (storedNumber)
-        *storedNumber = account.number;
-    return issue.commit() ? DebtAddResult::Added : DebtAddResult::AddedCounterNotWritten;
+        *storedNumber = numbering.number;
+    return numbering.counted ? DebtAddResult::Added : DebtAddResult::AddedCounterNotWritten;
 }
 
 bool updateDebtAccount(DbConnection &db, qint64 id, const DebtAccount &account)

@@ -74,13 +74,12 @@ struct DebtAccountProblem {
 };
 std::optional<DebtAccountProblem> debtAccountProblem(const DebtAccount &account);
 
-// Stores a new account. When its number is the one the window proposed
-// (or empty), the number is issued afresh under version.ini's lock and the
-// counter advances once the row is stored; a number the user typed is
-// stored as typed and leaves the counter alone. The stored number goes to
-// *storedNumber. False when the row was not stored (a duplicate 账号, a
-// failed write, a counter that could not be read).
-enum class DebtAddResult { Added, AddedCounterNotWritten, NotNumbered, Failed };
+// Stores a new account through storeNumbered(): the number the window
+// proposed (or an empty one) is issued afresh, skipping numbers stored
+// meanwhile; a number the user typed is stored as typed. The stored number
+// goes to *storedNumber. Failed when the row was not stored (a duplicate
+// 账号, a failed write).
+enum class DebtAddResult { Added, AddedCounterNotWritten, Failed };
 DebtAddResult addDebtAccount(DbConnection &db, const Settings &settings, DebtAccount account,
                              const QString &proposedNumber, QString *storedNumber = nullptr);
 ProposedNumber proposeDebtAccountNumber(const Settings &settings);

@@ -85,6 +85,16 @@ bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log
     return true;
 }
 
+NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, GoodsFields goods, StockLogLine log,
+                                 const QString &proposal)
+{
+    return storeNumbered(db, settings, DocumentKind::Goods, goods.number, proposal, [&](const QString &number) {
+        goods.number = number;
+        log.number = number;
+        return createGoods(db, goods, log);
+    });
+}
+
 bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
 {
     const Statement update = Sql::updateById(goodsTable,

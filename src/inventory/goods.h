@@ -1,6 +1,7 @@
 #pragma once
 // Goods rows (库存) as the goods window stores them, and the first line of
 // the stock-in log that a new goods row brings along.
+#include "db/numbering.h"
 #include "db/sqlshapes.h"
 
 #include <QByteArray>
@@ -63,6 +64,11 @@ QString goodsAmount(const QString &price, const QString &quantity);
 // updateGoods a value longer than its column is refused before anything
 // runs, on every engine (the reason in db.errorText()).
 bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine &log, qint64 *newId = nullptr);
+// The same under a number issued by storeNumbered(): goods.number is what
+// the window shows, `proposal` the number it proposed; the log line takes
+// the goods' number.
+NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, GoodsFields goods, StockLogLine log,
+                                 const QString &proposal);
 // Changes a goods row by ID. 单据, 首拼 and 数量 stay as stored: the quantity
 // changes only through stock-in and sales, so a stale list value never
 // overwrites a booking made meanwhile.

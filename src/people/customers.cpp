@@ -122,9 +122,14 @@ ProposedNumber proposeCustomerNumber(const Settings &settings)
     return proposeNumber(settings, DocumentKind::Customer);
 }
 
-void commitCustomerNumber(const Settings &settings, const ProposedNumber &proposed)
+NumberedSave addNumberedCustomer(DbConnection &db, const Settings &settings, Customer customer,
+                                 const QString &proposal)
 {
-    commitNumber(settings, DocumentKind::Customer, proposed);
+    return storeNumbered(db, settings, DocumentKind::Customer, customer.number, proposal,
+                         [&](const QString &number) {
+                             customer.number = number;
+                             return addCustomer(db, customer);
+                         });
 }
 
 } // namespace shopdesk

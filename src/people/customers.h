@@ -72,9 +72,11 @@ std::optional<Customer> readCustomer(DbConnection &db, qint64 id);
 // combos of the customer window); empty when the table is missing.
 QStringList lookupTexts(DbConnection &db, const QString &table, const QString &column);
 
-// The next customer number (prefix + DayDigits + sequence, no separator)
-// and, once the row is stored, its commit to version.ini.
+// The next customer number (prefix + DayDigits + sequence, no separator).
 ProposedNumber proposeCustomerNumber(const Settings &settings);
-void commitCustomerNumber(const Settings &settings, const ProposedNumber &proposed);
+// Stores a new customer through storeNumbered(): customer.number is what the
+// window shows, `proposal` the number it proposed.
+NumberedSave addNumberedCustomer(DbConnection &db, const Settings &settings, Customer customer,
+                                 const QString &proposal);
 
 } // namespace shopdesk

@@ -69,6 +69,14 @@ bool addEmployee(DbConnection &db, const Employee &employee, qint64 *newId)
     return insertRow(db, insert, newId);
 }
 
+NumberedSave addNumberedEmployee(DbConnection &db, const Settings &settings, Employee employee)
+{
+    return storeNumbered(db, settings, DocumentKind::Employee, {}, {}, [&](const QString &number) {
+        employee.number = number;
+        return addEmployee(db, employee);
+    });
+}
+
 bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee)
 {
     const Statement update = Sql::updateById(employeeTable, writtenValues(employee, false), id);

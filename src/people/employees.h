@@ -43,6 +43,8 @@ inline const QString employeeRequiredMessage = QStringLiteral("各项内容不�
 
 // Inserts the fifteen columns the window writes (not 工资 or 领取时间).
 bool addEmployee(DbConnection &db, const Employee &employee, qint64 *newId = nullptr);
+// The same under a number issued by storeNumbered() (the window only shows it).
+NumberedSave addNumberedEmployee(DbConnection &db, const Settings &settings, Employee employee);
 // Changes every written column but 编号 and 姓名; false when the row is gone.
 bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee);
 bool deleteEmployee(DbConnection &db, qint64 id);

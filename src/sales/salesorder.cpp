@@ -203,6 +203,23 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
     return out;
 }
 
+SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
+                                   const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering)
+{
+    SalesSaveResult out;
+    bool ran = false;
+    *numbering = storeNumbered(db, settings, DocumentKind::SalesOrder, header.number, proposal,
+                               [&](const QString &number) {
+                                   header.number = number;
+                                   ran = true;
+                                   out = saveNewSalesOrder(db, header, lines);
+                                   return out.ok();
+                               });
+    if (!numbering->stored && (!ran || out.ok()))
+        out = result(SalesSaveStatus::Failed, db.errorText());
+    return out;
+}
+
 SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
 {
     if (const QString why = invalidLine(edit.lines); !why.isEmpty())

@@ -4,6 +4,8 @@
 // delete. Each is one write transaction; stock is found by the goods'
 // 单据 and changed under a row lock, so two workstations selling the last
 // pieces of an article at once cannot both have them.
+#include "db/numbering.h"
+
 #include <QList>
 #include <QString>
 
@@ -83,6 +85,10 @@ struct SalesSaveResult {
 // each line takes, all or nothing. The total 金额 is the exact sum of the
 // lines' 合计.
 SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &header, const QList<SalesLine> &lines);
+// The same under a number issued by storeNumbered(): header.number is what
+// the window shows, `proposal` the number it proposed.
+SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
+                                   const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering);
 
 // The changes of an edit, applied together: the header's 客户, 经手人, 提货
 // and 备注, the lines removed, the quantity and price of the stored lines,

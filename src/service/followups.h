@@ -3,6 +3,8 @@
 // follow-up is allowed once per order and only after its settlement; it is
 // stored and the order marked "已回访" together, with the order's state
 // checked under its row lock. Complaints may be added to any order.
+#include "db/numbering.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,12 @@ FollowUpResult followUpAllowed(DbConnection &db, qint64 orderId);
 FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &followUp);
 // Stores the complaint; Allowed when it is stored.
 FollowUpResult addComplaint(DbConnection &db, const Complaint &complaint);
+// Both under a number issued by storeNumbered() (the window only shows it);
+// the number stored goes to *numbering.
+FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, qint64 orderId, FollowUp followUp,
+                                    NumberedSave *numbering);
+FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, Complaint complaint,
+                                    NumberedSave *numbering);
 
 // The entries of the window's lists, in table order: every 品牌.品牌 and
 // every 员工.姓名. False when a list could not be read.

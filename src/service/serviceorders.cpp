@@ -86,6 +86,14 @@ bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId)
     return insertRow(db, insert, newId);
 }
 
+NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings, ServiceOrder order)
+{
+    return storeNumbered(db, settings, DocumentKind::ServiceOrder, {}, {}, [&](const QString &number) {
+        order.number = number;
+        return addServiceOrder(db, order);
+    });
+}
+
 bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
 {
     const Statement update = Sql::updateById(orderTable, formValues(order, false), id);

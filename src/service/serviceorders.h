@@ -58,6 +58,8 @@ const QList<ServiceTextColumn> &serviceTextColumns();
 // picture, in one write transaction; false when the row could not be stored
 // (a number already in use among them). The new row's ID goes to *newId.
 bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId = nullptr);
+// The same under a number issued by storeNumbered() (the window only shows it).
+NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings, ServiceOrder order);
 // Changes what the edit form may change (not 编号, 受理 or 客户), the
 // picture included, in one write transaction; false when the row is gone.
 bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order);

@@ -50,7 +50,7 @@ bool holdsOnlyOurSchema(QSqlDatabase &check)
     QSet<QString> ourIndexes;
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &u : t.uniqueColumns)
-            ourIndexes.insert(QStringLiteral("ux_%1_%2").arg(t.name, u).toLower());
+            ourIndexes.insert(uniqueIndexName(t.name, u).toLower());
         for (const QString &c : t.indexedColumns)
             ourIndexes.insert(plainIndexName(t.name, c).toLower());
     }

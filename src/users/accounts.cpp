@@ -63,13 +63,53 @@ bool nameTaken(DbConnection &db, const QString &userName, bool *ok)
     return false;
 }
 
+// How many administrator accounts can log in and open 用户管理 and 权限管理;
+// -1 when they could not be read.
+int workingAdministrators(DbConnection &db)
+{
+    bool ok = false;
+    const QList<QStringList> admins = readAll<QStringList>(
+        db,
+        Sql::exactMatch(kUsers, QStringLiteral("jurisdiction"), administratorRoleName(),
+                        {QStringLiteral("jurisdiction"), QStringLiteral("cipher"), QStringLiteral("权限")}),
+        &ok, [](RecordSet &rs) { return QStringList{rs.readText(0), rs.readText(1), rs.readText(2)}; });
+    if (!ok)
+        return -1;
+    int working = 0;
+    for (const QStringList &a : admins) {
+        if (isAdministratorRole(a[0]) && !a[1].isEmpty()
+            && checkPermission(a[2], QStringLiteral("用户管理")) == GateResult::Allowed
+            && checkPermission(a[2], QStringLiteral("权限管理")) == GateResult::Allowed)
+            ++working;
+    }
+    return working;
+}
+
+// Runs the change and commits it, unless it takes away the last
+// administrator who could still put the accounts right.
 AccountResult runUpdate(DbConnection &db, Transaction &tx, const Statement &st)
 {
-    if (!db.execute(st) || !tx.commit())
+    const int before = workingAdministrators(db);
+    if (before < 0 || !db.execute(st))
         return AccountResult::Failed;
-    return AccountResult::Done;
+    const int after = workingAdministrators(db);
+    if (after < 0)
+        return AccountResult::Failed;
+    if (before > 0 && after == 0)
+        return AccountResult::LastAdministrator;
+    return tx.commit() ? AccountResult::Done : AccountResult::Failed;
 }
 } // namespace
+
+QString administratorRuleText(AccountResult result)
+{
+    switch (result) {
+    case AccountResult::NeedAdministrator: return QStringLiteral("只有管理员才可以更改管理员账户或授予管理员角色！");
+    case AccountResult::LastAdministrator:
+        return QStringLiteral("至少要保留一个可以登录并拥有“用户管理”和“权限管理”权限的管理员账户，本次修改未保存！");
+    default: return {};
+    }
+}
 
 QList<AccountRow> listAccounts(DbConnection &db, bool *ok)
 {
@@ -124,7 +164,8 @@ AccountResult addAccount(DbConnection &db, const QString &actorRole, const QStri
                          const QString &password, const QString &role, const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started())
+    // Locked before the check: two workstations adding one name wait for each other.
+    if (!tx.started() || !db.lockExclusively(kUsers))
         return AccountResult::Failed;
     bool ok = false;
     if (nameTaken(db, userName, &ok))
@@ -229,13 +270,18 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     return OwnPasswordResult::Changed;
 }
 
-bool setAccountPermissions(DbConnection &db, qint64 accountId, const QString &permissionText)
+AccountResult setAccountPermissions(DbConnection &db, const QString &actorRole, qint64 accountId,
+                                    const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return AccountResult::Failed;
     QString current;
-    if (!tx.started() || !storedRole(db, accountId, &current))
-        return false;
-    return db.execute(Sql::updateById(kUsers, {{QStringLiteral("权限"), permissionText}}, accountId)) && tx.commit();
+    if (!storedRole(db, accountId, &current))
+        return AccountResult::NotFound;
+    if (isAdministratorRole(current) && !isAdministratorRole(actorRole))
+        return AccountResult::NeedAdministrator;
+    return runUpdate(db, tx, Sql::updateById(kUsers, {{QStringLiteral("权限"), permissionText}}, accountId));
 }
 
 bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText)

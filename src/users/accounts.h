@@ -50,8 +50,13 @@ enum class AccountResult {
     EmptyPassword,     // "用户密码不能为空！"
     NeedAdministrator, // an administrator account or role touched by a non-administrator
     NotFound,          // no account with that ID (deleted meanwhile, or none chosen)
+    LastAdministrator, // no administrator could log in and manage users and permissions afterwards
     Failed,            // the database refused
 };
+
+// The warning a window shows for the refusals of the rules on
+// administrators; empty for every other result.
+QString administratorRuleText(AccountResult result);
 
 // Adds an account with the role's template permissions. Only an
 // administrator (actorRole "管理员") may create an administrator.
@@ -65,6 +70,9 @@ AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 i
 // Sets the password to `initialPassword`; an administrator's password is
 // reset only by an administrator.
 AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 id, const QString &initialPassword);
+// Changes, resets and deletions never leave the database without an
+// administrator account that can log in and open 用户管理 and 权限管理
+// (LastAdministrator, nothing changed).
 AccountResult deleteAccount(DbConnection &db, qint64 id);
 
 enum class OwnPasswordResult { Changed, WrongOldPassword, Mismatch, EmptyNewPassword, Failed };
@@ -72,8 +80,10 @@ enum class OwnPasswordResult { Changed, WrongOldPassword, Mismatch, EmptyNewPass
 OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, const QString &oldPassword,
                                     const QString &newPassword, const QString &confirmation);
 
-// Replaces the permission text of an account / a role template.
-bool setAccountPermissions(DbConnection &db, qint64 accountId, const QString &permissionText);
+// Replaces the permission text of an account (an administrator's only by an
+// administrator) / a role template.
+AccountResult setAccountPermissions(DbConnection &db, const QString &actorRole, qint64 accountId,
+                                    const QString &permissionText);
 bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText);
 
 // The initial password of a reset: [User1] 初始密码, "9047" when unset.

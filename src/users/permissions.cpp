@@ -34,6 +34,7 @@ bool passGate(const QString &permissionText, const QString &permission, QWidget 
     return false;
 }
 
-bool isAdministratorRole(const QString &role) { return role == QStringLiteral("管理员"); }
+QString administratorRoleName() { return QStringLiteral("管理员"); }
+bool isAdministratorRole(const QString &role) { return role == administratorRoleName(); }
 
 } // namespace shopdesk

@@ -22,5 +22,6 @@ GateResult checkPermission(const QString &permissionText, const QString &permiss
 bool passGate(const QString &permissionText, const QString &permission, QWidget *parent = nullptr);
 
 bool isAdministratorRole(const QString &role); // role text is exactly "管理员"
+QString administratorRoleName();
 
 } // namespace shopdesk

@@ -72,6 +72,9 @@ private slots:
     void ownPasswordRefusals();
     void permissionsTickAndStore();
     void permissionsOfATemplate();
+    void onlyAnAdministratorChangesAnAdministratorsPermissions();
+    void lastWorkingAdministratorStays_data();
+    void lastWorkingAdministratorStays();
 };
 
 void AccountsTest::opensWithAccountsAndRoles()
@@ -442,6 +445,84 @@ void AccountsTest::permissionsOfATemplate()
     QVERIFY(!f.userText(u"测试"_s, u"权限"_s).isEmpty());
     click(&w, u"按钮2"_s);
     QCOMPARE(w.result(), int(QDialog::Rejected));
+}
+
+namespace {
+int rowOfUser(PermissionsWindow &w, const QString &name)
+{
+    for (int r = 0; r < w.userModel()->rowCount(); ++r) {
+        if (w.userModel()->text(r, 1) == name)
+            return r;
+    }
+    return -1;
+}
+} // namespace
+
+// 测试 (role 收银台, with 权限管理 from the seed) unticks everything of admin:
+// refused, and admin still logs in.
+void AccountsTest::onlyAnAdministratorChangesAnAdministratorsPermissions()
+{
+    test::AdminFixture f;
+    const qint64 admin = f.accountId(u"admin"_s);
+    const QString before = f.database.storedText(u"User1"_s, admin, u"权限"_s);
+    f.logInAs(u"测试"_s, u"收银台"_s);
+    MessageRecorder rec;
+    PermissionsWindow w(f.session);
+    w.chooseUser(rowOfUser(w, u"admin"_s));
+    for (int i = 0; i < w.catalogue()->count(); ++i)
+        w.catalogue()->item(i)->setCheckState(Qt::Unchecked);
+    click(&w, u"按钮1"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"只有管理员才可以更改管理员账户或授予管理员角色！"_s, u"NO"_s, MsgIcon::Warning);
+    QCOMPARE(f.database.storedText(u"User1"_s, admin, u"权限"_s), before);
+    QVERIFY(logsIn(f.db(), u"admin"_s, u"vobix"_s));
+}
+
+void AccountsTest::lastWorkingAdministratorStays_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("secondAdministrator");
+    QTest::addColumn<bool>("allowed");
+    for (const char *change : {"untick 用户管理", "role", "delete"}) {
+        QTest::newRow(qPrintable(QString::fromUtf8(change) + u" of the only administrator"_s))
+            << QString::fromUtf8(change) << false << false;
+        QTest::newRow(qPrintable(QString::fromUtf8(change) + u" with another administrator"_s))
+            << QString::fromUtf8(change) << true << true;
+    }
+}
+
+// A fresh database has one administrator (admin) who can manage accounts:
+// no change may take that away, whoever makes it.
+void AccountsTest::lastWorkingAdministratorStays()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, secondAdministrator);
+    QFETCH(bool, allowed);
+    test::AdminFixture f;
+    const qint64 admin = f.accountId(u"admin"_s);
+    if (secondAdministrator)
+        f.addAccount(u"店长"_s, u"管理员"_s, u"pw"_s, u"用户管理|权限管理|"_s);
+    // 测试 shares admin's role in this case, so that the account may be deleted.
+    f.logInAs(u"测试"_s, u"管理员"_s);
+    const QString permissions = f.database.storedText(u"User1"_s, admin, u"权限"_s);
+    AccountResult result;
+    if (change == u"untick 用户管理"_s) {
+        QString reduced = permissions;
+        reduced.replace(u"用户管理|"_s, QString());
+        result = setAccountPermissions(f.db(), f.session.role, admin, reduced);
+    } else if (change == u"role"_s) {
+        result = changeAccount(f.db(), f.session.role, admin, QString(), u"收银台"_s, permissions);
+    } else {
+        result = deleteAccount(f.db(), admin);
+    }
+    if (allowed) {
+        QCOMPARE(result, AccountResult::Done);
+        return;
+    }
+    QCOMPARE(result, AccountResult::LastAdministrator);
+    QCOMPARE(f.database.storedText(u"User1"_s, admin, u"权限"_s), permissions);
+    QCOMPARE(f.database.storedText(u"User1"_s, admin, u"jurisdiction"_s), u"管理员"_s);
+    QVERIFY(logsIn(f.db(), u"admin"_s, u"vobix"_s));
+    QVERIFY(!administratorRuleText(result).isEmpty());
 }
 
 SHOPDESK_TEST(AccountsTest)

@@ -1,6 +1,8 @@
 #include "testregistry.h"
 #include "shellfixture.h"
 
+#include "knowledge/ui/reminderwindow.h"
+#include "online/ui/platformpane.h"
 #include "startup/startup.h"
 #include "config/settings.h"
 #include "db/serverconnection.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QFile>
 #include <QTest>
 
@@ -317,10 +320,20 @@ void StartupTest::logoutAndLoginAgain()
     QCOMPARE(s.logins, 1);
     QVERIFY(s.session().db.isOpen());
 
+    // What admin left open goes with the logout: 测试 has no 计划任务 right.
+    w.triggerMenu(1, 3);
+    auto *reminders = w.findChild<ReminderWindow *>();
+    QVERIFY(reminders && reminders->isVisible());
+    // The previous user's platform login goes too.
+    const QPointer<PlatformPane> pane = w.findChild<PlatformPane *>();
+    QVERIFY(pane);
     s.rec.answers = {true};
     s.loginName = u"测试"_s;
     w.triggerToolbar(7);
     QCOMPARE(s.logins, 2);
+    QVERIFY(!reminders->isVisible());
+    QVERIFY(pane.isNull());
+    QVERIFY(w.findChild<PlatformPane *>());
     QCOMPARE(s.session().userName, u"测试"_s);
     QCOMPARE(w.statusText(1), u"测试"_s);
     QCOMPARE(w.statusText(3), u"收银台"_s);

@@ -51,6 +51,7 @@ QString expectedDefaultText(const QString &runDir)
                           "Port=\n"
                           "User=sa\n"
                           "Password=\n"
+                          "SslMode=prefer\n"
                           "[Server]\n"
                           "ServerName=127.0.0.1\n"
                           "time=\n"
@@ -191,7 +192,7 @@ private slots:
 
         QVERIFY(bytes.startsWith(toGbk(QStringLiteral("//配置文件请勿乱改，否则数据错乱")) + "\r\n\r\n"
                                  + toGbk(QStringLiteral("[系统配置]")) + "\r\n"));
-        QVERIFY(bytes.contains("Password=\r\n[Server]\r\n"));
+        QVERIFY(bytes.contains("Password=\r\nSslMode=prefer\r\n[Server]\r\n"));
         QVERIFY(bytes.contains("time=\r\n" + toGbk(QStringLiteral("[数据库]")) + "\r\n"));
         QVERIFY(bytes.contains("/opt/shop/databak/\r\n\r\n[User1]\r\n"));
         QVERIFY(bytes.endsWith(toGbk(QStringLiteral("预览=1")) + "\r\n"));

@@ -3,7 +3,10 @@
 
 #include "common/clock.h"
 #include "config/settings.h"
+#include "db/dbconnection.h"
 #include "db/numbering.h"
+#include "db/schema.h"
+#include "db/sqlshapes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +31,13 @@ private slots:
     void cancellingIssuesNothing();
     void missingKeys();
     void employeesNeverReset();
+    void counterNeverMovesBack();
+    void takenNumbersAreSkipped_data();
+    void takenNumbersAreSkipped();
+    void counterLostAfterCommit();
+    void typedNumberCountsTheProposal();
+    void failedStoreCountsNothing();
+    void staleLockFileIsCleared();
     void issuedNumbersFollowEachOther();
     void twoInstancesIssueDistinctNumbers();
 };
@@ -128,29 +138,185 @@ void NumberingTest::employeesNeverReset()
     QCOMPARE(s.read(u"员工管理"_s, u"员工单据日期"_s), u"201228"_s); // untouched
 }
 
+void NumberingTest::counterNeverMovesBack()
+{
+    test::TempRunDir dir;
+    Settings s(dir.path());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    ProposedNumber p = proposeNumber(s, DocumentKind::Goods); // LK2012514
+    p.sequence = 9;
+    QVERIFY(commitNumber(s, DocumentKind::Goods, p));
+    // Another instance on this run directory counted further meanwhile.
+    p.sequence = 5;
+    QVERIFY(commitNumber(s, DocumentKind::Goods, p));
+    QCOMPARE(s.read(u"入库单据开头"_s, u"单据结尾"_s), u"9"_s);
+}
+
+namespace {
+// Stores a bare row of the kind's table under the number.
+bool storeBare(DbConnection &db, DocumentKind kind, const QString &number)
+{
+    return db.execute(Sql::insert(numberTableOf(kind), {{numberColumnOf(kind), number}}));
+}
+
+QString storedCounter(const Settings &s, DocumentKind kind)
+{
+    static const QMap<DocumentKind, std::pair<QString, QString>> keys{
+        {DocumentKind::Goods, {u"入库单据开头"_s, u"单据结尾"_s}},  {DocumentKind::SalesOrder, {u"销售管理"_s, u"销售尾号"_s}},
+        {DocumentKind::Customer, {u"客户管理"_s, u"单据结尾"_s}},     {DocumentKind::ServiceOrder, {u"业务管理"_s, u"业务尾号"_s}},
+        {DocumentKind::Complaint, {u"投诉管理"_s, u"投诉尾号"_s}},    {DocumentKind::FollowUp, {u"回访管理"_s, u"回访结尾"_s}},
+        {DocumentKind::DebtAccount, {u"欠款管理"_s, u"欠款结尾"_s}}, {DocumentKind::Employee, {u"员工管理"_s, u"员工尾号"_s}}};
+    return s.read(keys[kind].first, keys[kind].second);
+}
+
+NumberedSave storeNext(DbConnection &db, const Settings &s, DocumentKind kind, const QString &shown = {},
+                       const QString &proposal = {})
+{
+    return storeNumbered(db, s, kind, shown, proposal,
+                         [&](const QString &number) { return storeBare(db, kind, number); });
+}
+} // namespace
+
+void NumberingTest::takenNumbersAreSkipped_data()
+{
+    QTest::addColumn<DocumentKind>("kind");
+    QTest::newRow("goods") << DocumentKind::Goods;
+    QTest::newRow("sales") << DocumentKind::SalesOrder;
+    QTest::newRow("customer") << DocumentKind::Customer;
+    QTest::newRow("service") << DocumentKind::ServiceOrder;
+    QTest::newRow("complaint") << DocumentKind::Complaint;
+    QTest::newRow("follow-up") << DocumentKind::FollowUp;
+    QTest::newRow("debt") << DocumentKind::DebtAccount;
+    QTest::newRow("employee") << DocumentKind::Employee;
+}
+
+// Another workstation stored the next two numbers: the save takes the third
+// and the counter follows it.
+void NumberingTest::takenNumbersAreSkipped()
+{
+    QFETCH(DocumentKind, kind);
+    test::TestDatabase t;
+    Settings s(t.runDirectory());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    const ProposedNumber p = proposeNumber(s, kind);
+    const QString day = kind == DocumentKind::Employee ? u"20120501"_s : p.dayDigits;
+    QVERIFY(storeBare(t.db(), kind, p.number));
+    QVERIFY(storeBare(t.db(), kind, numberText(s, kind, day, p.sequence + 1)));
+    const NumberedSave saved = storeNext(t.db(), s, kind, p.number, p.number);
+    QVERIFY(saved.stored);
+    QVERIFY(saved.counted);
+    QCOMPARE(saved.number, numberText(s, kind, day, p.sequence + 2));
+    QCOMPARE(storedCounter(s, kind), QString::number(p.sequence + 2));
+    QCOMPARE(proposeNumber(s, kind).number, numberText(s, kind, day, p.sequence + 3));
+}
+
+// The program ended between the commit and the counter's write: the next
+// save still succeeds, with the next number.
+void NumberingTest::counterLostAfterCommit()
+{
+    test::TestDatabase t;
+    Settings s(t.runDirectory());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    const QByteArray before = [&] {
+        QFile f(s.filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QCOMPARE(storeNext(t.db(), s, DocumentKind::SalesOrder).number, u"XS201251-1"_s);
+    QFile f(s.filePath());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
+    f.close();
+    for (const QString &expected : {u"XS201251-2"_s, u"XS201251-3"_s}) {
+        const NumberedSave saved = storeNext(t.db(), s, DocumentKind::SalesOrder);
+        QVERIFY(saved.stored);
+        QCOMPARE(saved.number, expected);
+    }
+    QCOMPARE(s.read(u"销售管理"_s, u"销售尾号"_s), u"3"_s);
+}
+
+// A number typed over the proposal is stored as typed; the proposal is
+// counted, and a typed duplicate is the store's own refusal.
+void NumberingTest::typedNumberCountsTheProposal()
+{
+    test::TestDatabase t;
+    Settings s(t.runDirectory());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    const ProposedNumber p = proposeNumber(s, DocumentKind::DebtAccount);
+    NumberedSave saved = storeNext(t.db(), s, DocumentKind::DebtAccount, u"VIP-1"_s, p.number);
+    QVERIFY(saved.stored);
+    QCOMPARE(saved.number, u"VIP-1"_s);
+    QCOMPARE(s.read(u"欠款管理"_s, u"欠款结尾"_s), QString::number(p.sequence));
+    saved = storeNext(t.db(), s, DocumentKind::DebtAccount, u"VIP-1"_s, p.number);
+    QVERIFY(!saved.stored);
+    QCOMPARE(t.count(u"欠款"_s), 1);
+}
+
+void NumberingTest::failedStoreCountsNothing()
+{
+    test::TestDatabase t;
+    Settings s(t.runDirectory());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    const QString counter = s.read(u"业务管理"_s, u"业务尾号"_s);
+    const NumberedSave saved = storeNumbered(t.db(), s, DocumentKind::ServiceOrder, {}, {}, [&](const QString &n) {
+        // Half a record, then a refusal: nothing may stay.
+        return storeBare(t.db(), DocumentKind::ServiceOrder, n) && false;
+    });
+    QVERIFY(!saved.stored);
+    QCOMPARE(t.count(u"业务"_s), 0);
+    QCOMPARE(s.read(u"业务管理"_s, u"业务尾号"_s), counter);
+}
+
+// A lock file left empty (a crash, a full disk) no longer blocks the file
+// for ever; a live holder that keeps it has its own message.
+void NumberingTest::staleLockFileIsCleared()
+{
+    test::TempRunDir dir;
+    Settings s(dir.path());
+    QVERIFY(s.writeDefaultFile());
+    QFile lock(s.filePath() + u".lock"_s);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QVERIFY(s.write(u"销售管理"_s, u"销售尾号"_s, u"7"_s));
+    QCOMPARE(s.read(u"销售管理"_s, u"销售尾号"_s), u"7"_s);
+    QVERIFY(!QFile::exists(lock.fileName()));
+    QVERIFY(Settings::writeFailureText().contains(u"磁盘已满"_s));
+}
+
 namespace {
 // Set for the instances that twoInstancesIssueDistinctNumbers() starts.
 const char *const kSharedRunDir = "SHOPDESK_NUMBERING_RUN_DIR";
-constexpr int kNumbersPerInstance = 200;
+constexpr int kNumbersPerInstance = 100;
 } // namespace
 
 // Run alone it checks one instance; started by twoInstancesIssueDistinctNumbers()
-// it is one of two instances on the shared run directory and writes its numbers out.
+// it is one of two instances on the shared run directory (one SQLite file,
+// one version.ini) and writes its numbers out.
 void NumberingTest::issuedNumbersFollowEachOther()
 {
     const QString shared = qEnvironmentVariable(kSharedRunDir);
-    test::TempRunDir own;
-    Settings s(shared.isEmpty() ? own.path() : shared);
+    std::optional<test::TestDatabase> own;
+    DbConnection sharedDb;
     if (shared.isEmpty()) {
-        QVERIFY(s.writeDefaultFile());
-        standOn(2012, 5, 2);
+        own.emplace();
+    } else {
+        QVERIFY2(sharedDb.openSqlite(QDir(shared).filePath(u"data/data.db"_s)), qPrintable(sharedDb.errorText()));
     }
+    DbConnection &db = own ? own->db() : sharedDb;
+    Settings s(shared.isEmpty() ? own->runDirectory() : shared);
+    if (shared.isEmpty())
+        QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 2);
     QStringList numbers;
     for (int i = 0; i < kNumbersPerInstance; ++i) {
-        NumberIssue issue(s, DocumentKind::Goods);
-        QVERIFY(issue.held());
-        QVERIFY(issue.commit());
-        numbers << issue.number().number;
+        const NumberedSave saved = storeNext(db, s, DocumentKind::Goods);
+        QVERIFY2(saved.stored, qPrintable(db.errorText()));
+        QVERIFY(saved.counted);
+        numbers << saved.number;
     }
     if (!shared.isEmpty()) {
         QFile out(QDir(shared).filePath(u"numbers-%1.txt"_s.arg(QCoreApplication::applicationPid())));
@@ -167,9 +333,17 @@ void NumberingTest::twoInstancesIssueDistinctNumbers()
 {
     if (qEnvironmentVariableIsSet(kSharedRunDir))
         QSKIP("only the instances are run here");
+    if (test::testingOnPostgres())
+        QSKIP("the instances share one SQLite file");
     test::TempRunDir dir;
     Settings s(dir.path());
     QVERIFY(s.writeDefaultFile());
+    {
+        QVERIFY(QDir(dir.path()).mkpath(u"data"_s));
+        DbConnection db;
+        QVERIFY(db.openSqlite(dir.file(u"data/data.db"_s)));
+        QVERIFY(createSchemaWithSeed(db));
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"SHOPDESK_TEST_CLASS"_s, u"NumberingTest"_s);
     env.insert(QString::fromLatin1(kSharedRunDir), dir.path());

@@ -27,6 +27,7 @@ private slots:
     void autonumberNeverReused();
     void schemaDetected();
     void missingIndexesAdded();
+    void missingUniqueIndexesAdded();
 };
 
 void SchemaTest::newDatabaseHoldsExactlyTheSeedRows_data()
@@ -149,6 +150,10 @@ void SchemaTest::duplicateOnUniqueIndexFails_data()
     QTest::newRow("业务编号") << u"业务"_s << u"编号"_s << u"YW2012327"_s;
     QTest::newRow("员工编号") << u"员工"_s << u"编号"_s << u"YG201205077"_s;
     QTest::newRow("欠款账号") << u"欠款"_s << u"账号"_s << u"QK20123271"_s;
+    // Two workstations never store one customer, follow-up or complaint number twice.
+    QTest::newRow("客户编号") << u"客户"_s << u"编号"_s << u"KH20123151"_s;
+    QTest::newRow("回访编号") << u"回访记录"_s << u"编号"_s << u"HF201251-1"_s;
+    QTest::newRow("投诉编号") << u"投诉"_s << u"编号"_s << u"TS2012213-1"_s;
 }
 
 void SchemaTest::duplicateOnUniqueIndexFails()
@@ -217,6 +222,28 @@ void SchemaTest::missingIndexesAdded()
     QVERIFY(indexExists(db, index));
     QVERIFY(addMissingIndexes(db));
     QVERIFY(indexExists(db, index));
+}
+
+// An older database without the unique index on 客户.编号 gets it at the
+// next start, unless it already holds a number twice: that one keeps
+// working without it.
+void SchemaTest::missingUniqueIndexesAdded()
+{
+    test::TestDatabase t;
+    DbConnection &db = t.db();
+    const QString customers = uniqueIndexName(u"客户"_s, u"编号"_s);
+    const QString complaints = uniqueIndexName(u"投诉"_s, u"编号"_s);
+    QVERIFY(db.execute(u"drop index "_s + customers));
+    QVERIFY(db.execute(u"drop index "_s + complaints));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(db.execute(Sql::insert(u"投诉"_s, {{u"编号"_s, u"TS2012213-1"_s}})));
+    QVERIFY(addMissingIndexes(db));
+    QVERIFY(indexExists(db, customers));
+    QVERIFY(!indexExists(db, complaints));
+    QCOMPARE(t.count(u"投诉"_s), 2);
+    QVERIFY(addMissingIndexes(db));
+    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
+    QVERIFY(!db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
 }
 
 SHOPDESK_TEST(SchemaTest)

@@ -19,6 +19,8 @@ private slots:
     void settingsOfANewWorkstation();
     void freeTdsConnectionString_data();
     void freeTdsConnectionString();
+    void freeTdsEncryptionFollowsSslMode_data();
+    void freeTdsEncryptionFollowsSslMode();
     void unreachableServerFailsWithDriverText_data();
     void unreachableServerFailsWithDriverText();
     void passwordLettersStayInTheText_data();
@@ -40,6 +42,7 @@ void ServerTest::settingsOfANewWorkstation()
     QCOMPARE(server.user, u"sa"_s);
     QCOMPARE(server.password, QString());
     QCOMPARE(server.port, QString());
+    QCOMPARE(server.sslMode, u"prefer"_s);
 }
 
 void ServerTest::freeTdsConnectionString_data()
@@ -66,7 +69,7 @@ void ServerTest::freeTdsConnectionString()
     QFETCH(QString, port);
     QFETCH(QString, password);
     QFETCH(QString, expected);
-    ServerSettings s{u"sqlserver"_s, host, port, u"db_Supply"_s, u"sa"_s, password};
+    ServerSettings s{u"sqlserver"_s, host, port, u"db_Supply"_s, u"sa"_s, password, u"prefer"_s};
     QCOMPARE(shopdesk::freeTdsConnectionString(s), expected);
 }
 
@@ -77,13 +80,31 @@ void ServerTest::unreachableServerFailsWithDriverText_data()
     QTest::newRow("sqlserver") << u"sqlserver"_s;
 }
 
+void ServerTest::freeTdsEncryptionFollowsSslMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("prefer") << u"prefer"_s << u"ClientCharset=UTF-8"_s;
+    QTest::newRow("require") << u"require"_s << u"ClientCharset=UTF-8;Encryption=require"_s;
+    QTest::newRow("verify-full") << u"verify-full"_s << u"ClientCharset=UTF-8;Encryption=require"_s;
+    QTest::newRow("disable") << u"disable"_s << u"ClientCharset=UTF-8;Encryption=off"_s;
+}
+
+void ServerTest::freeTdsEncryptionFollowsSslMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, ending);
+    const ServerSettings s{u"sqlserver"_s, u"srv"_s, QString(), u"db_Supply"_s, u"sa"_s, QString(), mode};
+    QVERIFY2(shopdesk::freeTdsConnectionString(s).endsWith(ending), qPrintable(shopdesk::freeTdsConnectionString(s)));
+}
+
 void ServerTest::unreachableServerFailsWithDriverText()
 {
     QFETCH(QString, driver);
     // Nothing listens on port 1 of this computer.
     const QString port = u"1"_s;
     DbConnection db;
-    QVERIFY(!openServer(db, {driver, u"127.0.0.1"_s, port, u"db_Supply"_s, u"sa"_s, u"geheim"_s}));
+    QVERIFY(!openServer(db, {driver, u"127.0.0.1"_s, port, u"db_Supply"_s, u"sa"_s, u"geheim"_s, u"prefer"_s}));
     QVERIFY(!db.errorText().isEmpty());
     QVERIFY(!db.errorText().contains(u"geheim"_s));
     QVERIFY(!db.isOpen());
@@ -98,8 +119,8 @@ void ServerTest::passwordLettersStayInTheText()
     // not with every "e" starred.
     DbConnection withE;
     DbConnection withOther;
-    QVERIFY(!openServer(withE, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"e"_s}));
-    QVERIFY(!openServer(withOther, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"zq"_s}));
+    QVERIFY(!openServer(withE, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"e"_s, u"prefer"_s}));
+    QVERIFY(!openServer(withOther, {driver, u"127.0.0.1"_s, u"1"_s, u"db_Supply"_s, u"sa"_s, u"zq"_s, u"prefer"_s}));
     QVERIFY(withE.errorText().contains(u'e'));
     QVERIFY(!withE.errorText().contains(u'*'));
     QCOMPARE(withE.errorText(), withOther.errorText());

@@ -41,7 +41,7 @@ class DebtTest : public QObject {
 private slots:
     void addIssuesNumbersPerDay();
     void addStoresEveryColumn();
-    void typedNumberKeepsCounter();
+    void typedNumberCountsTheProposal();
     void duplicateNumberRefused();
     void requiredFields_data();
     void requiredFields();
@@ -81,7 +81,9 @@ void DebtTest::addStoresEveryColumn()
         QCOMPARE(f.text(u"欠款"_s, id, c), value);
 }
 
-void DebtTest::typedNumberKeepsCounter()
+// A typed number is stored as typed; the proposal is counted all the same
+// (the counter is written after every account stored).
+void DebtTest::typedNumberCountsTheProposal()
 {
     test::BooksFixture f;
     const ProposedNumber proposed = proposeDebtAccountNumber(f.session.settings);
@@ -89,7 +91,7 @@ void DebtTest::typedNumberKeepsCounter()
     QCOMPARE(addDebtAccount(f.db(), f.session.settings, account(u"VIP-1"_s), proposed.number, &stored),
              DebtAddResult::Added);
     QCOMPARE(stored, u"VIP-1"_s);
-    QCOMPARE(proposeDebtAccountNumber(f.session.settings).number, proposed.number);
+    QCOMPARE(proposeDebtAccountNumber(f.session.settings).number, u"QK2012512"_s);
 }
 
 void DebtTest::duplicateNumberRefused()

@@ -47,7 +47,7 @@ class GoodsWindowTest : public QObject {
 private slots:
     void newGoodsStoresRowAndLogLine();
     void failedLogLineLeavesNoGoodsRow();
-    void unwritableSettingsStoreNothing();
+    void unwritableSettingsStillStoreTheGoods();
     void numberTakenMeanwhileIsIssuedAfresh();
     void validationOrder_data();
     void validationOrder();
@@ -187,7 +187,10 @@ void GoodsWindowTest::failedLogLineLeavesNoGoodsRow()
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_名称"_s)->text(), u"HP 1020"_s);
 }
 
-void GoodsWindowTest::unwritableSettingsStoreNothing()
+// The counter cannot be written (the lock file's place is taken): the goods
+// are stored all the same, and the clerk is told; the next save skips the
+// number stored.
+void GoodsWindowTest::unwritableSettingsStillStoreTheGoods()
 {
     test::InventoryFixture f;
     QFile ini(f.session.settings.filePath());
@@ -201,14 +204,18 @@ void GoodsWindowTest::unwritableSettingsStoreNothing()
     // A folder where the lock file must go: version.ini cannot be written.
     QVERIFY(QDir(f.session.runDirectory()).mkpath(u"version.ini.lock"_s));
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
-    QCOMPARE(rec.texts(), QStringList{Settings::writeFailureText()});
+    QCOMPARE(rec.texts(), (QStringList{u"货物添加成功！"_s, Settings::writeFailureText()}));
     QCOMPARE(rec.last().title, u"NO"_s);
-    QCOMPARE(f.count(u"库存"_s), 0);
-    QCOMPARE(f.count(u"进货日志"_s), 0);
-    QCOMPARE(stored.count(), 0);
+    QCOMPARE(f.count(u"库存"_s), 1);
+    QCOMPARE(f.count(u"进货日志"_s), 1);
+    QCOMPARE(stored.count(), 1);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), before);
-    QCOMPARE(child<QLineEdit>(&w, u"编辑框_名称"_s)->text(), u"HP 1020"_s);
+    ini.close();
+    QVERIFY(QDir(f.session.runDirectory()).rmdir(u"version.ini.lock"_s));
+    fillNew(w, u"HP 1022"_s, u"12.35"_s, u"5"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(f.db().scalar(u"select 单据 from 库存 order by ID desc"_s).toString(), u"LK2012515"_s);
 }
 
 void GoodsWindowTest::numberTakenMeanwhileIsIssuedAfresh()

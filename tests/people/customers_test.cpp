@@ -227,7 +227,7 @@ void CustomersTest::numberProposalAndCommit()
     QCOMPARE(p.number, u"KH20123152"_s);
     // Nothing is written before the row is stored.
     QCOMPARE(proposeCustomerNumber(s).number, u"KH20123152"_s);
-    commitCustomerNumber(s, p);
+    QVERIFY(commitNumber(s, DocumentKind::Customer, p));
     QCOMPARE(s.read(u"客户管理"_s, u"单据结尾"_s), u"2"_s);
     QCOMPARE(proposeCustomerNumber(s).number, u"KH20123153"_s);
     Clock::setFixed(QDateTime(QDate(2012, 3, 16), QTime(9, 0)));

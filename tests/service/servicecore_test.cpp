@@ -168,10 +168,7 @@ void ServiceCoreTest::employeeNumberNeverResets()
     f.session.settings.write(u"员工管理"_s, u"员工尾号"_s, u"5"_s);
     QCOMPARE(proposeEmployeeNumber(f.session.settings).number, u"YG201211036"_s);
     QCOMPARE(employeeDateText(Clock::today()), u"20121103"_s);
-    {
-        NumberIssue issue(f.session.settings, DocumentKind::Employee);
-        QVERIFY(issue.commit());
-    }
+    QVERIFY(commitNumber(f.session.settings, DocumentKind::Employee, proposeEmployeeNumber(f.session.settings)));
     QCOMPARE(f.setting(u"员工管理"_s, u"员工尾号"_s), u"6"_s);
     Clock::setFixed(QDateTime(QDate(2013, 1, 2), QTime(9, 0)));
     QCOMPARE(proposeEmployeeNumber(f.session.settings).number, u"YG201301027"_s);

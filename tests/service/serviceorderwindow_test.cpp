@@ -85,7 +85,7 @@ private slots:
     void newOrderStoresEveryControl();
     void emptyCustomerOrWorker_data();
     void emptyCustomerOrWorker();
-    void duplicateNumberCommitsNothing();
+    void storedNumberIsSkipped();
     void tooLongNoteIsRefused();
     void editKeepsWhatItDoesNotChange();
     void viewShowsAClosedOrder();
@@ -175,7 +175,9 @@ void ServiceOrderWindowTest::emptyCustomerOrWorker()
     QVERIFY(child<QPushButton>(&w, u"按钮_新增业务"_s)->isEnabled());
 }
 
-void ServiceOrderWindowTest::duplicateNumberCommitsNothing()
+// Another workstation stored the number this one counts next: the order
+// takes the next free one and the counter follows it.
+void ServiceOrderWindowTest::storedNumberIsSkipped()
 {
     test::ServiceFixture f;
     prepare(f);
@@ -186,10 +188,10 @@ void ServiceOrderWindowTest::duplicateNumberCommitsNothing()
     fillNewOrder(w);
     w.photoBox()->setPicture(test::pngBytes(Qt::red));
     click(&w, u"按钮_新增业务");
-    SHOPDESK_VERIFY_MESSAGE(rec, u"添加失败"_s, u"NO"_s, MsgIcon::None);
-    QCOMPARE(f.count(u"业务"_s), 1);
-    QCOMPARE(f.setting(u"业务管理"_s, u"业务尾号"_s), u"4"_s);
-    QVERIFY(child<QPushButton>(&w, u"按钮_新增业务"_s)->isEnabled());
+    SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(f.count(u"业务"_s), 2);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_业务编号"_s)->text(), u"YW2012516"_s);
+    QCOMPARE(f.setting(u"业务管理"_s, u"业务尾号"_s), u"6"_s);
 }
 
 void ServiceOrderWindowTest::tooLongNoteIsRefused()

@@ -55,9 +55,13 @@ QComboBox *roleBox(const QString &name, QWidget *parent)
     return box;
 }
 
-void showNeedAdministrator(QWidget *parent)
+// True (after the warning) when the result is a refusal of the rules on administrators.
+bool warnedAboutAdministrators(AccountResult result, QWidget *parent)
 {
-    Messages::warn(u"只有管理员才可以更改管理员账户或授予管理员角色！"_s, u"NO"_s, parent);
+    const QString text = administratorRuleText(result);
+    if (!text.isEmpty())
+        Messages::warn(text, u"NO"_s, parent);
+    return !text.isEmpty();
 }
 } // namespace
 
@@ -236,8 +240,9 @@ void AccountsWindow::addAccount()
 {
     const QString role = newRole_->currentText();
     const QString permissions = templatePermissions(listRoleTemplates(session_.db), role);
-    switch (shopdesk::addAccount(session_.db, session_.role, newName_->text(), newPassword_->text(), role,
-                                 permissions)) {
+    const AccountResult result = shopdesk::addAccount(session_.db, session_.role, newName_->text(),
+                                                      newPassword_->text(), role, permissions);
+    switch (result) {
     case AccountResult::Done:
         Messages::show(u"用户添加成功！"_s, yes, MsgIcon::None, this);
         fillAccounts();
@@ -254,7 +259,8 @@ void AccountsWindow::addAccount()
         newPassword_->setFocus();
         return;
     case AccountResult::NeedAdministrator:
-        showNeedAdministrator(this);
+    case AccountResult::LastAdministrator:
+        warnedAboutAdministrators(result, this);
         return;
     case AccountResult::NotFound:
     case AccountResult::Failed:
@@ -269,10 +275,8 @@ void AccountsWindow::changeAccount()
     const QString permissions = templatePermissions(listRoleTemplates(session_.db), role);
     const AccountResult result = shopdesk::changeAccount(session_.db, session_.role, selectedId(),
                                                          changePassword_->text(), role, permissions);
-    if (result == AccountResult::NeedAdministrator) {
-        showNeedAdministrator(this);
+    if (warnedAboutAdministrators(result, this))
         return;
-    }
     if (result != AccountResult::Done) {
         Messages::show(u"修改失败！"_s, no, MsgIcon::None, this);
         return;
@@ -286,10 +290,8 @@ void AccountsWindow::resetPassword()
 {
     const QString initial = initialPasswordSetting(session_.settings);
     const AccountResult result = shopdesk::resetPassword(session_.db, session_.role, selectedId(), initial);
-    if (result == AccountResult::NeedAdministrator) {
-        showNeedAdministrator(this);
+    if (warnedAboutAdministrators(result, this))
         return;
-    }
     if (result != AccountResult::Done) {
         Messages::show(u"密码初始失败！"_s, no, MsgIcon::None, this);
         return;
@@ -318,7 +320,10 @@ void AccountsWindow::deleteAccount()
     if (!Messages::askBeforeLoss(u"确定要删除用户【"_s + name + u"】吗？"_s, Messages::defaultTitle,
                                  MsgIcon::Warning, this))
         return;
-    if (shopdesk::deleteAccount(session_.db, id) != AccountResult::Done) {
+    const AccountResult result = shopdesk::deleteAccount(session_.db, id);
+    if (warnedAboutAdministrators(result, this))
+        return;
+    if (result != AccountResult::Done) {
         Messages::show(u"删除失败！"_s, u"ON"_s, MsgIcon::None, this);
         return;
     }

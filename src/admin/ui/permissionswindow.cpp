@@ -118,9 +118,15 @@ QString PermissionsWindow::tickedText() const
 void PermissionsWindow::store()
 {
     bool done = false;
-    if (chosen_ == Chosen::User)
-        done = setAccountPermissions(session_.db, chosenId_, tickedText());
-    else if (chosen_ == Chosen::Template)
+    if (chosen_ == Chosen::User) {
+        const AccountResult result = setAccountPermissions(session_.db, session_.role, chosenId_, tickedText());
+        const QString refusal = administratorRuleText(result);
+        if (!refusal.isEmpty()) {
+            Messages::warn(refusal, u"NO"_s, this);
+            return;
+        }
+        done = result == AccountResult::Done;
+    } else if (chosen_ == Chosen::Template)
         done = setTemplatePermissions(session_.db, chosenId_, tickedText());
     if (done)
         Messages::show(u"权限修改成功！"_s, u"OK"_s, MsgIcon::None, this);

@@ -190,7 +190,7 @@ void BusinessFiguresPage::review()
         review_->setEnabled(false);
         break;
     case ReviewResult::Failed:
-        Messages::error(u"日审失败！"_s, u"NO"_s, this);
+        Messages::error(session_.db.failureText(u"日审失败！"_s), u"NO"_s, this);
         break;
     }
 }

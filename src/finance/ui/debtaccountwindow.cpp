@@ -216,12 +216,8 @@ void DebtAccountWindow::store()
     }
     QString number;
     const DebtAddResult result = addDebtAccount(session_.db, session_.settings, a, proposed_.number, &number);
-    if (result == DebtAddResult::NotNumbered) {
-        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
-        return;
-    }
     if (result == DebtAddResult::Failed) {
-        Messages::show(QStringLiteral("增加失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("增加失败！")), no, MsgIcon::None, this);
         return;
     }
     number_->setText(number);

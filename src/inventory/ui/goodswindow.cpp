@@ -278,32 +278,17 @@ void GoodsWindow::storeNew()
     log.handler = session_.userName;
     log.amount = goodsAmount(g.purchasePrice, g.quantity);
 
-    bool numbered = false;
-    bool created = false;
-    {
-        // The shown proposal may have gone to another instance meanwhile: the
-        // number is issued afresh under version.ini's lock, which is let go
-        // before any message waits for the clerk.
-        NumberIssue issue(session_.settings, DocumentKind::Goods);
-        numbered = issue.held() && issue.commit();
-        if (numbered) {
-            g.number = number_->text() == proposed_.number ? issue.number().number : number_->text();
-            log.number = g.number;
-            created = createGoods(session_.db, g, log);
-            if (!created)
-                issue.withdraw();
-        }
-    }
-    if (!numbered) {
-        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
-        return;
-    }
-    if (!created) {
-        Messages::show(QStringLiteral("货物添加失败！，请确定是否名称与库存中重复，或者其他的问题！"), no,
-                       MsgIcon::None, this);
+    g.number = number_->text();
+    const NumberedSave numbering = createNumberedGoods(session_.db, session_.settings, g, log, proposed_.number);
+    if (!numbering.stored) {
+        Messages::show(session_.db.failureText(
+                           QStringLiteral("货物添加失败！，请确定是否名称与库存中重复，或者其他的问题！")),
+                       no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("货物添加成功！"), QStringLiteral("OK"), MsgIcon::None, this);
+    if (!numbering.counted)
+        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     proposeNumber();
     for (QLineEdit *e : {name_, model_, purchasePrice_, wholesalePrice_, retailPrice_, quantity_, description_})
         e->clear();

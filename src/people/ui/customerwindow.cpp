@@ -290,12 +290,14 @@ void CustomerWindow::storeNew()
 {
     Customer c = customerFromControls();
     c.added = dateText(Clock::today());
-    if (!addCustomer(session_.db, c)) {
-        Messages::show(failed, no, MsgIcon::None, this);
+    const NumberedSave numbering = addNumberedCustomer(session_.db, session_.settings, c, proposed_.number);
+    if (!numbering.stored) {
+        Messages::show(session_.db.failureText(failed), no, MsgIcon::None, this);
         return;
     }
-    commitCustomerNumber(session_.settings, proposed_);
     Messages::show(QStringLiteral("添加成功"), ok, MsgIcon::None, this);
+    if (!numbering.counted)
+        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     emit stored();
     accept();
 }

@@ -164,34 +164,16 @@ void EmployeeWindow::store()
 
 void EmployeeWindow::storeNew()
 {
-    Employee e = employeeFromControls();
-    bool numbered = false;
-    bool added = false;
-    bool counted = false;
-    {
-        // Issued afresh under version.ini's lock; the counter advances only
-        // once the row is stored.
-        NumberIssue issue(session_.settings, DocumentKind::Employee);
-        numbered = issue.held();
-        if (numbered) {
-            e.number = issue.number().number;
-            added = addEmployee(session_.db, e);
-            counted = added && issue.commit();
-        }
-    }
-    if (!numbered) {
-        Messages::show(Settings::writeFailureText(), on, MsgIcon::None, this);
+    const NumberedSave numbering = addNumberedEmployee(session_.db, session_.settings, employeeFromControls());
+    if (!numbering.stored) {
+        Messages::show(session_.db.failureText(QStringLiteral("新增员工失败！")), on, MsgIcon::None, this);
         return;
     }
-    if (!added) {
-        Messages::show(QStringLiteral("新增员工失败！"), on, MsgIcon::None, this);
-        return;
-    }
-    number_->setText(e.number);
+    number_->setText(numbering.number);
     // One employee per opening: a second click would add the same person again.
     save_->setEnabled(false);
     Messages::show(QStringLiteral("新增员工成功！"), QStringLiteral("OK"), MsgIcon::None, this);
-    if (!counted)
+    if (!numbering.counted)
         Messages::show(Settings::writeFailureText(), on, MsgIcon::None, this);
     emit stored();
 }

@@ -510,8 +510,8 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
     case SalesSaveStatus::Failed:
-        Messages::show(mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
-                                          : QStringLiteral("执行初步保存失败"),
+        Messages::show(session_.db.failureText(mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
+                                                                  : QStringLiteral("执行初步保存失败")),
                        no, MsgIcon::None, this);
         return;
     }
@@ -526,29 +526,9 @@ void SalesEntryWindow::saveNew()
         saveButton_->setEnabled(true);
         return;
     }
-    SalesSaveResult result;
-    bool numbered = false;
-    bool counted = false;
-    {
-        // The shown proposal may have gone to another instance on this run
-        // directory meanwhile: the number is issued afresh under version.ini's
-        // lock and counted only once the order is stored. The lock is let go
-        // before any message waits for the clerk.
-        NumberIssue issue(session_.settings, DocumentKind::SalesOrder);
-        numbered = issue.held();
-        if (numbered) {
-            if (h.number == proposed_.number)
-                h.number = issue.number().number;
-            result = saveNewSalesOrder(session_.db, h, lines_->lines());
-            counted = result.ok() && issue.commit();
-        }
-    }
-    if (!numbered) {
-        QApplication::restoreOverrideCursor();
-        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
-        saveButton_->setEnabled(true);
-        return;
-    }
+    NumberedSave numbering;
+    const SalesSaveResult result =
+        storeNewSalesOrder(session_.db, session_.settings, h, lines_->lines(), proposed_.number, &numbering);
     if (!result.ok()) {
         showSaveRefusal(result);
         saveButton_->setEnabled(true);
@@ -558,7 +538,7 @@ void SalesEntryWindow::saveNew()
     // number is only shown.
     proposeOrderNumber();
     emit stored();
-    if (!counted) {
+    if (!numbering.counted) {
         QApplication::restoreOverrideCursor();
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     }

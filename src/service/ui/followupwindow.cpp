@@ -277,32 +277,15 @@ void FollowUpWindow::saveFollowUp()
     f.opinion = opinion_->currentText();
     f.running = running_->text();
     f.advice = advice_->text();
-    FollowUpResult result;
-    bool numbered = false;
-    bool counted = false;
-    {
-        // The number is issued afresh under version.ini's lock (another
-        // instance may have taken the shown one) and counted only once the
-        // follow-up is stored; the lock goes before any message waits.
-        NumberIssue issue(session_.settings, DocumentKind::FollowUp);
-        numbered = issue.held();
-        if (numbered) {
-            f.number = issue.number().number;
-            result = shopdesk::saveFollowUp(session_.db, order_.id, f);
-            counted = result.ok() && issue.commit();
-        }
-    }
-    if (!numbered) {
-        showMessage(Settings::writeFailureText(), no, this);
-        return;
-    }
+    NumberedSave numbering;
+    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
     if (!result.ok()) {
         showFollowUpRefusal(result, this);
         return;
     }
-    visitNumber_->setText(f.number);
+    visitNumber_->setText(numbering.number);
     showMessage(QStringLiteral("添加成功"), ok, this);
-    if (!counted)
+    if (!numbering.counted)
         showMessage(Settings::writeFailureText(), no, this);
     emit stored();
     accept();
@@ -326,31 +309,17 @@ void FollowUpWindow::addComplaint()
     c.method = complaintMethod_->currentText();
     c.handling = handling_->currentText();
     c.result = result_->text();
-    FollowUpResult result;
-    bool numbered = false;
-    bool counted = false;
-    {
-        NumberIssue issue(session_.settings, DocumentKind::Complaint);
-        numbered = issue.held();
-        if (numbered) {
-            c.number = issue.number().number;
-            result = shopdesk::addComplaint(session_.db, c);
-            counted = result.ok() && issue.commit();
-        }
-    }
-    if (!numbered) {
-        showMessage(Settings::writeFailureText(), no, this);
-        return;
-    }
+    NumberedSave numbering;
+    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
     if (!result.ok()) {
         showMessage(result.status == FollowUpStatus::Invalid ? addFailed + QStringLiteral("\r\n") + result.error
                                                               : addFailed,
                     no, this);
         return;
     }
-    complaintNumber_->setText(c.number);
+    complaintNumber_->setText(numbering.number);
     showMessage(QStringLiteral("添加成功"), ok, this);
-    if (!counted)
+    if (!numbering.counted)
         showMessage(Settings::writeFailureText(), no, this);
     emit stored();
     accept();

@@ -442,35 +442,16 @@ void ServiceOrderWindow::storeNew()
         Messages::show(QStringLiteral("内容不能为空！"), no, MsgIcon::None, this);
         return;
     }
-    ServiceOrder o = orderFromControls();
-    bool numbered = false;
-    bool added = false;
-    bool counted = false;
-    {
-        // The proposal shown may have gone to another instance meanwhile: the
-        // number is issued afresh under version.ini's lock, and the counter
-        // advances only once the row is stored.
-        NumberIssue issue(session_.settings, DocumentKind::ServiceOrder);
-        numbered = issue.held();
-        if (numbered) {
-            o.number = issue.number().number;
-            added = addServiceOrder(session_.db, o);
-            counted = added && issue.commit();
-        }
-    }
-    if (!numbered) {
-        Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
+    const NumberedSave numbering = addNumberedServiceOrder(session_.db, session_.settings, orderFromControls());
+    if (!numbering.stored) {
+        Messages::show(session_.db.failureText(QStringLiteral("添加失败")), no, MsgIcon::None, this);
         return;
     }
-    if (!added) {
-        Messages::show(QStringLiteral("添加失败"), no, MsgIcon::None, this);
-        return;
-    }
-    number_->setText(o.number);
+    number_->setText(numbering.number);
     save_->setEnabled(false);
     print_->setEnabled(true);
     Messages::show(QStringLiteral("添加成功"), ok, MsgIcon::None, this);
-    if (!counted)
+    if (!numbering.counted)
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     emit stored();
 }
