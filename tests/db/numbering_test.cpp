@@ -38,6 +38,7 @@ private slots:
     void typedNumberCountsTheProposal();
     void failedStoreCountsNothing();
     void staleLockFileIsCleared();
+    void lockWaitSaysAnotherWorkstation();
     void issuedNumbersFollowEachOther();
     void twoInstancesIssueDistinctNumbers();
 };
@@ -285,6 +286,26 @@ void NumberingTest::staleLockFileIsCleared()
     QCOMPARE(s.read(u"销售管理"_s, u"销售尾号"_s), u"7"_s);
     QVERIFY(!QFile::exists(lock.fileName()));
     QVERIFY(Settings::writeFailureText().contains(u"磁盘已满"_s));
+}
+
+// Another workstation holds the kind's lock past the lock timeout: the save
+// fails, nothing is stored, and the window can say why.
+void NumberingTest::lockWaitSaysAnotherWorkstation()
+{
+    test::TestDatabase t;
+    Settings s(t.runDirectory());
+    QVERIFY(s.writeDefaultFile());
+    standOn(2012, 5, 1);
+    DbConnection other;
+    QVERIFY(t.openAnother(other));
+    Transaction holding(other, Tx::Write);
+    QVERIFY(holding.started());
+    QVERIFY(other.lockExclusively(numberTableOf(DocumentKind::DebtAccount)));
+    const NumberedSave saved = storeNext(t.db(), s, DocumentKind::DebtAccount);
+    QVERIFY(!saved.stored);
+    QVERIFY2(t.db().lastFailureWasLockWait(), qPrintable(t.db().errorText()));
+    QCOMPARE(t.db().failureText(u"增加失败！"_s), u"另一台工作站正在使用这些数据，请稍后再试！"_s);
+    QCOMPARE(s.read(u"欠款管理"_s, u"欠款结尾"_s), u"1"_s);
 }
 
 namespace {

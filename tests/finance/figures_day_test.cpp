@@ -4,6 +4,7 @@
 #include "finance/businessfigures.h"
 
 #include <QTest>
+#include <atomic>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -28,6 +29,7 @@ private slots:
     void reviewStoresTheDayOnce();
     void reviewRecomputesTheDay();
     void reviewRefusesAFutureDay();
+    void reviewOfOneDayFromTwoWorkstations();
     void storedColumnsSumReviewedDays();
     void storedColumnsWithoutReviewedDays();
     void yearCurvesByMonth();
@@ -133,6 +135,30 @@ void FiguresDayTest::reviewRefusesAFutureDay()
     QCOMPARE(reviewDay(f.db(), Clock::today().addDays(1), Clock::today()), ReviewResult::FutureDay);
     QCOMPARE(f.database.count(u"数据"_s), 0);
     QCOMPARE(reviewDay(f.db(), Clock::today(), Clock::today()), ReviewResult::Stored);
+}
+
+// Both workstations review the same day at once: one stores it, the other
+// is told it was reviewed already (never the unique index's failure).
+void FiguresDayTest::reviewOfOneDayFromTwoWorkstations()
+{
+    test::FiguresFixture f;
+    const QDate d = test::FiguresFixture::knownDay();
+    std::atomic<int> stored = 0;
+    std::atomic<int> already = 0;
+    test::RaceCounts counts;
+    QVERIFY(test::race(f.database, 2,
+                       [&](DbConnection &own, int) {
+                           switch (reviewDay(own, d, Clock::today())) {
+                           case ReviewResult::Stored: ++stored; return test::RaceOutcome::Done;
+                           case ReviewResult::AlreadyStored: ++already; return test::RaceOutcome::Refused;
+                           default: return test::RaceOutcome::Other;
+                           }
+                       },
+                       &counts));
+    QCOMPARE(counts.other, 0);
+    QCOMPARE(stored.load(), 1);
+    QCOMPARE(already.load(), 1);
+    QCOMPARE(f.database.count(u"数据"_s), 1);
 }
 
 void FiguresDayTest::storedColumnsSumReviewedDays()
