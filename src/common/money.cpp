@@ -269,7 +269,7 @@ QString lineTotalText(const QString &price, const QString &quantity)
     if (!p || !q)
         return {};
     const std::optional<Money> product = p->times(*q);
-    return product ? product->text() : QString();
+    return product ? product->rounded(2).text() : QString();
 }
 
 } // namespace shopdesk

@@ -120,8 +120,13 @@ private:
     qint64 units_ = 0;
 };
 
-// A document line's total as plain number text, price times quantity
-// exactly; empty when either is not a number or the product is too large.
+// A document line's total as plain number text: price times quantity,
+// rounded half up to the fen once, here, so that order totals, debts and
+// repayments add what the clerk sees; empty when either is not a number or
+// the product is too large.
 QString lineTotalText(const QString &price, const QString &quantity);
+// What a window says when a line's total, or a document's sum of lines, is
+// beyond any amount.
+inline const QString lineTotalTooLargeMessage = QStringLiteral("金额过大，无法插入！");
 
 } // namespace shopdesk

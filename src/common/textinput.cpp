@@ -1,5 +1,7 @@
 #include "common/textinput.h"
 
+#include "common/money.h"
+
 namespace shopdesk {
 
 namespace {
@@ -45,6 +47,13 @@ bool isNumberInput(QStringView text)
         }
     }
     return whole + fraction > 0 && whole <= 12 && fraction <= 10;
+}
+
+bool isQuantityInput(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const bool fewDecimals = point < 0 || text.size() - point - 1 <= 8;
+    return isNumberInput(text) && fewDecimals && Quantity::parse(text).has_value();
 }
 
 } // namespace shopdesk

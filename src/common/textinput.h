@@ -16,5 +16,9 @@ QString withoutControlCharacters(QStringView text);
 // digits before the point and 10 after, so every product of two such
 // numbers stays finite, in single precision too.
 bool isNumberInput(QStringView text);
+// A quantity as a clerk writes it: a number as above that the exact
+// quantity type holds whole (below 10^10, at most 8 decimals), so that what
+// is typed is what is stored and summed.
+bool isQuantityInput(QStringView text);
 
 } // namespace shopdesk

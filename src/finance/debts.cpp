@@ -6,7 +6,7 @@
 #include "db/recordset.h"
 #include "db/rowwrites.h"
 #include "db/sqlshapes.h"
-#include "finance/fieldlimits.h"
+#include "db/fieldlimits.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include "db/recordset.h"
 #include "db/rowwrites.h"
 #include "db/sqlshapes.h"
-#include "finance/fieldlimits.h"
+#include "db/fieldlimits.h"
 #include "people/customers.h"
 
 #include <algorithm>
@@ -160,6 +160,14 @@ bool deleteExpense(DbConnection &db, qint64 id)
     if (!tx.started() || !db.execute(Sql::deleteById(table, id)) || db.rowsAffected() != 1)
         return false;
     return tx.commit();
+}
+
+std::optional<QString> storedExpenseAmount(DbConnection &db, qint64 id)
+{
+    const QVariant amount = db.scalar(Sql::selectById(table, {QStringLiteral("金额")}, id));
+    if (!amount.isValid())
+        return std::nullopt;
+    return amount.toString();
 }
 
 QStringList expenseCategories(DbConnection &db)

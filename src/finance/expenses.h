@@ -85,6 +85,9 @@ QString expenseEntryProblem(const Expense &entry);
 bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId = nullptr);
 bool updateExpense(DbConnection &db, qint64 id, const Expense &entry);
 bool deleteExpense(DbConnection &db, qint64 id);
+// The amount text as stored in the row ("12.345", where the grid shows
+// "12.35"); nothing when the row is gone or could not be read.
+std::optional<QString> storedExpenseAmount(DbConnection &db, qint64 id);
 
 // The categories of 开支分类 in reverse table order, as the combos list them.
 QStringList expenseCategories(DbConnection &db);

@@ -4,7 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
-#include "finance/fieldlimits.h"
+#include "db/fieldlimits.h"
 
 #include <QTime>
 #include <tuple>
@@ -244,7 +244,9 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     if (total == owed)
         credit += creditChange(r.verdict);
 
-    const Money left = owed - amount;
+    // What the line shows (in fen) is what is owed: paying that closes the
+    // line, whatever finer digits an older row holds.
+    const Money left = amount == owed.rounded(2) ? Money() : owed - amount;
     result.outstanding = left.text();
     result.balance = (balance - amount).text();
     result.credit = QString::number(credit);

@@ -5,6 +5,8 @@
 #include "db/sqlshapes.h"
 
 #include <QList>
+#include <QtNumeric>
+#include <limits>
 #include <QSet>
 #include <utility>
 
@@ -21,11 +23,34 @@ StockChangeResult outcome(StockChangeStatus status, const QString &error = {}, c
 
 void merge(StockChange &into, const QString &article, qint64 scaled)
 {
-    into.taken = Quantity::fromScaled(into.taken.scaled() + scaled);
+    qint64 sum = 0;
+    // A sum past every quantity is refused where it is applied.
+    if (qAddOverflow(into.taken.scaled(), scaled, &sum))
+        sum = scaled < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    into.taken = Quantity::fromScaled(sum);
     if (into.article.isEmpty())
         into.article = article;
 }
 } // namespace
+
+std::optional<Quantity> stockAfter(const QString &stored, qint64 delta)
+{
+    const QString trimmed = stored.trimmed();
+    const std::optional<Quantity> old = trimmed.isEmpty() ? Quantity(0) : Quantity::parse(trimmed);
+    qint64 sum = 0;
+    if (!old || qAddOverflow(old->scaled(), delta, &sum))
+        return std::nullopt;
+    // In range when its own text reads back.
+    const Quantity after = Quantity::fromScaled(sum);
+    if (!Quantity::parse(after.text()))
+        return std::nullopt;
+    return after;
+}
+
+QString stockOutOfRangeText(const QString &article)
+{
+    return QStringLiteral("库存数量超出范围：%1，请检查该货物的库存数量！").arg(article);
+}
 
 void addStockChange(StockChangesByNumber &changes, const QString &goodsNumber, const QString &article, qint64 scaled)
 {
@@ -58,10 +83,14 @@ StockChangeResult applyToLockedRows(DbConnection &db, const QList<QVariantList> 
         const StockChange *change = changeOf(row);
         if (!change)
             continue;
-        const qint64 after = Quantity::read(row[2].toString()).scaled() - change->taken.scaled();
-        if (change->taken > Quantity(0) && after < 0)
+        const std::optional<Quantity> after = change->taken.scaled() == std::numeric_limits<qint64>::min()
+                                                  ? std::nullopt
+                                                  : stockAfter(row[2].toString(), -change->taken.scaled());
+        if (!after)
+            return outcome(StockChangeStatus::OutOfRange, {}, change->article);
+        if (change->taken > Quantity(0) && *after < Quantity(0))
             return outcome(StockChangeStatus::Short, {}, change->article);
-        updates.append({row[0].toLongLong(), Quantity::fromScaled(after).text()});
+        updates.append({row[0].toLongLong(), after->text()});
     }
     if (!updates.isEmpty() && !db.execute(Sql::updateColumnByIds(stockTable, quantityColumn, updates)))
         return outcome(StockChangeStatus::Failed, db.errorText());

@@ -8,6 +8,7 @@
 #include "common/money.h"
 
 #include <QMap>
+#include <optional>
 #include <QString>
 
 namespace shopdesk {
@@ -31,7 +32,9 @@ using StockChangesByRow = QMap<qint64, StockChange>;
 void addStockChange(StockChangesByNumber &changes, const QString &goodsNumber, const QString &article, qint64 scaled);
 void addStockChange(StockChangesByRow &changes, qint64 rowId, const QString &article, qint64 scaled);
 
-enum class StockChangeStatus { Done, Short, Failed };
+// OutOfRange: a stored quantity is no quantity in range (an old database
+// holds 100000000094), or the change would take it out of range.
+enum class StockChangeStatus { Done, Short, OutOfRange, Failed };
 
 struct StockChangeResult {
     StockChangeStatus status = StockChangeStatus::Failed;
@@ -39,6 +42,13 @@ struct StockChangeResult {
     QString error;   // why a statement failed
     bool ok() const { return status == StockChangeStatus::Done; }
 };
+
+// The stock after adding delta (scaled) to the stored quantity text (empty
+// is 0); nothing when the stored text is no quantity in range or the sum
+// leaves the range. Such stock is reported, never read as 0.
+std::optional<Quantity> stockAfter(const QString &stored, qint64 delta);
+// What a window says then.
+QString stockOutOfRangeText(const QString &article);
 
 // The row of each goods number (the first 库存 row bearing it), merged into
 // *rows. Numbers that no row bears are left out (the article was deleted

@@ -3,8 +3,8 @@
 #include "common/money.h"
 #include "common/numbertext.h"
 #include "db/dbconnection.h"
-#include "db/lockedupdate.h"
 #include "db/sqlshapes.h"
+#include "inventory/stockchanges.h"
 
 namespace shopdesk {
 
@@ -16,30 +16,39 @@ QString stockInAmount(const QString &price, const QString &quantity)
 
 qint64 currentStock(const QString &quantityText) { return wholeNumber(parseNumber(quantityText)); }
 
-bool bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity)
+StockInStatus bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity)
 {
+    const std::optional<Quantity> quantity = Quantity::parse(r.quantity.trimmed());
+    if (!quantity)
+        return StockInStatus::OutOfRange;
     // The outer write transaction holds the lock from the read of the stored
     // quantity to the log line, so a booking on another workstation cannot
     // slip in between, and a failed log line takes the addition back.
     Transaction tx(db, Tx::Write);
     if (!tx.started())
-        return false;
-    QString quantity;
-    if (!addToNumberColumn(db, QStringLiteral("库存"), QStringLiteral("数量"), r.goodsId, parseNumber(r.quantity),
-                           &quantity))
-        return false;
+        return StockInStatus::Failed;
+    StockChangesByRow change;
+    addStockChange(change, r.goodsId, QString(), -quantity->scaled());
+    switch (applyStockChanges(db, change).status) {
+    case StockChangeStatus::Done: break;
+    case StockChangeStatus::Short: return StockInStatus::Short;
+    case StockChangeStatus::OutOfRange: return StockInStatus::OutOfRange;
+    case StockChangeStatus::Failed: return StockInStatus::Failed;
+    }
     if (r.outOfStock
         && !db.execute(Sql::updateById(QStringLiteral("库存"),
                                        {{QStringLiteral("进价"), r.purchasePrice}, {QStringLiteral("货商"), r.supplierCode}},
                                        r.goodsId)))
-        return false;
+        return StockInStatus::Failed;
     if (!db.execute(Sql::insert(QStringLiteral("进货日志"), r.log.columnValues())))
-        return false;
-    if (!tx.commit())
-        return false;
+        return StockInStatus::Failed;
+    // Goods deleted meanwhile take no stock-in.
+    const QVariant stored = db.scalar(Sql::selectById(QStringLiteral("库存"), {QStringLiteral("数量")}, r.goodsId));
+    if (!stored.isValid() || !tx.commit())
+        return StockInStatus::Failed;
     if (newQuantity)
-        *newQuantity = quantity;
-    return true;
+        *newQuantity = stored.toString();
+    return StockInStatus::Booked;
 }
 
 } // namespace shopdesk

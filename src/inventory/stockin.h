@@ -25,9 +25,17 @@ QString stockInAmount(const QString &price, const QString &quantity);
 // The stock shown by the stock-in window: the quantity cut to a whole number.
 qint64 currentStock(const QString &quantityText);
 
-// Adds the typed quantity to the stored quantity (as a number, read under
-// the write lock) and writes the log line, in one transaction. The stored
-// quantity afterwards goes to *newQuantity.
-bool bookStockIn(DbConnection &db, const StockInRequest &request, QString *newQuantity = nullptr);
+enum class StockInStatus {
+    Booked,
+    Short,      // a negative quantity would take the stock below zero
+    OutOfRange, // the stored quantity or the sum is no quantity in range
+    Failed,     // a statement failed (db.errorText())
+};
+
+// Adds the typed quantity to the stored quantity (exactly, read under the
+// write lock) and writes the log line, in one transaction. The stored
+// quantity afterwards goes to *newQuantity. A quantity that is not one the
+// stock can hold is refused before anything is written.
+StockInStatus bookStockIn(DbConnection &db, const StockInRequest &request, QString *newQuantity = nullptr);
 
 } // namespace shopdesk

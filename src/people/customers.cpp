@@ -1,6 +1,7 @@
 #include "people/customers.h"
 
 #include "db/dbconnection.h"
+#include "db/fieldlimits.h"
 #include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -67,6 +68,16 @@ bool hasRequiredFields(const Customer &c)
             return false;
     }
     return true;
+}
+
+QString customerTextProblem(const Customer &c)
+{
+    for (const CustomerTextColumn &col : customerTextColumns()) {
+        const QString problem = tooLongProblem(customerTable, col.column, col.column, c.*col.field);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)

@@ -53,6 +53,9 @@ const QList<CustomerTextColumn> &customerTextColumns();
 
 // 姓名, 性别, 类型, 手机, 电话 and 地址 are all non-empty.
 bool hasRequiredFields(const Customer &customer);
+// "<column>不能超过N个字！" for the first text longer than its column holds;
+// empty when every text fits.
+QString customerTextProblem(const Customer &customer);
 inline const QString requiredFieldsMessage =
     QStringLiteral("姓名,性别,类型,手机,座机,住址 属于必须输入，内容不能为空！");
 

@@ -16,7 +16,6 @@ inline const QString pickerMessageTitle = QStringLiteral("ON");
 inline const QString noGoodsSelectedMessage = QStringLiteral("请选中需要出库的货物！！");
 inline const QString quantityTooSmallMessage = QStringLiteral("出库数量不得少于0");
 inline const QString stockShortMessage = QStringLiteral("该货物库存不够！");
-inline const QString lineTotalTooLargeMessage = QStringLiteral("金额过大，无法插入！");
 
 enum class PickOutcome {
     Placed,            // merged into a line or added at the top

@@ -39,6 +39,10 @@ QString invalidLine(const QList<SalesLine> &lines)
         if (!Money::parse(l.price) || !Money::parse(l.total))
             return QStringLiteral("单价或合计不正确：") + l.name;
     }
+    // A sum past every amount would be stored as a wrong total (and read
+    // back as 0 by settlement and the day's figures).
+    if (!Money::parse(salesOrderTotal(lines)))
+        return lineTotalTooLargeMessage;
     return {};
 }
 
@@ -58,6 +62,7 @@ SalesSaveResult applyChanges(DbConnection &db, const StockChanges &changes)
     switch (r.status) {
     case StockChangeStatus::Done: return result(SalesSaveStatus::Saved);
     case StockChangeStatus::Short: return result(SalesSaveStatus::ShortOfStock, {}, r.article);
+    case StockChangeStatus::OutOfRange: return result(SalesSaveStatus::Invalid, stockOutOfRangeText(r.article));
     case StockChangeStatus::Failed: break;
     }
     return result(SalesSaveStatus::Failed, r.error);

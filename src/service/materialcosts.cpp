@@ -32,20 +32,27 @@ QString invalidLine(const QList<MaterialCostLine> &lines)
         if (!Money::parse(l.price) || !Money::parse(l.total))
             return QStringLiteral("单价或合计不正确：") + l.name;
     }
+    Money sum;
+    for (const MaterialCostLine &l : lines)
+        sum += Money::read(l.total);
+    if (!Money::parse(sum.text()))
+        return lineTotalTooLargeMessage;
     return {};
 }
 
-// The first goods row of that name and model (a typed line's goods); 0 when
-// none. An empty model also matches goods whose 型号 was never written.
-bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *rowId)
+// The first goods row of that name and model (a typed line's goods) and
+// its 单据; 0 when none. An empty model also matches goods whose 型号 was
+// never written.
+bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *rowId, QString *goodsNumber)
 {
     const QString sql = line.model.isEmpty()
-                            ? QStringLiteral("select ID from 库存 where 名称=? and (型号=? or 型号 is null) order by ID")
-                            : QStringLiteral("select ID from 库存 where 名称=? and 型号=? order by ID");
+                            ? QStringLiteral("select ID,单据 from 库存 where 名称=? and (型号=? or 型号 is null) order by ID")
+                            : QStringLiteral("select ID,单据 from 库存 where 名称=? and 型号=? order by ID");
     RecordSet rs(db);
     if (!rs.openQuery(Statement(sql, {line.name, line.model})))
         return false;
     *rowId = rs.atEnd() ? 0 : rs.value(0).toLongLong();
+    *goodsNumber = rs.atEnd() ? QString() : rs.readText(1);
     return true;
 }
 } // namespace
@@ -89,14 +96,17 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
 
     StockChangesByNumber byNumber;
     StockChangesByRow byRow;
-    for (const MaterialCostLine &l : lines) {
+    // A typed line remembers the goods it took, so that deleting it at the
+    // settlement gives the pieces back.
+    QList<MaterialCostLine> stored = lines;
+    for (MaterialCostLine &l : stored) {
         const qint64 scaled = Quantity::read(l.quantity).scaled();
         if (!l.goodsNumber.isEmpty()) {
             addStockChange(byNumber, l.goodsNumber, l.name, scaled);
             continue;
         }
         qint64 rowId = 0;
-        if (!typedLineStockRow(db, l, &rowId))
+        if (!typedLineStockRow(db, l, &rowId, &l.goodsNumber))
             return outcome(MaterialCostStatus::Failed, db.errorText());
         if (rowId != 0)
             addStockChange(byRow, rowId, l.name, scaled);
@@ -107,11 +117,13 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
     const StockChangeResult stock = applyStockChanges(db, byRow);
     if (stock.status == StockChangeStatus::Short)
         return outcome(MaterialCostStatus::ShortOfStock, {}, stock.article);
+    if (stock.status == StockChangeStatus::OutOfRange)
+        return outcome(MaterialCostStatus::Invalid, stockOutOfRangeText(stock.article));
     if (!stock.ok())
         return outcome(MaterialCostStatus::Failed, stock.error);
 
     const QString today = dateText(Clock::today());
-    for (const MaterialCostLine &l : lines) {
+    for (const MaterialCostLine &l : stored) {
         const Statement insert = Sql::insert(costTable, {{QStringLiteral("业务编号"), number},
                                                          {QStringLiteral("客户"), customer},
                                                          {QStringLiteral("名称"), l.name},

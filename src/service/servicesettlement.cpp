@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "inventory/stockchanges.h"
 #include "service/serviceorders.h"
 
 #include <optional>
@@ -14,7 +15,6 @@ namespace {
 
 const QString orderTable = QStringLiteral("业务");
 const QString costTable = QStringLiteral("业务费用");
-const QString stockTable = QStringLiteral("库存");
 const QString customGoods = QStringLiteral("*");
 
 SettlementResult result(SettlementStatus status, const QString &error = {})
@@ -48,30 +48,17 @@ bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *ord
 }
 
 // Gives the quantity back to the first stock row of that goods number,
-// under its row lock.
+// under its row lock; goods deleted meanwhile take nothing back.
 bool giveBackStock(DbConnection &db, const QString &goodsNumber, const QString &quantity)
 {
-    if (goodsNumber.isEmpty() || goodsNumber == customGoods)
+    if (goodsNumber == customGoods)
         return true;
-    RecordSet found(db);
-    if (!found.openQuery(Sql::exactMatch(stockTable, QStringLiteral("单据"), goodsNumber, {QStringLiteral("ID")}))) {
-        db.setError(found.errorText());
-        return false;
-    }
-    if (found.atEnd())
-        return true; // the goods were deleted meanwhile
-    const qint64 id = found.value(0).toLongLong();
-    found.close();
-    RecordSet locked(db);
-    if (!locked.openQuery(db.dialect().lockingSelect(QStringLiteral("数量"), stockTable), {id})) {
-        db.setError(locked.errorText());
-        return false;
-    }
-    if (locked.atEnd())
-        return true;
-    const qint64 after = Quantity::read(locked.readText(0)).scaled() + Quantity::read(quantity).scaled();
-    locked.close();
-    return db.execute(Sql::updateById(stockTable, {{QStringLiteral("数量"), Quantity::fromScaled(after).text()}}, id));
+    StockChangesByNumber changes;
+    addStockChange(changes, goodsNumber, goodsNumber, -Quantity::read(quantity).scaled());
+    const StockChangeResult r = applyStockChanges(db, changes);
+    if (!r.ok())
+        db.setError(r.status == StockChangeStatus::OutOfRange ? stockOutOfRangeText(r.article) : r.error);
+    return r.ok();
 }
 
 } // namespace

@@ -41,6 +41,7 @@ private slots:
     void addSavesAndSumsExactly();
     void emptyFieldsRefused();
     void editShowsRowAndModifyStoresNumber();
+    void untouchedAmountKeepsItsStoredValue();
     void doubleClickWithoutRightDoesNothing();
     void deleteAsksAndReloads();
     void periodFollowsBusinessDay();
@@ -128,6 +129,30 @@ void ExpensePageTest::editShowsRowAndModifyStoresNumber()
     click(&page, u"按钮_日常开支修改"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改信息失败！"_s, u"NO"_s, MsgIcon::None);
     QCOMPARE(f.count(u"开支"_s), 1);
+}
+
+// The grid shows 12.345 as "12.35": a modify that leaves the amount alone
+// stores 12.345 again, a typed amount is stored as typed.
+void ExpensePageTest::untouchedAmountKeepsItsStoredValue()
+{
+    BooksFixture f;
+    MessageRecorder rec;
+    const qint64 id = f.addExpense(u"2012年4月30日"_s, u"邮费"_s, u"支出"_s, u"12.345"_s);
+    ExpensePage page(f.session);
+    page.activatePage();
+    choose(&page, u"组合框_开支显示"_s, u"全部"_s);
+    selectRow(page, 0);
+    QCOMPARE(child<QLineEdit>(&page, u"编辑框_支出金额"_s)->text(), u"12.35"_s);
+    child<QLineEdit>(&page, u"编辑框_开支名称"_s)->setText(u"快递费"_s);
+    click(&page, u"按钮_日常开支修改"_s);
+    QVERIFY(rec.entries.isEmpty());
+    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.345"_s);
+    QCOMPARE(f.text(u"开支"_s, id, u"名称"_s), u"快递费"_s);
+
+    selectRow(page, 0);
+    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.35"_s + u"0"_s);
+    click(&page, u"按钮_日常开支修改"_s);
+    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.35"_s);
 }
 
 void ExpensePageTest::doubleClickWithoutRightDoesNothing()

@@ -42,6 +42,7 @@ class RepayTest : public QObject {
     Q_OBJECT
 private slots:
     void partThenFull();
+    void olderLineWithFinerDigitsCloses();
     void recordStoresEveryColumn();
     void verdicts_data();
     void verdicts();
@@ -78,6 +79,22 @@ void RepayTest::partThenFull()
     // A paid line takes nothing more.
     QVERIFY(!bookRepayment(f.db(), payment(line, u"1"_s)).booked);
     QCOMPARE(f.count(u"回款记录"_s), 2);
+}
+
+// A line written before totals were in fen owes 4.975 and shows 4.98:
+// paying what it shows closes it, and the balance moves by what was paid.
+void RepayTest::olderLineWithFinerDigitsCloses()
+{
+    test::BooksFixture f;
+    const qint64 account = f.addAccount(u"QK1"_s, u"104.975"_s, u"0"_s);
+    const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"4.975"_s, u"4.975"_s);
+    const RepaymentResult r = bookRepayment(f.db(), payment(line, u"4.98"_s));
+    QVERIFY(r.booked);
+    QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"0"_s);
+    QCOMPARE(f.text(u"欠款详细"_s, line, u"状态"_s), u"已付"_s);
+    QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"99.995"_s);
+    QCOMPARE(f.text(u"回款记录"_s, f.db().scalar(u"select max(ID) from 回款记录"_s).toLongLong(), u"付款金额"_s),
+             u"4.98"_s);
 }
 
 void RepayTest::recordStoresEveryColumn()

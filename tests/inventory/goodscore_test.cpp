@@ -124,7 +124,7 @@ void GoodsCoreTest::readThenLockedUpdateAgainstAnotherStockIn()
                 errorOfB = own.errorText();
                 return;
             }
-            bookedByB = bookStockIn(own, stockIn(id, u"5"_s));
+            bookedByB = bookStockIn(own, stockIn(id, u"5"_s)) == StockInStatus::Booked;
             errorOfB = own.errorText();
         }));
         b->start();

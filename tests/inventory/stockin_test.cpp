@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "db/recordtablemodel.h"
 #include "inventory/inventorylist.h"
+#include "inventory/stockchanges.h"
 #include "inventory/stockin.h"
 #include "inventory/stocklog.h"
 #include "inventory/ui/stockinwindow.h"
@@ -76,6 +77,8 @@ private slots:
     void datePickerStaysInside();
     void numbersRefused_data();
     void numbersRefused();
+    void stockOutOfRangeIsReported_data();
+    void stockOutOfRangeIsReported();
     void logPrintsToPdf();
 };
 
@@ -87,7 +90,7 @@ void StockInTest::booking_data()
     QTest::newRow("3 + 5") << u"3"_s << u"5"_s << u"8"_s;
     QTest::newRow("2.5 + 1") << u"2.5"_s << u"1"_s << u"3.5"_s;
     QTest::newRow("negative") << u"3"_s << u"-2"_s << u"1"_s;
-    QTest::newRow("text stock") << u"abc"_s << u"2"_s << u"2"_s;
+    QTest::newRow("tiny addition kept") << u"9999999999"_s << u"0.00000001"_s << u"9999999999.00000001"_s;
 }
 
 void StockInTest::booking()
@@ -391,6 +394,9 @@ void StockInTest::numbersRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("五台") << u"3"_s << u"编辑框1"_s << u"五台"_s << u"入库数量必须是数字！"_s;
     QTest::newRow("1e308") << u"3"_s << u"编辑框1"_s << u"1e308"_s << u"入库数量必须是数字！"_s;
+    // One range for every quantity: what the stock cannot hold is never typed in.
+    QTest::newRow("11 digits") << u"3"_s << u"编辑框1"_s << u"99999999999"_s << u"入库数量必须是数字！"_s;
+    QTest::newRow("9 decimals") << u"3"_s << u"编辑框1"_s << u"0.000000001"_s << u"入库数量必须是数字！"_s;
     QTest::newRow("price out of stock") << u"0"_s << u"编辑框_进货价格"_s << u"十元"_s << u"进货价格必须是数字！"_s;
 }
 
@@ -415,6 +421,35 @@ void StockInTest::numbersRefused()
     QCOMPARE(rec.last().icon, MsgIcon::None);
     QCOMPARE(w->focusWidget(), box);
     QCOMPARE(f.goodsText(id, u"数量"_s), stock);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
+    QCOMPARE(booked.count(), 0);
+    delete w;
+}
+
+void StockInTest::stockOutOfRangeIsReported_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("text stock") << u"abc"_s << u"2"_s;
+    QTest::newRow("older database's stock") << u"100000000094"_s << u"1"_s;
+    QTest::newRow("sum past the range") << u"9999999999"_s << u"1"_s;
+}
+
+// A stored quantity that is no quantity in range, or a sum that leaves the
+// range, is reported and nothing is written: never read or written as 0.
+void StockInTest::stockOutOfRangeIsReported()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, added);
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, stored, u"12"_s);
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, id));
+    QSignalSpy booked(w, &StockInWindow::booked);
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(added);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, stockOutOfRangeText(u"甲"_s), u"NO"_s, MsgIcon::None);
+    QCOMPARE(f.goodsText(id, u"数量"_s), stored);
     QCOMPARE(f.count(u"进货日志"_s), 0);
     QCOMPARE(booked.count(), 0);
     delete w;

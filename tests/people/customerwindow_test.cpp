@@ -110,6 +110,8 @@ private slots:
     void addRequiredFields();
     void failedSavesSayNo_data();
     void failedSavesSayNo();
+    void oddTextIsCleanedOrRefused_data();
+    void oddTextIsCleanedOrRefused();
     void editShowsAndStores();
     void storedValueOutsideTheEntriesStays();
     void viewIsReadOnly();
@@ -215,6 +217,38 @@ void CustomerWindowTest::failedSavesSayNo()
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加失败"_s, u"NO"_s, MsgIcon::None);
     QVERIFY(w.isVisible());
     QCOMPARE(f.session.settings.read(u"客户管理"_s, u"单据结尾"_s), u"1"_s);
+}
+
+void CustomerWindowTest::oddTextIsCleanedOrRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tab and line breaks") << u"a\tb\rc\nd"_s << u"abcd"_s << u"添加成功"_s;
+    QTest::newRow("NUL") << QString::fromUtf16(u"nu\0ll", 5) << u"null"_s << u"添加成功"_s;
+    QTest::newRow("quotes and wildcards") << u"O'Neil \"%_"_s << u"O'Neil \"%_"_s << u"添加成功"_s;
+    QTest::newRow("300 characters") << QString(300, u'张') << QString() << u"姓名不能超过50个字！"_s;
+}
+
+// As in every other window: control characters are dropped, a text longer
+// than its column is refused with the field named.
+void CustomerWindowTest::oddTextIsCleanedOrRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    test::PeopleFixture f;
+    MessageRecorder rec;
+    CustomerWindow w(f.session, CustomerWindow::AddMode);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    fillAll(w, name);
+    child<QPushButton>(&w, u"按钮1_新增"_s)->click();
+    QCOMPARE(rec.last().text, message);
+    if (stored.isEmpty()) {
+        QCOMPARE(f.count(u"客户"_s), 0);
+        return;
+    }
+    QCOMPARE(f.db().scalar(u"select 姓名 from 客户"_s).toString(), stored);
 }
 
 void CustomerWindowTest::editShowsAndStores()

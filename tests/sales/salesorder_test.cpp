@@ -1,6 +1,7 @@
 #include "salesorder_fixture.h"
 #include "testregistry.h"
 
+#include "common/money.h"
 #include "sales/salesorder.h"
 
 
@@ -40,6 +41,9 @@ private slots:
     void badQuantitiesAreRefused_data();
     void badQuantitiesAreRefused();
     void moneyIsExact();
+    void lineTotalsAreInFen_data();
+    void lineTotalsAreInFen();
+    void totalPastEveryAmountIsRefused();
     void codeOrNameKeepsUnknownNames();
     void linesOfOneOrderOnly();
     void editAppliesEverythingOnSave();
@@ -164,6 +168,40 @@ void SalesOrderTest::moneyIsExact()
     QCOMPARE(salesOrderTotal({}), u"0"_s);
     test::SalesOrderFixture f; // stands on 1 May 2012
     QCOMPARE(salesOrderDate(), u"20120501"_s);
+}
+
+void SalesOrderTest::lineTotalsAreInFen_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("half a fen up") << u"1.99"_s << u"2.5"_s << u"4.98"_s;
+    QTest::newRow("below half") << u"0.333"_s << u"1"_s << u"0.33"_s;
+    QTest::newRow("fraction of a piece") << u"10"_s << u"0.3333"_s << u"3.33"_s;
+    QTest::newRow("exact") << u"12.7"_s << u"3"_s << u"38.1"_s;
+}
+
+// What the clerk sees is what is owed: a line's total is in fen.
+void SalesOrderTest::lineTotalsAreInFen()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, total);
+    QCOMPARE(salesLineTotal(price, quantity), total);
+}
+
+// Two custom lines whose sum is beyond any amount: refused with the
+// line-total message, nothing stored (no total stored that reads back as 0).
+void SalesOrderTest::totalPastEveryAmountIsRefused()
+{
+    test::SalesOrderFixture f;
+    const SalesLine big = saleLine(u"*"_s, u"安装"_s, u"1"_s, u"60000000000000"_s);
+    QCOMPARE(big.total, u"60000000000000"_s);
+    const SalesSaveResult r = saveNewSalesOrder(f.db(), header(), {big, big});
+    QCOMPARE(r.status, SalesSaveStatus::Invalid);
+    QCOMPARE(r.error, lineTotalTooLargeMessage);
+    QCOMPARE(f.count(u"销售"_s), 0);
+    QCOMPARE(f.count(u"销售详细"_s), 0);
 }
 
 void SalesOrderTest::codeOrNameKeepsUnknownNames()

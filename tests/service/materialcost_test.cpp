@@ -3,6 +3,7 @@
 
 #include "db/recordset.h"
 #include "service/materialcosts.h"
+#include "service/servicesettlement.h"
 
 #include <QTest>
 
@@ -67,6 +68,8 @@ private slots:
     void totals_data();
     void totals();
     void savesEveryColumnAndTakesStock();
+    void deletedTypedLineGivesStockBack_data();
+    void deletedTypedLineGivesStockBack();
     void shortLineStoresNothing_data();
     void shortLineStoresNothing();
     void closedOrderStoresNothing_data();
@@ -113,9 +116,10 @@ void MaterialCostTest::savesEveryColumnAndTakesStock()
     const QString today = u"2012年5月1日"_s;
     const QList<QStringList> expected{
         {u"YW2012511"_s, u"KH1"_s, u"屏幕"_s, u"L-19"_s, u"3"_s, u"12.5"_s, u"37.5"_s, today, u"SP1"_s},
-        {u"YW2012511"_s, u"KH1"_s, u"风扇"_s, u"F1"_s, u"2"_s, u"8"_s, u"16"_s, today, u""_s},
+        // A typed line remembers the goods it took stock from.
+        {u"YW2012511"_s, u"KH1"_s, u"风扇"_s, u"F1"_s, u"2"_s, u"8"_s, u"16"_s, today, u"SP2"_s},
         {u"YW2012511"_s, u"KH1"_s, u"上门费"_s, u""_s, u"1"_s, u"30"_s, u"30"_s, today, u""_s},
-        {u"YW2012511"_s, u"KH1"_s, u"电源线"_s, u""_s, u"1.5"_s, u"4"_s, u"6"_s, today, u""_s},
+        {u"YW2012511"_s, u"KH1"_s, u"电源线"_s, u""_s, u"1.5"_s, u"4"_s, u"6"_s, today, u"SP3"_s},
         {u"YW2012511"_s, u"KH1"_s, u"旧件"_s, u"J"_s, u"1"_s, u"2"_s, u"2"_s, today, u"SP-GONE"_s},
     };
     QCOMPARE(rowsOf(s.f.db(), u"业务费用"_s, costColumns), expected);
@@ -126,6 +130,31 @@ void MaterialCostTest::savesEveryColumnAndTakesStock()
     QVERIFY(saveMaterialCosts(s.f.db(), s.order, {line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"7"_s, u"1"_s)}).ok());
     QCOMPARE(s.f.count(u"业务费用"_s), 6);
     QCOMPARE(stockOf(s.f, s.screen), u"0"_s);
+}
+
+void MaterialCostTest::deletedTypedLineGivesStockBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("stockAfterSave");
+    QTest::newRow("typed goods kept in stock") << u"风扇"_s << u"F1"_s << u"3"_s;
+    QTest::newRow("typed, not kept in stock") << u"上门费"_s << u""_s << u"5"_s;
+}
+
+// Saved in the material-cost window, deleted at the settlement: the stock
+// is what it was before (a typed line that took no stock gives none back).
+void MaterialCostTest::deletedTypedLineGivesStockBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, model);
+    QFETCH(QString, stockAfterSave);
+    Shop s;
+    QVERIFY(saveMaterialCosts(s.f.db(), s.order, {line(u""_s, name, model, u"2"_s, u"100"_s)}).ok());
+    QCOMPARE(stockOf(s.f, s.fan), stockAfterSave);
+    const qint64 lineId = s.f.db().scalar(u"select max(ID) from 业务费用"_s).toLongLong();
+    QCOMPARE(deleteServiceCostLine(s.f.db(), s.order, lineId), CostLineDeleteStatus::Deleted);
+    QCOMPARE(stockOf(s.f, s.fan), u"5"_s);
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
 }
 
 void MaterialCostTest::shortLineStoresNothing_data()

@@ -350,7 +350,9 @@ void ExpensePage::editSelected()
     const int category = category_->findText(model_->text(row, ExpenseCategoryColumn));
     if (category >= 0)
         category_->setCurrentIndex(category);
-    amount_->setText(model_->text(row, ExpenseAmountColumn));
+    editedAmountShown_ = model_->text(row, ExpenseAmountColumn);
+    editedAmountStored_ = storedExpenseAmount(session_.db, editedId_).value_or(QString());
+    amount_->setText(editedAmountShown_);
     note_->setPlainText(model_->text(row, ExpenseNoteColumn));
 }
 
@@ -360,7 +362,9 @@ void ExpensePage::modify()
         Messages::show(QStringLiteral("请选择需要修改的数据！"), hint, MsgIcon::None, this);
         return;
     }
-    const Expense e = entryOf(date_, kind_, category_, name_, amount_, note_);
+    Expense e = entryOf(date_, kind_, category_, name_, amount_, note_);
+    if (amount_->text() == editedAmountShown_ && !editedAmountStored_.isEmpty())
+        e.amount = editedAmountStored_;
     const QString problem = expenseEntryProblem(e);
     if (!problem.isEmpty()) {
         // The fields stay open so the clerk can put the entry right.

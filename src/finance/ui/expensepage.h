@@ -75,6 +75,10 @@ private:
     QLabel *spent_ = nullptr;
     QLabel *earned_ = nullptr;
     qint64 editedId_ = 0;
+    // The edited row's amount as the grid showed it and as it is stored: an
+    // amount left as shown keeps the stored value (finer digits included).
+    QString editedAmountShown_;
+    QString editedAmountStored_;
     Statement shown_; // what the grid lists now
 };
 

@@ -240,7 +240,8 @@ bool GoodsWindow::numbersValid()
     for (const auto &n : numbers) {
         if (n.optional && (n.field->text().isEmpty() || n.field->isReadOnly()))
             continue;
-        if (!isNumberInput(n.field->text())) {
+        const bool valid = n.field == quantity_ ? isQuantityInput(n.field->text()) : isNumberInput(n.field->text());
+        if (!valid) {
             Messages::show(QString::fromUtf16(n.message), no, MsgIcon::None, this);
             n.field->setFocus();
             n.field->selectAll();

@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
+#include "inventory/stockchanges.h"
 #include "inventory/stockin.h"
 #include "users/session.h"
 
@@ -144,7 +145,8 @@ bool StockInWindow::numbersValid()
         const char16_t *message;
     } numbers[] = {{quantity_, u"入库数量必须是数字！"}, {price_, u"进货价格必须是数字！"}};
     for (const auto &n : numbers) {
-        if (n.field->isReadOnly() || isNumberInput(n.field->text()))
+        const bool valid = n.field == quantity_ ? isQuantityInput(n.field->text()) : isNumberInput(n.field->text());
+        if (n.field->isReadOnly() || valid)
             continue;
         Messages::show(QString::fromUtf16(n.message), QStringLiteral("NO"), MsgIcon::None, this);
         n.field->setFocus();
@@ -182,8 +184,21 @@ void StockInWindow::book()
     r.log.supplier = supplier_->currentText();
     r.log.handler = handler_->text();
     r.log.amount = amount_->text();
-    if (!bookStockIn(session_.db, r)) {
-        Messages::show(QStringLiteral("入库失败！"), no, MsgIcon::None, this);
+    if (r.log.amount.isEmpty()) {
+        // Price × quantity beyond any amount would be logged as nothing.
+        Messages::show(QStringLiteral("应付金额过大，入库失败！"), no, MsgIcon::None, this);
+        return;
+    }
+    switch (bookStockIn(session_.db, r)) {
+    case StockInStatus::Booked: break;
+    case StockInStatus::Short:
+        Messages::show(QStringLiteral("库存不够，入库失败！"), no, MsgIcon::None, this);
+        return;
+    case StockInStatus::OutOfRange:
+        Messages::show(stockOutOfRangeText(goods_.name), no, MsgIcon::None, this);
+        return;
+    case StockInStatus::Failed:
+        Messages::show(session_.db.failureText(QStringLiteral("入库失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("入库成功！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -4,7 +4,9 @@
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/pinyin.h"
+#include "common/textinput.h"
 #include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "users/session.h"
 
@@ -58,6 +60,7 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     setObjectName(QStringLiteral("客户信息"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
+    dropControlCharactersInWindow(this);
 
     proposed_ = proposeCustomerNumber(session_.settings);
     number_->setText(proposed_.number);
@@ -268,6 +271,10 @@ Customer CustomerWindow::customerFromControls() const
     c.hometown = hometown_->text();
     c.address = address_->text();
     c.note = note_->text();
+    // As in every other window, a paste does not bring tabs, line breaks or
+    // NULs into a one-line field.
+    for (const CustomerTextColumn &col : customerTextColumns())
+        c.*col.field = withoutControlCharacters(c.*col.field);
     c.photo = photo_->picture();
     return c;
 }
@@ -276,8 +283,13 @@ void CustomerWindow::store()
 {
     if (mode_ == ViewMode)
         return;
-    if (!hasRequiredFields(customerFromControls())) {
+    const Customer c = customerFromControls();
+    if (!hasRequiredFields(c)) {
         Messages::show(requiredFieldsMessage, no, MsgIcon::None, this);
+        return;
+    }
+    if (const QString problem = customerTextProblem(c); !problem.isEmpty()) {
+        Messages::show(problem, no, MsgIcon::None, this);
         return;
     }
     if (mode_ == AddMode)

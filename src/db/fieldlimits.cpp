@@ -1,4 +1,4 @@
-#include "finance/fieldlimits.h"
+#include "db/fieldlimits.h"
 
 #include "db/schema.h"
 

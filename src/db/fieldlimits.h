@@ -1,7 +1,7 @@
 #pragma once
-// How many characters a text column of the book-keeping tables holds, and
-// the message for a text that is longer, so that a long entry is refused
-// with a clear word instead of a failed write.
+// How many characters a text column holds, and the message for a text that
+// is longer, so that a long entry is refused with a clear word instead of a
+// failed write.
 #include <QString>
 
 namespace shopdesk {
