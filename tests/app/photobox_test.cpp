@@ -58,6 +58,8 @@ private slots:
     void fileLoad();
     void fileLoadLeavesPictureOnCancel_data();
     void fileLoadLeavesPictureOnCancel();
+    void onlyPicturesAreStored_data();
+    void onlyPicturesAreStored();
     void ownNames();
 };
 
@@ -126,11 +128,12 @@ void PhotoBoxTest::fileLoad()
     QCOMPARE(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
     QVERIFY(rec.entries.isEmpty());
 
-    // A file that is no picture: its bytes are kept, the box shows nothing.
+    // A file that is no picture is refused; the picture stays.
     rec.fileNames << writeFile(dir, u"说明.png"_s, "not a picture");
     box.uploadButton()->click();
-    QCOMPARE(box.picture(), QByteArray("not a picture"));
-    QVERIFY(box.pictureLabel()->pixmap().isNull());
+    SHOPDESK_VERIFY_MESSAGE(rec, u"图片文件无效，请选择其他图片！"_s, u"NO"_s, MsgIcon::Warning);
+    QCOMPARE(box.picture(), bytes);
+    QVERIFY(!box.pictureLabel()->pixmap().isNull());
 
     // Set and cleared by the window.
     box.setPicture(bytes);
@@ -164,7 +167,88 @@ void PhotoBoxTest::fileLoadLeavesPictureOnCancel()
     QCOMPARE(box.picture(), bytes);
     QVERIFY(!box.pictureLabel()->pixmap().isNull());
     QVERIFY(changed.isEmpty());
+    if (cancelled)
+        QVERIFY(rec.entries.isEmpty());
+    else
+        SHOPDESK_VERIFY_MESSAGE(rec, u"图片文件无法打开！"_s, u"NO"_s, MsgIcon::Warning);
+}
+
+namespace {
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header declares that size (with a valid checksum) over the
+// pixel data of a small picture.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray png = test::pngBytes(Qt::green);
+    const auto put = [&png](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, crc32(png.mid(12, 17)));
+    return png;
+}
+
+QByteArray largePng()
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 255, (y * 13) & 255, (x * y) & 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+void PhotoBoxTest::onlyPicturesAreStored_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("text renamed .jpg") << QByteArray("这不是图片") << false;
+    QTest::newRow("truncated PNG") << test::pngBytes(Qt::red).left(60) << false;
+    QTest::newRow("PNG declaring 60000x60000") << pngDeclaring(60000, 60000) << false;
+    QTest::newRow("small PNG kept as it is") << test::pngBytes(Qt::red) << true;
+    QTest::newRow("large PNG scaled down") << largePng() << true;
+}
+
+// Goods, customers and service orders take their pictures through this box:
+// only what decodes is stored, and never larger than the bound.
+void PhotoBoxTest::onlyPicturesAreStored()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stored);
+    CameraCheck none(false);
+    test::TempRunDir dir;
+    MessageRecorder rec;
+    PhotoBox box;
+    rec.fileNames << writeFile(dir, u"图片.jpg"_s, bytes);
+    box.uploadButton()->click();
+    if (!stored) {
+        SHOPDESK_VERIFY_MESSAGE(rec, u"图片文件无效，请选择其他图片！"_s, u"NO"_s, MsgIcon::Warning);
+        QVERIFY(box.picture().isEmpty());
+        return;
+    }
     QVERIFY(rec.entries.isEmpty());
+    const QImage image = QImage::fromData(box.picture());
+    QVERIFY(!image.isNull());
+    QVERIFY(qMax(image.width(), image.height()) <= 1600);
+    QVERIFY(box.picture().size() <= 1024 * 1024);
+    if (bytes.size() <= 1024 * 1024 && qMax(QImage::fromData(bytes).width(), QImage::fromData(bytes).height()) <= 1600)
+        QCOMPARE(box.picture(), bytes);
 }
 
 void PhotoBoxTest::ownNames()

@@ -1,6 +1,7 @@
 #include "common/ui/photobox.h"
 
 #include "common/messages.h"
+#include "common/picturefile.h"
 #include "common/ui/formkit.h"
 
 #include <QBuffer>
@@ -109,10 +110,14 @@ void PhotoBox::uploadPicture()
     const QString path = Messages::openFileName(QString(), QString(), setup_.fileFilter, this);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString problem;
+    const std::optional<QByteArray> picture = pictureFileToStore(path, &problem);
+    if (!picture) {
+        // The picture stays as it was.
+        Messages::show(problem, QStringLiteral("NO"), MsgIcon::Warning, this);
         return;
-    setPicture(file.readAll());
+    }
+    setPicture(*picture);
 }
 
 void PhotoBox::toggleCamera()
@@ -190,7 +195,7 @@ void PhotoBox::takePicture()
     buffer.open(QIODevice::WriteOnly);
     frame.scaled(pictureLabel_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
         .save(&buffer, "BMP");
-    setPicture(bytes);
+    setPicture(pictureToStore(bytes).value_or(QByteArray()));
 }
 
 #else

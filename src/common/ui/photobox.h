@@ -42,7 +42,8 @@ public:
     explicit PhotoBox(QWidget *parent = nullptr, const PhotoBoxSetup &setup = {});
     ~PhotoBox() override;
 
-    // The picture's bytes as stored: a file's bytes as read, or a shot as BMP.
+    // The picture's bytes as stored: a file's bytes as read (re-encoded when
+    // large), or a shot as BMP.
     QByteArray picture() const { return picture_; }
     // Shows the bytes (an empty box when they are no picture) and keeps them.
     void setPicture(const QByteArray &bytes);
@@ -59,8 +60,9 @@ public:
     // an empty function restores the default.
     static void setCameraCheck(std::function<bool()> check);
 
-    // 上传: the open-file dialog; the chosen file's bytes become the picture.
-    // A cancelled dialog or an unreadable file leaves the picture as it was.
+    // 上传: the open-file dialog; the chosen file becomes the picture, scaled
+    // down past the stored bound. A cancelled dialog leaves the picture as it
+    // was; so does a file that cannot be read or is no picture, with a message.
     void uploadPicture();
     // 摄像头 / 关摄像: starts or stops the preview inside the picture box.
     void toggleCamera();
