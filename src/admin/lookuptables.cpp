@@ -70,6 +70,9 @@ const QList<LookupPage> &lookupPages()
             generic(2, u"信    仰"_s, u"信仰"_s, u"信仰"_s, u"备注"_s, u"信仰分类"_s, wide, u"信仰"_s),
             generic(2, u"性格"_s, u"性格"_s, u"性格"_s, u"备注"_s, u"性格分类"_s,
                     threeColumns(u"职位名称"_s, 130, u"备注"_s, 120), u"性格"_s),
+            // Customer types choose the picker's price; the table has no note.
+            generic(2, u"客户类型"_s, u"客户类型"_s, u"类型名称"_s, QString(), u"客户类型分类"_s,
+                    {{u"编号"_s, 40}, {u"类型名称"_s, 130}}, u"客户类型"_s),
         };
         return out;
     }();
@@ -89,6 +92,8 @@ QStringList listedLookupColumns(const LookupPage &page)
 {
     if (page.table == supplierTable)
         return {u"ID"_s, page.nameColumn, u"数值"_s, u"备注"_s};
+    if (page.noteColumn.isEmpty())
+        return {u"ID"_s, page.nameColumn};
     return {u"ID"_s, page.nameColumn, page.noteColumn};
 }
 
@@ -105,16 +110,25 @@ int lookupTextLimit(const QString &table, const QString &column)
 
 QString emptyNameMessage(const LookupPage &page) { return page.table + u"名称不能为空！"_s; }
 
+namespace {
+ColumnValues lookupValues(const LookupPage &page, const QString &name, const QString &note)
+{
+    if (page.noteColumn.isEmpty())
+        return {{page.nameColumn, name}};
+    return {{page.nameColumn, name}, {page.noteColumn, note}};
+}
+} // namespace
+
 bool addLookupRow(DbConnection &db, const LookupPage &page, const QString &name, const QString &note)
 {
-    const Statement insert = Sql::insert(page.table, {{page.nameColumn, name}, {page.noteColumn, note}});
+    const Statement insert = Sql::insert(page.table, lookupValues(page, name, note));
     Transaction tx(db, Tx::Write);
     return tx.started() && db.execute(insert) && tx.commit();
 }
 
 bool changeLookupRow(DbConnection &db, const LookupPage &page, qint64 id, const QString &name, const QString &note)
 {
-    const Statement update = Sql::updateById(page.table, {{page.nameColumn, name}, {page.noteColumn, note}}, id);
+    const Statement update = Sql::updateById(page.table, lookupValues(page, name, note), id);
     Transaction tx(db, Tx::Write);
     return tx.started() && rowExists(db, page.table, id) && db.execute(update) && tx.commit();
 }

@@ -69,7 +69,7 @@ QString chineseCapitalAmount(const Money &amount)
     const int fen = int(cents % 10);
 
     if (cents == 0)
-        return QStringLiteral("零元整");
+        return QStringLiteral("零");
 
     QString text = signedCents < 0 ? QStringLiteral("负") : QString();
     if (yuan > 0)

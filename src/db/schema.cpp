@@ -5,6 +5,7 @@
 #include "db/categoryrecords.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace shopdesk {
 
@@ -191,6 +192,32 @@ QList<SeedRows> seedRows()
                 {u"名称"_s, u"时间"_s, u"备注"_s},
                 {row(4, {S(u"方士大夫似的"), QDateTime(QDate(2012, 7, 7), QTime(22, 1, 1)), S(u"方士大夫似的")})}});
     out.append({u"商品分类"_s, {u"项目"_s}, {row(13, {serializeCategoryRecords(sampleCategoryRecords())})}});
+
+    // A new shop can work at once: customer types choose the picker's price
+    // (同行 gets the wholesale price), expenses have categories, and a role
+    // chosen for a new account brings its rights.
+    out.append(simple(u"客户类型"_s, u"类型名称"_s, {}, u"老客 同行 散客"_s));
+    out.append(simple(u"开支分类"_s, u"名称"_s, {}, u"房租 水电费 员工工资 运输费 办公用品 其他"_s));
+    QString managerPermissions;
+    QString technicianPermissions;
+    const QSet<QString> notForManagers{u"权限管理"_s, u"用户管理"_s, u"初始化"_s, u"数据恢复"_s};
+    const QSet<QString> forTechnicians = [] {
+        const QStringList names = u"业务管理 业务新增 业务修改 业务费用 业务投诉 业务查看 客户管理 客户查看 库存管理 "
+                                  u"知识库 知识库新增 知识库修改 知识库查看 密码修改 计划任务"_s.split(u' ');
+        return QSet<QString>(names.cbegin(), names.cend());
+    }();
+    for (const auto &[id, name] : seedPermissions()) {
+        if (!notForManagers.contains(name))
+            managerPermissions += name + u'|';
+        if (forTechnicians.contains(name))
+            technicianPermissions += name + u'|';
+    }
+    out.append({u"权限策略"_s,
+                {u"名称"_s, u"备注"_s, u"权限策略"_s},
+                {row(1, {S(u"管理员"), S(u"全部权限"), allPermissions}),
+                 row(2, {S(u"收银台"), S(u"销售、收银与日常开支"), cashierPermissions}),
+                 row(3, {S(u"经理"), S(u"除用户、权限、初始化和数据恢复外的全部权限"), managerPermissions}),
+                 row(4, {S(u"技术员"), S(u"业务单、材料费用、客户查看和知识库"), technicianPermissions})}});
     return out;
 }
 

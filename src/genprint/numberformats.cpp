@@ -28,8 +28,10 @@ QString plainCharacters(QString text)
 QString capitalNumeral(const Money &value)
 {
     const qint64 units = value.units() < 0 ? -value.units() : value.units();
-    QString whole = chineseCapitalAmount(Money::fromUnits(units / Money::unitsPerYuan * Money::unitsPerYuan));
-    whole.chop(2); // "元整"
+    const qint64 wholeUnits = units / Money::unitsPerYuan * Money::unitsPerYuan;
+    QString whole = chineseCapitalAmount(Money::fromUnits(wholeUnits));
+    if (wholeUnits != 0)
+        whole.chop(2); // "元整"; nothing is "零" alone
     QString text = value.isNegative() ? QStringLiteral("负") + whole : whole;
     QString fraction = QString::number(units % Money::unitsPerYuan).rightJustified(4, u'0');
     while (fraction.endsWith(u'0'))

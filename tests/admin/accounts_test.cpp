@@ -80,7 +80,7 @@ private slots:
 void AccountsTest::opensWithAccountsAndRoles()
 {
     test::AdminFixture f;
-    f.addRoleTemplate(u"管理员"_s, adminRights);
+    // A new database has the roles 管理员, 收银台, 经理 and 技术员.
     f.addRoleTemplate(u"营业员"_s, u"库存新增|"_s);
     MessageRecorder rec;
     AccountsWindow w(f.session);
@@ -91,8 +91,10 @@ void AccountsTest::opensWithAccountsAndRoles()
     QCOMPARE(w.accountModel()->text(1, 1), u"测试"_s);
     for (const QString &combo : {u"组合框_权限"_s, u"组合框2"_s}) {
         auto *box = child<QComboBox>(&w, combo);
-        QCOMPARE(box->count(), 2);
-        QCOMPARE(box->itemText(1), u"营业员"_s);
+        QCOMPARE(box->count(), 5);
+        QCOMPARE(box->itemText(0), u"管理员"_s);
+        QCOMPARE(box->itemText(1), u"收银台"_s);
+        QCOMPARE(box->itemText(4), u"营业员"_s);
     }
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_密码"_s)->echoMode(), QLineEdit::Password);
     auto *tabs = child<QTabWidget>(&w, u"选择夹1"_s);
@@ -433,8 +435,8 @@ void AccountsTest::permissionsOfATemplate()
     const qint64 id = f.addRoleTemplate(u"营业员"_s, u"销售新增|销售删除|"_s);
     MessageRecorder rec;
     PermissionsWindow w(f.session);
-    QCOMPARE(w.templateModel()->rowCount(), 1);
-    w.chooseTemplate(0);
+    QCOMPARE(w.templateModel()->rowCount(), 5); // the four of a new database first
+    w.chooseTemplate(4);
     QCOMPARE(ticked(w.catalogue()), (QStringList{u"销售新增"_s, u"销售删除"_s}));
     for (int i = 0; i < w.catalogue()->count(); ++i)
         w.catalogue()->item(i)->setCheckState(Qt::Unchecked);

@@ -66,7 +66,8 @@ void LookupTest::pagesAsListed()
     LookupWindow w(f.session);
     QCOMPARE(w.windowTitle(), u"综合分类管理"_s);
     QCOMPARE(child<QTabWidget>(&w, u"选择夹1"_s)->count(), 9);
-    QCOMPARE(child<QTabWidget>(&w, u"选择夹2"_s)->count(), 7);
+    QCOMPARE(child<QTabWidget>(&w, u"选择夹2"_s)->count(), 8);
+    QCOMPARE(child<QTabWidget>(&w, u"选择夹2"_s)->tabText(7), u"客户类型"_s);
     QCOMPARE(child<QTabWidget>(&w, u"选择夹2"_s)->tabText(2), u"嗜    好"_s);
     for (const LookupPage &page : lookupPages()) {
         QVERIFY(w.list(page.table));
@@ -123,23 +124,30 @@ void LookupTest::genericPagesAddAndModify()
     auto *name = child<QLineEdit>(&w, page.nameField);
     auto *note = child<QLineEdit>(&w, page.noteField);
     auto *button = child<QPushButton>(&w, page.button);
+    // 客户类型 keeps a name only: its note box is hidden and nothing is noted.
+    const bool noted = !page.noteColumn.isEmpty();
+    QCOMPARE(note->isHidden(), !noted);
+    const QString checked = noted ? page.noteColumn : page.nameColumn;
+    const QString stored = noted ? u"说明'"_s : u"O'Brien 100%_"_s;
 
     // Quotes and wildcards are stored as typed.
     name->setText(u"O'Brien 100%_"_s);
-    note->setText(u"说明'"_s);
+    if (noted)
+        note->setText(u"说明'"_s);
     button->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"新增成功！"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(f.count(table), before + 1);
-    QCOMPARE(storedByName(f, page, u"O'Brien 100%_"_s, page.noteColumn), u"说明'"_s);
+    QCOMPARE(storedByName(f, page, u"O'Brien 100%_"_s, checked), stored);
     QVERIFY(name->text().isEmpty() && note->text().isEmpty());
     const int row = lastRow(w, table);
     QCOMPARE(w.model(table)->text(row, 1), u"O'Brien 100%_"_s);
-    QCOMPARE(w.model(table)->text(row, 2), u"说明'"_s);
+    if (noted)
+        QCOMPARE(w.model(table)->text(row, 2), u"说明'"_s);
     QCOMPARE(w.list(table)->currentIndex().row(), row);
 
     doubleClick(w, table, row);
     QCOMPARE(name->text(), u"O'Brien 100%_"_s);
-    QCOMPARE(note->text(), u"说明'"_s);
+    QCOMPARE(note->text(), noted ? u"说明'"_s : QString());
     QCOMPARE(button->text(), u"修改"_s);
     name->setText(u"改名"_s);
     note->setText(QString());
@@ -147,8 +155,8 @@ void LookupTest::genericPagesAddAndModify()
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改成功！"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(button->text(), u"新增"_s);
     QCOMPARE(f.count(table), before + 1);
-    QCOMPARE(storedByName(f, page, u"改名"_s, page.noteColumn), QString());
-    QCOMPARE(storedByName(f, page, u"O'Brien 100%_"_s, page.noteColumn), u"<none>"_s);
+    QCOMPARE(storedByName(f, page, u"改名"_s, checked), noted ? QString() : u"改名"_s);
+    QCOMPARE(storedByName(f, page, u"O'Brien 100%_"_s, checked), u"<none>"_s);
     QCOMPARE(w.model(table)->text(row, 1), u"改名"_s);
 
     // The name box holds no more than the column.

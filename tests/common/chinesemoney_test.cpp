@@ -22,7 +22,7 @@ void ChineseMoneyTest::amount_data()
     QTest::newRow("fen only") << 0.05 << "伍分";
     QTest::newRow("yuan jiao fen") << 12.34 << "壹拾贰元叁角肆分";
     QTest::newRow("hundred") << 100.0 << "壹佰元整";
-    QTest::newRow("zero") << 0.0 << "零元整";
+    QTest::newRow("zero") << 0.0 << "零";
     QTest::newRow("no jiao") << 10.05 << "壹拾元零伍分";
     QTest::newRow("ten thousands") << 100000.0 << "壹拾万元整";
     QTest::newRow("zero before tens") << 1010.0 << "壹仟零壹拾元整";
@@ -34,7 +34,7 @@ void ChineseMoneyTest::amount_data()
     QTest::newRow("wan group starts with zero") << 1020304.0 << "壹佰零贰万零叁佰零肆元整";
     QTest::newRow("rounded to cents") << 3 * 0.15 << "肆角伍分";
     QTest::newRow("negative") << -12.5 << "负壹拾贰元伍角整";
-    QTest::newRow("rounds to zero") << -0.001 << "零元整";
+    QTest::newRow("rounds to zero") << -0.001 << "零";
 }
 
 void ChineseMoneyTest::amount()

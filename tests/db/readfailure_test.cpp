@@ -11,8 +11,11 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
+// 开支分类 holding exactly n rows (a new database has its own categories).
 void addUnits(DbConnection &db, int n)
 {
+    if (!db.execute(Sql::deleteAll(u"开支分类"_s)))
+        qFatal("delete: %s", qPrintable(db.errorText()));
     for (int i = 0; i < n; ++i) {
         if (!db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
             qFatal("insert: %s", qPrintable(db.errorText()));

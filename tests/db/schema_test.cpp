@@ -36,7 +36,9 @@ void SchemaTest::newDatabaseHoldsExactlyTheSeedRows_data()
     const QHash<QString, int> seeded{{u"User1"_s, 2}, {u"权限"_s, 58},   {u"单位"_s, 16}, {u"工单状态"_s, 9},
                                      {u"业务状态"_s, 5}, {u"职位"_s, 8},  {u"性格"_s, 7},  {u"收入"_s, 12},
                                      {u"嗜好"_s, 10},  {u"信仰"_s, 5},   {u"品牌"_s, 1},  {u"货商"_s, 1},
-                                     {u"计划"_s, 1},   {u"商品分类"_s, 1}};
+                                     {u"计划"_s, 1},   {u"商品分类"_s, 1},
+                                     // So that a new shop can sell, book expenses and give roles at once.
+                                     {u"客户类型"_s, 3}, {u"开支分类"_s, 6}, {u"权限策略"_s, 4}};
     for (const TableDef &t : tableDefinitions())
         QTest::newRow(qPrintable(t.name)) << seeded.value(t.name, 0);
 }

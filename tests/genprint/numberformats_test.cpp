@@ -29,7 +29,7 @@ private slots:
         row("numeral negative", u"-10.05"_s, NumberFormat::CapitalNumeral, u"负壹拾点零伍"_s);
         row("numeral 10^4", u"100010000"_s, NumberFormat::PlainNumeral, u"一亿零一万"_s);
         row("not a number", u"价格"_s, NumberFormat::Yuan, u"￥0.00"_s);
-        row("empty", QString(), NumberFormat::CapitalAmount, u"零元整"_s);
+        row("empty", QString(), NumberFormat::CapitalAmount, u"零"_s);
         row("number with words", u"12元"_s, NumberFormat::Thousands, u"0.00"_s);
         row("exact, no float error", u"0.1"_s, NumberFormat::Yuan, u"￥0.10"_s);
         row("large exact", u"98765432109.87"_s, NumberFormat::Thousands, u"98,765,432,109.87"_s);

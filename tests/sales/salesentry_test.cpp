@@ -46,8 +46,6 @@ struct Shop {
         f.addEmployee(u"YG1"_s, u"李四"_s);
         f.addPickUp(u"自提"_s);
         f.addPickUp(u"送货"_s);
-        for (const QString &type : {u"老客"_s, u"同行"_s, u"散客"_s})
-            f.insert(u"客户类型"_s, {{u"类型名称"_s, type}});
         // No picker has closed yet in this program.
         pickerMemory() = PickerMemory();
         f.session.settings.write(u"销售管理"_s, {{u"销售单据日期"_s, u"201251"_s}, {u"销售尾号"_s, u"4"_s}});

@@ -59,11 +59,7 @@ public:
         session.userName = QStringLiteral("admin");
         session.role = QStringLiteral("管理员");
         session.permissionText = QStringLiteral("销售新增|");
-        for (const char16_t *type : {u"老客", u"同行", u"散客"}) {
-            if (!db().execute(Sql::insert(QStringLiteral("客户类型"),
-                                          {{QStringLiteral("类型名称"), QString::fromUtf16(type)}})))
-                qFatal("insert customer type: %s", qPrintable(db().errorText()));
-        }
+        // The customer types 老客, 同行 and 散客 come with a new database.
         pickerMemory() = PickerMemory();
     }
     ~SalesFixture() { pickerMemory() = PickerMemory(); }

@@ -112,6 +112,11 @@ QWidget *LookupWindow::makePage(const LookupPage &def)
     const bool categories = def.table == categoryTable;
     addFormRow(form, categories ? u"分类名称："_s : u"名称："_s, p.name);
     addFormRow(form, categories ? u"数值："_s : u"备注："_s, p.note);
+    if (def.noteColumn.isEmpty()) {
+        // A table without a note (客户类型): only the name is kept.
+        form->labelForField(p.note)->hide();
+        p.note->hide();
+    }
     p.button = named<QPushButton>(def.button, addCaption, edit);
     p.button->setAutoDefault(false);
     form->addRow(QString(), p.button);
@@ -127,7 +132,10 @@ QWidget *LookupWindow::makePage(const LookupPage &def)
     });
     connect(p.button, &QPushButton::clicked, this, [this, table] { store(table); });
     // Enter in the name moves on to the note; Enter in the note stores.
-    connect(p.name, &QLineEdit::returnPressed, p.note, qOverload<>(&QWidget::setFocus));
+    if (def.noteColumn.isEmpty())
+        connect(p.name, &QLineEdit::returnPressed, p.button, &QPushButton::click);
+    else
+        connect(p.name, &QLineEdit::returnPressed, p.note, qOverload<>(&QWidget::setFocus));
     connect(p.note, &QLineEdit::returnPressed, p.button, &QPushButton::click);
     pages_.append(p);
     return page;
@@ -195,7 +203,7 @@ void LookupWindow::editRow(PageControls &page, int row)
     page.editingId = page.model->text(row, 0).toLongLong();
     page.name->setText(page.model->text(row, 1));
     // A supplier's note is its last column; its number is never edited here.
-    page.note->setText(page.model->text(row, supplier ? 3 : 2));
+    page.note->setText(page.def->noteColumn.isEmpty() ? QString() : page.model->text(row, supplier ? 3 : 2));
     page.button->setText(changeCaption);
     if (page.def->table == categoryTable)
         setReadOnlyLook(page.note, true);
