@@ -329,7 +329,9 @@ void MainWindow::showLogoPicture()
 
 void MainWindow::logout()
 {
-    if (!Messages::ask(QStringLiteral("你确定要注销该账户！"), QStringLiteral("请选择"), MsgIcon::Question, this))
+    // 注销 here means logging out; the second line says so, since a clerk
+    // may read it as deleting the account.
+    if (!Messages::ask(logoutQuestion(), QStringLiteral("请选择"), MsgIcon::Question, this))
         return;
     closeUserWindows();
     session_->db.close();

@@ -36,6 +36,10 @@ public:
     bool startUp();
     // The logout question; on OK the connection closes and start-up runs again.
     void logout();
+    static QString logoutQuestion()
+    {
+        return QStringLiteral("你确定要注销该账户！\r\n（退出当前用户的登录，账户和数据都不会被删除）");
+    }
 
     // Pages of 选择夹1: plain containers with a layout. setPageContent puts a
     // widget into one (replacing the previous one); on page 0 it goes onto

@@ -314,7 +314,7 @@ void StartupTest::logoutAndLoginAgain()
     // Cancel keeps everything as it was.
     s.rec.answers = {false};
     w.triggerToolbar(7);
-    QCOMPARE(s.rec.last().text, u"你确定要注销该账户！"_s);
+    QCOMPARE(s.rec.last().text, u"你确定要注销该账户！\r\n（退出当前用户的登录，账户和数据都不会被删除）"_s);
     QCOMPARE(s.rec.last().title, u"请选择"_s);
     QVERIFY(s.rec.last().question);
     QCOMPARE(s.logins, 1);

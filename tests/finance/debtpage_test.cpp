@@ -143,6 +143,23 @@ void DebtPageTest::searchNeedsText()
     click(&page, u"按钮_欠款开始"_s);
     QCOMPARE(page.model()->rowCount(), 1);
     QCOMPARE(page.model()->text(0, DebtNumberColumn), u"QK2"_s);
+
+    // An account added now shows at once, selected, though the search would
+    // not find it; a deletion shows the whole table too.
+    trigger(&page, u"增加"_s);
+    DebtAccountWindow *w = page.accountWindow();
+    setText(w, u"编辑框_联系人"_s, u"李四"_s);
+    setText(w, u"编辑框_名称"_s, u"宏达"_s);
+    click(w, u"按钮_新增"_s);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"增加成功！"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(page.model()->rowCount(), 3);
+    const int row = page.list()->currentIndex().row();
+    QCOMPARE(page.model()->text(row, DebtNumberColumn), u"QK2012511"_s);
+    setText(&page, u"编辑框_欠款查找条件"_s, u"赵"_s);
+    click(&page, u"按钮_欠款开始"_s);
+    selectRow(page, 0);
+    trigger(&page, u"删除"_s);
+    QCOMPARE(page.model()->rowCount(), 2);
 }
 
 void DebtPageTest::doubleClickPassesTheGate()

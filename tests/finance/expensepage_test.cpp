@@ -52,9 +52,10 @@ void ExpensePageTest::addSavesAndSumsExactly()
     BooksFixture f;
     MessageRecorder rec;
     ExpensePage page(f.session);
-    page.activatePage();
     QCOMPARE(child<QLabel>(&page, u"标签_收入"_s)->text(), u"0"_s);
-    choose(&page, u"组合框_开支显示"_s, u"全部"_s);
+    // The page opens on the whole table, before any period is chosen, and a
+    // saved entry shows at once, selected.
+    page.activatePage();
     QCOMPARE(child<QLabel>(&page, u"标签_收入"_s)->text(), u"￥0.00"_s);
     QVERIFY(!child<QLineEdit>(&page, u"编辑框_开支名称"_s)->isEnabled());
     for (const QString &amount : {u"0.1"_s, u"0.2"_s, u"0.4"_s}) {
@@ -67,6 +68,7 @@ void ExpensePageTest::addSavesAndSumsExactly()
     }
     QVERIFY(rec.entries.isEmpty());
     QCOMPARE(page.model()->rowCount(), 3);
+    QCOMPARE(page.selectedRow(), 2);
     QCOMPARE(page.model()->text(0, ExpenseAmountColumn), u"0.10"_s);
     QCOMPARE(child<QLabel>(&page, u"标签_收入"_s)->text(), u"￥0.70"_s);
     QCOMPARE(child<QLabel>(&page, u"标签_支出"_s)->text(), u"￥0.00"_s);

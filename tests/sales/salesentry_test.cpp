@@ -93,6 +93,7 @@ private slots:
     void contentChecks();
     void shortOfStockStaysOpen();
     void numberTakenIsTold();
+    void takenProposalIsSkippedAndPrinted();
     void customGoodsGoOnTop();
     void removeInNewMode();
     void priceAndQuantityChanges();
@@ -212,6 +213,26 @@ void SalesEntryTest::numberTakenIsTold()
     QCOMPARE(s.f.count(u"销售"_s), 1);
     QCOMPARE(s.f.stock(s.tv), u"5"_s);
     QVERIFY(child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+}
+
+// The shown proposal was stored by another workstation meanwhile: the order
+// takes the next free number, the counter follows it, and a print after the
+// save shows the stored order's number, not the next proposal.
+void SalesEntryTest::takenProposalIsSkippedAndPrinted()
+{
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-5"_s);
+    s.f.addOrder(u"XS201251-5"_s, SalesState::settled, {});
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s));
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY(rec.entries.isEmpty());
+    QCOMPARE(s.f.count(u"销售"_s), 2);
+    QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"6"_s);
+    QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-7"_s);
+    QCOMPARE(w.printout().number, u"XS201251-6"_s);
 }
 
 void SalesEntryTest::customGoodsGoOnTop()

@@ -195,6 +195,8 @@ QWidget *DebtAccountWindow::fieldOf(const QString &column) const
     return nullptr;
 }
 
+QString DebtAccountWindow::accountNumber() const { return number_->text(); }
+
 void DebtAccountWindow::store()
 {
     const DebtAccount a = accountFromControls();

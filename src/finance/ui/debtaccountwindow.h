@@ -23,6 +23,8 @@ class DebtAccountWindow : public QDialog {
 public:
     enum Mode { AddMode, EditMode };
     DebtAccountWindow(Session &session, Mode mode, const DebtAccount &account, QWidget *parent = nullptr);
+    // The account number shown: once stored, the number it was stored under.
+    QString accountNumber() const;
 
 signals:
     void stored();

@@ -119,6 +119,18 @@ void DebtPage::listAll() { fill(allDebtAccountsStatement()); }
 
 void DebtPage::refresh() { fill(shown_.isValid() ? shown_ : allDebtAccountsStatement()); }
 
+void DebtPage::listAllShowing(const QString &accountNumber)
+{
+    listAll();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (model_->text(r, DebtNumberColumn) == accountNumber) {
+            list_->setCurrentIndex(model_->index(r, 0));
+            list_->scrollTo(model_->index(r, 0));
+            break;
+        }
+    }
+}
+
 void DebtPage::fill(const Statement &statement)
 {
     const int row = selectedRow();
@@ -158,7 +170,8 @@ int DebtPage::selectedRow() const
 void DebtPage::addAccount()
 {
     auto *w = new DebtAccountWindow(session_, DebtAccountWindow::AddMode, {}, this);
-    connect(w, &DebtAccountWindow::stored, this, &DebtPage::refresh);
+    // A new account is shown at once, whatever the last search found.
+    connect(w, &DebtAccountWindow::stored, this, [this, w] { listAllShowing(w->accountNumber()); });
     accountWindow_ = w;
     w->open();
 }
@@ -208,7 +221,7 @@ void DebtPage::deleteAccount()
         return;
     }
     Messages::show(QStringLiteral("欠款账号成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);
-    refresh();
+    listAll();
 }
 
 void DebtPage::openStatement()

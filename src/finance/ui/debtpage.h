@@ -48,6 +48,8 @@ public slots:
 private:
     void buildControls();
     void fill(const Statement &statement);
+    // The whole table, with the account of that number selected.
+    void listAllShowing(const QString &accountNumber);
 
     Session &session_;
     RecordTableModel *model_ = nullptr;

@@ -215,12 +215,13 @@ void ExpensePage::fillCategories()
     categoryFilter_->setCurrentIndex(std::max(0, categoryFilter_->findText(filtered)));
 }
 
-void ExpensePage::applyPeriod()
+void ExpensePage::applyPeriod() { showPeriod(0); }
+
+void ExpensePage::showPeriod(qint64 showId)
 {
-    const QString period = period_->currentText();
-    if (period.isEmpty())
-        return; // nothing chosen yet: the grid stays as it is
-    fill(expensePeriodStatement(session_.db.dialect(), period, businessDay()));
+    // Nothing chosen yet: the whole table, as the page opens.
+    const QString period = period_->currentText().isEmpty() ? QStringLiteral("全部") : period_->currentText();
+    fill(expensePeriodStatement(session_.db.dialect(), period, businessDay()), showId);
 }
 
 void ExpensePage::search()
@@ -240,9 +241,10 @@ void ExpensePage::searchColumnChosen()
                                        : static_cast<QWidget *>(searchText_));
 }
 
-void ExpensePage::fill(const Statement &statement)
+void ExpensePage::fill(const Statement &statement, qint64 showId)
 {
-    const qint64 selectedId = selectedRow() < 0 ? 0 : model_->text(selectedRow(), ExpenseIdColumn).toLongLong();
+    const qint64 selectedId =
+        showId ? showId : selectedRow() < 0 ? 0 : model_->text(selectedRow(), ExpenseIdColumn).toLongLong();
     shown_ = statement;
     const std::optional<ExpenseList> list = readExpenses(session_.db, statement);
     if (!reportUnlessFilled(list.has_value(), this)) {
@@ -258,6 +260,7 @@ void ExpensePage::fill(const Statement &statement)
     for (int r = 0; selectedId && r < model_->rowCount(); ++r) {
         if (model_->text(r, ExpenseIdColumn).toLongLong() == selectedId) {
             grid_->selectRow(r);
+            grid_->scrollTo(model_->index(r, 0));
             break;
         }
     }
@@ -318,14 +321,15 @@ void ExpensePage::save()
         Messages::show(problem, on, MsgIcon::None, this);
         return;
     }
-    if (!addExpense(session_.db, e)) {
+    qint64 newId = 0;
+    if (!addExpense(session_.db, e, &newId)) {
         Messages::show(QStringLiteral("保存失败"), on, MsgIcon::None, this);
         return;
     }
     setEntryOpen(false);
     clearEntry();
     save_->setEnabled(false);
-    applyPeriod();
+    showPeriod(newId);
 }
 
 void ExpensePage::editSelected()

@@ -47,7 +47,10 @@ public slots:
 
 private:
     void buildControls();
-    void fill(const Statement &statement);
+    // Selects the row of that ID (0: the row selected before) once filled.
+    void fill(const Statement &statement, qint64 showId = 0);
+    // The period filter, with the row of that ID selected.
+    void showPeriod(qint64 showId);
     void fillCategories();
     void setEntryOpen(bool open);
     void clearEntry();

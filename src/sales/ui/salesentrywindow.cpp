@@ -433,7 +433,7 @@ bool SalesEntryWindow::checkContent()
 OrderPrintout SalesEntryWindow::printout() const
 {
     SalesPrintSource source;
-    source.number = number_->text();
+    source.number = storedNumber_.isEmpty() ? number_->text() : storedNumber_;
     source.dateText = date_->text();
     source.weekdayDate = Clock::today();
     source.customerName = customer_->currentText();
@@ -536,6 +536,7 @@ void SalesEntryWindow::saveNew()
     }
     // One window stores one order (the save button stays off); the next
     // number is only shown.
+    storedNumber_ = numbering.number;
     proposeOrderNumber();
     emit stored();
     if (!numbering.counted) {

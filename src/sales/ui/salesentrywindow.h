@@ -85,6 +85,9 @@ private:
     Mode mode_;
     qint64 orderId_ = 0;
     ProposedNumber proposed_;
+    // The number the order of this window was stored under (new mode): the
+    // box shows the next proposal, a print shows the stored order.
+    QString storedNumber_;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;
     QPointer<ItemPicker> picker_;
