@@ -48,6 +48,7 @@ private slots:
     void newGoodsStoresRowAndLogLine();
     void failedLogLineLeavesNoGoodsRow();
     void unwritableSettingsStillStoreTheGoods();
+    void enterMovesToTheNextBox();
     void numberTakenMeanwhileIsIssuedAfresh();
     void validationOrder_data();
     void validationOrder();
@@ -216,6 +217,28 @@ void GoodsWindowTest::unwritableSettingsStillStoreTheGoods()
     fillNew(w, u"HP 1022"_s, u"12.35"_s, u"5"_s);
     child<QPushButton>(&w, u"按钮_保存"_s)->click();
     QCOMPARE(f.db().scalar(u"select 单据 from 库存 order by ID desc"_s).toString(), u"LK2012515"_s);
+}
+
+// Enter moves on box by box, as a clerk types a form through; only Enter in
+// the last box (or the save button) saves.
+void GoodsWindowTest::enterMovesToTheNextBox()
+{
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    w.show();
+    auto *number = child<QLineEdit>(&w, u"编辑框_单据"_s);
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
+    QVERIFY(rec.entries.isEmpty());
+    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, u"编辑框_名称"_s));
+    QTest::keyClick(child<QLineEdit>(&w, u"编辑框_名称"_s), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, u"编辑框_型号"_s));
+    QCOMPARE(f.count(u"库存"_s), 0);
+    fillNew(w, u"HP 1020"_s, u"12.35"_s, u"5"_s);
+    QTest::keyClick(child<QLineEdit>(&w, u"编辑框_备注"_s), Qt::Key_Return);
+    QCOMPARE(rec.texts(), QStringList{u"货物添加成功！"_s});
+    QCOMPARE(f.count(u"库存"_s), 1);
 }
 
 void GoodsWindowTest::numberTakenMeanwhileIsIssuedAfresh()

@@ -172,6 +172,8 @@ void GoodsWindow::buildControls()
                         retailPrice_, quantity_, barcode_, fits_, description_, save, cancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    // Enter moves on box by box; it saves only from the last one.
+    enterMovesToNextBox(this, description_);
     name_->setFocus();
 }
 

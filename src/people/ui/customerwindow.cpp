@@ -61,6 +61,8 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     dropControlCharactersInWindow(this);
+    // Enter moves on box by box; it saves only from the note, the last box.
+    enterMovesToNextBox(this, note_);
 
     proposed_ = proposeCustomerNumber(session_.settings);
     number_->setText(proposed_.number);
@@ -285,8 +287,23 @@ void CustomerWindow::store()
         return;
     const Customer c = customerFromControls();
     if (!hasRequiredFields(c)) {
-        Messages::show(requiredFieldsMessage, no, MsgIcon::None, this);
-        return;
+        // The message names the first empty box, and the cursor goes there.
+        const struct {
+            const QString *text;
+            const char16_t *control;
+            const char16_t *caption;
+        } required[] = {{&c.name, u"编辑框_姓名", u"姓名"},   {&c.sex, u"组合框_性别", u"性别"},
+                        {&c.type, u"组合框_类型", u"类型"},   {&c.mobile, u"编辑框_手机", u"手机"},
+                        {&c.phone, u"编辑框_座机", u"座机"},  {&c.address, u"编辑框_住址", u"住址"}};
+        for (const auto &r : required) {
+            if (!r.text->isEmpty())
+                continue;
+            Messages::show(requiredFieldsMessage + QStringLiteral("\r\n请填写：") + QString::fromUtf16(r.caption), no,
+                           MsgIcon::None, this);
+            if (auto *box = findChild<QWidget *>(QString::fromUtf16(r.control)))
+                box->setFocus();
+            return;
+        }
     }
     if (const QString problem = customerTextProblem(c); !problem.isEmpty()) {
         Messages::show(problem, no, MsgIcon::None, this);

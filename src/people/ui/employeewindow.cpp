@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace shopdesk {
 
@@ -110,6 +111,8 @@ void EmployeeWindow::buildControls()
     connect(save_, &QPushButton::clicked, this, &EmployeeWindow::store);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     dropControlCharactersInWindow(this);
+    // Enter moves on box by box; it saves only from the note, the last box.
+    enterMovesToNextBox(this, note_);
 }
 
 void EmployeeWindow::showEmployee(const Employee &e)
@@ -152,9 +155,21 @@ Employee EmployeeWindow::employeeFromControls() const
 
 void EmployeeWindow::store()
 {
-    if (!hasRequiredFields(employeeFromControls())) {
-        Messages::show(employeeRequiredMessage, on, MsgIcon::None, this);
-        return;
+    const Employee e = employeeFromControls();
+    if (!hasRequiredFields(e)) {
+        // The message names the first empty box, and the cursor goes there.
+        const std::tuple<const QString *, QWidget *, const char16_t *> required[] = {
+            {&e.name, name_, u"姓名"},         {&e.age, age_, u"年龄"},         {&e.sex, sex_, u"性别"},
+            {&e.position, position_, u"职位"}, {&e.idCard, idCard_, u"身份证"}, {&e.mobile, mobile_, u"手机"},
+            {&e.basePay, basePay_, u"底薪"},   {&e.hired, hired_, u"上岗时间"}, {&e.payDay, payDay_, u"发放时间"}};
+        for (const auto &[text, box, caption] : required) {
+            if (!text->isEmpty())
+                continue;
+            Messages::show(employeeRequiredMessage + QStringLiteral("请填写：") + QString::fromUtf16(caption), on,
+                           MsgIcon::None, this);
+            box->setFocus();
+            return;
+        }
     }
     if (mode_ == AddMode)
         storeNew();
