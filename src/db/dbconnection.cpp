@@ -23,12 +23,10 @@ QString describe(const QSqlError &e)
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
-// A lock another connection held past the lock timeout: PostgreSQL's
-// lock_not_available, SQL Server's lock request time-out, SQLite's busy and
-// locked.
+// The server went away: SQLSTATE class 08 (connection exception), the
+// server's own shutdowns, and what libpq says when the socket is gone.
 bool isConnectionLoss(const QSqlError &e)
 {
-    // SQLSTATE class 08 (connection exception) and the server's own shutdowns.
     const QString code = e.nativeErrorCode();
     return e.type() == QSqlError::ConnectionError || code.startsWith(QLatin1String("08"))
         || code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03")
@@ -36,6 +34,9 @@ bool isConnectionLoss(const QSqlError &e)
         || e.text().contains(QLatin1String("server closed the connection"));
 }
 
+// A lock another connection held past the lock timeout: PostgreSQL's
+// lock_not_available, SQL Server's lock request time-out, SQLite's busy and
+// locked.
 bool isLockWait(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
