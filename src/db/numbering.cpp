@@ -46,8 +46,8 @@ QString str(const char16_t *s) { return QString::fromUtf16(s); }
 
 QString employeeDay() { return Clock::today().toString(QStringLiteral("yyyyMMdd")); }
 
-// Whether the number is stored already (a failed read counts as taken, so
-// that the store itself reports the failure rather than a duplicate).
+// Whether the number is stored already; a read that failed sets *failed,
+// and the save then fails rather than guessing.
 bool numberTaken(DbConnection &db, const KindKeys &k, const QString &number, bool *failed)
 {
     const QVariant found = db.scalar(Sql::exactMatch(str(k.table), str(k.column), number, {QStringLiteral("ID")}));
