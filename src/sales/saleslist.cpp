@@ -116,6 +116,8 @@ const QList<SearchEntry> &salesSearchEntries()
     return entries;
 }
 
+Statement salesOrderStatement(qint64 id) { return Sql::selectById(orderTable, gridSources, id); }
+
 Statement salesSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
 {
     const SearchEntry *e = findSearchEntry(salesSearchEntries(), entry);

@@ -59,6 +59,8 @@ Statement salesFilterStatement(const Dialect &dialect, const QString &filter, co
 const QList<SearchEntry> &salesSearchEntries();
 // "时间" takes a day (searched as yyyyMMdd); the others contain the text.
 Statement salesSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
+// The order with that ID, in the grid's columns.
+Statement salesOrderStatement(qint64 id);
 inline const QString salesDateEntry = QStringLiteral("时间");
 // A day as orders store it.
 QString salesDayText(const QDate &day);

@@ -146,7 +146,13 @@ void SettleSalesWindowTest::onAccountSettlesAndCloses()
              QList<QStringList>({{u"单据=XS201255-1"_s, u"账号=QK20123272"_s, u"客户=KH1"_s, u"经手人=admin"_s,
                                   u"分类=销售"_s, u"合计=20.2"_s, u"还欠=20.2"_s, u"日期=2012年5月1日"_s,
                                   u"状态=欠"_s, u"备注=月底结"_s}}));
-    // The page lists the orders again: a settled order is no longer open.
+    // The page lists the open orders again, and the order just settled
+    // stays in sight, selected, for its follow-up or print.
+    QCOMPARE(page.orderModel()->rowCount(), 1);
+    QCOMPARE(page.selectedOrder().id, s.order);
+    QCOMPARE(page.selectedOrder().state, SalesState::settled);
+    // Listing again follows the filter.
+    page.filterChosen();
     QCOMPARE(page.orderModel()->rowCount(), 0);
 }
 

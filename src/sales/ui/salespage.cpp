@@ -195,8 +195,21 @@ void SalesPage::refreshKeepingPlace()
         fillOrders(listed_);
     else
         openPage();
-    if (id)
-        selectOrder(id);
+    if (!id || selectOrder(id))
+        return;
+    // The order just changed (settled under 未结单, say) stays in sight,
+    // selected, until the clerk lists again; a deleted one is gone.
+    RecordTableModel one;
+    one.setColumns(orders_->columns());
+    RecordSet rs(session_.db);
+    if (!rs.openQuery(salesOrderStatement(id)) || !one.fill(rs) || one.rowCount() != 1)
+        return;
+    QStringList cells;
+    for (int c = 0; c < one.columnCount(); ++c)
+        cells << one.text(0, c);
+    orders_->appendRow(cells);
+    count_->setText(QStringLiteral("共 %1 张销售单").arg(orders_->rowCount()));
+    selectOrder(id);
 }
 
 int SalesPage::selectedRow() const
@@ -207,7 +220,7 @@ int SalesPage::selectedRow() const
 
 SalesOrderRow SalesPage::selectedOrder() const { return salesOrderRowAt(*orders_, selectedRow()); }
 
-void SalesPage::selectOrder(qint64 id)
+bool SalesPage::selectOrder(qint64 id)
 {
     for (int r = 0; r < orders_->rowCount(); ++r) {
         if (orders_->text(r, SalesOrderId).toLongLong() == id) {
@@ -215,9 +228,10 @@ void SalesPage::selectOrder(qint64 id)
             grid_->selectionModel()->setCurrentIndex(index,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             grid_->scrollTo(index);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void SalesPage::followState(const QString &state)

@@ -35,8 +35,9 @@ public:
     // The selected order; -1 when none.
     int selectedRow() const;
     SalesOrderRow selectedOrder() const;
-    // Selects the order with that ID when it is listed.
-    void selectOrder(qint64 id);
+    // Selects the order with that ID when it is listed; false when the list
+    // does not hold it.
+    bool selectOrder(qint64 id);
     // The windows this page opened, while they are open.
     SalesEntryWindow *entryWindow() const { return entryWindow_; }
     SalesDetailWindow *detailWindow() const { return detailWindow_; }
@@ -51,7 +52,8 @@ public slots:
     void activatePage() override { openPage(); }
     void filterChosen();
     void search();
-    // After a save or a step: the same listing again, the same order selected.
+    // After a save or a step: the same listing again, the same order selected
+    // (added below the listing when the filter no longer holds it).
     void refreshKeepingPlace();
 
     void addOrder();
