@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace shopdesk {
 
@@ -54,5 +55,23 @@ struct NumberedSave {
 // caller's to keep).
 NumberedSave storeNumbered(DbConnection &db, const Settings &settings, DocumentKind kind, const QString &shown,
                            const QString &proposal, const std::function<bool(const QString &number)> &store);
+
+// The same for a store with a result of its own (ok() when stored): a store
+// that refused gives its result; a numbering that failed around it (the
+// transaction, the lock, the commit) gives failed().
+template <typename Result>
+Result storeNumbered(DbConnection &db, const Settings &settings, DocumentKind kind, const QString &shown,
+                     const QString &proposal, NumberedSave *numbering,
+                     const std::function<Result(const QString &number)> &store, const std::function<Result()> &failed)
+{
+    std::optional<Result> stored;
+    *numbering = storeNumbered(db, settings, kind, shown, proposal, [&](const QString &number) {
+        stored = store(number);
+        return stored->ok();
+    });
+    if (stored && (numbering->stored || !stored->ok()))
+        return *stored;
+    return failed();
+}
 
 } // namespace shopdesk

@@ -5,9 +5,9 @@
 #include "db/sqlshapes.h"
 
 #include <QList>
+#include <QSet>
 #include <QtNumeric>
 #include <limits>
-#include <QSet>
 #include <utility>
 
 namespace shopdesk {
@@ -33,15 +33,15 @@ void merge(StockChange &into, const QString &article, qint64 scaled)
 }
 } // namespace
 
-std::optional<Quantity> stockAfter(const QString &stored, qint64 delta)
+std::optional<Quantity> stockAfter(const QString &stored, Quantity taken)
 {
     const QString trimmed = stored.trimmed();
     const std::optional<Quantity> old = trimmed.isEmpty() ? Quantity(0) : Quantity::parse(trimmed);
-    qint64 sum = 0;
-    if (!old || qAddOverflow(old->scaled(), delta, &sum))
+    qint64 rest = 0;
+    if (!old || qSubOverflow(old->scaled(), taken.scaled(), &rest))
         return std::nullopt;
     // In range when its own text reads back.
-    const Quantity after = Quantity::fromScaled(sum);
+    const Quantity after = Quantity::fromScaled(rest);
     if (!Quantity::parse(after.text()))
         return std::nullopt;
     return after;
@@ -83,9 +83,7 @@ StockChangeResult applyToLockedRows(DbConnection &db, const QList<QVariantList> 
         const StockChange *change = changeOf(row);
         if (!change)
             continue;
-        const std::optional<Quantity> after = change->taken.scaled() == std::numeric_limits<qint64>::min()
-                                                  ? std::nullopt
-                                                  : stockAfter(row[2].toString(), -change->taken.scaled());
+        const std::optional<Quantity> after = stockAfter(row[2].toString(), change->taken);
         if (!after)
             return outcome(StockChangeStatus::OutOfRange, {}, change->article);
         if (change->taken > Quantity(0) && *after < Quantity(0))

@@ -8,8 +8,8 @@
 #include "common/money.h"
 
 #include <QMap>
-#include <optional>
 #include <QString>
+#include <optional>
 
 namespace shopdesk {
 
@@ -43,10 +43,11 @@ struct StockChangeResult {
     bool ok() const { return status == StockChangeStatus::Done; }
 };
 
-// The stock after adding delta (scaled) to the stored quantity text (empty
-// is 0); nothing when the stored text is no quantity in range or the sum
-// leaves the range. Such stock is reported, never read as 0.
-std::optional<Quantity> stockAfter(const QString &stored, qint64 delta);
+// The stock after taking `taken` (a negative quantity gives back) from the
+// stored quantity text (empty is 0); nothing when the stored text is no
+// quantity in range or the result leaves the range. Such stock is reported,
+// never read as 0.
+std::optional<Quantity> stockAfter(const QString &stored, Quantity taken);
 // What a window says then.
 QString stockOutOfRangeText(const QString &article);
 

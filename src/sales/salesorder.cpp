@@ -211,18 +211,13 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
 SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
                                    const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering)
 {
-    SalesSaveResult out;
-    bool ran = false;
-    *numbering = storeNumbered(db, settings, DocumentKind::SalesOrder, header.number, proposal,
-                               [&](const QString &number) {
-                                   header.number = number;
-                                   ran = true;
-                                   out = saveNewSalesOrder(db, header, lines);
-                                   return out.ok();
-                               });
-    if (!numbering->stored && (!ran || out.ok()))
-        out = result(SalesSaveStatus::Failed, db.errorText());
-    return out;
+    return storeNumbered<SalesSaveResult>(
+        db, settings, DocumentKind::SalesOrder, header.number, proposal, numbering,
+        [&](const QString &number) {
+            header.number = number;
+            return saveNewSalesOrder(db, header, lines);
+        },
+        [&] { return result(SalesSaveStatus::Failed, db.errorText()); });
 }
 
 SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)

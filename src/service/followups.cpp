@@ -115,42 +115,28 @@ FollowUpResult addComplaint(DbConnection &db, const Complaint &c)
     return outcome(FollowUpStatus::Allowed);
 }
 
-namespace {
-// The store's own refusal, or the failure of the numbering around it.
-FollowUpResult numberedOutcome(DbConnection &db, const NumberedSave &numbering, bool ran, const FollowUpResult &stored)
-{
-    if (!numbering.stored && (!ran || stored.ok()))
-        return outcome(FollowUpStatus::Failed, db.errorText());
-    return stored;
-}
-} // namespace
-
 FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, qint64 orderId, FollowUp followUp,
                                     NumberedSave *numbering)
 {
-    FollowUpResult stored;
-    bool ran = false;
-    *numbering = storeNumbered(db, settings, DocumentKind::FollowUp, {}, {}, [&](const QString &number) {
-        followUp.number = number;
-        ran = true;
-        stored = saveFollowUp(db, orderId, followUp);
-        return stored.ok();
-    });
-    return numberedOutcome(db, *numbering, ran, stored);
+    return storeNumbered<FollowUpResult>(
+        db, settings, DocumentKind::FollowUp, {}, {}, numbering,
+        [&](const QString &number) {
+            followUp.number = number;
+            return saveFollowUp(db, orderId, followUp);
+        },
+        [&] { return outcome(FollowUpStatus::Failed, db.errorText()); });
 }
 
 FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, Complaint complaint,
                                     NumberedSave *numbering)
 {
-    FollowUpResult stored;
-    bool ran = false;
-    *numbering = storeNumbered(db, settings, DocumentKind::Complaint, {}, {}, [&](const QString &number) {
-        complaint.number = number;
-        ran = true;
-        stored = addComplaint(db, complaint);
-        return stored.ok();
-    });
-    return numberedOutcome(db, *numbering, ran, stored);
+    return storeNumbered<FollowUpResult>(
+        db, settings, DocumentKind::Complaint, {}, {}, numbering,
+        [&](const QString &number) {
+            complaint.number = number;
+            return addComplaint(db, complaint);
+        },
+        [&] { return outcome(FollowUpStatus::Failed, db.errorText()); });
 }
 
 bool readBrands(DbConnection &db, QStringList *brands)
