@@ -33,6 +33,14 @@ QRect inWindow(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w
 
 bool showsWholeText(QWidget *w) { return w->isVisible() && w->width() >= w->sizeHint().width(); }
 
+// A push button may be narrower than its style's preferred width; what
+// matters is that its caption fits.
+bool showsWholeCaption(QPushButton *b)
+{
+    const QString caption = QString(b->text()).remove(u'&');
+    return b->isVisible() && b->width() >= b->fontMetrics().horizontalAdvance(caption) + 6;
+}
+
 } // namespace
 
 class ShellLookTest : public QObject {
@@ -40,6 +48,7 @@ class ShellLookTest : public QObject {
 private slots:
     void initTestCase() { applyProgramFont(); }
     void mainWindowAtDefaultSize();
+    void everyPageShowsAllItsButtons();
     void dialogsShowTheirTexts();
 };
 
@@ -81,6 +90,46 @@ void ShellLookTest::mainWindowAtDefaultSize()
     w.resize(932, 676);
     QCoreApplication::processEvents();
     keepPicture(w, u"shell.png"_s);
+}
+
+// At the default size no page hides a button behind a toolbar's "»" arrow,
+// and no button or box of the page's header row is squeezed off the page.
+void ShellLookTest::everyPageShowsAllItsButtons()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    MainWindow &w = *s.window;
+    w.resize(932, 676);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *tabs = w.findChild<QTabWidget *>(u"选择夹1"_s);
+    QStringList hidden;
+    for (int page = 0; page < tabs->count(); ++page) {
+        w.showPage(page);
+        QCoreApplication::processEvents();
+        QWidget *content = w.pageContent(page);
+        if (!content)
+            continue;
+        const auto check = [&](bool shown, QWidget *what, const QString &caption) {
+            if (!shown || inWindow(what).right() >= w.width())
+                hidden << tabs->tabText(page) + u": "_s + caption;
+        };
+        for (QToolBar *toolbar : content->findChildren<QToolBar *>()) {
+            if (!toolbar->isVisible())
+                continue;
+            for (QAction *a : toolbar->actions()) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                QWidget *button = toolbar->widgetForAction(a);
+                check(button && button->isVisible(), button ? button : toolbar, a->text());
+            }
+        }
+        for (QPushButton *b : content->findChildren<QPushButton *>()) {
+            if (b->isVisible())
+                check(showsWholeCaption(b), b, b->text());
+        }
+        keepPicture(w, u"page-%1.png"_s.arg(page));
+    }
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u", "_s)));
 }
 
 void ShellLookTest::dialogsShowTheirTexts()

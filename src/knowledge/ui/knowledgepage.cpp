@@ -72,7 +72,6 @@ void KnowledgePage::buildControls()
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     barRow->setSpacing(4);
-    barRow->addWidget(found_);
     barRow->addStretch(1);
     barRow->addWidget(named<QLabel>(QStringLiteral("标签_查看"), QStringLiteral("查看"), bar));
     barRow->addWidget(category_);
@@ -82,8 +81,12 @@ void KnowledgePage::buildControls()
     barRow->addWidget(searchText_);
     barRow->addWidget(go);
 
+    // The actions take a row of their own, so none folds behind an arrow.
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(toolbar);
+    actionRow->addStretch(1);
+    actionRow->addWidget(found_);
     auto *topRow = new QHBoxLayout;
-    topRow->addWidget(toolbar);
     topRow->addWidget(bar, 1);
 
     list_ = new RecordTableModel(this);
@@ -93,6 +96,7 @@ void KnowledgePage::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(3);
+    layout->addLayout(actionRow);
     layout->addLayout(topRow);
     layout->addWidget(view_, 1);
 

@@ -101,9 +101,13 @@ void SalesPage::buildControls()
     go->setAutoDefault(false);
 
     count_ = named<QLabel>(QStringLiteral("标签_销售记录数"), this);
+    // The actions take a row of their own: with the filters beside them a
+    // window of the default size would fold half of them behind an arrow.
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(toolbar);
+    actionRow->addStretch(1);
+    actionRow->addWidget(count_);
     auto *topRow = new QHBoxLayout;
-    topRow->addWidget(toolbar);
-    topRow->addWidget(count_);
     topRow->addStretch(1);
     topRow->addWidget(new QLabel(QStringLiteral("显示"), this));
     topRow->addWidget(filter_);
@@ -127,6 +131,7 @@ void SalesPage::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(3);
+    layout->addLayout(actionRow);
     layout->addLayout(topRow);
     layout->addWidget(grid_, 3);
     layout->addWidget(linesCaption);
