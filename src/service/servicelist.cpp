@@ -134,6 +134,11 @@ QStringList serviceSearchEntries()
 
 Statement allOrdersStatement(bool hideClosed) { return gridSelect(QString(), {}, hideClosed); }
 
+Statement ordersNumberedStatement(const QString &number)
+{
+    return gridSelect(QStringLiteral("编号=?"), {number}, false);
+}
+
 Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed)
 {
     if (entry == QStringLiteral("全部"))

@@ -55,6 +55,9 @@ QStringList serviceSearchEntries();
 // Every order; with hideClosed those whose 工单 is 结单 stay out (the first
 // view of the page, until a display entry is chosen).
 Statement allOrdersStatement(bool hideClosed);
+// The orders of that number, closed or not (an order the clerk just stored
+// or settled).
+Statement ordersNumberedStatement(const QString &number);
 // The orders of a display entry: 全部 every one; 结单 the closed ones taken
 // in on `day`; 已回访/未回访 by 回访; any other entry by 工单.
 Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed);

@@ -327,6 +327,25 @@ void ServicePageTest::saveKeepsTheSelection()
     QCOMPARE(page.orderModel()->text(row, ServiceNumber), u"YW2012511"_s);
     QCOMPARE(page.orderModel()->text(row, ServiceModel), u"NEW-1"_s);
     w->close();
+
+    // A new order shows at once, selected.
+    trigger(page, u"增加"_s);
+    w = page.orderWindow();
+    QVERIFY(w);
+    child<QLineEdit>(w, u"编辑框_业务首拼"_s)->setText(u"Z"_s);
+    for (const QString &box : {u"组合框_客户"_s, u"组合框_工作人员"_s}) {
+        auto *combo = child<QComboBox>(w, box);
+        const int index = combo->findText(box == u"组合框_客户"_s ? u"张三"_s : u"李四"_s);
+        QVERIFY2(index >= 0, qPrintable(box));
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    child<QPushButton>(w, u"按钮_新增业务"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
+    QVERIFY(page.selectedRow() >= 0);
+    QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceNumber), u"YW2012514"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_业务编号"_s)->text(), u"YW2012514"_s);
+    w->close();
 }
 
 void ServicePageTest::previewShowsThePicture()

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/repairprintout.h"
 #include "db/recordtablemodel.h"
+#include "service/servicelist.h"
 #include "service/ui/servicepage.h"
 #include "service/ui/servicesettlementwindow.h"
 
@@ -133,6 +134,13 @@ void SettleServiceWindowTest::paidSettlement()
     QVERIFY(!settle->isEnabled());
     QCOMPARE(s.text(u"业务"_s, s.order, u"工单"_s), u"结单"_s);
     QCOMPARE(s.text(u"业务"_s, s.order, u"完成"_s), u"2012年5月2日"_s);
+    // The first view hides closed orders, yet the order just settled stays
+    // in sight, selected, for the follow-up.
+    QVERIFY(page.selectedRow() >= 0);
+    QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceId), QString::number(s.order));
+    QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceJob), u"结单"_s);
+    page.listAll();
+    QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceId), QString::number(s.order));
     QCOMPARE(s.text(u"业务"_s, s.order, u"合计"_s), u"42.5"_s);
     QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), u"50"_s);
     QCOMPARE(s.f.count(u"欠款详细"_s), 0);
@@ -160,8 +168,8 @@ void SettleServiceWindowTest::onAccountSettlement()
                                   u"分类=业务"_s, u"合计=20.2"_s, u"还欠=20.2"_s, u"日期=2012年5月1日"_s,
                                   u"状态=欠"_s, u"备注=下月付"_s}}));
     QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), u"5"_s);
-    // The page lists the orders again: the settled order is hidden.
-    QVERIFY(!page.selectRowWithId(s.order));
+    // The page lists the orders again; the settled order stays selected.
+    QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceId), QString::number(s.order));
 }
 
 void SettleServiceWindowTest::refusals_data()

@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "sales/salesorder.h"
 #include "sales/ui/salesdetailwindow.h"
@@ -204,15 +205,8 @@ void SalesPage::refreshKeepingPlace()
         return;
     // The order just changed (settled under 未结单, say) stays in sight,
     // selected, until the clerk lists again; a deleted one is gone.
-    RecordTableModel one;
-    one.setColumns(orders_->columns());
-    RecordSet rs(session_.db);
-    if (!rs.openQuery(salesOrderStatement(id)) || !one.fill(rs) || one.rowCount() != 1)
+    if (!appendRowsOf(*orders_, session_.db, salesOrderStatement(id)))
         return;
-    QStringList cells;
-    for (int c = 0; c < one.columnCount(); ++c)
-        cells << one.text(0, c);
-    orders_->appendRow(cells);
     count_->setText(QStringLiteral("共 %1 张销售单").arg(orders_->rowCount()));
     selectOrder(id);
 }

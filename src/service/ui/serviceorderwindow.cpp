@@ -453,7 +453,7 @@ void ServiceOrderWindow::storeNew()
     Messages::show(QStringLiteral("添加成功"), ok, MsgIcon::None, this);
     if (!numbering.counted)
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
-    emit stored();
+    emit stored(numbering.number);
 }
 
 void ServiceOrderWindow::storeEdit()
@@ -463,7 +463,7 @@ void ServiceOrderWindow::storeEdit()
         return;
     }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
-    emit stored();
+    emit stored(number_->text());
 }
 
 void ServiceOrderWindow::clearContents()

@@ -39,8 +39,9 @@ public:
     PrintedForm repairSheetPrintout() const;
 
 signals:
-    // An order was added or changed; the page lists the table again.
-    void stored();
+    // An order was added or changed; the page lists the table again, that
+    // order selected.
+    void stored(const QString &number);
 
 public slots:
     void store();

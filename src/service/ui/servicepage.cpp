@@ -8,8 +8,10 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "inventory/ui/picturezoomwindow.h"
+#include "db/appendrows.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
 #include "service/ui/followupwindow.h"
@@ -203,10 +205,16 @@ void ServicePage::openPage() { listAll(); }
 void ServicePage::listAll()
 {
     const int row = selectedRow();
-    const qint64 id = row < 0 ? -1 : orders_->text(row, ServiceId).toLongLong();
+    listShowing(row < 0 ? QString() : orders_->text(row, ServiceNumber));
+}
+
+void ServicePage::listShowing(const QString &number)
+{
     fillOrders(allOrdersStatement(hideClosed()));
-    if (id >= 0)
-        selectRowWithId(id);
+    if (number.isEmpty() || selectRowWithNumber(number))
+        return;
+    if (appendRowsOf(*orders_, session_.db, ordersNumberedStatement(number)))
+        selectRowWithNumber(number);
 }
 
 void ServicePage::displayChosen() { fillOrders(displayStatement(display_->currentText(), day_->date(), hideClosed())); }
@@ -251,11 +259,14 @@ int ServicePage::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-bool ServicePage::selectRowWithId(qint64 id)
+bool ServicePage::selectRowWithId(qint64 id) { return selectRowWhere(ServiceId, QString::number(id)); }
+
+bool ServicePage::selectRowWithNumber(const QString &number) { return selectRowWhere(ServiceNumber, number); }
+
+bool ServicePage::selectRowWhere(int column, const QString &text)
 {
-    const QString key = QString::number(id);
     for (int r = 0; r < orders_->rowCount(); ++r) {
-        if (orders_->text(r, ServiceId) == key) {
+        if (orders_->text(r, column) == text) {
             grid_->selectionModel()->select(orders_->index(r, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             grid_->scrollTo(orders_->index(r, 0));
@@ -375,7 +386,7 @@ void ServicePage::openWindow(int mode)
     const int row = selectedRow();
     const qint64 id = row < 0 ? 0 : orders_->text(row, ServiceId).toLongLong();
     auto *w = new ServiceOrderWindow(session_, ServiceOrderWindow::Mode(mode), id, this);
-    connect(w, &ServiceOrderWindow::stored, this, &ServicePage::listAll);
+    connect(w, &ServiceOrderWindow::stored, this, &ServicePage::listShowing);
     window_ = w;
     w->open();
 }

@@ -45,6 +45,7 @@ public:
     // The selected grid row; -1 when none.
     int selectedRow() const;
     bool selectRowWithId(qint64 id);
+    bool selectRowWithNumber(const QString &number);
     // The order window this page opened, while it is open.
     ServiceOrderWindow *orderWindow() const { return window_; }
     bool pictureLoading() const { return pictures_->isLoading(); }
@@ -55,6 +56,10 @@ public slots:
     // The whole table (closed orders hidden until a display entry is chosen),
     // keeping the selected order selected.
     void listAll();
+    // The whole table with the order of that number selected; an order the
+    // first view hides (just settled) is added at the end until the clerk
+    // lists again.
+    void listShowing(const QString &number);
     void displayChosen();
     void filterByDay();
     void search();
@@ -78,6 +83,7 @@ private:
     void buildControls();
     bool hideClosed() const;
     void fillOrders(const Statement &statement);
+    bool selectRowWhere(int column, const QString &text);
     void fillList(RecordTableModel *model, const Statement &statement);
     void tabChosen(int index);
     void openWindow(int mode);

@@ -1,0 +1,16 @@
+#pragma once
+// Adds rows read by a statement to a list that was filled by another one:
+// a record just changed stays in sight although the listed filter no longer
+// takes it (an order settled under "open orders", say).
+namespace shopdesk {
+
+class DbConnection;
+class RecordTableModel;
+struct Statement;
+
+// Appends every row the statement reads, in the model's columns. Returns the
+// number of rows appended; 0 when none was read or the read failed (the
+// model keeps the rows it had).
+int appendRowsOf(RecordTableModel &model, DbConnection &db, const Statement &statement);
+
+} // namespace shopdesk
