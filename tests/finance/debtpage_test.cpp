@@ -95,8 +95,21 @@ void DebtPageTest::customerPickUpFillsFields()
     QCOMPARE(child<QLineEdit>(w, u"编辑框_编号"_s)->text(), u"KH7"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_名称"_s)->text(), u"张记"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_电话"_s)->text(), u"139 "_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_名称首拼"_s)->text(), u"zj"_s);
     QVERIFY(child<QFrame>(w, u"外形框2"_s)->isHidden());
     QVERIFY(child<QLineEdit>(w, u"编辑框_首拼"_s)->text().isEmpty());
+
+    // A customer without a company lends the account its own name; long
+    // numbers show from their start.
+    f.insert(u"客户"_s, {{u"编号"_s, u"KH8"_s}, {u"姓名"_s, u"李四"_s}, {u"首拼"_s, u"LS"_s}, {u"单位"_s, QString()},
+                         {u"手机"_s, u"13912345678"_s}, {u"电话"_s, u"0571-12345678-8001"_s}});
+    click(w, u"按钮3"_s);
+    setText(w, u"编辑框_首拼"_s, u"ls"_s);
+    emit names->activated(0);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_名称"_s)->text(), u"李四"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_名称首拼"_s)->text(), u"ls"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_电话"_s)->text(), u"13912345678 0571-12345678-8001"_s);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_电话"_s)->cursorPosition(), 0);
 }
 
 void DebtPageTest::editShowsOtherForUnknownType()

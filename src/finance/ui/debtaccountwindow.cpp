@@ -55,6 +55,8 @@ void DebtAccountWindow::buildControls()
     contact_ = named<QLineEdit>(QStringLiteral("编辑框_联系人"), this);
     name_ = named<QLineEdit>(QStringLiteral("编辑框_名称"), this);
     phone_ = named<QLineEdit>(QStringLiteral("编辑框_电话"), this);
+    // Wide enough for a mobile and a landline number taken from a customer.
+    phone_->setMinimumWidth(phone_->fontMetrics().horizontalAdvance(QStringLiteral("13912345678 0571-12345678")) + 12);
     credit_ = named<QLineEdit>(QStringLiteral("编辑框_信用度"), this);
     credit_->setText(QStringLiteral("0"));
     credit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -256,8 +258,13 @@ void DebtAccountWindow::takeCustomer(const QString &customerName)
     if (const std::optional<CustomerTakeover> c = customerTakeover(session_.db, customerName)) {
         contact_->setText(c->contact);
         customerNumber_->setText(c->customerNumber);
-        name_->setText(c->name);
+        // A private customer has no company: the account then goes by the
+        // customer's own name, so that it has initials to be found by.
+        name_->setText(c->name.trimmed().isEmpty() ? c->contact : c->name);
         phone_->setText(c->phone);
+        // Show the start of long texts (mobile before landline), not their tail.
+        for (QLineEdit *box : {contact_, customerNumber_, name_, phone_})
+            box->setCursorPosition(0);
     }
     hideCustomerPicker();
 }
