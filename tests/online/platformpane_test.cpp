@@ -24,7 +24,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTcpServer>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -277,6 +283,64 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(prompt, ConnectWindow::promptText());
         QVERIFY(!f.pane->platform().isOpen());
+    }
+
+    // Downloads never wait for Qt's global pool, which the painter shares.
+    void loginWhileTheGlobalPoolIsBusy()
+    {
+        PaneFixture f;
+        QVERIFY(f.start());
+        QSemaphore release;
+        const int busy = QThreadPool::globalInstance()->maxThreadCount();
+        for (int i = 0; i < busy; ++i)
+            QThreadPool::globalInstance()->start([&release] { release.acquire(); });
+        const auto freePool = qScopeGuard([&] {
+            release.release(busy);
+            QThreadPool::globalInstance()->waitForDone();
+        });
+        bool addressArrived = false;
+        f.pane->dialogRunner = [&, old = f.pane->dialogRunner](QDialog &d) {
+            auto *l = qobject_cast<PlatformLoginWindow *>(&d);
+            if (!l)
+                return old(d);
+            QDeadlineTimer deadline(10000);
+            while (f.pane->fetchingAddress() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            addressArrived = !f.pane->fetchingAddress();
+            child<QLineEdit>(l, u"编辑框_账号"_s)->setText(f.number);
+            child<QLineEdit>(l, u"编辑框_密码"_s)->setText(f.password);
+            child<QPushButton>(l, u"图形登录"_s)->click();
+            return l->result();
+        };
+        f.pane->loginButton();
+        QVERIFY(addressArrived);
+        QCOMPARE(f.platform.account(u"demo"_s, u"Logintime"_s).left(10), u"2012年4月30日"_s.left(10));
+    }
+
+    // A time page that never answers: the clerk closes the login window
+    // while it waits, and nothing is logged in.
+    void closingTheLoginWhileTheTimeHangs()
+    {
+        PaneFixture f;
+        QTcpServer hung;
+        QVERIFY(hung.listen(QHostAddress::LocalHost));
+        QVERIFY(f.start());
+        QVERIFY(f.settings->write(OnlineKeys::section, OnlineKeys::timePage,
+                                  u"http://127.0.0.1:%1/stime.asp"_s.arg(hung.serverPort())));
+        bool closedWhileWaiting = false;
+        f.onLogin = [&](PlatformLoginWindow &w) {
+            child<QLineEdit>(&w, u"编辑框_账号"_s)->setText(f.number);
+            child<QLineEdit>(&w, u"编辑框_密码"_s)->setText(f.password);
+            QTimer::singleShot(200, &w, [&] {
+                closedWhileWaiting = !child<QPushButton>(&w, u"图形登录"_s)->isEnabled();
+                w.reject();
+            });
+            child<QPushButton>(&w, u"图形登录"_s)->click();
+        };
+        f.login();
+        QVERIFY(closedWhileWaiting);
+        QVERIFY(f.pane->account().isEmpty());
+        QVERIFY(f.rec.entries.isEmpty());
     }
 
     void timePageUnreachable()

@@ -6,6 +6,7 @@
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
 #include "online/feedbackmail.h"
+#include "online/networkthreads.h"
 
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -129,7 +130,7 @@ void FeedbackWindow::submit()
         watcher->deleteLater();
         finishSending(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([server, mail] { return sendMail(server, mail, feedbackMailTimeoutMs); }));
+    watcher->setFuture(QtConcurrent::run(&networkThreads(), [server, mail] { return sendMail(server, mail, feedbackMailTimeoutMs); }));
 }
 
 void FeedbackWindow::finishSending(MailResult result)

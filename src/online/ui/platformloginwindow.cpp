@@ -53,6 +53,7 @@ PlatformLoginWindow::PlatformLoginWindow(DbConnection &platform, const Settings 
     addFormRow(grid, 1, 0, QStringLiteral("密码："), password_)->setStyleSheet(white);
 
     auto *loginButton = named<QPushButton>(QStringLiteral("图形登录"), QStringLiteral("登  录"), this);
+    loginButton_ = loginButton;
     auto *registerButton = named<QPushButton>(QStringLiteral("图形注册"), QStringLiteral("注  册"), this);
     auto *closeButton = named<QPushButton>(QStringLiteral("图形关闭"), QStringLiteral("关  闭"), this);
     for (QPushButton *b : {loginButton, registerButton, closeButton})
@@ -99,19 +100,28 @@ PlatformLoginWindow::PlatformLoginWindow(DbConnection &platform, const Settings 
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString PlatformLoginWindow::waitForLoginTime()
+std::optional<QString> PlatformLoginWindow::waitForLoginTime()
 {
     // The page was asked for when the window opened; it answers within its
-    // time-out, and the window keeps painting meanwhile.
+    // time-out. Meanwhile the window keeps painting and the clerk may close it.
     if (!loginTime_.isValid())
         return unknownNetworkTime();
     if (!loginTime_.isFinished()) {
         QFutureWatcher<QString> watcher;
         QEventLoop loop;
         connect(&watcher, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(loginTime_);
+        waiting_ = true;
+        loginButton_->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
         if (!loginTime_.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec();
+        QApplication::restoreOverrideCursor();
+        loginButton_->setEnabled(true);
+        waiting_ = false;
+        if (!loginTime_.isFinished())
+            return std::nullopt;
     }
     return loginTime_.result();
 }
@@ -129,8 +139,13 @@ void PlatformLoginWindow::login()
         password_->setFocus();
         return;
     }
+    if (waiting_)
+        return;
+    const std::optional<QString> time = waitForLoginTime();
+    if (!time)
+        return;
+    loginTimeText_ = *time;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    loginTimeText_ = waitForLoginTime();
     const LoginOutcome out = platformLogin(platform_, number, password_->text(), ip_ ? ip_() : QString(), loginTimeText_);
     QApplication::restoreOverrideCursor();
     switch (out.status) {

@@ -7,8 +7,10 @@
 #include <QFuture>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
+class QPushButton;
 
 namespace shopdesk {
 
@@ -35,7 +37,9 @@ public slots:
     void login();
 
 private:
-    QString waitForLoginTime();
+    // The network time, waited for with the window alive: nothing when the
+    // clerk closed the window meanwhile.
+    std::optional<QString> waitForLoginTime();
 
     DbConnection &platform_;
     const Settings &settings_;
@@ -45,6 +49,8 @@ private:
     PlatformAccount account_;
     QLineEdit *number_ = nullptr;
     QLineEdit *password_ = nullptr;
+    QPushButton *loginButton_ = nullptr;
+    bool waiting_ = false;
 };
 
 } // namespace shopdesk

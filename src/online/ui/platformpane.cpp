@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/ui/formkit.h"
 #include "config/settings.h"
+#include "online/networkthreads.h"
 #include "online/ui/connectwindow.h"
 #include "online/ui/personalcenterwindow.h"
 #include "online/ui/platformloginwindow.h"
@@ -174,7 +175,7 @@ bool PlatformPane::connectPlatform()
             addressPending_ = false;
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run([url] { return fetchPublicIp(url); }));
+        watcher->setFuture(QtConcurrent::run(&networkThreads(), [url] { return fetchPublicIp(url); }));
         return true;
     }, this);
     return dialogRunner(window) == QDialog::Accepted;
@@ -183,7 +184,7 @@ bool PlatformPane::connectPlatform()
 bool PlatformPane::runLogin()
 {
     const QString url = timePageUrl(settings_);
-    PlatformLoginWindow window(platform_, settings_, QtConcurrent::run([url] { return fetchNetworkTime(url); }),
+    PlatformLoginWindow window(platform_, settings_, QtConcurrent::run(&networkThreads(), [url] { return fetchNetworkTime(url); }),
                                [this] { return ip_.text(); }, this);
     window.openRegistration = [this, &window] {
         RegistrationWindow registration(platform_, &window);
@@ -428,7 +429,7 @@ void PlatformPane::hourTick()
             addHourlyExperience(platform_, number, watcher->result());
         emit hourDone();
     });
-    watcher->setFuture(QtConcurrent::run([url] { return fetchNetworkTime(url); }));
+    watcher->setFuture(QtConcurrent::run(&networkThreads(), [url] { return fetchNetworkTime(url); }));
 }
 
 } // namespace shopdesk
