@@ -5,6 +5,18 @@
 #include "db/sqlshapes.h"
 
 namespace shopdesk {
+namespace {
+// The 姓名 of the 客户 or 员工 row whose 编号 is the stored code; the
+// stored text itself when none is (a walk-in customer's name).
+QString nameOrText(DbConnection &db, const QString &table, const QString &code)
+{
+    RecordSet rs(db);
+    if (code.isEmpty()
+        || !rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")})) || rs.atEnd())
+        return code;
+    return rs.readText(0);
+}
+} // namespace
 
 OrderPrintout salesOrderPrintout(DbConnection &db, const SalesPrintSource &source)
 {
@@ -36,6 +48,28 @@ OrderPrintout salesOrderPrintout(DbConnection &db, const SalesPrintSource &sourc
     }
     out.total = total;
     return out;
+}
+
+} // namespace shopdesk
+
+namespace shopdesk {
+
+OrderPrintout storedOrderPrintout(DbConnection &db, const SalesOrderRow &order, const QString &note,
+                                  const QString &preparedBy, bool *linesRead)
+{
+    SalesPrintSource source;
+    source.number = order.number;
+    source.dateText = order.date;
+    source.weekdayDate = readOrderDate(order.date);
+    source.customerName = nameOrText(db, QStringLiteral("客户"), order.customer);
+    source.note = note;
+    source.preparedBy = preparedBy;
+    source.salesperson = nameOrText(db, QStringLiteral("员工"), order.salesperson);
+    source.pickUp = order.pickUp;
+    const bool read = readSalesLines(db, order.number, &source.lines);
+    if (linesRead)
+        *linesRead = read;
+    return salesOrderPrintout(db, source);
 }
 
 } // namespace shopdesk

@@ -1,5 +1,6 @@
 #include "figures_fixture.h"
 #include "testregistry.h"
+#include "printcapture.h"
 #include "uitestsupport.h"
 
 #include "finance/overallreport.h"
@@ -168,6 +169,19 @@ void FiguresReportTest::windowShowsTheReport()
     f.messages.fileNames << file;
     test::child<QPushButton>(&w, u"按钮2"_s)->click();
     QVERIFY(QFile::exists(file));
+
+    // Printed through the preview: every date and figure whole, with the
+    // merged rows.
+    test::PreviewCapture capture(f.database.runDirectory() + u"/report.pdf"_s, u"figures_overall_report_print"_s);
+    test::child<QPushButton>(&w, u"按钮3"_s)->click();
+    QVERIFY(capture.printed());
+    const QString text = capture.text();
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    for (const QString &whole : {u"2012年5月1日"_s, u"2012年5月3日"_s, u"2011年5月3日"_s, u"61.00"_s, u"60.00"_s,
+                                 comparisonBanner(), u"往月比较"_s, u"合计数据"_s})
+        QVERIFY2(text.contains(whole), qPrintable(whole + u" missing in:\n"_s + text));
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
 }
 
 #include "figures_report_test.moc"

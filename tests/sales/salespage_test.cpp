@@ -1,5 +1,6 @@
 #include "salesorder_fixture.h"
 #include "testregistry.h"
+#include "printcapture.h"
 #include "uitestsupport.h"
 
 #include "common/messages.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTableView>
 
 using namespace shopdesk;
@@ -93,6 +95,7 @@ private slots:
     void settledDeletion();
     void editRules();
     void detailWindowListsTheOrder();
+    void settledOrderPrintsAsItsForm();
     void detailSearches_data();
     void detailSearches();
 };
@@ -373,6 +376,40 @@ void SalesPageTest::detailWindowListsTheOrder()
     w->close();
 }
 
+// A settled order, whose settlement window no longer opens, still prints as
+// the sales-order form from its detail window, and long texts come out whole.
+void SalesPageTest::settledOrderPrintsAsItsForm()
+{
+    Orders o;
+    const QString address = u"浙江省杭州市西湖区文三路新时代大厦A座5层501室"_s;
+    o.f.db().execute({u"update 客户 set 地址=?, 电话=? where 编号=?"_s, {address, u"0571-12345678-8001"_s, u"KH1"_s}});
+    o.f.db().execute({u"update 销售 set 客户=? where 单据=?"_s, {u"KH1"_s, u"XS2012430-1"_s}});
+    MessageRecorder rec;
+    SalesPage page(o.f.session);
+    page.openPage();
+    chooseFilter(page, u"结单"_s);
+    choose(page, u"XS2012430-1"_s);
+    action(page, u"详细"_s)->trigger();
+    SalesDetailWindow *w = page.detailWindow();
+    QVERIFY(w);
+    test::TempRunDir out;
+    test::PreviewCapture capture(out.file(u"order.pdf"_s), u"settled-order-form"_s);
+    child<QPushButton>(w, u"按钮_打印单据"_s)->click();
+    QVERIFY(capture.printed());
+    QVERIFY(rec.entries.isEmpty());
+    const QString text = capture.text();
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    // Wrapped texts come back over several lines: compare without the breaks.
+    QString joined = text;
+    joined.remove(QRegularExpression(u"\\s+"_s));
+    for (const QString &whole : {u"单据：№XS2012430-1"_s, u"张三公司"_s, address, u"0571-12345678-8001"_s,
+                                 u"13900000001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s, u"电视机"_s})
+        QVERIFY2(joined.contains(whole), qPrintable(whole + u" missing in:\n"_s + text));
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    w->close();
+}
+
 void SalesPageTest::detailSearches_data()
 {
     QTest::addColumn<QString>("entry");
@@ -398,7 +435,9 @@ void SalesPageTest::detailSearches()
     QFETCH(QString, total);
     Orders o;
     MessageRecorder rec;
-    SalesDetailWindow w(o.f.session, u"XS201251-1"_s);
+    SalesOrderRow order;
+    order.number = u"XS201251-1"_s;
+    SalesDetailWindow w(o.f.session, order);
     child<QComboBox>(&w, u"组合框_库存查找"_s)->setCurrentText(entry);
     if (entry == u"日期"_s)
         child<QDateEdit>(&w, u"日期框_库存查找条件"_s)->setDate(QDate::fromString(text, u"yyyy-MM-dd"_s));

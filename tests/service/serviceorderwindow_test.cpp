@@ -1,5 +1,6 @@
 #include "servicefixture.h"
 #include "testregistry.h"
+#include "printcapture.h"
 #include "uitestsupport.h"
 
 #include "common/messages.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
@@ -355,11 +357,22 @@ void ServiceOrderWindowTest::repairSheetListsOnlyItsOwnCosts()
         f.addCost(u"YW20124301"_s, u"件"_s + QString::number(k), u"1"_s);
     QCOMPARE(w.repairSheetPrintout().rowCount(), 19);
 
-    if (qEnvironmentVariableIsSet("SHOPDESK_SCREENSHOTS")) {
-        const QString pdf = qEnvironmentVariable("SHOPDESK_SCREENSHOTS") + u"/repair-sheet.pdf"_s;
-        QVERIFY(printFormToPdf(form, pdf));
-        QVERIFY(QFile(pdf).size() > 0);
-    }
+    // Printed through the preview, long texts come out whole.
+    const QString address = u"浙江省杭州市西湖区文三路新时代大厦A座5层501室"_s;
+    child<QLineEdit>(&w, u"编辑框_地址"_s)->setText(address);
+    child<QLineEdit>(&w, u"编辑框_客户电话"_s)->setText(u"0571-12345678-8001"_s);
+    test::TempRunDir out;
+    test::PreviewCapture capture(out.file(u"repair.pdf"_s), u"repair-sheet"_s);
+    click(&w, u"按钮_派单打印");
+    QVERIFY(capture.printed());
+    const QString text = capture.text();
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QString joined = text;
+    joined.remove(QRegularExpression(u"\\s+"_s));
+    for (const QString &whole : {address, u"0571-12345678-8001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s})
+        QVERIFY2(joined.contains(whole), qPrintable(whole + u" missing in:\n"_s + text));
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
 }
 
 void ServiceOrderWindowTest::repairSheetNeedsSomething()

@@ -9,13 +9,15 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
 namespace shopdesk {
 namespace {
 
-// Texts smaller than this share of their size are cut with "…" instead.
+// Texts are not set smaller than this share of their size; they wrap instead.
 constexpr double smallestShrink = 0.6;
 constexpr int cellPadding = 8;    // tenths of a millimetre on each side of a cell's text
 constexpr int rulingWidth = 2;    // tenths of a millimetre
@@ -70,26 +72,70 @@ QFont cellFont(const QString &family, const FormCell &cell, double pixelSize)
     return font;
 }
 
+// How a cell's text goes into its box: at its size when it fits, else in
+// smaller type down to a limit, else wrapped over several lines at that
+// smallest size (the row grows to hold them). Nothing is cut.
+struct CellText {
+    QFont font;
+    bool wrapped = false;
+    double height = 0; // what the text needs, padding included
+};
+
+QRectF textBox(const QRectF &box, const Scale &scale)
+{
+    return box.adjusted(scale.px(cellPadding), 0, -scale.px(cellPadding), 0);
+}
+
+// Lines break between words where they can ("打印日期：2012-5-1" above
+// "14:07"), inside a word only when it is longer than the line.
+QTextOption wrapping(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedHeight(const QFont &font, const QString &text, double width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrapping(Qt::AlignLeft));
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+CellText fitCellText(const QString &family, const FormCell &cell, double innerWidth, const Scale &scale)
+{
+    const double size = scale.px(fontSizeOf(cell));
+    CellText fit{cellFont(family, cell, size)};
+    const double width = QFontMetricsF(fit.font).horizontalAdvance(cell.text);
+    if (width > innerWidth && width > 0) {
+        const double shrink = std::max(smallestShrink, innerWidth / width);
+        fit.font = cellFont(family, cell, size * shrink);
+        fit.wrapped = QFontMetricsF(fit.font).horizontalAdvance(cell.text) > innerWidth;
+    }
+    fit.height = (fit.wrapped ? wrappedHeight(fit.font, cell.text, innerWidth) : QFontMetricsF(fit.font).height())
+        + scale.px(cellPadding);
+    return fit;
+}
+
 void drawCellText(QPainter &painter, const QString &family, const FormCell &cell, const QRectF &box,
                   const Scale &scale)
 {
     if (cell.text.isEmpty())
         return;
-    const QRectF inner = box.adjusted(scale.px(cellPadding), 0, -scale.px(cellPadding), 0);
-    const double size = scale.px(fontSizeOf(cell));
-    QFont font = cellFont(family, cell, size);
-    double width = QFontMetricsF(font).horizontalAdvance(cell.text);
-    if (width > inner.width()) {
-        // Too long for its cell: smaller type first, then cut, never over a neighbour.
-        const double shrink = std::max(smallestShrink, inner.width() / width);
-        font = cellFont(family, cell, size * shrink);
-        width = QFontMetricsF(font).horizontalAdvance(cell.text);
-    }
-    painter.setFont(font);
-    QString text = cell.text;
-    if (width > inner.width())
-        text = QFontMetricsF(font).elidedText(text, Qt::ElideRight, inner.width());
-    painter.drawText(inner, int(cell.alignment) | Qt::TextSingleLine, text);
+    const QRectF inner = textBox(box, scale);
+    const CellText fit = fitCellText(family, cell, inner.width(), scale);
+    painter.setFont(fit.font);
+    if (fit.wrapped)
+        painter.drawText(inner, cell.text, wrapping(cell.alignment));
+    else
+        painter.drawText(inner, int(cell.alignment) | Qt::TextSingleLine, cell.text);
 }
 
 void drawPageMark(QPainter &painter, const QString &family, const FormPageSetup &page, const QRectF &area,
@@ -171,17 +217,28 @@ bool printForm(QPrinter *printer, const PrintedForm &form)
     painter.setPen(ruling);
     drawPageMark(painter, family, form.page, page, scale);
     double top = firstTop;
+    const auto cellSpan = [&](const FormCell &cell) {
+        const int first = std::clamp(cell.column, 1, columns) - 1;
+        const int last = std::clamp(cell.column + std::max(1, cell.span) - 1, first + 1, columns);
+        return std::pair{x.at(first), x.at(last) - x.at(first)};
+    };
     for (const FormRow &row : form.rows) {
-        const double height = scale.px(rowHeightOf(row));
+        // A row is as high as its setting, or as its wrapped texts need.
+        double height = scale.px(rowHeightOf(row));
+        for (const FormCell &cell : row.cells) {
+            if (cell.text.isEmpty())
+                continue;
+            const double width = textBox(QRectF(0, 0, cellSpan(cell).second, 1), scale).width();
+            height = std::max(height, fitCellText(family, cell, width, scale).height);
+        }
         if (top + height > lastBottom && top > firstTop) {
             printer->newPage();
             drawPageMark(painter, family, form.page, page, scale);
             top = firstTop;
         }
         for (const FormCell &cell : row.cells) {
-            const int first = std::clamp(cell.column, 1, columns) - 1;
-            const int last = std::clamp(cell.column + std::max(1, cell.span) - 1, first + 1, columns);
-            const QRectF box(x.at(first), top, x.at(last) - x.at(first), height);
+            const auto [left, width] = cellSpan(cell);
+            const QRectF box(left, top, width, height);
             if (cell.ruled)
                 painter.drawRect(box);
             drawCellText(painter, family, cell, box, scale);

@@ -7,11 +7,20 @@
 
 class QAbstractItemModel;
 class QPrinter;
+class QTableView;
 class QWidget;
 
 namespace shopdesk {
 
 class Settings;
+
+// A block of cells printed as one (a merged row of a report).
+struct GridSpan {
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+};
 
 struct GridPrintOptions {
     QString title;
@@ -19,15 +28,23 @@ struct GridPrintOptions {
     Qt::Alignment titleAlignment = Qt::AlignHCenter;
     bool pageNumbers = false;
     QString dateText; // printed at the foot of each page when not empty
+    QList<GridSpan> spans;
 };
+
+// The merged blocks of a table view, for GridPrintOptions::spans.
+QList<GridSpan> spansOf(const QTableView &view);
 
 // [打印配置]: 表头名称, 是否为粗体 ("真" = bold), 对齐方式 (1 left, 2 right,
 // anything else centred), 打印页码 and 打印日期 (non-zero = on); the title
 // font is fontFamily at 12 points.
 GridPrintOptions gridPrintOptions(const Settings &settings, const QString &fontFamily);
 
-// Lays the grid out over as many pages as it needs; column widths are the
-// given pixel widths scaled to the page width.
+// Lays the grid out over as many pages as it needs. Every column is at least
+// as wide as its longest text; the given pixel widths share out what room
+// is left. The preview turns a grid too wide for an upright page to
+// landscape; one still too wide prints in smaller type, and past the
+// smallest type long texts wrap within their cells: texts are never cut.
+// Cells keep the model's alignment.
 void printGrid(QPrinter *printer, const QAbstractItemModel &model, const QList<int> &columnWidths,
                const GridPrintOptions &options);
 

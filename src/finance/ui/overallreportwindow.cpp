@@ -137,6 +137,7 @@ void OverallReportWindow::printReport()
     QList<int> widths;
     for (int c = 0; c < model_->columnCount(); ++c)
         widths << grid_->columnWidth(c);
+    options.spans = spansOf(*grid_);
     previewGrid(*model_, widths, options, this);
 }
 

@@ -2,15 +2,19 @@
 
 #include "common/clock.h"
 #include "common/ui/formkit.h"
+#include "common/ui/formprint.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "config/settings.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "sales/saleslist.h"
+#include "sales/salesorderprint.h"
 #include "users/session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -23,8 +27,8 @@
 
 namespace shopdesk {
 
-SalesDetailWindow::SalesDetailWindow(Session &session, const QString &orderNumber, QWidget *parent)
-    : QDialog(parent), session_(session)
+SalesDetailWindow::SalesDetailWindow(Session &session, const SalesOrderRow &order, QWidget *parent)
+    : QDialog(parent), session_(session), order_(order)
 {
     setObjectName(QStringLiteral("销售详细/打印"));
     setWindowTitle(QStringLiteral("销售详细/打印"));
@@ -35,6 +39,9 @@ SalesDetailWindow::SalesDetailWindow(Session &session, const QString &orderNumbe
     panel->setFrameShape(QFrame::StyledPanel);
     total_ = named<QLabel>(QStringLiteral("标签_进货总额"), QStringLiteral("0元"), panel);
     auto *print = named<QPushButton>(QStringLiteral("按钮_打印"), QStringLiteral("打印"), panel);
+    auto *printForm = named<QPushButton>(QStringLiteral("按钮_打印单据"), QStringLiteral("打印单据"), panel);
+    printForm->setToolTip(QStringLiteral("打印本销售单"));
+    printForm->setAutoDefault(false);
     entry_ = named<QComboBox>(QStringLiteral("组合框_库存查找"), panel);
     entry_->addItems(salesDetailSearchCaptions());
     text_ = named<QLineEdit>(QStringLiteral("编辑框_库存查找条件"), panel);
@@ -58,6 +65,7 @@ SalesDetailWindow::SalesDetailWindow(Session &session, const QString &orderNumbe
     top->addWidget(count_);
     top->addSpacing(10);
     top->addWidget(print);
+    top->addWidget(printForm);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("查找"), panel));
     top->addWidget(entry_);
@@ -75,6 +83,7 @@ SalesDetailWindow::SalesDetailWindow(Session &session, const QString &orderNumbe
     layout->addWidget(grid_, 1);
 
     connect(print, &QPushButton::clicked, this, &SalesDetailWindow::print);
+    connect(printForm, &QPushButton::clicked, this, &SalesDetailWindow::printOrderForm);
     connect(go, &QPushButton::clicked, this, &SalesDetailWindow::search);
     connect(text_, &QLineEdit::returnPressed, this, &SalesDetailWindow::search);
     connect(entry_, &QComboBox::currentIndexChanged, this, &SalesDetailWindow::entryChanged);
@@ -83,8 +92,8 @@ SalesDetailWindow::SalesDetailWindow(Session &session, const QString &orderNumbe
     // The order's own lines only: its number is the start of others'
     // ("XS2012429-1" of "XS2012429-10").
     entry_->setCurrentIndex(0);
-    text_->setText(orderNumber);
-    fillFrom(salesDetailOfOrderStatement(orderNumber));
+    text_->setText(order.number);
+    fillFrom(salesDetailOfOrderStatement(order.number));
 }
 
 void SalesDetailWindow::entryChanged()
@@ -143,6 +152,21 @@ void SalesDetailWindow::print()
     for (const ListColumn &c : model_->columns())
         widths << c.width;
     previewGrid(*model_, widths, gridPrintOptions(session_.settings, QStringLiteral("宋体")), this);
+}
+
+} // namespace shopdesk
+
+namespace shopdesk {
+
+void SalesDetailWindow::printOrderForm()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool read = false;
+    const OrderPrintout form = storedOrderPrintout(session_.db, order_, order_.note, session_.userName, &read);
+    QApplication::restoreOverrideCursor();
+    if (!reportUnlessFilled(read, this))
+        return;
+    previewForm(salesOrderForm(form, documentPrintSettings(session_.settings)), this);
 }
 
 } // namespace shopdesk

@@ -3,6 +3,7 @@
 // order number, name, model, day, month or year, with their total and a
 // printed list.
 #include "db/statement.h"
+#include "sales/saleslist.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ class SalesDetailWindow : public QDialog {
     Q_OBJECT
 public:
     // Opens on the lines of that order.
-    SalesDetailWindow(Session &session, const QString &orderNumber, QWidget *parent = nullptr);
+    SalesDetailWindow(Session &session, const SalesOrderRow &order, QWidget *parent = nullptr);
 
     RecordTableModel *model() const { return model_; }
     // Prints the grid as the print button does, onto this printer.
@@ -31,6 +32,9 @@ public:
 public slots:
     void search();
     void print();
+    // The order the window was opened for, as the sales-order form (a
+    // settled order too: the settlement window no longer opens for it).
+    void printOrderForm();
 
 private:
     void entryChanged();
@@ -38,6 +42,7 @@ private:
     void updateTotal();
 
     Session &session_;
+    SalesOrderRow order_;
     RecordTableModel *model_ = nullptr;
     QTableView *grid_ = nullptr;
     QComboBox *entry_ = nullptr;

@@ -327,7 +327,7 @@ void SalesPage::showDetail()
         Messages::warn(QStringLiteral("请选择需要查看的主单据！"), no, this);
         return;
     }
-    auto *w = new SalesDetailWindow(session_, order.number, this);
+    auto *w = new SalesDetailWindow(session_, order, this);
     detailWindow_ = w;
     w->open();
 }

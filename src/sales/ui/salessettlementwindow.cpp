@@ -34,16 +34,6 @@ const QString paidKind = QStringLiteral("普通结单");
 const QString accountKind = QStringLiteral("欠款结单");
 const QString failedOnAccount = QStringLiteral("欠款结单失败！");
 
-// The 姓名 of the 客户 or 员工 row whose 编号 is the stored code; the
-// stored text itself when none is (a walk-in customer's name).
-QString nameOrText(DbConnection &db, const QString &table, const QString &code)
-{
-    RecordSet rs(db);
-    if (code.isEmpty()
-        || !rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")})) || rs.atEnd())
-        return code;
-    return rs.readText(0);
-}
 } // namespace
 
 SalesSettlementWindow::SalesSettlementWindow(Session &session, const SalesOrderRow &order, QWidget *parent)
@@ -209,20 +199,7 @@ void SalesSettlementWindow::settle()
 
 OrderPrintout SalesSettlementWindow::printout(bool *linesRead) const
 {
-    SalesPrintSource source;
-    source.number = order_.number;
-    source.dateText = order_.date;
-    // The weekday printed is that of the order's own date.
-    source.weekdayDate = readOrderDate(order_.date);
-    source.customerName = nameOrText(session_.db, QStringLiteral("客户"), order_.customer);
-    source.note = note_->text();
-    source.preparedBy = session_.userName;
-    source.salesperson = nameOrText(session_.db, QStringLiteral("员工"), order_.salesperson);
-    source.pickUp = order_.pickUp;
-    const bool read = readSalesLines(session_.db, order_.number, &source.lines);
-    if (linesRead)
-        *linesRead = read;
-    return salesOrderPrintout(session_.db, source);
+    return storedOrderPrintout(session_.db, order_, note_->text(), session_.userName, linesRead);
 }
 
 void SalesSettlementWindow::print()
