@@ -1,6 +1,7 @@
 #include "common/xlsxexport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -32,7 +33,24 @@ int xlsxColumnWidth(const QString &text)
     return std::clamp(width, minWidth, maxWidth);
 }
 
-bool writeXlsx(const QString &path, const QList<QStringList> &cells)
+std::optional<double> xlsxNumber(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    QString digits = text;
+    digits.remove(u'-').remove(u'.');
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.size() > 15)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool writeXlsx(const QString &path, const QList<QStringList> &cells,
+               const std::function<bool(qsizetype row, qsizetype column)> &numberCell)
 {
     lxw_workbook *workbook = workbook_new(QFile::encodeName(path).constData());
     if (!workbook)
@@ -49,8 +67,12 @@ bool writeXlsx(const QString &path, const QList<QStringList> &cells)
             if (text.isEmpty())
                 continue;
             // Cells past Excel's last row or column are refused by the library and left out.
-            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.left(maxCellLength).toUtf8().constData(),
-                                   nullptr);
+            const std::optional<double> number = numberCell && numberCell(r, c) ? xlsxNumber(text) : std::nullopt;
+            if (number)
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), *number, nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                       text.left(maxCellLength).toUtf8().constData(), nullptr);
             widths[c] = std::max(widths.at(c), xlsxColumnWidth(text));
         }
     }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -125,6 +126,58 @@ private slots:
         QVERIFY(!sheet.contains(QLatin1String("r=\"C2\""))); // empty cells are left out
         // Column B is as wide as "无线鼠标" (four wide characters).
         QVERIFY2(sheet.contains(QLatin1String("<col min=\"2\" max=\"2\" width=\"8.7109375\"")), qPrintable(sheet));
+    }
+
+    void plainNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("amount") << QStringLiteral("89.50") << true << 89.5;
+        QTest::newRow("negative") << QStringLiteral("-0.05") << true << -0.05;
+        QTest::newRow("zero") << QStringLiteral("0") << true << 0.0;
+        QTest::newRow("fifteen digits") << QStringLiteral("9999999999999.99") << true << 9999999999999.99;
+        QTest::newRow("sixteen digits") << QStringLiteral("99999999999999.99") << false << 0.0;
+        QTest::newRow("leading zero code") << QStringLiteral("007") << false << 0.0;
+        QTest::newRow("phone") << QStringLiteral("0571-1") << false << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e308") << false << 0.0;
+        QTest::newRow("grouped") << QStringLiteral("1,000") << false << 0.0;
+        QTest::newRow("spaces") << QStringLiteral(" 12") << false << 0.0;
+        QTest::newRow("empty") << QString() << false << 0.0;
+    }
+
+    void plainNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        const std::optional<double> read = xlsxNumber(text);
+        QCOMPARE(read.has_value(), number);
+        if (number)
+            QCOMPARE(*read, value);
+    }
+
+    // Right-aligned columns (amounts, quantities) go in as numbers a
+    // spreadsheet can sum; codes and names stay text.
+    void amountsAreNumbers()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        test::TempRunDir dir;
+        MessageRecorder rec;
+        const QString path = dir.file(QStringLiteral("amounts.xlsx"));
+        rec.fileNames << path;
+        const auto model = test::stockModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            model->item(r, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        model->setItem(1, 2, new QStandardItem(QStringLiteral("007")));
+        model->item(1, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QVERIFY(exportGridToExcel(*model));
+        const QString sheet = zipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains(QLatin1String("<c r=\"C2\"><v>89.5</v></c>")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QLatin1String("<c r=\"A2\" t=\"s\">")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QLatin1String("<c r=\"C3\" t=\"s\">")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QLatin1String("<c r=\"C1\" t=\"s\">")), qPrintable(sheet));
     }
 
     void unwritableWorkbook()

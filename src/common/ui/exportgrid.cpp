@@ -57,7 +57,12 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
     {
         const WaitCursor wait;
         // A list whose read failed is not the table: never export it as such.
-        written = !model.property("readFailed").toBool() && writeXlsx(path, gridCells(model));
+        // Right-aligned cells are the amounts and quantities: they go in as numbers.
+        const auto numberCell = [&model](qsizetype r, qsizetype c) {
+            return r > 0
+                && (model.index(int(r - 1), int(c)).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        };
+        written = !model.property("readFailed").toBool() && writeXlsx(path, gridCells(model), numberCell);
     }
     if (!written) {
         Messages::show(QStringLiteral("Excel 程序创建失败！可能没有安装 Excel 程序"), QStringLiteral("错误"),
