@@ -6,7 +6,9 @@
 #include "app/pageregistry.h"
 #include "common/messages.h"
 #include "common/ui/formkit.h"
+#include "common/ui/reportlist.h"
 #include "common/ui/shellpage.h"
+#include "db/recordtablemodel.h"
 #include "inventory/ui/inventorypage.h"
 #include "people/ui/customerpage.h"
 #include "shellfixture.h"
@@ -23,8 +25,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -40,6 +44,7 @@ private slots:
     void formLabelNames();
     void formRows();
     void okCancelRow();
+    void dateColumnsShowWholeDates();
     void registryTabsAndMenu();
     void registryFactories();
 };
@@ -175,6 +180,24 @@ void WindowKitTest::formRows()
     QCOMPARE(label->objectName(), u"标签_数量"_s);
     QCOMPARE(form->labelForField(quantity), label);
     QCOMPARE(form->rowCount(), 1);
+}
+
+// Lists and grids give date and time columns room for the longest date,
+// also after the columns change, and leave other columns as set.
+void WindowKitTest::dateColumnsShowWholeDates()
+{
+    QWidget parent;
+    RecordTableModel model;
+    model.setColumns({{u"日期"_s, 60, u"日期"_s}, {u"名称"_s, 60, u"名称"_s}});
+    QTreeView *list = makeReportList(u"列表"_s, &model, &parent);
+    QTableView *grid = makeGrid(u"表格"_s, &model, &parent);
+    const int whole = list->fontMetrics().horizontalAdvance(u"2026年12月31日"_s);
+    QVERIFY(list->columnWidth(0) > whole);
+    QVERIFY(grid->columnWidth(0) > whole);
+    QCOMPARE(list->columnWidth(1), 60);
+    model.setColumns({{u"名称"_s, 60, u"名称"_s}, {u"受理时间"_s, 50, u"受理"_s}});
+    QVERIFY(list->columnWidth(1) > whole);
+    QVERIFY(grid->columnWidth(1) > whole);
 }
 
 void WindowKitTest::okCancelRow()

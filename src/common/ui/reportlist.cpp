@@ -2,6 +2,7 @@
 
 #include "db/recordtablemodel.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -28,6 +29,7 @@ QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QW
     view->header()->setSectionsMovable(false);
     for (int c = 0; c < model->columns().size(); ++c)
         view->setColumnWidth(c, model->columns()[c].width);
+    keepDatesWhole(view, view->header());
     return view;
 }
 
@@ -43,7 +45,32 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < model->columns().size(); ++c)
         view->setColumnWidth(c, model->columns()[c].width);
+    keepDatesWhole(view, view->horizontalHeader());
     return view;
+}
+
+void widenDateColumns(QAbstractItemView *view, QHeaderView *header)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const int whole = view->fontMetrics().horizontalAdvance(QStringLiteral("2026年12月31日")) + 12;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString caption = model->headerData(c, Qt::Horizontal).toString();
+        const bool dated = caption.contains(QStringLiteral("日期")) || caption.contains(QStringLiteral("时间"));
+        if (dated && header->sectionSize(c) < whole)
+            header->resizeSection(c, whole);
+    }
+}
+
+void keepDatesWhole(QAbstractItemView *view, QHeaderView *header)
+{
+    widenDateColumns(view, header);
+    if (QAbstractItemModel *model = view->model()) {
+        const auto widen = [view, header] { widenDateColumns(view, header); };
+        QObject::connect(model, &QAbstractItemModel::modelReset, view, widen);
+        QObject::connect(model, &QAbstractItemModel::headerDataChanged, view, widen);
+    }
 }
 
 ClickLabel::ClickLabel(const QString &objectName, QWidget *parent) : QLabel(parent)

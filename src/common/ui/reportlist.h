@@ -3,7 +3,9 @@
 // QTreeView with the columns' widths.
 #include <QLabel>
 
+class QAbstractItemView;
 class QComboBox;
+class QHeaderView;
 class QTreeView;
 class QTableView;
 
@@ -11,8 +13,15 @@ namespace shopdesk {
 
 class RecordTableModel;
 
+// Both keep their date and time columns wide enough for a whole date.
 QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent);
 QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent);
+
+// Columns whose header names a date or time ("日期", "时间") become at
+// least as wide as the longest date ("2026年12月31日") in the view's font;
+// keepDatesWhole does it again whenever the model is filled again.
+void widenDateColumns(QAbstractItemView *view, QHeaderView *header);
+void keepDatesWhole(QAbstractItemView *view, QHeaderView *header);
 
 // A transparent label laid over a combo box: a click on it opens a chooser
 // instead of the combo's own list.

@@ -5,6 +5,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/readfailure.h"
+#include "common/ui/reportlist.h"
 #include "finance/overallreport.h"
 #include "users/session.h"
 
@@ -82,6 +83,7 @@ void OverallReportWindow::buildHeader(bool comparison)
     const QList<int> widths = overallReportWidths(comparison);
     for (int c = 0; c < widths.size(); ++c)
         grid_->setColumnWidth(c, widths[c]);
+    widenDateColumns(grid_, grid_->horizontalHeader());
 }
 
 void OverallReportWindow::showReport()
