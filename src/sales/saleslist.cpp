@@ -118,6 +118,11 @@ const QList<SearchEntry> &salesSearchEntries()
 
 Statement salesOrderStatement(qint64 id) { return Sql::selectById(orderTable, gridSources, id); }
 
+Statement salesOrderNumberedStatement(const QString &number)
+{
+    return Sql::exactMatch(orderTable, QStringLiteral("单据"), number, gridSources);
+}
+
 Statement salesSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
 {
     const SearchEntry *e = findSearchEntry(salesSearchEntries(), entry);

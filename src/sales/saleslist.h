@@ -61,6 +61,8 @@ const QList<SearchEntry> &salesSearchEntries();
 Statement salesSearchStatement(const Dialect &dialect, const QString &entry, const QString &text);
 // The order with that ID, in the grid's columns.
 Statement salesOrderStatement(qint64 id);
+// The grid row(s) of that order number.
+Statement salesOrderNumberedStatement(const QString &number);
 inline const QString salesDateEntry = QStringLiteral("时间");
 // A day as orders store it.
 QString salesDayText(const QDate &day);

@@ -538,7 +538,7 @@ void SalesEntryWindow::saveNew()
     // number is only shown.
     storedNumber_ = numbering.number;
     proposeOrderNumber();
-    emit stored();
+    emit stored(storedNumber_);
     if (!numbering.counted) {
         QApplication::restoreOverrideCursor();
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
@@ -563,7 +563,7 @@ void SalesEntryWindow::saveEdit()
     QList<SalesLine> saved;
     if (readSalesLines(session_.db, number_->text(), &saved))
         lines_->setLines(saved);
-    emit stored();
+    emit stored(number_->text());
 }
 
 } // namespace shopdesk

@@ -49,8 +49,9 @@ public:
     ItemPicker *picker() const { return picker_; }
 
 signals:
-    // An order was stored (the sales page lists the orders again).
-    void stored();
+    // An order was stored under that number (the sales page lists the
+    // orders again, that one selected).
+    void stored(const QString &number);
 
 public slots:
     void addGoods();

@@ -194,21 +194,39 @@ void SalesPage::fillOrders(const Statement &statement)
     reportUnlessFilled(filled, this);
 }
 
-void SalesPage::refreshKeepingPlace()
+void SalesPage::relist()
 {
-    const qint64 id = selectedOrder().id;
     if (listed_.isValid())
         fillOrders(listed_);
     else
         openPage();
-    if (!id || selectOrder(id))
+}
+
+void SalesPage::refreshKeepingPlace()
+{
+    const qint64 id = selectedOrder().id;
+    relist();
+    if (id)
+        keepInSight(salesOrderStatement(id), [this, id] { return selectOrder(id); });
+}
+
+void SalesPage::showStored(const QString &number)
+{
+    relist();
+    if (!number.isEmpty())
+        keepInSight(salesOrderNumberedStatement(number), [this, &number] { return selectOrderNumbered(number); });
+}
+
+void SalesPage::keepInSight(const Statement &order, const std::function<bool()> &select)
+{
+    if (select())
         return;
-    // The order just changed (settled under 未结单, say) stays in sight,
-    // selected, until the clerk lists again; a deleted one is gone.
-    if (!appendRowsOf(*orders_, session_.db, salesOrderStatement(id)))
+    // The order just stored or changed (settled under 未结单, say) stays in
+    // sight, selected, until the clerk lists again; a deleted one is gone.
+    if (!appendRowsOf(*orders_, session_.db, order))
         return;
     count_->setText(QStringLiteral("共 %1 张销售单").arg(orders_->rowCount()));
-    selectOrder(id);
+    select();
 }
 
 int SalesPage::selectedRow() const
@@ -219,10 +237,14 @@ int SalesPage::selectedRow() const
 
 SalesOrderRow SalesPage::selectedOrder() const { return salesOrderRowAt(*orders_, selectedRow()); }
 
-bool SalesPage::selectOrder(qint64 id)
+bool SalesPage::selectOrder(qint64 id) { return selectRowWhere(SalesOrderId, QString::number(id)); }
+
+bool SalesPage::selectOrderNumbered(const QString &number) { return selectRowWhere(SalesOrderNumber, number); }
+
+bool SalesPage::selectRowWhere(int column, const QString &text)
 {
     for (int r = 0; r < orders_->rowCount(); ++r) {
-        if (orders_->text(r, SalesOrderId).toLongLong() == id) {
+        if (orders_->text(r, column) == text) {
             const QModelIndex index = orders_->index(r, 0);
             grid_->selectionModel()->setCurrentIndex(index,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -268,7 +290,7 @@ void SalesPage::selectionChanged()
 void SalesPage::openEntryWindow(int mode, const SalesOrderRow &order)
 {
     auto *w = new SalesEntryWindow(session_, SalesEntryWindow::Mode(mode), order, this);
-    connect(w, &SalesEntryWindow::stored, this, &SalesPage::refreshKeepingPlace);
+    connect(w, &SalesEntryWindow::stored, this, &SalesPage::showStored);
     entryWindow_ = w;
     w->open();
 }

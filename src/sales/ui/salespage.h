@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -38,6 +40,7 @@ public:
     // Selects the order with that ID when it is listed; false when the list
     // does not hold it.
     bool selectOrder(qint64 id);
+    bool selectOrderNumbered(const QString &number);
     // The windows this page opened, while they are open.
     SalesEntryWindow *entryWindow() const { return entryWindow_; }
     SalesDetailWindow *detailWindow() const { return detailWindow_; }
@@ -55,6 +58,9 @@ public slots:
     // After a save or a step: the same listing again, the same order selected
     // (added below the listing when the filter no longer holds it).
     void refreshKeepingPlace();
+    // Lists again with the order of that number selected, added at the end
+    // when the listed filter does not take it.
+    void showStored(const QString &number);
 
     void addOrder();
     void editOrder();
@@ -68,6 +74,11 @@ public slots:
 private:
     void buildControls();
     void fillOrders(const Statement &statement);
+    // The listed filter again (the first view when none was chosen).
+    void relist();
+    // Selects the order; one the list lacks is read by the statement and added.
+    void keepInSight(const Statement &order, const std::function<bool()> &select);
+    bool selectRowWhere(int column, const QString &text);
     void selectionChanged();
     void followState(const QString &state);
     void searchEntryChanged();
