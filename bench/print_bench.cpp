@@ -1,7 +1,8 @@
 // Group "print": the general printing window's table of 1,000 rows and 20
 // columns, loaded from and saved to its .egd file and printed to PDF, each
 // against a plain JSON parse / serialise of the same cells and a plain
-// QPainter pass drawing the same cells.
+// QPainter pass drawing the same cells. The same again for a table whose
+// every row is merged in blocks of two columns.
 #include "measure.h"
 
 #include "genprint/egdfile.h"
@@ -38,6 +39,16 @@ SheetTable benchTable(int rows)
     for (int r = 0; r + 1 < rows; r += 10)
         t.merge(QRect(0, r, 2, 2));
     setBackground(t, QRect(0, 0, 20, 1), QColor(230, 240, 255));
+    return t;
+}
+
+// Ten merged blocks a row: finding a cell's block must not cost more with more blocks.
+SheetTable mergedTable(int rows)
+{
+    SheetTable t(rows, 20);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 20; c += 2)
+            t.addMerge(QRect(c, r, 2, 1));
     return t;
 }
 
@@ -129,6 +140,21 @@ int runPrintBench(int rows)
     report(u"print preview %1x20"_s.arg(rows),
            medianMs(3, [&] { printSheetToPdf(table, page, font, dir.filePath(u"a.pdf"_s)); }),
            medianMs(3, [&] { plainPaint(table, dir.filePath(u"b.pdf"_s)); }));
+
+    const SheetTable merged = mergedTable(rows);
+    const QString mergedEgd = dir.filePath(u"merged.egd"_s);
+    const QString mergedPlain = dir.filePath(u"merged.json"_s);
+    EgdFile::save(merged, mergedEgd);
+    plainWrite(merged, mergedPlain);
+    report(u"print load %1x20 merged"_s.arg(rows), medianMs(5, [&] { sink = EgdFile::load(mergedEgd)->merges().size(); }),
+           medianMs(5, [&] {
+               QFile f(mergedPlain);
+               f.open(QIODevice::ReadOnly);
+               plainParse(f.readAll());
+           }));
+    report(u"print preview %1x20 merged"_s.arg(rows),
+           medianMs(3, [&] { printSheetToPdf(merged, page, font, dir.filePath(u"c.pdf"_s)); }),
+           medianMs(3, [&] { plainPaint(merged, dir.filePath(u"d.pdf"_s)); }));
     return 0;
 }
 

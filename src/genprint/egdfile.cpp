@@ -146,6 +146,19 @@ std::optional<SheetCell> styleFrom(const QJsonValue &value)
     return cell;
 }
 
+bool isLink(const QFileInfo &info) { return info.isSymLink() || info.isJunction(); }
+
+// The file, or the folder holding it, is a link.
+bool throughLink(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    return isLink(file) || isLink(QFileInfo(file.absolutePath()));
+}
+
+// Reports at most every this many merges or cells: often enough to stop
+// soon, seldom enough to cost nothing.
+constexpr int reportEvery = 4096;
+
 std::optional<QList<int>> sizesFrom(const QJsonValue &value, int count, int high)
 {
     if (!value.isArray() || value.toArray().size() != count)
@@ -203,13 +216,14 @@ QByteArray toJson(const SheetTable &table)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<SheetTable> fromJson(const QByteArray &bytes)
+std::optional<SheetTable> fromJson(const QByteArray &bytes, const Progress &progress)
 {
-    if (bytes.size() > maxFileBytes)
+    const auto going = [&](int percent) { return !progress || progress(percent); };
+    if (bytes.size() > maxFileBytes || !going(0))
         return std::nullopt;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !going(40))
         return std::nullopt;
     const QJsonObject root = doc.object();
     if (root[u"format"_s].toString() != formatName || whole(root[u"version"_s], 1, formatVersion) != formatVersion)
@@ -234,8 +248,11 @@ std::optional<SheetTable> fromJson(const QByteArray &bytes)
     const QJsonValue mergeList = root[u"merges"_s];
     if (!mergeList.isArray())
         return std::nullopt;
-    const QRect whole_(0, 0, *columns, *rows);
-    for (const QJsonValue &m : mergeList.toArray()) {
+    const QJsonArray merges = mergeList.toArray();
+    for (qsizetype i = 0; i < merges.size(); ++i) {
+        if (i % reportEvery == 0 && !going(40 + int(10 * i / merges.size())))
+            return std::nullopt;
+        const QJsonValue m = merges.at(i);
         const QJsonArray a = m.toArray();
         if (!m.isArray() || a.size() != 4)
             return std::nullopt;
@@ -243,14 +260,9 @@ std::optional<SheetTable> fromJson(const QByteArray &bytes)
         const auto height = whole(a[2], 1, *rows), width = whole(a[3], 1, *columns);
         if (!top || !left || !height || !width)
             return std::nullopt;
-        const QRect block(*left, *top, *width, *height);
         // Blocks lie inside the table, cover two cells or more and never overlap.
-        if (!whole_.contains(block) || (block.width() == 1 && block.height() == 1))
+        if (!table.addMerge(QRect(*left, *top, *width, *height)))
             return std::nullopt;
-        for (const QRect &other : table.merges())
-            if (other.intersects(block))
-                return std::nullopt;
-        table.merge(block);
     }
 
     const QJsonValue styleList = root[u"styles"_s];
@@ -268,7 +280,11 @@ std::optional<SheetTable> fromJson(const QByteArray &bytes)
     if (!cellList.isArray())
         return std::nullopt;
     QList<bool> seen(qsizetype(*rows) * *columns, false);
-    for (const QJsonValue &v : cellList.toArray()) {
+    const QJsonArray cells = cellList.toArray();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i % reportEvery == 0 && !going(50 + int(50 * i / cells.size())))
+            return std::nullopt;
+        const QJsonValue v = cells.at(i);
         const QJsonArray a = v.toArray();
         if (!v.isArray() || a.size() != 4 || !a[2].isString())
             return std::nullopt;
@@ -285,13 +301,15 @@ std::optional<SheetTable> fromJson(const QByteArray &bytes)
         cell.text = text;
         table.cell(*r, *c) = cell;
     }
+    if (!going(100))
+        return std::nullopt;
     return table;
 }
 
 bool save(const SheetTable &table, const QString &filePath)
 {
     // Writing through a link could land outside the folder.
-    if (QFileInfo(filePath).isSymLink())
+    if (throughLink(filePath))
         return false;
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
@@ -302,19 +320,35 @@ bool save(const SheetTable &table, const QString &filePath)
     return file.commit();
 }
 
-std::optional<SheetTable> load(const QString &filePath)
+std::optional<SheetTable> load(const QString &filePath, const Progress &progress)
 {
     const QFileInfo info(filePath);
-    if (!info.isFile() || info.size() > maxFileBytes)
+    if (throughLink(filePath) || !info.isFile() || info.size() > maxFileBytes)
         return std::nullopt;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Read no more than the limit even when the file grows meanwhile.
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes)
+    // Reading is the first fifth of the load, in pieces so that it can stop
+    // between them; never more than the limit, even when the file grows meanwhile.
+    constexpr qint64 piece = 1024 * 1024;
+    const qint64 expected = std::max<qint64>(info.size(), 1);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min(info.size(), maxFileBytes)));
+    for (;;) {
+        if (progress && !progress(int(std::min<qint64>(20, 20 * qint64(bytes.size()) / expected))))
+            return std::nullopt;
+        const QByteArray more = file.read(std::min(piece, maxFileBytes + 1 - qint64(bytes.size())));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+        if (bytes.size() > maxFileBytes)
+            return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return fromJson(bytes);
+    if (!progress)
+        return fromJson(bytes);
+    return fromJson(bytes, [&](int percent) { return progress(20 + percent * 80 / 100); });
 }
 
 QString folder(const QString &runDirectory) { return runDirectory + QStringLiteral("/egd"); }
@@ -328,6 +362,8 @@ bool makeFolder(const QString &runDirectory)
 QStringList fileNames(const QString &runDirectory)
 {
     QStringList out;
+    if (isLink(QFileInfo(folder(runDirectory))))
+        return out;
     const QDir dir(folder(runDirectory));
     const QFileInfoList entries =
         dir.entryInfoList({QStringLiteral("*.egd")}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
@@ -347,7 +383,7 @@ QString nameProblem(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("文件名不能为空，请重新输入！");
-    if (name.size() > maxNameLength)
+    if (name.size() > maxNameLength || fileNameFor(name).toUtf8().size() > maxFileNameBytes)
         return QStringLiteral("文件名太长，最多%1个字符，请重新输入！").arg(maxNameLength);
     const bool control = std::any_of(name.begin(), name.end(), [](QChar c) {
         return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;

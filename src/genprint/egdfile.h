@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace shopdesk {
@@ -21,27 +22,36 @@ namespace EgdFile {
 inline constexpr int formatVersion = 1;
 inline constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 inline constexpr int maxNameLength = 100;
+// What the file system takes for one file name, in bytes of UTF-8.
+inline constexpr int maxFileNameBytes = 255;
+
+// Told now and then how far a load has come (0 … 100); answering false stops
+// the load, which then gives nothing.
+using Progress = std::function<bool(int percent)>;
 
 QByteArray toJson(const SheetTable &table);
 // Nothing for any document that is not a valid table file.
-std::optional<SheetTable> fromJson(const QByteArray &bytes);
+std::optional<SheetTable> fromJson(const QByteArray &bytes, const Progress &progress = {});
 
 // Written whole or not at all (an existing file stays as it was on failure).
+// A file or folder that is a link is neither written nor read: it could
+// lead outside the run directory.
 bool save(const SheetTable &table, const QString &filePath);
-std::optional<SheetTable> load(const QString &filePath);
+std::optional<SheetTable> load(const QString &filePath, const Progress &progress = {});
 
 // run directory + "/egd"
 QString folder(const QString &runDirectory);
 // Creates the folder when missing; false when it cannot be made.
 bool makeFolder(const QString &runDirectory);
-// The names of the table files in the folder ("*.egd", regular files only), sorted.
+// The names of the table files in the folder ("*.egd", regular files only,
+// none when the folder is a link), sorted.
 QStringList fileNames(const QString &runDirectory);
 
 // "新建文件" followed by the minute and the second, unpadded (14:05:09 → 新建文件59).
 QString proposedName(const QDateTime &moment);
 // Why a name typed for a new file cannot be used, or "" when it can: no
-// path separators, "..", control characters, nothing empty or over
-// maxNameLength characters.
+// path separators, "..", control characters, nothing empty, over
+// maxNameLength characters or, as a file name, over maxFileNameBytes.
 QString nameProblem(const QString &name);
 // The file name for a typed name: ".egd" appended unless it is there.
 QString fileNameFor(const QString &name);

@@ -42,10 +42,10 @@ void SheetTable::setColumnWidth(int column, int width)
 
 QRect SheetTable::mergeAt(int row, int column) const
 {
-    for (const QRect &block : merges_)
-        if (block.contains(column, row))
-            return block;
-    return {};
+    if (!contains(row, column))
+        return {};
+    const int at = mergeOfCell_.at(index(row, column));
+    return at < 0 ? QRect() : merges_.at(at);
 }
 
 bool SheetTable::merge(QRect block)
@@ -53,24 +53,71 @@ bool SheetTable::merge(QRect block)
     block = block.normalized().intersected(QRect(0, 0, columns_, rows_));
     if (block.isEmpty() || (block.width() == 1 && block.height() == 1))
         return false;
-    // Grow until no block sticks out of it, then take the touched ones in.
+    // Grow until no block sticks out of it, then take the touched ones in. A
+    // block that sticks out crosses the edge, so the edge cells tell.
     for (bool grown = true; grown;) {
         grown = false;
-        for (const QRect &other : std::as_const(merges_)) {
-            if (other.intersects(block) && !block.contains(other)) {
+        const QRect edge = block;
+        const auto takeIn = [&](int row, int column) {
+            const QRect other = mergeAt(row, column);
+            if (!other.isEmpty() && !block.contains(other)) {
                 block = block.united(other);
                 grown = true;
             }
+        };
+        for (int c = edge.left(); c <= edge.right(); ++c) {
+            takeIn(edge.top(), c);
+            takeIn(edge.bottom(), c);
+        }
+        for (int r = edge.top(); r <= edge.bottom(); ++r) {
+            takeIn(r, edge.left());
+            takeIn(r, edge.right());
         }
     }
     merges_.removeIf([&](const QRect &other) { return block.contains(other); });
     merges_.append(block);
+    indexMerges();
+    return true;
+}
+
+bool SheetTable::addMerge(const QRect &block)
+{
+    if (block.isEmpty() || (block.width() == 1 && block.height() == 1)
+        || !QRect(0, 0, columns_, rows_).contains(block))
+        return false;
+    for (int r = block.top(); r <= block.bottom(); ++r)
+        for (int c = block.left(); c <= block.right(); ++c)
+            if (mergeOfCell_.at(index(r, c)) >= 0)
+                return false;
+    const int at = int(merges_.size());
+    merges_.append(block);
+    for (int r = block.top(); r <= block.bottom(); ++r)
+        for (int c = block.left(); c <= block.right(); ++c)
+            mergeOfCell_[index(r, c)] = at;
     return true;
 }
 
 bool SheetTable::split(int row, int column)
 {
-    return merges_.removeIf([&](const QRect &block) { return block.contains(column, row); }) > 0;
+    if (!contains(row, column))
+        return false;
+    const int at = mergeOfCell_.at(index(row, column));
+    if (at < 0)
+        return false;
+    merges_.removeAt(at);
+    indexMerges();
+    return true;
+}
+
+void SheetTable::indexMerges()
+{
+    mergeOfCell_.fill(-1, qsizetype(rows_) * columns_);
+    for (int at = 0; at < merges_.size(); ++at) {
+        const QRect &block = merges_.at(at);
+        for (int r = block.top(); r <= block.bottom(); ++r)
+            for (int c = block.left(); c <= block.right(); ++c)
+                mergeOfCell_[index(r, c)] = at;
+    }
 }
 
 void SheetTable::reset(int rows, int columns)
@@ -85,12 +132,14 @@ void SheetTable::reset(int rows, int columns)
     rowHeights_ = QList<int>(rows, defaultRowHeight);
     columnWidths_ = QList<int>(columns, defaultColumnWidth);
     merges_.clear();
+    mergeOfCell_ = QList<int>(qsizetype(rows) * columns, -1);
     gridLine_ = QColor(0xc0, 0xc0, 0xc0);
 }
 
 void SheetTable::dropMergesOutside()
 {
     merges_.removeIf([](const QRect &block) { return block.isEmpty() || (block.width() == 1 && block.height() == 1); });
+    indexMerges();
 }
 
 bool SheetTable::insertRows(int at, int count)
@@ -109,6 +158,7 @@ bool SheetTable::insertRows(int at, int count)
         else if (block.bottom() >= at)
             block.setBottom(block.bottom() + count); // inserted inside: the block takes the new rows in
     }
+    indexMerges();
     return true;
 }
 
@@ -139,6 +189,7 @@ bool SheetTable::insertColumns(int at, int count)
         else if (block.right() >= at)
             block.setRight(block.right() + count);
     }
+    indexMerges();
     return true;
 }
 

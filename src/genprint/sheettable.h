@@ -102,6 +102,9 @@ public:
     // Merges the rectangle, grown to take in every block it touches; false
     // when it is a single cell or lies outside the table.
     bool merge(QRect block);
+    // Adds a block that touches no other, as a file lists them; false, with
+    // nothing changed, when it overlaps one, is a single cell or lies outside.
+    bool addMerge(const QRect &block);
     // Splits the block holding the cell; false when there is none.
     bool split(int row, int column);
 
@@ -131,6 +134,7 @@ public:
 private:
     int index(int row, int column) const { return row * columns_ + column; }
     void dropMergesOutside();
+    void indexMerges();
 
     int rows_ = 0;
     int columns_ = 0;
@@ -138,6 +142,9 @@ private:
     QList<int> rowHeights_;
     QList<int> columnWidths_;
     QList<QRect> merges_;
+    // For each cell the place in merges_ of its block, or -1: drawing and
+    // printing look a block up for every cell, however many blocks there are.
+    QList<int> mergeOfCell_;
     QColor gridLine_ = QColor(0xc0, 0xc0, 0xc0);
 };
 

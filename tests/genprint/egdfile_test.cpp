@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
@@ -130,6 +132,32 @@ private slots:
         QVERIFY(!EgdFile::fromJson(bytes).has_value());
     }
 
+    // Every stage of a load tells how far it has come, and the load stops at
+    // any of them when told to, giving nothing.
+    void loadReportsProgressAndStopsWhenTold()
+    {
+        const test::TempRunDir dir;
+        QVERIFY(EgdFile::makeFolder(dir.path()));
+        const QString path = EgdFile::folder(dir.path()) + u"/t1.egd"_s;
+        QVERIFY(EgdFile::save(richTable(), path));
+        QList<int> reported;
+        const auto table = EgdFile::load(path, [&](int percent) {
+            reported.append(percent);
+            return true;
+        });
+        QVERIFY(table && *table == richTable());
+        QVERIFY(reported.size() >= 4);
+        QCOMPARE(reported.first(), 0);
+        QCOMPARE(reported.last(), 100);
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        for (qsizetype stop = 0; stop < reported.size(); ++stop) {
+            qsizetype calls = 0;
+            const auto stopped = EgdFile::load(path, [&](int) { return calls++ < stop; });
+            QVERIFY2(!stopped, qPrintable(u"stopping at report %1"_s.arg(stop)));
+            QCOMPARE(calls, stop + 1);
+        }
+    }
+
     void refusesOversizedAndOddFiles()
     {
         const test::TempRunDir dir;
@@ -164,6 +192,36 @@ private slots:
         QVERIFY(!QFile::exists(dir.file(u"outside.egd"_s)));
     }
 
+    // A linked egd/ folder is refused as a linked file in it is: not listed,
+    // not read, not written through.
+    void refusesALinkedFolderAsALinkedFile_data()
+    {
+        QTest::addColumn<bool>("folderLinked");
+        QTest::newRow("file in the folder is a link") << false;
+        QTest::newRow("folder is a link") << true;
+    }
+    void refusesALinkedFolderAsALinkedFile()
+    {
+        QFETCH(bool, folderLinked);
+        const test::TempRunDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"elsewhere"_s));
+        const QString target = dir.file(u"elsewhere/t1.egd"_s);
+        QVERIFY(EgdFile::save(richTable(), target));
+        if (folderLinked) {
+            QVERIFY(QFile::link(dir.file(u"elsewhere"_s), EgdFile::folder(dir.path())));
+        } else {
+            QVERIFY(EgdFile::makeFolder(dir.path()));
+            QVERIFY(QFile::link(target, EgdFile::folder(dir.path()) + u"/t1.egd"_s));
+        }
+        QVERIFY(EgdFile::fileNames(dir.path()).isEmpty());
+        QVERIFY(!EgdFile::load(EgdFile::folder(dir.path()) + u"/t1.egd"_s).has_value());
+        QVERIFY(!EgdFile::save(SheetTable(), EgdFile::folder(dir.path()) + u"/t1.egd"_s));
+        // A new file is refused only where the folder itself is the link.
+        QCOMPARE(EgdFile::save(SheetTable(), EgdFile::folder(dir.path()) + u"/t2.egd"_s), !folderLinked);
+        QVERIFY(*EgdFile::load(target) == richTable());
+        QVERIFY(!QFile::exists(dir.file(u"elsewhere/t2.egd"_s)));
+    }
+
     void proposesMinuteAndSecondUnpadded()
     {
         QCOMPARE(EgdFile::proposedName(QDateTime(QDate(2026, 5, 1), QTime(14, 5, 9))), u"新建文件59"_s);
@@ -186,6 +244,11 @@ private slots:
         QTest::newRow("blank") << u"   "_s << false;
         QTest::newRow("10000 chars") << QString(10000, u'a') << false;
         QTest::newRow("quotes and wildcards") << u"\"*?'%_"_s << true;
+        // The file system takes 255 bytes of UTF-8 for a name, ".egd" included.
+        QTest::newRow("83 hanzi: 253 bytes") << QString(83, u'汉') << true;
+        QTest::newRow("84 hanzi: 256 bytes") << QString(84, u'汉') << false;
+        QTest::newRow("83 hanzi typed with the extension") << QString(83, u'汉') + u".egd"_s << true;
+        QTest::newRow("50 emoji: 204 bytes") << u"😀"_s.repeated(50) << true;
     }
     void checksNewNames()
     {

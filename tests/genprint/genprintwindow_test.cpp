@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,12 +26,20 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
+
+#include <atomic>
+#include <memory>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -77,6 +87,36 @@ struct Fixture {
     const SheetTable &table() const { return window->model()->table(); }
 };
 
+// Counts the paint events of the widget it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Two table files in egd/: "a.egd" with 甲 in its first cell, "b.egd" with 乙.
+void twoFiles(Fixture &f)
+{
+    QVERIFY(EgdFile::makeFolder(f.dir.path()));
+    SheetTable a(3, 3);
+    a.setText(0, 0, u"甲"_s);
+    SheetTable b(5, 4);
+    b.setText(0, 0, u"乙"_s);
+    QVERIFY(EgdFile::save(a, f.egd(u"a.egd"_s)));
+    QVERIFY(EgdFile::save(b, f.egd(u"b.egd"_s)));
+    f.window->refreshFiles();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class GenPrintWindowTest : public QObject {
@@ -107,6 +147,32 @@ private slots:
                                 MsgIcon::Information);
         QVERIFY(QFileInfo(EgdFile::folder(f.dir.path())).isDir());
         QVERIFY(EgdFile::fileNames(f.dir.path()).isEmpty());
+    }
+
+    // Opening shows an empty table with no file chosen, even once the list
+    // has the keyboard: 保存 then has no file to write over.
+    void opensWithNoFileChosen()
+    {
+        Fixture f;
+        QVERIFY(EgdFile::makeFolder(f.dir.path()));
+        SheetTable stored(3, 3);
+        stored.setText(0, 0, u"旧表"_s);
+        QVERIFY(EgdFile::save(stored, f.egd(u"a.egd"_s)));
+        QVERIFY(EgdFile::save(stored, f.egd(u"b.egd"_s)));
+        const QByteArray before = readAll(f.egd(u"a.egd"_s));
+        f.window = std::make_unique<GenPrintWindow>(f.settings);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->fileList()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->fileList()->count(), 2);
+        QVERIFY(f.window->chosenFile().isEmpty());
+        QVERIFY(f.table() == SheetTable());
+        f.window->model()->changeCells([](SheetTable &t) { t.setText(1, 1, u"新"_s); });
+        f.trigger(u"保存"_s);
+        SHOPDESK_VERIFY_MESSAGE(f.recorder, u"请先选择目录内文件在保存，如果要另存为新文件请点【另存为】"_s, u"NO"_s,
+                                MsgIcon::Information);
+        QCOMPARE(readAll(f.egd(u"a.egd"_s)), before);
     }
 
     void saveAsProposesTheNameAndReloadsTheSameTable()
@@ -181,6 +247,66 @@ private slots:
         QVERIFY(!QFile::exists(f.dir.file(u"x.egd"_s)));
     }
 
+    // A name the file system cannot take (over 255 bytes with ".egd") gets
+    // the naming message before anything is written.
+    void saveAsRefusesANameTooLongForTheFileSystem()
+    {
+        Fixture f;
+        f.recorder.inputs = {QString(84, u'汉')}; // then the box is cancelled
+        f.trigger(u"另新存"_s);
+        QCOMPARE(f.recorder.entries.size(), 1);
+        SHOPDESK_VERIFY_MESSAGE(f.recorder, EgdFile::nameProblem(QString(EgdFile::maxNameLength + 1, u'a')), u"NO"_s,
+                                MsgIcon::Warning);
+        QVERIFY(EgdFile::fileNames(f.dir.path()).isEmpty());
+        QVERIFY(QDir(EgdFile::folder(f.dir.path())).isEmpty());
+        f.recorder.inputs = {QString(83, u'汉')};
+        f.trigger(u"另新存"_s);
+        SHOPDESK_VERIFY_MESSAGE(f.recorder, u"保存成功!"_s, u"OK"_s, MsgIcon::Information);
+        QCOMPARE(EgdFile::fileNames(f.dir.path()), QStringList{QString(83, u'汉') + u".egd"_s});
+    }
+
+    // egd/ being a link is refused as a link inside it is: nothing listed or
+    // read through it, and saving says it failed with nothing written.
+    void linkedFolderIsRefusedAsALinkedFile_data()
+    {
+        QTest::addColumn<bool>("folderLinked");
+        QTest::newRow("file in the folder is a link") << false;
+        QTest::newRow("folder is a link") << true;
+    }
+    void linkedFolderIsRefusedAsALinkedFile()
+    {
+        QFETCH(bool, folderLinked);
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).mkdir(u"elsewhere"_s));
+        const QString target = f.dir.file(u"elsewhere/t1.egd"_s);
+        SheetTable outside(3, 3);
+        outside.setText(0, 0, u"外面"_s);
+        QVERIFY(EgdFile::save(outside, target));
+        const QByteArray before = readAll(target);
+        if (folderLinked) {
+            QVERIFY(QFile::link(f.dir.file(u"elsewhere"_s), EgdFile::folder(f.dir.path())));
+        } else {
+            QVERIFY(EgdFile::makeFolder(f.dir.path()));
+            QVERIFY(QFile::link(target, f.egd(u"t1.egd"_s)));
+        }
+        f.window->model()->changeCells([](SheetTable &t) { t.setText(1, 1, u"kept"_s); });
+        f.window->refreshFiles();
+        QCOMPARE(f.window->fileList()->count(), 0);
+        QVERIFY(!f.window->chooseFile(u"t1.egd"_s));
+        SHOPDESK_VERIFY_MESSAGE(f.recorder, loadFailure, Messages::defaultTitle, MsgIcon::Critical);
+        QCOMPARE(f.table().text(1, 1), u"kept"_s);
+        // Over the linked name, and any name where the folder is the link.
+        for (const QString &name : folderLinked ? QStringList{u"t1"_s, u"t2"_s} : QStringList{u"t1"_s}) {
+            f.recorder.inputs = {name};
+            f.recorder.answers = {true};
+            f.trigger(u"另新存"_s);
+            SHOPDESK_VERIFY_MESSAGE(f.recorder, u"保存失败!"_s, Messages::defaultTitle, MsgIcon::Critical);
+        }
+        QCOMPARE(readAll(target), before);
+        QVERIFY(!QFile::exists(f.dir.file(u"elsewhere/t2.egd"_s)));
+        QVERIFY(f.window->chosenFile().isEmpty());
+    }
+
     void saveAsAsksBeforeOverwritingWithCancelFirst()
     {
         Fixture f;
@@ -231,6 +357,186 @@ private slots:
         QCOMPARE(f.table().text(1, 1), u"kept"_s);
         // 保存 still goes to the file the table came from, never over the damaged one.
         QCOMPARE(f.window->chosenFile(), u"good.egd"_s);
+    }
+
+    // The file is read beside the window: it keeps painting, the busy cursor
+    // and a window-modal progress dialog show, and cancelling keeps the table
+    // and the chosen file as they were, whatever the reading came to.
+    void loadingRunsBesideTheWindowAndCanBeCancelled()
+    {
+        Fixture f;
+        twoFiles(f);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QVERIFY(f.window->chooseFile(u"a.egd"_s));
+        const SheetTable before = f.table();
+        SheetFileLoader &loader = f.window->fileLoader();
+        loader.showAfter = std::chrono::milliseconds(0);
+        auto readOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+        loader.reader = [readOn](const QString &path, const EgdFile::Progress &progress) {
+            readOn->store(QThread::currentThread());
+            // Holds on until cancelled (a minute at most), then offers the whole table anyway.
+            const QDeadlineTimer deadline(60000);
+            while (progress(50) && !deadline.hasExpired())
+                QThread::msleep(2);
+            return EgdFile::load(path);
+        };
+        PaintCounter paints;
+        f.window->grid()->viewport()->installEventFilter(&paints);
+        // As on a one-core machine: the painter's helper threads are few, and
+        // a read holding one of them would stop the painting.
+        QThreadPool *shared = QThreadPool::globalInstance();
+        const int sharedThreads = shared->maxThreadCount();
+        shared->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { shared->setMaxThreadCount(sharedThreads); });
+        QString title, label;
+        Qt::WindowModality modality = Qt::NonModal;
+        int cursor = -1;
+        int paintsBefore = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = f.window->findChild<QProgressDialog *>(u"加载进度"_s);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (paintsBefore < 0) {
+                title = dialog->windowTitle();
+                label = dialog->labelText();
+                modality = dialog->windowModality();
+                cursor = QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1;
+                paintsBefore = paints.count;
+                f.window->grid()->viewport()->update();
+                return;
+            }
+            if (paints.count == paintsBefore)
+                return; // the grid has not painted again yet
+            poll.stop();
+            child<QPushButton>(dialog, u"按钮_取消"_s)->click();
+        });
+        poll.start();
+        f.recorder.clear();
+        QVERIFY(!f.window->chooseFile(u"b.egd"_s));
+        poll.stop();
+        QVERIFY(readOn->load() && readOn->load() != f.window->thread());
+        QCOMPARE(title, u"常规打印"_s);
+        QCOMPARE(label, u"正在加载表格文件“b.egd”，请稍候……"_s);
+        QCOMPARE(modality, Qt::WindowModal);
+        QCOMPARE(cursor, int(Qt::BusyCursor));
+        QVERIFY(paints.count > paintsBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(f.recorder.entries.isEmpty());
+        QVERIFY(f.table() == before);
+        QCOMPARE(f.window->chosenFile(), u"a.egd"_s);
+    }
+
+    // A slow load shows its progress; then the whole table comes in, or on a
+    // failure none of it, with the load message.
+    void slowLoadShowsProgressThenTheWholeTableOrNone_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("whole file") << true;
+        QTest::newRow("damaged file") << false;
+    }
+    void slowLoadShowsProgressThenTheWholeTableOrNone()
+    {
+        QFETCH(bool, readable);
+        Fixture f;
+        twoFiles(f);
+        QVERIFY(f.window->chooseFile(u"a.egd"_s));
+        const SheetTable before = f.table();
+        SheetFileLoader &loader = f.window->fileLoader();
+        loader.showAfter = std::chrono::milliseconds(0);
+        auto seen = std::make_shared<std::atomic<bool>>(false);
+        loader.reader = [seen, readable](const QString &path, const EgdFile::Progress &progress) {
+            const QDeadlineTimer deadline(60000);
+            while (!seen->load() && progress(30) && !deadline.hasExpired())
+                QThread::msleep(2);
+            return readable ? EgdFile::load(path, progress) : std::nullopt;
+        };
+        int shownValue = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = f.window->findChild<QProgressDialog *>(u"加载进度"_s);
+            if (!dialog || !dialog->isVisible() || dialog->value() < 30)
+                return;
+            shownValue = dialog->value();
+            poll.stop();
+            seen->store(true);
+        });
+        poll.start();
+        f.recorder.clear();
+        QCOMPARE(f.window->chooseFile(u"b.egd"_s), readable);
+        poll.stop();
+        QCOMPARE(shownValue, 30);
+        QVERIFY(!f.window->findChild<QProgressDialog *>());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        if (readable) {
+            QVERIFY(f.recorder.entries.isEmpty());
+            QVERIFY(*EgdFile::load(f.egd(u"b.egd"_s)) == f.table());
+            QCOMPARE(f.window->chosenFile(), u"b.egd"_s);
+        } else {
+            SHOPDESK_VERIFY_MESSAGE(f.recorder, loadFailure, Messages::defaultTitle, MsgIcon::Critical);
+            QVERIFY(f.table() == before);
+            QCOMPARE(f.window->chosenFile(), u"a.egd"_s);
+        }
+    }
+
+    // Choosing a file with the mouse reads it once; a click on the file
+    // already chosen reads it again.
+    void aClickReadsTheFileOnce()
+    {
+        Fixture f;
+        twoFiles(f);
+        int reads = 0;
+        SheetFileLoader &loader = f.window->fileLoader();
+        const SheetFileLoader::Reader read = loader.reader;
+        loader.reader = [&reads, read](const QString &path, const EgdFile::Progress &progress) {
+            ++reads; // the load is waited for before the click ends
+            return read(path, progress);
+        };
+        QListWidget *list = f.window->fileList();
+        list->resize(180, 400);
+        const auto click = [&](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        click(1);
+        QCOMPARE(reads, 1);
+        QCOMPARE(f.table().text(0, 0), u"乙"_s);
+        click(1);
+        QCOMPARE(reads, 2);
+        click(0);
+        QCOMPARE(reads, 3);
+        QCOMPARE(f.window->chosenFile(), u"a.egd"_s);
+        QCOMPARE(f.table().text(0, 0), u"甲"_s);
+    }
+
+    // 40,000 merged blocks load, show as the grid's spans and print.
+    void manyMergedBlocksLoadShowAndPrint()
+    {
+        Fixture f;
+        QVERIFY(EgdFile::makeFolder(f.dir.path()));
+        SheetTable big(2000, 40);
+        for (int r = 0; r < big.rowCount(); ++r)
+            for (int c = 0; c < big.columnCount(); c += 2)
+                QVERIFY(big.addMerge(QRect(c, r, 2, 1)));
+        big.setText(1999, 38, u"末"_s);
+        toggleLine(big, QRect(0, 0, 40, 2000), SheetLine::All);
+        QVERIFY(EgdFile::save(big, f.egd(u"big.egd"_s)));
+        f.window->refreshFiles();
+        QVERIFY(f.window->chooseFile(u"big.egd"_s));
+        QCOMPARE(f.table().merges().size(), 40000);
+        SheetView *grid = f.window->grid();
+        for (int r = 0; r < big.rowCount(); ++r) {
+            for (int c = 0; c < big.columnCount(); ++c) {
+                const QRect block(c - c % 2, r, 2, 1);
+                if (f.table().blockAt(r, c) != block || grid->columnSpan(r, c) != 2 || grid->rowSpan(r, c) != 1)
+                    QFAIL(qPrintable(u"cell %1,%2"_s.arg(r).arg(c)));
+            }
+        }
+        grid->scrollTo(f.window->model()->index(1999, 39));
+        QVERIFY(!grid->grab().isNull());
+        QVERIFY(f.window->printToPdf(f.dir.file(u"big.pdf"_s)));
     }
 
     void fileListFollowsTheFolder()

@@ -3,6 +3,7 @@
 #include "genprint/sheetedit.h"
 #include "genprint/sheettable.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace shopdesk;
@@ -93,6 +94,71 @@ private slots:
         QVERIFY(t.split(2, 2));
         QVERIFY(t.merges().isEmpty());
         QVERIFY(!t.split(2, 2));
+    }
+
+    // Each cell finds its block however the blocks came and went.
+    void blockLookupFollowsEveryChange()
+    {
+        SheetTable t(30, 12);
+        QRandomGenerator random(20260501);
+        const auto anyRect = [&] {
+            const int r = random.bounded(t.rowCount()), c = random.bounded(t.columnCount());
+            return QRect(c, r, 1 + random.bounded(4), 1 + random.bounded(4));
+        };
+        for (int step = 0; step < 400; ++step) {
+            switch (random.bounded(7)) {
+            case 0: case 1: case 2: t.merge(anyRect()); break;
+            case 3: t.split(random.bounded(t.rowCount()), random.bounded(t.columnCount())); break;
+            case 4:
+                if (random.bounded(2))
+                    t.insertRows(random.bounded(t.rowCount() + 1), 1 + random.bounded(3));
+                else
+                    t.insertColumns(random.bounded(t.columnCount() + 1), 1 + random.bounded(3));
+                break;
+            case 5: t.removeRows(random.bounded(t.rowCount()), 1 + random.bounded(3)); break;
+            case 6: t.removeColumns(random.bounded(t.columnCount()), 1 + random.bounded(3)); break;
+            }
+            if (t.rowCount() > 60 || t.columnCount() > 24 || t.rowCount() < 4 || t.columnCount() < 4)
+                t.reset(30, 12);
+            for (int r = 0; r < t.rowCount(); ++r) {
+                for (int c = 0; c < t.columnCount(); ++c) {
+                    QList<QRect> holding;
+                    for (const QRect &block : t.merges())
+                        if (block.contains(c, r))
+                            holding.append(block);
+                    QVERIFY2(holding.size() <= 1, qPrintable(u"step %1: blocks overlap at %2,%3"_s.arg(step).arg(r).arg(c)));
+                    QCOMPARE(t.mergeAt(r, c), holding.isEmpty() ? QRect() : holding.first());
+                }
+            }
+        }
+        QCOMPARE(t.mergeAt(-1, 0), QRect());
+        QCOMPARE(t.mergeAt(0, t.columnCount()), QRect());
+    }
+
+    void addMergeTakesOnlyAFreeBlock_data()
+    {
+        QTest::addColumn<QRect>("block");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("free") << QRect(3, 3, 2, 2) << true;
+        QTest::newRow("touching the edge of another") << QRect(3, 1, 1, 2) << true;
+        QTest::newRow("overlapping another") << QRect(2, 2, 2, 2) << false;
+        QTest::newRow("inside another") << QRect(1, 1, 1, 2) << false;
+        QTest::newRow("single cell") << QRect(5, 5, 1, 1) << false;
+        QTest::newRow("empty") << QRect(5, 5, 0, 2) << false;
+        QTest::newRow("reaching outside") << QRect(5, 24, 1, 2) << false;
+        QTest::newRow("outside") << QRect(-1, 0, 2, 1) << false;
+    }
+    void addMergeTakesOnlyAFreeBlock()
+    {
+        QFETCH(QRect, block);
+        QFETCH(bool, added);
+        SheetTable t;
+        QVERIFY(t.addMerge(QRect(1, 1, 2, 2)));
+        QCOMPARE(t.addMerge(block), added);
+        QCOMPARE(t.merges(), (added ? QList<QRect>{QRect(1, 1, 2, 2), block} : QList<QRect>{QRect(1, 1, 2, 2)}));
+        QCOMPARE(t.mergeAt(2, 2), QRect(1, 1, 2, 2));
+        if (added)
+            QCOMPARE(t.mergeAt(block.bottom(), block.right()), block);
     }
 
     void rowsAndColumnsMoveTextsAndBlocks()

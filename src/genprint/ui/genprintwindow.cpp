@@ -109,16 +109,28 @@ GenPrintWindow::GenPrintWindow(const Settings &settings, QWidget *parent) : QDia
         grid_->syncShape();
     });
 
-    connect(files_, &QListWidget::currentTextChanged, this, [this](const QString &name) {
+    // A file is chosen by selecting it. The keyboard cursor alone chooses
+    // nothing: the list puts it on the first file when it gets the focus.
+    connect(files_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QString name = chosenFile();
         if (!name.isEmpty() && name != loaded_)
             chooseFile(name);
     });
-    // A click on the file already chosen reads it again (after 初始化, say).
+    // A click on the file already chosen reads it again (after 初始化, say);
+    // the click that has just chosen it does not.
+    files_->viewport()->installEventFilter(this);
     connect(files_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (item->text() == loaded_)
+        if (item->text() == loaded_ && item->text() == loadedAtPress_)
             chooseFile(item->text());
     });
     refreshFiles();
+}
+
+bool GenPrintWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == files_->viewport() && event->type() == QEvent::MouseButtonPress)
+        loadedAtPress_ = loaded_;
+    return QDialog::eventFilter(watched, event);
 }
 
 QList<QAction *> GenPrintWindow::toolbarActions() const
@@ -133,8 +145,8 @@ QAction *GenPrintWindow::action(const QString &caption) const
 
 QString GenPrintWindow::chosenFile() const
 {
-    const QListWidgetItem *item = files_->currentItem();
-    return item ? item->text() : QString();
+    const QList<QListWidgetItem *> selected = files_->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
 void GenPrintWindow::addButton(const QString &caption, const QString &tip, const std::function<void()> &run)
@@ -211,7 +223,15 @@ void GenPrintWindow::refreshFiles()
     const QSignalBlocker block(files_);
     files_->clear();
     files_->addItems(EgdFile::fileNames(settings_.runDirectory()));
-    const QList<QListWidgetItem *> found = keep.isEmpty() ? QList<QListWidgetItem *>() : files_->findItems(keep, Qt::MatchExactly);
+    showChosen(keep);
+}
+
+// Selects the file in the list, or nothing when it is "" or not listed;
+// the caller keeps the list's signals blocked.
+void GenPrintWindow::showChosen(const QString &fileName)
+{
+    const QList<QListWidgetItem *> found =
+        fileName.isEmpty() ? QList<QListWidgetItem *>() : files_->findItems(fileName, Qt::MatchExactly);
     files_->setCurrentItem(found.isEmpty() ? nullptr : found.first());
     if (found.isEmpty())
         files_->clearSelection();
@@ -219,25 +239,19 @@ void GenPrintWindow::refreshFiles()
 
 bool GenPrintWindow::chooseFile(const QString &fileName)
 {
-    const QString previous = loaded_;
-    const auto table = EgdFile::load(EgdFile::folder(settings_.runDirectory()) + u'/' + fileName);
+    const SheetFileLoader::Result loaded = loader_.load(EgdFile::folder(settings_.runDirectory()) + u'/' + fileName, this);
     const QSignalBlocker block(files_);
-    if (!table) {
-        Messages::error(loadFailure, Messages::defaultTitle, this);
+    if (!loaded.table) {
+        if (loaded.outcome == SheetFileLoader::Outcome::Failed)
+            Messages::error(loadFailure, Messages::defaultTitle, this);
         // The grid keeps the table it had, and 保存 keeps its file: the damaged
         // file is never overwritten with another table by mistake.
-        const QList<QListWidgetItem *> back = previous.isEmpty() ? QList<QListWidgetItem *>()
-                                                                 : files_->findItems(previous, Qt::MatchExactly);
-        files_->setCurrentItem(back.isEmpty() ? nullptr : back.first());
-        if (back.isEmpty())
-            files_->clearSelection();
+        showChosen(loaded_);
         return false;
     }
-    model_->setTable(*table);
+    model_->setTable(*loaded.table);
     loaded_ = fileName;
-    const QList<QListWidgetItem *> found = files_->findItems(fileName, Qt::MatchExactly);
-    if (!found.isEmpty())
-        files_->setCurrentItem(found.first());
+    showChosen(fileName);
     return true;
 }
 
@@ -260,9 +274,7 @@ bool GenPrintWindow::writeTable(const QString &fileName)
     loaded_ = fileName;
     refreshFiles();
     const QSignalBlocker block(files_);
-    const QList<QListWidgetItem *> found = files_->findItems(fileName, Qt::MatchExactly);
-    if (!found.isEmpty())
-        files_->setCurrentItem(found.first());
+    showChosen(fileName);
     return true;
 }
 

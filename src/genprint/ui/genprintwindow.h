@@ -1,9 +1,11 @@
 #pragma once
 // "常规打印窗口": a small free-form table editor for ad-hoc printed forms.
 // The table files of egd/ are listed on the left; choosing one loads it into
-// the grid. The toolbar edits, formats, saves, previews and prints the table.
+// the grid. The window opens with an empty table and no file chosen. The
+// toolbar edits, formats, saves, previews and prints the table.
 #include "genprint/numberformats.h"
 #include "genprint/sheetedit.h"
+#include "genprint/ui/sheetfileloader.h"
 
 #include <QDialog>
 
@@ -35,15 +37,18 @@ public:
     // The toolbar button with that caption, and all thirty in order.
     QAction *action(const QString &caption) const;
     QList<QAction *> toolbarActions() const;
-    // The file chosen in the list, "" when none.
+    // The file chosen (selected) in the list, "" when none: 保存 writes to it.
     QString chosenFile() const;
 
     // Runs the font and print dialogs; tests replace it (exec by default).
     std::function<int(QDialog &)> dialogRunner;
+    // Reads the files chosen in the list.
+    SheetFileLoader &fileLoader() { return loader_; }
 
     // Lists the folder again, keeping the chosen file when it is still there.
     void refreshFiles();
-    // Chooses a file of the list and loads it; false when it cannot be read.
+    // Chooses a file of the list and loads it; false when it cannot be read
+    // or the clerk cancels the reading, and the file chosen before stays so.
     bool chooseFile(const QString &fileName);
 
     // 保存 and 另新存.
@@ -54,10 +59,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar();
     void addButton(const QString &caption, const QString &tip, const std::function<void()> &run);
+    void showChosen(const QString &fileName);
     bool ensureFolder();
     bool writeTable(const QString &fileName);
     void initialise();
@@ -88,7 +95,9 @@ private:
     GenPrintPanel *panel_ = nullptr;
     QColorDialog *backgroundPicker_ = nullptr;
     QColorDialog *linePicker_ = nullptr;
+    SheetFileLoader loader_;
     QString loaded_; // the file whose table the grid shows
+    QString loadedAtPress_; // loaded_ when the mouse went down on the list
 };
 
 } // namespace shopdesk

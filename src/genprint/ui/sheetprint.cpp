@@ -145,8 +145,9 @@ bool printSheet(QPrinter *printer, const SheetTable &table, const FormPageSetup 
         drawPageMark(painter, page, area, perTenth, gridFont, dpi / 72.0);
         const int first = starts.at(p);
         const int end = p + 1 < starts.size() ? starts.at(p + 1) : table.rowCount();
+        // The tops of this page's rows and the bottom of its last one.
         QList<double> y{firstTop};
-        for (int r = first; r < table.rowCount(); ++r)
+        for (int r = first; r < end; ++r)
             y.append(y.last() + heights.at(r));
         const auto top = [&](int r) { return y.at(std::clamp(r - first, 0, int(y.size()) - 1)); };
         for (int r = first; r < end; ++r) {
