@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "db/recordset.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
 
@@ -201,6 +202,30 @@ TestDatabase::~TestDatabase()
 {
     if (!schema_.isEmpty())
         db_.execute(QStringLiteral("drop schema %1 cascade").arg(schema_));
+}
+
+QList<QStringList> storedRows(DbConnection &db, const QString &table, const QStringList &columns)
+{
+    QList<QStringList> out;
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectAll(table, columns)))
+        qFatal("cannot read %s", qPrintable(table));
+    for (; !rs.atEnd(); rs.moveNext()) {
+        QStringList row;
+        for (int c = 0; c < columns.size(); ++c)
+            row << rs.readText(c);
+        out << row;
+    }
+    return out;
+}
+
+QList<QStringList> labelledRows(DbConnection &db, const QString &table, const QStringList &columns)
+{
+    QList<QStringList> rows = storedRows(db, table, columns);
+    for (QStringList &row : rows)
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = columns[c] + u'=' + row[c];
+    return rows;
 }
 
 bool TestDatabase::openAnother(DbConnection &other) const

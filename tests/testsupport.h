@@ -101,6 +101,11 @@ private:
     QString schema_; // PostgreSQL only
 };
 
+// Every row of a table in ID order, the named columns as stored text;
+// labelledRows writes each as "column=value", so a swapped column shows.
+QList<QStringList> storedRows(DbConnection &db, const QString &table, const QStringList &columns);
+QList<QStringList> labelledRows(DbConnection &db, const QString &table, const QStringList &columns);
+
 // What one workstation's attempt in a race came to.
 enum class RaceOutcome { Done, Refused, Other };
 struct RaceCounts {

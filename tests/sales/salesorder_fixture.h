@@ -105,17 +105,7 @@ public:
     // Every row of a table as "column=value" lists, in ID order.
     QList<QStringList> rows(const QString &table, const QStringList &columns)
     {
-        QList<QStringList> out;
-        RecordSet rs(db());
-        if (!rs.openQuery(Sql::selectAll(table, columns)))
-            qFatal("read %s", qPrintable(table));
-        for (; !rs.atEnd(); rs.moveNext()) {
-            QStringList row;
-            for (const QString &c : columns)
-                row << c + u'=' + rs.readText(c);
-            out << row;
-        }
-        return out;
+        return labelledRows(db(), table, columns);
     }
 
     TestDatabase database;

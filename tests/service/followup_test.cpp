@@ -15,21 +15,6 @@ const QStringList followUpColumns =
 const QStringList complaintColumns =
     QString::fromUtf16(u"业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果").split(u' ');
 
-QList<QStringList> rowsOf(DbConnection &db, const QString &table, const QStringList &columns)
-{
-    QList<QStringList> out;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(table, columns)))
-        qFatal("cannot read %s", qPrintable(table));
-    for (; !rs.atEnd(); rs.moveNext()) {
-        QStringList row;
-        for (int c = 0; c < columns.size(); ++c)
-            row << rs.readText(c);
-        out << row;
-    }
-    return out;
-}
-
 FollowUp visit(const QString &orderNumber)
 {
     return {orderNumber,   u"HF201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s, u"XQB-1"_s,
@@ -56,7 +41,7 @@ void FollowUpTest::settledOrderIsFollowedUpOnce()
     QCOMPARE(followUpAllowed(f.db(), order).status, FollowUpStatus::Allowed);
     const FollowUpResult r = saveFollowUp(f.db(), order, visit(u"YW2012511"_s));
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(rowsOf(f.db(), u"回访记录"_s, followUpColumns),
+    QCOMPARE(test::storedRows(f.db(), u"回访记录"_s, followUpColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"HF201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
                                   u"XQB-1"_s, u"李四"_s, u"电话回访"_s, u"非常满意 "_s, u"运行正常"_s,
                                   u"上门早一点"_s}}));
@@ -127,7 +112,7 @@ void FollowUpTest::complaintsOnAnyOrder()
     second.content = u"O'Neil %_ \"引号\""_s;
     QVERIFY(addComplaint(f.db(), first).ok());
     QVERIFY(addComplaint(f.db(), second).ok());
-    QCOMPARE(rowsOf(f.db(), u"投诉"_s, complaintColumns),
+    QCOMPARE(test::storedRows(f.db(), u"投诉"_s, complaintColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"TS201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
                                   u"XQB-1"_s, u"迟到两小时"_s, u"李四"_s, u"电话投诉"_s, u"还未处理"_s, u"待回电"_s},
                                  {u"YW2011111"_s, u"TS201251-2"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,

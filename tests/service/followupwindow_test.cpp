@@ -30,21 +30,6 @@ const QStringList storedFollowUpColumns =
 const QStringList storedComplaintColumns =
     QString::fromUtf16(u"业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果").split(u' ');
 
-QList<QStringList> rowsOf(DbConnection &db, const QString &table, const QStringList &columns)
-{
-    QList<QStringList> out;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(table, columns)))
-        qFatal("cannot read %s", qPrintable(table));
-    for (; !rs.atEnd(); rs.moveNext()) {
-        QStringList row;
-        for (int c = 0; c < columns.size(); ++c)
-            row << rs.readText(c);
-        out << row;
-    }
-    return out;
-}
-
 struct Shop {
     test::ServiceFixture f;
     qint64 order = 0;
@@ -146,7 +131,7 @@ void FollowUpWindowTest::followUpStoresEveryColumnAndCountsItsNumber()
     fillFollowUp(*w);
     saveFollowUp(*w);
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
-    QCOMPARE(rowsOf(s.f.db(), u"回访记录"_s, storedFollowUpColumns),
+    QCOMPARE(test::storedRows(s.f.db(), u"回访记录"_s, storedFollowUpColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"HF201251-1"_s, u"2012年5月2日"_s, u"张三"_s, u"海尔洗衣机"_s,
                                   u"XQB-1"_s, u"李四"_s, u"上门回访"_s, u"非常满意 "_s, u"运行正常"_s,
                                   u"O'Neil %_"_s}}));
@@ -235,7 +220,7 @@ void FollowUpWindowTest::complaintsCountTheirOwnNumbers()
         addComplaint(w);
         SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
     }
-    QCOMPARE(rowsOf(s.f.db(), u"投诉"_s, storedComplaintColumns),
+    QCOMPARE(test::storedRows(s.f.db(), u"投诉"_s, storedComplaintColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"TS201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
                                   u"XQB-1"_s, u"迟到两小时"_s, u"钱七"_s, u"电话投诉"_s, u"暂缓处理"_s,
                                   u"约定周五上门"_s},

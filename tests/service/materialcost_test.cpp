@@ -13,22 +13,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QStringList costColumns = QString::fromUtf16(u"业务编号 客户 名称 型号 数量 单价 合计 日期 单据").split(u' ');
 
-// Every row of the table, the named columns as text, in ID order.
-QList<QStringList> rowsOf(DbConnection &db, const QString &table, const QStringList &columns)
-{
-    QList<QStringList> out;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(table, columns)))
-        qFatal("cannot read %s", qPrintable(table));
-    for (; !rs.atEnd(); rs.moveNext()) {
-        QStringList row;
-        for (int c = 0; c < columns.size(); ++c)
-            row << rs.readText(c);
-        out << row;
-    }
-    return out;
-}
-
 qint64 addStock(test::ServiceFixture &f, const QString &number, const QString &name, const QString &model,
                 const QString &quantity)
 {
@@ -122,7 +106,7 @@ void MaterialCostTest::savesEveryColumnAndTakesStock()
         {u"YW2012511"_s, u"KH1"_s, u"电源线"_s, u""_s, u"1.5"_s, u"4"_s, u"6"_s, today, u"SP3"_s},
         {u"YW2012511"_s, u"KH1"_s, u"旧件"_s, u"J"_s, u"1"_s, u"2"_s, u"2"_s, today, u"SP-GONE"_s},
     };
-    QCOMPARE(rowsOf(s.f.db(), u"业务费用"_s, costColumns), expected);
+    QCOMPARE(test::storedRows(s.f.db(), u"业务费用"_s, costColumns), expected);
     QCOMPARE(stockOf(s.f, s.screen), u"7"_s);
     QCOMPARE(stockOf(s.f, s.fan), u"3"_s);
     QCOMPARE(stockOf(s.f, s.cable), u"0.5"_s);

@@ -9,6 +9,7 @@
 //     picker->open();
 //
 // The target must outlive the picker.
+#include "inventory/ui/categorywindow.h"
 #include "sales/pickerlist.h"
 #include "sales/pickertarget.h"
 
@@ -27,7 +28,6 @@ namespace shopdesk {
 
 struct Session;
 class BinaryLoader;
-class CategoryWindow;
 
 class ItemPicker : public QDialog {
     Q_OBJECT
