@@ -139,6 +139,7 @@ void SalesEntryTest::newOrderIsStoredAndCounted()
     QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"5"_s);
     QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售单据日期"_s), u"201251"_s);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_单据"_s)->text(), u"XS201251-6"_s);
+    QCOMPARE(child<QLabel>(&w, u"标签_保存结果"_s)->text(), u"已保存销售单 XS201251-5"_s);
     // One window stores one order.
     QVERIFY(!child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
     w.save();

@@ -176,11 +176,15 @@ void SalesEntryWindow::buildControls()
     progressLayout->setContentsMargins(0, 0, 0, 0);
     progressLayout->addWidget(progress);
     progressPanel_->hide();
+    // What the last save did, in the window itself: the box above already
+    // shows the next proposal.
+    savedNote_ = named<QLabel>(QStringLiteral("标签_保存结果"), this);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("收取金额"), this));
     bottom->addWidget(total_);
     bottom->addWidget(progressPanel_, 1);
+    bottom->addWidget(savedNote_);
     bottom->addStretch(1);
     for (QPushButton *b : {printButton_, saveButton_, removeButton_, closeButton_})
         bottom->addWidget(b);
@@ -538,6 +542,7 @@ void SalesEntryWindow::saveNew()
     // number is only shown.
     storedNumber_ = numbering.number;
     proposeOrderNumber();
+    savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(storedNumber_));
     emit stored(storedNumber_);
     if (!numbering.counted) {
         QApplication::restoreOverrideCursor();
@@ -563,6 +568,7 @@ void SalesEntryWindow::saveEdit()
     QList<SalesLine> saved;
     if (readSalesLines(session_.db, number_->text(), &saved))
         lines_->setLines(saved);
+    savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(number_->text()));
     emit stored(number_->text());
 }
 

@@ -89,6 +89,7 @@ private:
     // The number the order of this window was stored under (new mode): the
     // box shows the next proposal, a print shows the stored order.
     QString storedNumber_;
+    QLabel *savedNote_ = nullptr;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;
     QPointer<ItemPicker> picker_;
