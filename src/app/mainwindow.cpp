@@ -127,18 +127,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     setCentralWidget(central);
 
     buildStatusBar();
-    for (const PageEntry &entry : pageRegistry()) {
-        if (entry.factory)
-            setPageContent(entry.tab, entry.factory(*session_));
-    }
-    // "明细表" of the business-data page opens the detail page on its day.
-    if (auto *figures = qobject_cast<BusinessFiguresPage *>(pageContent(8))) {
-        connect(figures, &BusinessFiguresPage::detailRequested, this, [this](const QDate &day) {
-            if (auto *detail = qobject_cast<BusinessFiguresDetailPage *>(pageContent(10)))
-                detail->setDay(day);
-            showPage(10);
-        });
-    }
+    fillPages();
     // The start page's content (today's reminders) loads whenever the start
     // page comes to the front: at login and from "起始界面".
     connect(this, &MainWindow::startPageShown, this, [this] {
@@ -338,6 +327,22 @@ void MainWindow::logout()
     startUp();
 }
 
+void MainWindow::fillPages()
+{
+    for (const PageEntry &entry : pageRegistry()) {
+        if (entry.factory)
+            setPageContent(entry.tab, entry.factory(*session_));
+    }
+    // "明细表" of the business-data page opens the detail page on its day.
+    if (auto *figures = qobject_cast<BusinessFiguresPage *>(pageContent(8))) {
+        connect(figures, &BusinessFiguresPage::detailRequested, this, [this](const QDate &day) {
+            if (auto *detail = qobject_cast<BusinessFiguresDetailPage *>(pageContent(10)))
+                detail->setDay(day);
+            showPage(10);
+        });
+    }
+}
+
 void MainWindow::closeUserWindows()
 {
     // Windows the previous user opened without a modal wait (计划任务,
@@ -354,6 +359,9 @@ void MainWindow::closeUserWindows()
         delete old;
         platformPane_->layout()->addWidget(new PlatformPane(session_->settings, platformPane_));
     }
+    // Fresh pages: what the previous user listed (customers, debts, orders)
+    // is not left behind the tabs for the next one.
+    fillPages();
     showPage(0);
 }
 

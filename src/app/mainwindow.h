@@ -95,6 +95,8 @@ private:
     void showLogoPicture();
     // Closes what the logged-out user left open.
     void closeUserWindows();
+    // Puts a new content into every page (at start and at each logout).
+    void fillPages();
     void placeLogo();
 
     std::unique_ptr<Session> session_;

@@ -327,6 +327,9 @@ void StartupTest::logoutAndLoginAgain()
     // The previous user's platform login goes too.
     const QPointer<PlatformPane> pane = w.findChild<PlatformPane *>();
     QVERIFY(pane);
+    // So does what admin's pages listed.
+    const QPointer<QWidget> customers = w.pageContent(4);
+    QVERIFY(customers);
     s.rec.answers = {true};
     s.loginName = u"测试"_s;
     w.triggerToolbar(7);
@@ -334,6 +337,9 @@ void StartupTest::logoutAndLoginAgain()
     QVERIFY(!reminders->isVisible());
     QVERIFY(pane.isNull());
     QVERIFY(w.findChild<PlatformPane *>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(customers.isNull());
+    QVERIFY(w.pageContent(4));
     QCOMPARE(s.session().userName, u"测试"_s);
     QCOMPARE(w.statusText(1), u"测试"_s);
     QCOMPARE(w.statusText(3), u"收银台"_s);
