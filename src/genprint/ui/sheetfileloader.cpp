@@ -1,5 +1,7 @@
 #include "genprint/ui/sheetfileloader.h"
 
+#include "common/backgroundthreads.h"
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -25,20 +27,6 @@ struct BusyCursor {
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Threads of the loads' own. The raster painter borrows threads of Qt's
-// global pool and waits for them, so a long read there would stop the
-// window painting on a small machine.
-QThreadPool &loadThreads()
-{
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        // A new load may start while a cancelled one still finishes.
-        p->setMaxThreadCount(2);
-        return p;
-    }();
-    return *pool;
-}
-
 } // namespace
 
 SheetFileLoader::SheetFileLoader()
@@ -61,7 +49,7 @@ SheetFileLoader::Result SheetFileLoader::load(const QString &filePath, QWidget *
         });
         promise.addResult(std::move(table));
     };
-    QFuture<Loaded> future = QtConcurrent::run(&loadThreads(), work);
+    QFuture<Loaded> future = QtConcurrent::run(&backgroundThreads(), work);
     watcher.setFuture(future);
 
     // A quick load ends before anyone sees a dialog; input waits meanwhile.

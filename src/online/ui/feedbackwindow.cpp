@@ -1,12 +1,12 @@
 #include "online/ui/feedbackwindow.h"
 
+#include "common/backgroundthreads.h"
 #include "common/messages.h"
 #include "common/textinput.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
 #include "online/feedbackmail.h"
-#include "online/networkthreads.h"
 
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -130,7 +130,7 @@ void FeedbackWindow::submit()
         watcher->deleteLater();
         finishSending(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&networkThreads(), [server, mail] { return sendMail(server, mail, feedbackMailTimeoutMs); }));
+    watcher->setFuture(QtConcurrent::run(&backgroundThreads(), [server, mail] { return sendMail(server, mail, feedbackMailTimeoutMs); }));
 }
 
 void FeedbackWindow::finishSending(MailResult result)

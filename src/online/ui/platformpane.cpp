@@ -1,10 +1,10 @@
 #include "online/ui/platformpane.h"
 
+#include "common/backgroundthreads.h"
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/ui/formkit.h"
 #include "config/settings.h"
-#include "online/networkthreads.h"
 #include "online/ui/connectwindow.h"
 #include "online/ui/personalcenterwindow.h"
 #include "online/ui/platformloginwindow.h"
@@ -175,7 +175,7 @@ bool PlatformPane::connectPlatform()
             addressPending_ = false;
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(&networkThreads(), [url] { return fetchPublicIp(url); }));
+        watcher->setFuture(QtConcurrent::run(&backgroundThreads(), [url] { return fetchPublicIp(url); }));
         return true;
     }, this);
     return dialogRunner(window) == QDialog::Accepted;
@@ -184,7 +184,7 @@ bool PlatformPane::connectPlatform()
 bool PlatformPane::runLogin()
 {
     const QString url = timePageUrl(settings_);
-    PlatformLoginWindow window(platform_, settings_, QtConcurrent::run(&networkThreads(), [url] { return fetchNetworkTime(url); }),
+    PlatformLoginWindow window(platform_, settings_, QtConcurrent::run(&backgroundThreads(), [url] { return fetchNetworkTime(url); }),
                                [this] { return ip_.text(); }, this);
     window.openRegistration = [this, &window] {
         RegistrationWindow registration(platform_, &window);
@@ -429,7 +429,7 @@ void PlatformPane::hourTick()
             addHourlyExperience(platform_, number, watcher->result());
         emit hourDone();
     });
-    watcher->setFuture(QtConcurrent::run(&networkThreads(), [url] { return fetchNetworkTime(url); }));
+    watcher->setFuture(QtConcurrent::run(&backgroundThreads(), [url] { return fetchNetworkTime(url); }));
 }
 
 } // namespace shopdesk
