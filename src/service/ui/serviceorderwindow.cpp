@@ -8,8 +8,11 @@
 #include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
+#include "common/ui/readfailure.h"
 #include "people/customers.h"
 #include "people/ui/customerwindow.h"
+#include "service/devicehistory.h"
+#include "service/ui/devicehistorywindow.h"
 #include "users/session.h"
 
 #include <QAbstractItemView>
@@ -190,6 +193,13 @@ void ServiceOrderWindow::buildControls()
     addFormRow(form, 10, 0, QStringLiteral("备    注"), note_, 5);
     addFormRow(form, 11, 0, QStringLiteral("完成时间"), stacked(finished_, finishedView_, this));
     amountLabel_ = addFormRow(form, 11, 1, QStringLiteral("金额："), amount_);
+    // The device's earlier repairs and sales, found by its serial number.
+    deviceHistory_ = named<QPushButton>(QStringLiteral("按钮_设备记录"), QStringLiteral("无记录"), this);
+    deviceHistory_->setAutoDefault(false);
+    deviceHistory_->setEnabled(false);
+    addFormRow(form, 11, 2, QStringLiteral("设备记录"), deviceHistory_);
+    connect(serial_, &QLineEdit::editingFinished, this, &ServiceOrderWindow::lookUpDevice);
+    connect(deviceHistory_, &QPushButton::clicked, this, &ServiceOrderWindow::showDeviceHistory);
     amountLabel_->hide();
     amount_->hide();
     for (int c : {1, 3, 5}) {
@@ -393,6 +403,24 @@ void ServiceOrderWindow::showOrder(const ServiceOrder &o)
     finishedView_->setText(o.finished);
     amount_->setText(Money::read(o.total).fixedText(2));
     photo_->setPicture(o.picture);
+    lookUpDevice();
+}
+
+void ServiceOrderWindow::lookUpDevice()
+{
+    const std::optional<DeviceHistory> history = readDeviceHistory(session_.db, serial_->text(), number_->text());
+    const QString summary = history ? deviceHistorySummary(*history) : QString();
+    deviceHistory_->setEnabled(!summary.isEmpty());
+    deviceHistory_->setText(summary.isEmpty() ? QStringLiteral("无记录") : summary);
+}
+
+void ServiceOrderWindow::showDeviceHistory()
+{
+    const std::optional<DeviceHistory> history = readDeviceHistory(session_.db, serial_->text(), number_->text());
+    if (!reportUnlessFilled(history.has_value(), this))
+        return;
+    DeviceHistoryWindow window(serial_->text(), *history, this);
+    window.exec();
 }
 
 ServiceOrder ServiceOrderWindow::orderFromControls() const

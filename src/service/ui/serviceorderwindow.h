@@ -67,6 +67,9 @@ private:
     QString customerNumber() const;
     QString workerNumber() const;
     void showWorker(const QString &number);
+    // The button under the form tells whether the serial has a history.
+    void lookUpDevice();
+    void showDeviceHistory();
 
     Session &session_;
     Mode mode_;
@@ -77,6 +80,7 @@ private:
     QString storedCustomer_;             // edit and view: the stored 客户
 
     QList<LookupCombo> lookups_;
+    QPushButton *deviceHistory_ = nullptr;
     QLineEdit *number_ = nullptr;
     QDateEdit *accepted_ = nullptr;
     QDateEdit *expected_ = nullptr;
