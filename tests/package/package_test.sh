@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Packs the build tree with cpack, unpacks the .deb into a throw-away root and
+# checks it: the files, the desktop entry, a Depends that covers every library
+# the program links, and that the installed program starts as far as its login
+# window, keeping its data under XDG_DATA_HOME. Exit 77 (skipped) when the
+# Debian packaging tools are missing.
+#
+# Usage: package_test.sh BUILD_DIR CPACK
+set -uo pipefail
+build=${1:?build directory}
+cpack=${2:?cpack}
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+for tool in dpkg dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool not found; the package test needs the Debian packaging tools (dpkg-dev, see scripts/setup)"
+    exit 77
+  fi
+done
+for tool in desktop-file-validate objdump ldd timeout; do
+  command -v "$tool" >/dev/null || fail "$tool not found (scripts/setup installs what the package test needs)"
+done
+[ -x "$build/bin/shopdesk" ] || fail "$build/bin/shopdesk is not built"
+
+tmp=$(mktemp -d /tmp/shopdesk-package.XXXXXX) || fail "no temporary folder"
+trap 'rm -rf "$tmp"' EXIT
+
+# Packing only installs what is built; nothing is compiled here.
+if ! (cd "$build" && "$cpack" -G DEB -B "$tmp/out" --config CPackConfig.cmake >"$tmp/cpack.log" 2>&1); then
+  cat "$tmp/cpack.log"
+  fail "cpack did not make the package"
+fi
+debs=("$tmp"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { cat "$tmp/cpack.log"; fail "expected one .deb in $tmp/out"; }
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+
+# The files.
+program=$root/usr/bin/shopdesk
+desktop=$root/usr/share/applications/shopdesk.desktop
+[ -x "$program" ] || fail "usr/bin/shopdesk missing or not executable"
+[ -f "$desktop" ] || fail "usr/share/applications/shopdesk.desktop missing"
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/shopdesk.svg" ] || fail "scalable icon missing"
+for size in 16 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/shopdesk.png
+  [ -f "$png" ] || fail "icon ${size}x${size} missing"
+  # PNG header: width and height are the big-endian words at bytes 16 and 20.
+  dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$dims" = "${size}x${size}" ] || fail "icon ${size}x${size} is $dims"
+done
+unexpected=$(cd "$root" && find . -type f | grep -v -e '^\./usr/bin/shopdesk$' -e '^\./usr/share/applications/' \
+  -e '^\./usr/share/icons/hicolor/')
+[ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
+
+# The desktop entry, warnings included.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
+grep -qx 'Exec=shopdesk' "$desktop" || fail "desktop entry does not start shopdesk"
+grep -qx 'Icon=shopdesk' "$desktop" || fail "desktop entry does not name the icon"
+
+# Every library the program links comes from a package named in Depends, and
+# so do the SQL drivers Qt loads at run time.
+depends=$(dpkg-deb -f "$deb" Depends) || fail "the package has no Depends"
+echo "Depends: $depends"
+depends_on() { tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | grep -qx "$1"; }
+# dpkg knows a library under the path its package installed it to, which on a
+# merged /usr system may differ from the one the loader reports.
+owner() {
+  local path=$1 candidate
+  for candidate in "$path" "$(readlink -f "$path")" "${path#/usr}" "/usr$path"; do
+    dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 && return 0
+  done
+  return 1
+}
+needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+[ -n "$needed" ] || fail "objdump found no NEEDED entries in usr/bin/shopdesk"
+resolved=$(env -u LD_LIBRARY_PATH ldd "$program") || fail "ldd failed on usr/bin/shopdesk"
+for lib in $needed; do
+  # "libX.so => /path (addr)", or for the loader "/path/ld-linux.so (addr)".
+  path=$(awk -v lib="$lib" '$1 == lib && $2 == "=>" { print $3 } substr($1, length($1) - length(lib)) == "/" lib { print $1 }' <<<"$resolved")
+  [ -n "$path" ] && [ "$path" != "not" ] || fail "$lib is not found on this system"
+  package=$(owner "$path") || fail "no installed package holds $path ($lib)"
+  depends_on "$package" || fail "$lib comes from $package, which Depends does not name"
+done
+for package in libqt6sql6-sqlite libqt6sql6-psql; do
+  depends_on "$package" || fail "Depends does not name $package"
+done
+
+# Start the installed program, with libraries and plugins of the system only,
+# until its login window shows. The timeout only ends a program that hangs.
+home=$tmp/home
+mkdir -p "$home"
+env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen \
+  timeout 300 "$program" --exit-at-login >"$tmp/stdout" 2>"$tmp/stderr"
+code=$?
+if [ $code -ne 0 ] || ! grep -qx 'shopdesk: login window shown' "$tmp/stdout"; then
+  cat "$tmp/stdout" "$tmp/stderr"
+  [ $code -eq 124 ] && fail "the installed program did not reach its login window (ended by timeout)"
+  fail "the installed program did not reach its login window (exit code $code)"
+fi
+echo "the installed program reached its login window"
+
+# /usr/bin holds no version.ini, so the run directory is the user's.
+[ -f "$home/data/shopdesk/version.ini" ] || fail "no version.ini in XDG_DATA_HOME/shopdesk"
+[ -f "$home/data/shopdesk/data/data.db" ] || fail "no data/data.db in XDG_DATA_HOME/shopdesk"
+[ ! -e "$root/usr/bin/version.ini" ] && [ ! -e "$root/usr/bin/data" ] || fail "the program wrote next to itself in usr/bin"
+echo "PASS"
