@@ -1,6 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "common/clock.h"
+#include "db/dialect.h"
+#include "startup/autobackup.h"
 #include "startup/backup.h"
 #include "app/navigation.h"
 #include "online/ui/platformpane.h"
@@ -128,6 +131,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 
     buildStatusBar();
     fillPages();
+    connect(&autoBackupTimer_, &QTimer::timeout, this, &MainWindow::takeAutoBackupNow);
     // The start page's content (today's reminders) loads whenever the start
     // page comes to the front: at login and from "起始界面".
     connect(this, &MainWindow::startPageShown, this, [this] {
@@ -267,6 +271,11 @@ void MainWindow::buildStatusBar()
     serverNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     serverNotice_->hide();
     bar->addWidget(serverNotice_);
+    backupNotice_ = new QLabel(bar);
+    backupNotice_->setObjectName(QStringLiteral("状态条1_备份"));
+    backupNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    backupNotice_->hide();
+    bar->addWidget(backupNotice_);
     setStatusBar(bar);
 }
 
@@ -302,11 +311,40 @@ bool MainWindow::startUp()
 
     statusParts_.at(1)->setText(s.userName);
     statusParts_.at(3)->setText(s.role);
+    startAutoBackups();
     skin_.resetState();
     showLogoPicture();
     emit startPageShown();
     // The start-page browser of the original is not part of this program.
     return true;
+}
+
+void MainWindow::startAutoBackups()
+{
+    const AutoBackupRules rules = autoBackupRules(session_->settings);
+    takeAutoBackupNow();
+    if (rules.hours > 0)
+        autoBackupTimer_.start(std::chrono::hours(rules.hours));
+    else
+        autoBackupTimer_.stop();
+}
+
+void MainWindow::takeAutoBackupNow()
+{
+    // Only the standalone file is copied here; a server keeps its own backups.
+    if (session_->db.dialect().engine() != Engine::Sqlite || !session_->db.isOpen())
+        return;
+    // A save shows progress with the event loop running: the copy waits for
+    // the next tick rather than catching the save half done.
+    if (session_->db.inTransaction()) {
+        QTimer::singleShot(std::chrono::minutes(1), this, &MainWindow::takeAutoBackupNow);
+        return;
+    }
+    const AutoBackupResult result = takeAutoBackup(session_->db, session_->runDirectory() + QStringLiteral("/databak"),
+                                                   Clock::now(), autoBackupRules(session_->settings));
+    lastAutoBackupFailure_ = result.ok ? QString() : result.reason;
+    backupNotice_->setText(QStringLiteral(" 自动备份失败：%1 ").arg(result.reason));
+    backupNotice_->setVisible(!result.ok);
 }
 
 void MainWindow::showLogoPicture()
@@ -454,6 +492,9 @@ void MainWindow::endProgram(int code, bool compact)
         return;
     ended_ = true;
     exitCode_ = code;
+    autoBackupTimer_.stop();
+    if (session_->db.isOpen())
+        takeAutoBackupNow();
     if (compact) {
         // Compaction of a large file takes seconds; show that work goes on.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

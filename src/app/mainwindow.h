@@ -6,6 +6,7 @@
 #include "users/session.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     QWidget *page(int index) const;
     void setPageContent(int index, QWidget *content);
     QWidget *pageContent(int index) const;
+    // An automatic copy of the standalone file now (put off during a save).
+    void takeAutoBackupNow();
+    // Why the last automatic backup failed; empty after one that worked.
+    QString autoBackupFailure() const { return lastAutoBackupFailure_; }
     void showPage(int index);
     int currentPage() const;
     QLabel *navigationPicture() const { return navigationPicture_; }
@@ -97,6 +102,8 @@ private:
     void closeUserWindows();
     // Puts a new content into every page (at start and at each logout).
     void fillPages();
+    // The standalone file is copied at login, every few hours and at exit.
+    void startAutoBackups();
     void placeLogo();
 
     std::unique_ptr<Session> session_;
@@ -109,6 +116,9 @@ private:
     QVector<QWidget *> pages_;
     QVector<QLabel *> statusParts_;
     QLabel *serverNotice_ = nullptr; // shown while the database server cannot be reached
+    QLabel *backupNotice_ = nullptr; // shown after an automatic backup failed
+    QTimer autoBackupTimer_;
+    QString lastAutoBackupFailure_;
     SkinCycle skin_;
     int exitChoice_ = 0;
     bool platformView_ = false;

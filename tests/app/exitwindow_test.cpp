@@ -30,6 +30,14 @@ int unitsIn(const QString &file)
 
 int units(test::Shell &s) { return s.session().db.scalar(u"select count(*) from 单位"_s).toInt(); }
 
+// The clerk's own backups in databak/, without the program's automatic ones.
+QStringList ownBackups(test::Shell &s)
+{
+    QStringList files = QDir(s.file(u"databak"_s)).entryList(QDir::Files, QDir::Name);
+    files.removeIf([](const QString &f) { return f.startsWith(u"自动-"_s); });
+    return files;
+}
+
 bool addUnit(test::Shell &s, const QString &name)
 {
     return s.session().db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, name}}));
@@ -160,7 +168,7 @@ void ExitWindowTest::leaveWithoutBackup()
     s.window->triggerToolbar(8);
     QCOMPARE(s.endCodes, QList<int>{0});
     QVERIFY(!s.session().db.isOpen());
-    QVERIFY(!QFileInfo::exists(s.file(u"databak"_s)));
+    QVERIFY(ownBackups(s).isEmpty());
 }
 
 void ExitWindowTest::backupWithoutExit()
@@ -180,7 +188,7 @@ void ExitWindowTest::backupWithoutExit()
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(addUnit(s, u"箱"_s));
     // Nothing but the backup is left in the folder.
-    QCOMPARE(QDir(s.file(u"databak"_s)).entryList(QDir::Files), QStringList{u"2012-5-1-7-9.bak"_s});
+    QCOMPARE(ownBackups(s), QStringList{u"2012-5-1-7-9.bak"_s});
 }
 
 void ExitWindowTest::sameMinuteAndSecondOverwrite()
