@@ -91,6 +91,18 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     connect(restore, &QPushButton::clicked, this, &ExitWindow::restoreData);
 }
 
+void ExitWindow::showAutoBackupFailure(const QString &reason)
+{
+    if (reason.isEmpty())
+        return;
+    auto *warning = new QLabel(QStringLiteral("自动备份失败：%1，请手动备份。").arg(reason), this);
+    warning->setObjectName(QStringLiteral("标签_自动备份"));
+    warning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    warning->setWordWrap(true);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(2, warning);
+    adjustSize();
+}
+
 QString ExitWindow::backupFile() const { return folder_->text() + stamp_ + QStringLiteral(".bak"); }
 
 bool ExitWindow::refusedInNetworkMode(const QString &text)

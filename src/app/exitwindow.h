@@ -28,6 +28,8 @@ public:
     QString stamp() const { return stamp_; }
     // The backup file a backup made now writes.
     QString backupFile() const;
+    // Says why the last automatic backup failed, so the clerk backs up by hand.
+    void showAutoBackupFailure(const QString &reason);
 
 public slots:
     void backToMainWindow();

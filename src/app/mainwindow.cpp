@@ -469,6 +469,7 @@ void MainWindow::triggerToolbar(int index)
 void MainWindow::openExitWindow()
 {
     ExitWindow window(*session_, exitChoice_, this);
+    window.showAutoBackupFailure(lastAutoBackupFailure_);
     runDialog(window);
     // Backup-and-exit, restore and leave-without-backup end here without the
     // compaction of a normal close.

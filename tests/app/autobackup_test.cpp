@@ -152,6 +152,15 @@ void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
         auto *notice = s.window->findChild<QLabel *>(u"状态条1_备份"_s);
         QVERIFY(!notice->isHidden());
         QCOMPARE(notice->text(), u" 自动备份失败：无法创建备份目录 "_s);
+        // The exit window says it again.
+        QString warned;
+        s.onDialog = [&warned](QDialog &d) {
+            if (auto *label = d.findChild<QLabel *>(u"标签_自动备份"_s))
+                warned = label->text();
+            d.reject();
+        };
+        s.window->triggerToolbar(8);
+        QCOMPARE(warned, u"自动备份失败：无法创建备份目录，请手动备份。"_s);
     }
 }
 
