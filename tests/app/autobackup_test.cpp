@@ -1,5 +1,6 @@
 #include "testregistry.h"
 #include "shellfixture.h"
+#include "uitestsupport.h"
 
 #include "common/clock.h"
 #include "db/dbconnection.h"
@@ -157,6 +158,7 @@ void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
         s.onDialog = [&warned](QDialog &d) {
             if (auto *label = d.findChild<QLabel *>(u"标签_自动备份"_s))
                 warned = label->text();
+            test::saveShot(&d, u"exit-auto-backup-failed"_s);
             d.reject();
         };
         s.window->triggerToolbar(8);
