@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/overridecursor.h"
 #include "common/xlsxexport.h"
 
 #include <QAbstractItemModel>
@@ -30,13 +31,6 @@ QList<QStringList> gridCells(const QAbstractItemModel &model)
     return cells;
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 QString proposedExcelName(const QDateTime &moment)
@@ -55,7 +49,7 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
 
     bool written = false;
     {
-        const WaitCursor wait;
+        const OverrideCursor wait;
         // A list whose read failed is not the table: never export it as such.
         // Right-aligned cells are the amounts and quantities: they go in as numbers.
         const auto numberCell = [&model](qsizetype r, qsizetype c) {

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/formkit.h"
+#include "common/ui/overridecursor.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
@@ -34,12 +35,6 @@ const QString deleteQuestion = QStringLiteral(
     "你确定要删除该欠款账户，删除账号将同步删除，欠款挂账信息以及回款信息,删除后无法找回！\r\n请谨慎操作");
 constexpr int progressSteps = 50;
 
-// Restores the cursor however the work ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 DebtPage::DebtPage(Session &session, QWidget *parent) : QWidget(parent), session_(session)
@@ -203,7 +198,7 @@ void DebtPage::deleteAccount()
         return;
     std::optional<DebtRemoval> removed;
     {
-        WaitCursor wait;
+        const OverrideCursor wait;
         progress_->setRange(0, progressSteps);
         progress_->setValue(0);
         progressPanel_->show();

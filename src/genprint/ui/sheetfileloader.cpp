@@ -1,6 +1,7 @@
 #include "genprint/ui/sheetfileloader.h"
 
 #include "common/backgroundthreads.h"
+#include "common/ui/overridecursor.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -20,13 +21,6 @@ namespace {
 
 using Loaded = std::optional<SheetTable>;
 
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
 } // namespace
 
 SheetFileLoader::SheetFileLoader()
@@ -36,7 +30,7 @@ SheetFileLoader::SheetFileLoader()
 
 SheetFileLoader::Result SheetFileLoader::load(const QString &filePath, QWidget *parent) const
 {
-    const BusyCursor busy;
+    const OverrideCursor busy(Qt::BusyCursor);
     QFutureWatcher<Loaded> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
