@@ -3,6 +3,7 @@
 #include "db/recordtablemodel.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -47,6 +48,25 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
         view->setColumnWidth(c, model->columns()[c].width);
     keepDatesWhole(view, view->horizontalHeader());
     return view;
+}
+
+bool selectListRow(QAbstractItemView *view, int row)
+{
+    if (row < 0 || row >= view->model()->rowCount())
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+    return true;
+}
+
+bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        if (model.text(r, column) == text)
+            return selectListRow(view, r);
+    }
+    return false;
 }
 
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header)

@@ -20,6 +20,13 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
 // Columns whose header names a date or time ("日期", "时间") become at
 // least as wide as the longest date ("2026年12月31日") in the view's font;
 // keepDatesWhole does it again whenever the model is filled again.
+// Makes the row the view's current and only selected row and scrolls to it;
+// false for a row out of range.
+bool selectListRow(QAbstractItemView *view, int row);
+// The same for the first row whose text in that column is the given text;
+// false when no row has it.
+bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text);
+
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header);
 void keepDatesWhole(QAbstractItemView *view, QHeaderView *header);
 

@@ -255,13 +255,7 @@ void InventoryPage::refreshKeepingPlace()
 
 void InventoryPage::selectGoods(qint64 id)
 {
-    const int row = goods_->rowOfId(id);
-    if (row < 0)
-        return;
-    const QModelIndex index = goods_->index(row, 0);
-    list_->selectionModel()->setCurrentIndex(index,
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list_->scrollTo(index);
+    selectListRow(list_, goods_->rowOfId(id));
 }
 
 void InventoryPage::fillGoods(const Statement &statement)

@@ -153,14 +153,7 @@ int KnowledgePage::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void KnowledgePage::selectRow(int row)
-{
-    if (row < 0 || row >= list_->rowCount())
-        return;
-    const QModelIndex index = list_->index(row, 0);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view_->scrollTo(index);
-}
+void KnowledgePage::selectRow(int row) { selectListRow(view_, row); }
 
 void KnowledgePage::showEntriesAfterChange(qint64 id, int rowIfGone)
 {

@@ -134,14 +134,7 @@ int ReminderWindow::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ReminderWindow::selectRow(int row)
-{
-    if (row < 0 || row >= list_->rowCount())
-        return;
-    const QModelIndex index = list_->index(row, 0);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view_->scrollTo(index);
-}
+void ReminderWindow::selectRow(int row) { selectListRow(view_, row); }
 
 void ReminderWindow::showLine(const QModelIndex &index)
 {

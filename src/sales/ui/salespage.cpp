@@ -237,22 +237,14 @@ int SalesPage::selectedRow() const
 
 SalesOrderRow SalesPage::selectedOrder() const { return salesOrderRowAt(*orders_, selectedRow()); }
 
-bool SalesPage::selectOrder(qint64 id) { return selectRowWhere(SalesOrderId, QString::number(id)); }
-
-bool SalesPage::selectOrderNumbered(const QString &number) { return selectRowWhere(SalesOrderNumber, number); }
-
-bool SalesPage::selectRowWhere(int column, const QString &text)
+bool SalesPage::selectOrder(qint64 id)
 {
-    for (int r = 0; r < orders_->rowCount(); ++r) {
-        if (orders_->text(r, column) == text) {
-            const QModelIndex index = orders_->index(r, 0);
-            grid_->selectionModel()->setCurrentIndex(index,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            grid_->scrollTo(index);
-            return true;
-        }
-    }
-    return false;
+    return selectListRowWhere(grid_, *orders_, SalesOrderId, QString::number(id));
+}
+
+bool SalesPage::selectOrderNumbered(const QString &number)
+{
+    return selectListRowWhere(grid_, *orders_, SalesOrderNumber, number);
 }
 
 void SalesPage::followState(const QString &state)

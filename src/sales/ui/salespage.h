@@ -78,7 +78,6 @@ private:
     void relist();
     // Selects the order; one the list lacks is read by the statement and added.
     void keepInSight(const Statement &order, const std::function<bool()> &select);
-    bool selectRowWhere(int column, const QString &text);
     void selectionChanged();
     void followState(const QString &state);
     void searchEntryChanged();

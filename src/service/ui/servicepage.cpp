@@ -259,21 +259,14 @@ int ServicePage::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-bool ServicePage::selectRowWithId(qint64 id) { return selectRowWhere(ServiceId, QString::number(id)); }
-
-bool ServicePage::selectRowWithNumber(const QString &number) { return selectRowWhere(ServiceNumber, number); }
-
-bool ServicePage::selectRowWhere(int column, const QString &text)
+bool ServicePage::selectRowWithId(qint64 id)
 {
-    for (int r = 0; r < orders_->rowCount(); ++r) {
-        if (orders_->text(r, column) == text) {
-            grid_->selectionModel()->select(orders_->index(r, 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            grid_->scrollTo(orders_->index(r, 0));
-            return true;
-        }
-    }
-    return false;
+    return selectListRowWhere(grid_, *orders_, ServiceId, QString::number(id));
+}
+
+bool ServicePage::selectRowWithNumber(const QString &number)
+{
+    return selectListRowWhere(grid_, *orders_, ServiceNumber, number);
 }
 
 void ServicePage::loadDetails()

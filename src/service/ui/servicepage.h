@@ -83,7 +83,6 @@ private:
     void buildControls();
     bool hideClosed() const;
     void fillOrders(const Statement &statement);
-    bool selectRowWhere(int column, const QString &text);
     void fillList(RecordTableModel *model, const Statement &statement);
     void tabChosen(int index);
     void openWindow(int mode);
