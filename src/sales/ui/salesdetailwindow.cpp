@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/ui/formkit.h"
-#include "common/ui/formprint.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -11,10 +10,9 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "sales/saleslist.h"
-#include "sales/salesorderprint.h"
+#include "sales/ui/storedorderpreview.h"
 #include "users/session.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -158,15 +156,6 @@ void SalesDetailWindow::print()
 
 namespace shopdesk {
 
-void SalesDetailWindow::printOrderForm()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool read = false;
-    const OrderPrintout form = storedOrderPrintout(session_.db, order_, order_.note, session_.userName, &read);
-    QApplication::restoreOverrideCursor();
-    if (!reportUnlessFilled(read, this))
-        return;
-    previewForm(salesOrderForm(form, documentPrintSettings(session_.settings)), this);
-}
+void SalesDetailWindow::printOrderForm() { previewStoredOrder(session_, order_, order_.note, this); }
 
 } // namespace shopdesk

@@ -4,7 +4,6 @@
 #include "common/messages.h"
 #include "common/orderprintout.h"
 #include "common/ui/formkit.h"
-#include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "config/settings.h"
@@ -13,6 +12,7 @@
 #include "finance/ui/debtchargecombo.h"
 #include "sales/salesorderprint.h"
 #include "sales/salessettlement.h"
+#include "sales/ui/storedorderpreview.h"
 #include "users/session.h"
 
 #include <QApplication>
@@ -202,15 +202,6 @@ OrderPrintout SalesSettlementWindow::printout(bool *linesRead) const
     return storedOrderPrintout(session_.db, order_, note_->text(), session_.userName, linesRead);
 }
 
-void SalesSettlementWindow::print()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool read = false;
-    const OrderPrintout order = printout(&read);
-    QApplication::restoreOverrideCursor();
-    if (!reportUnlessFilled(read, this))
-        return;
-    previewForm(salesOrderForm(order, documentPrintSettings(session_.settings)), this);
-}
+void SalesSettlementWindow::print() { previewStoredOrder(session_, order_, note_->text(), this); }
 
 } // namespace shopdesk
