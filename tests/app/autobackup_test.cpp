@@ -31,6 +31,19 @@ QStringList autoFiles(const QString &folder)
     return QDir(folder).entryList({u"自动-*.bak"_s}, QDir::Files, QDir::Name);
 }
 
+// A standalone test database whose snapshots go to its databak/, keeping
+// one of today.
+struct Snapshots {
+    test::TestDatabase database;
+    QString folder = database.runDirectory() + u"/databak"_s;
+    QDateTime first{QDate(2012, 5, 1), QTime(9, 0)};
+    AutoBackupRules rules = [] {
+        AutoBackupRules r;
+        r.keepToday = 1;
+        return r;
+    }();
+};
+
 } // namespace
 
 class AutoBackupTest : public QObject {
@@ -90,38 +103,30 @@ void AutoBackupTest::pruning()
 // own backups are never touched.
 void AutoBackupTest::snapshotIsCheckedBeforeOldOnesGo()
 {
-    test::TestDatabase database;
     if (test::testingOnPostgres())
         QSKIP("the standalone file only");
-    const QString folder = database.runDirectory() + u"/databak"_s;
-    AutoBackupRules rules;
-    rules.keepToday = 1;
-    const QDateTime first(QDate(2012, 5, 1), QTime(9, 0));
-    QVERIFY(takeAutoBackup(database.db(), folder, first, rules).ok);
-    QVERIFY(QFile::copy(folder + u"/自动-20120501-090000.bak"_s, folder + u"/2012-5-1-0-0.bak"_s));
-    const AutoBackupResult second = takeAutoBackup(database.db(), folder, first.addSecs(4 * 3600), rules);
+    Snapshots s;
+    QVERIFY(takeAutoBackup(s.database.db(), s.folder, s.first, s.rules).ok);
+    QVERIFY(QFile::copy(s.folder + u"/自动-20120501-090000.bak"_s, s.folder + u"/2012-5-1-0-0.bak"_s));
+    const AutoBackupResult second = takeAutoBackup(s.database.db(), s.folder, s.first.addSecs(4 * 3600), s.rules);
     QVERIFY2(second.ok, qPrintable(second.reason));
     QCOMPARE(second.pruned, 1);
-    QCOMPARE(autoFiles(folder), QStringList{u"自动-20120501-130000.bak"_s});
-    QVERIFY(QFile::exists(folder + u"/2012-5-1-0-0.bak"_s));
+    QCOMPARE(autoFiles(s.folder), QStringList{u"自动-20120501-130000.bak"_s});
+    QVERIFY(QFile::exists(s.folder + u"/2012-5-1-0-0.bak"_s));
 }
 
 void AutoBackupTest::damagedSnapshotIsNeverKept()
 {
-    test::TestDatabase database;
     if (test::testingOnPostgres())
         QSKIP("the standalone file only");
-    const QString folder = database.runDirectory() + u"/databak"_s;
-    AutoBackupRules rules;
-    rules.keepToday = 1;
-    const QDateTime first(QDate(2012, 5, 1), QTime(9, 0));
-    QVERIFY(takeAutoBackup(database.db(), folder, first, rules).ok);
+    Snapshots s;
+    QVERIFY(takeAutoBackup(s.database.db(), s.folder, s.first, s.rules).ok);
     // Something the program never creates makes the copy fail the restore check.
-    QVERIFY(database.db().execute(u"create table 陌生表 (x integer)"_s));
-    const AutoBackupResult later = takeAutoBackup(database.db(), folder, first.addSecs(3600), rules);
+    QVERIFY(s.database.db().execute(u"create table 陌生表 (x integer)"_s));
+    const AutoBackupResult later = takeAutoBackup(s.database.db(), s.folder, s.first.addSecs(3600), s.rules);
     QVERIFY(!later.ok);
     QCOMPARE(later.reason, u"备份文件校验失败，已删除"_s);
-    QCOMPARE(autoFiles(folder), QStringList{u"自动-20120501-090000.bak"_s});
+    QCOMPARE(autoFiles(s.folder), QStringList{u"自动-20120501-090000.bak"_s});
 }
 
 void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
