@@ -1,5 +1,6 @@
 #include "common/ui/reportlist.h"
 
+#include "db/appendrows.h"
 #include "db/recordtablemodel.h"
 
 #include <QAbstractItemModel>
@@ -67,6 +68,14 @@ bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, 
             return selectListRow(view, r);
     }
     return false;
+}
+
+bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
+                       int column, const QString &text)
+{
+    if (selectListRowWhere(view, model, column, text))
+        return true;
+    return appendRowsOf(model, db, record) && selectListRowWhere(view, model, column, text);
 }
 
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header)

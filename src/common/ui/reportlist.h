@@ -11,7 +11,9 @@ class QTableView;
 
 namespace shopdesk {
 
+class DbConnection;
 class RecordTableModel;
+struct Statement;
 
 // Both keep their date and time columns wide enough for a whole date.
 QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent);
@@ -26,6 +28,13 @@ bool selectListRow(QAbstractItemView *view, int row);
 // The same for the first row whose text in that column is the given text;
 // false when no row has it.
 bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text);
+
+// selectListRowWhere, and for a row the list lacks (a record just stored or
+// changed that the listed filter leaves out) the rows the statement reads are
+// added at the end first, until the list is filled again. False when neither
+// has it (a deleted record).
+bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
+                       int column, const QString &text);
 
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header);
 void keepDatesWhole(QAbstractItemView *view, QHeaderView *header);

@@ -7,7 +7,6 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
-#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "sales/salesorder.h"
 #include "sales/ui/salesdetailwindow.h"
@@ -189,8 +188,7 @@ void SalesPage::fillOrders(const Statement &statement)
     if (!filled)
         orders_->clear();
     lines_->clear();
-    count_->setText(orders_->rowCount() ? QStringLiteral("共 %1 张销售单").arg(orders_->rowCount())
-                                        : QStringLiteral("没有符合条件的销售单"));
+    showCount();
     reportUnlessFilled(filled, this);
 }
 
@@ -207,26 +205,28 @@ void SalesPage::refreshKeepingPlace()
     const qint64 id = selectedOrder().id;
     relist();
     if (id)
-        keepInSight(salesOrderStatement(id), [this, id] { return selectOrder(id); });
+        keepInSight(salesOrderStatement(id), SalesOrderId, QString::number(id));
 }
 
 void SalesPage::showStored(const QString &number)
 {
     relist();
     if (!number.isEmpty())
-        keepInSight(salesOrderNumberedStatement(number), [this, &number] { return selectOrderNumbered(number); });
+        keepInSight(salesOrderNumberedStatement(number), SalesOrderNumber, number);
 }
 
-void SalesPage::keepInSight(const Statement &order, const std::function<bool()> &select)
+void SalesPage::keepInSight(const Statement &order, int column, const QString &text)
 {
-    if (select())
-        return;
     // The order just stored or changed (settled under 未结单, say) stays in
     // sight, selected, until the clerk lists again; a deleted one is gone.
-    if (!appendRowsOf(*orders_, session_.db, order))
-        return;
-    count_->setText(QStringLiteral("共 %1 张销售单").arg(orders_->rowCount()));
-    select();
+    if (selectOrAppendRow(grid_, *orders_, session_.db, order, column, text))
+        showCount();
+}
+
+void SalesPage::showCount()
+{
+    count_->setText(orders_->rowCount() ? QStringLiteral("共 %1 张销售单").arg(orders_->rowCount())
+                                        : QStringLiteral("没有符合条件的销售单"));
 }
 
 int SalesPage::selectedRow() const
@@ -240,11 +240,6 @@ SalesOrderRow SalesPage::selectedOrder() const { return salesOrderRowAt(*orders_
 bool SalesPage::selectOrder(qint64 id)
 {
     return selectListRowWhere(grid_, *orders_, SalesOrderId, QString::number(id));
-}
-
-bool SalesPage::selectOrderNumbered(const QString &number)
-{
-    return selectListRowWhere(grid_, *orders_, SalesOrderNumber, number);
 }
 
 void SalesPage::followState(const QString &state)

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -40,7 +38,6 @@ public:
     // Selects the order with that ID when it is listed; false when the list
     // does not hold it.
     bool selectOrder(qint64 id);
-    bool selectOrderNumbered(const QString &number);
     // The windows this page opened, while they are open.
     SalesEntryWindow *entryWindow() const { return entryWindow_; }
     SalesDetailWindow *detailWindow() const { return detailWindow_; }
@@ -77,7 +74,8 @@ private:
     // The listed filter again (the first view when none was chosen).
     void relist();
     // Selects the order; one the list lacks is read by the statement and added.
-    void keepInSight(const Statement &order, const std::function<bool()> &select);
+    void keepInSight(const Statement &order, int column, const QString &text);
+    void showCount();
     void selectionChanged();
     void followState(const QString &state);
     void searchEntryChanged();

@@ -8,7 +8,6 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
-#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "inventory/ui/picturezoomwindow.h"
 #include "db/appendrows.h"
@@ -211,10 +210,8 @@ void ServicePage::listAll()
 void ServicePage::listShowing(const QString &number)
 {
     fillOrders(allOrdersStatement(hideClosed()));
-    if (number.isEmpty() || selectRowWithNumber(number))
-        return;
-    if (appendRowsOf(*orders_, session_.db, ordersNumberedStatement(number)))
-        selectRowWithNumber(number);
+    if (!number.isEmpty())
+        selectOrAppendRow(grid_, *orders_, session_.db, ordersNumberedStatement(number), ServiceNumber, number);
 }
 
 void ServicePage::displayChosen() { fillOrders(displayStatement(display_->currentText(), day_->date(), hideClosed())); }
