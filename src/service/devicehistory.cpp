@@ -4,6 +4,8 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace shopdesk {
@@ -30,7 +32,9 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
     for (const auto &[id, repair] : found)
         history.repairs.append(repair);
 
+    // A line naming the serial in both 名称 and 型号 counts once.
     QList<std::pair<qint64, DeviceSale>> sold;
+    QSet<qint64> seen;
     for (const QString &column : {QStringLiteral("名称"), QStringLiteral("型号")}) {
         RecordSet lines(db);
         if (!lines.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("销售详细"), column, key,
@@ -38,8 +42,10 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
             return std::nullopt;
         for (; !lines.atEnd(); lines.moveNext()) {
             const qint64 id = lines.readText(0).toLongLong();
-            if (std::none_of(sold.begin(), sold.end(), [id](const auto &s) { return s.first == id; }))
+            if (!seen.contains(id)) {
+                seen.insert(id);
                 sold.append({id, {lines.readText(1), lines.readText(2), lines.readText(3), lines.readText(4)}});
+            }
         }
     }
     std::sort(sold.begin(), sold.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
