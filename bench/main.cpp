@@ -17,6 +17,7 @@ int runPrintBench(int rows);
 int runSalesBench(int rows);
 int runSettleBench(int rows);
 int runFinanceBench(int rows);
+int runSearchBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
         {QStringLiteral("settle"), shopdesk::bench::runSettleBench},
         {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
+        {QStringLiteral("search"), shopdesk::bench::runSearchBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

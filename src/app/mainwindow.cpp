@@ -15,6 +15,8 @@
 #include "common/messages.h"
 #include "users/ui/loginwindow.h"
 #include "users/ui/pageactions.h"
+#include "search/ui/searchindexbuilder.h"
+#include "search/ui/universalsearchbox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -180,7 +183,45 @@ void MainWindow::buildToolbar()
         const int index = e.index;
         connect(action, &QAction::triggered, this, [this, index] { triggerToolbar(index); });
     }
+    // The search box sits at the toolbar's right end.
+    auto *spacer = new QWidget(toolbar_);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(spacer);
+    searchBox_ = new UniversalSearchBox([this] { return session_->db.source(); }, this, toolbar_);
+    toolbar_->addWidget(searchBox_);
+    connect(searchBox_, &UniversalSearchBox::openRequested, this, &MainWindow::openFound);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, searchBox_, &UniversalSearchBox::focusBox);
     addToolBar(Qt::TopToolBarArea, toolbar_);
+}
+
+namespace {
+// The page (tab of 选择夹1) each kind of found record opens in.
+int pageOfKind(FoundKind kind)
+{
+    switch (kind) {
+    case FoundKind::Goods: return 1;
+    case FoundKind::SalesOrder: return 2;
+    case FoundKind::Customer: return 4;
+    case FoundKind::ServiceOrder: return 5;
+    case FoundKind::DebtAccount: return 7;
+    }
+    return 0;
+}
+} // namespace
+
+void MainWindow::openFound(FoundKind kind, const FoundRecord &record)
+{
+    const int tab = pageOfKind(kind);
+    const PageEntry *entry = findPageEntry(tab);
+    if (!entry || !page(tab))
+        return;
+    runGated(*session_, entry->permission, [this, tab, record] {
+        tabs_->setCurrentIndex(tab);
+        if (auto *shown = dynamic_cast<ShellPage *>(pageContent(tab)))
+            shown->showRecord(record.id, record.key);
+        emit pageActivated(tab);
+    }, this);
 }
 
 void MainWindow::buildMenu()
@@ -276,6 +317,21 @@ void MainWindow::buildStatusBar()
     backupNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     backupNotice_->hide();
     bar->addWidget(backupNotice_);
+    // A database from an older version gets its search index in the
+    // background; the status bar says how far it is.
+    indexNotice_ = new QLabel(bar);
+    indexNotice_->setObjectName(QStringLiteral("状态条1_索引"));
+    indexNotice_->hide();
+    bar->addWidget(indexNotice_);
+    searchIndex_ = new SearchIndexBuilder(this);
+    connect(searchIndex_, &SearchIndexBuilder::progressed, this, [this](int done, int total) {
+        indexNotice_->setText(QStringLiteral(" 正在建立搜索索引（%1/%2），搜索暂时较慢 ").arg(done).arg(total));
+        indexNotice_->show();
+    });
+    connect(searchIndex_, &SearchIndexBuilder::finished, this, [this](const QString &error) {
+        indexNotice_->setText(QStringLiteral(" 搜索索引未能建立，搜索较慢：%1 ").arg(error));
+        indexNotice_->setVisible(!error.isEmpty());
+    });
     setStatusBar(bar);
 }
 
@@ -312,6 +368,7 @@ bool MainWindow::startUp()
     statusParts_.at(1)->setText(s.userName);
     statusParts_.at(3)->setText(s.role);
     startAutoBackups();
+    searchIndex_->startIfNeeded(s.db);
     skin_.resetState();
     showLogoPicture();
     emit startPageShown();

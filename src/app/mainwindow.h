@@ -21,6 +21,10 @@ namespace shopdesk {
 
 struct NavEntry;
 struct StartupFailure;
+struct FoundRecord;
+class UniversalSearchBox;
+class SearchIndexBuilder;
+enum class FoundKind;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -55,6 +59,12 @@ public:
     QString autoBackupFailure() const { return lastAutoBackupFailure_; }
     void showPage(int index);
     int currentPage() const;
+    // The toolbar's search box, and what opening one of its results does:
+    // the record's page, behind that page's permission, with the record
+    // selected.
+    UniversalSearchBox *searchBox() const { return searchBox_; }
+    SearchIndexBuilder *searchIndexBuilder() const { return searchIndex_; }
+    void openFound(FoundKind kind, const FoundRecord &record);
     QLabel *navigationPicture() const { return navigationPicture_; }
     QWidget *platformPane() const { return platformPane_; }
 
@@ -108,6 +118,7 @@ private:
 
     std::unique_ptr<Session> session_;
     QToolBar *toolbar_ = nullptr;
+    UniversalSearchBox *searchBox_ = nullptr;
     QToolBox *menu_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QWidget *platformPane_ = nullptr;
@@ -117,6 +128,8 @@ private:
     QVector<QLabel *> statusParts_;
     QLabel *serverNotice_ = nullptr; // shown while the database server cannot be reached
     QLabel *backupNotice_ = nullptr; // shown after an automatic backup failed
+    QLabel *indexNotice_ = nullptr;  // while the search index is built, or why it was not
+    SearchIndexBuilder *searchIndex_ = nullptr;
     QTimer autoBackupTimer_;
     QString lastAutoBackupFailure_;
     SkinCycle skin_;

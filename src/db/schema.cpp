@@ -3,6 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
 #include "db/categoryrecords.h"
+#include "db/searchindex.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -287,6 +288,15 @@ bool createSchemaWithSeed(DbConnection &db)
                 return false;
         }
     }
+    // SQLite's search index is part of the schema (the seed rows go into it
+    // too); a server's comes after the commit, where a refused extension
+    // cannot undo the tables.
+    if (db.dialect().engine() == Engine::Sqlite) {
+        for (const SearchedTable &t : searchedTables()) {
+            if (!addSearchIndex(db, t))
+                return false;
+        }
+    }
     for (const SeedRows &s : seedRows()) {
         const TableDef *def = findTable(s.table);
         QStringList columns{def->columns.first().name};
@@ -307,7 +317,11 @@ bool createSchemaWithSeed(DbConnection &db)
                 return false;
         }
     }
-    return tx.commit();
+    if (!tx.commit())
+        return false;
+    if (db.dialect().engine() != Engine::Sqlite)
+        addSearchIndexes(db);
+    return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/schema.h"
+#include "db/searchindex.h"
 #include "startup/databaselock.h"
 #include "startup/sqlitefiles.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSet>
@@ -54,16 +56,25 @@ bool holdsOnlyOurSchema(QSqlDatabase &check)
         for (const QString &c : t.indexedColumns)
             ourIndexes.insert(plainIndexName(t.name, c).toLower());
     }
+    // The search index's tables and triggers, each exactly as the program
+    // writes it.
+    QHash<QString, QString> searchObjects;
+    for (const SearchObject &o : sqliteSearchObjects())
+        searchObjects.insert(o.type + u'/' + o.name.toLower(), o.sql);
     QSqlQuery q(check);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select type, name from sqlite_master")))
+    if (!q.exec(QStringLiteral("select type, name, sql from sqlite_master")))
         return false;
     QSet<QString> tables;
     while (q.next()) {
         const QString type = q.value(0).toString();
         const QString name = q.value(1).toString().toLower();
         const bool sqliteOwn = name.startsWith(QLatin1String("sqlite_"));
-        if (type == QLatin1String("table")) {
+        const auto search = searchObjects.constFind(type + u'/' + name);
+        if (search != searchObjects.cend()) {
+            if (!search->isEmpty() && *search != q.value(2).toString())
+                return false;
+        } else if (type == QLatin1String("table")) {
             if (!sqliteOwn && !findTable(name))
                 return false;
             tables.insert(name);

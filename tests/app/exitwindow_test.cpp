@@ -296,6 +296,7 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
     QTest::newRow("tables without their columns") << QByteArray("skeleton");
     QTest::newRow("one column missing") << QByteArray("missing column");
     QTest::newRow("with a trigger") << QByteArray("trigger");
+    QTest::newRow("search trigger of another body") << QByteArray("search trigger");
     QTest::newRow("with a view") << QByteArray("view");
     QTest::newRow("with a table of its own") << QByteArray("extra table");
 }
@@ -335,6 +336,9 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
             QVERIFY(other.execute(u"alter table 库存 drop column 出价"_s));
         else if (kind == "trigger")
             QVERIFY(other.execute(u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
+        else if (kind == "search trigger")
+            QVERIFY(other.execute(u"drop trigger 搜索_客户_删"_s)
+                    && other.execute(u"CREATE TRIGGER 搜索_客户_删 AFTER DELETE ON 客户 BEGIN delete from 库存; END"_s));
         else if (kind == "view")
             QVERIFY(other.execute(u"create view 货 as select * from 库存"_s));
         else

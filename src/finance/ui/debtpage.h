@@ -35,6 +35,11 @@ public:
 
 public slots:
     void activatePage() override { listAll(); }
+    void showRecord(qint64 id, const QString &key) override
+    {
+        Q_UNUSED(id);
+        listAllShowing(key);
+    }
     void listAll();
     void search();
     void addAccount();

@@ -293,6 +293,15 @@ void InventoryPage::listAll()
     fillGoods(allGoodsStatement());
 }
 
+void InventoryPage::showRecord(qint64 id, const QString &key)
+{
+    Q_UNUSED(key);
+    openPage();
+    listAll();
+    showFound();
+    selectGoods(id);
+}
+
 void InventoryPage::search() { runSearch(searchEntry_->currentText(), searchText_->text()); }
 
 void InventoryPage::runSearch(const QString &entry, const QString &text)

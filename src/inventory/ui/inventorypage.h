@@ -67,6 +67,8 @@ public slots:
     // and its caption.
     void openPage();
     void activatePage() override { openPage(); }
+    // The whole list with those goods selected.
+    void showRecord(qint64 id, const QString &key) override;
     // After a goods row was created: paging from scratch and page 1, and
     // the low-stock list again.
     void reload();

@@ -113,6 +113,13 @@ void CustomerPage::buildControls()
 
 void CustomerPage::openPage() { listAll(); }
 
+void CustomerPage::showRecord(qint64 id, const QString &key)
+{
+    Q_UNUSED(key);
+    listAll();
+    selectListRowWhere(grid_, *customers_, customers_->columnOf(QStringLiteral("ID")), QString::number(id));
+}
+
 void CustomerPage::listAll() { fillCustomers(allCustomersStatement()); }
 
 void CustomerPage::fillList(RecordTableModel *model, const Statement &statement)

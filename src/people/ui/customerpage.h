@@ -39,6 +39,7 @@ public slots:
     // Navigation entry: the whole table.
     void openPage();
     void activatePage() override { openPage(); }
+    void showRecord(qint64 id, const QString &key) override;
     void listAll();
     void search();
     void filterByDay();

@@ -50,6 +50,13 @@ public slots:
     // Navigation entry: the orders that are not settled.
     void openPage();
     void activatePage() override { openPage(); }
+    // The list as it was (the first view on a page never shown) with the
+    // order of that number selected.
+    void showRecord(qint64 id, const QString &key) override
+    {
+        Q_UNUSED(id);
+        showStored(key);
+    }
     void filterChosen();
     void search();
     // After a save or a step: the same listing again, the same order selected

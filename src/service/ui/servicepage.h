@@ -53,6 +53,11 @@ public:
 public slots:
     void openPage();
     void activatePage() override { openPage(); }
+    void showRecord(qint64 id, const QString &key) override
+    {
+        Q_UNUSED(id);
+        listShowing(key);
+    }
     // The whole table (closed orders hidden until a display entry is chosen),
     // keeping the selected order selected.
     void listAll();

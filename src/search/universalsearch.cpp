@@ -1,0 +1,108 @@
+#include "search/universalsearch.h"
+
+#include "db/dbconnection.h"
+#include "db/recordset.h"
+#include "db/searchindex.h"
+
+namespace shopdesk {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a kind reads of each found row: ID first, then the key, the title,
+// the detail columns and the date (each may be empty).
+struct KindShape {
+    FoundKind kind;
+    QString table;
+    QString key;
+    QString title;
+    QStringList detail;
+    QString when;
+};
+
+const QList<KindShape> &kindShapes()
+{
+    static const QList<KindShape> shapes{
+        {FoundKind::Customer, u"客户"_s, u"编号"_s, u"姓名"_s, {u"编号"_s, u"手机"_s, u"电话"_s}, u"时间"_s},
+        {FoundKind::ServiceOrder, u"业务"_s, u"编号"_s, u"编号"_s, {u"客户"_s, u"型号"_s, u"机号"_s, u"手机"_s},
+         u"受理"_s},
+        {FoundKind::SalesOrder, u"销售"_s, u"单据"_s, u"单据"_s, {u"客户"_s, u"金额"_s}, u"时间"_s},
+        {FoundKind::Goods, u"库存"_s, u"ID"_s, u"名称"_s, {u"型号"_s, u"条码"_s, u"单据"_s}, {}},
+        {FoundKind::DebtAccount, u"欠款"_s, u"账号"_s, u"名称"_s, {u"账号"_s, u"电话"_s, u"欠款余额"_s}, u"开户日期"_s},
+    };
+    return shapes;
+}
+
+// One kind's records, newest first; false when the read failed.
+bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, int perKind, FoundGroup *group)
+{
+    const SearchedTable *searched = findSearchedTable(shape.table);
+    const Statement condition = containsAnyCondition(db, shape.table, searched->columns, typed);
+    QStringList columns{u"ID"_s, shape.key, shape.title};
+    columns += shape.detail;
+    if (!shape.when.isEmpty())
+        columns << shape.when;
+    const QString select = u"select %1 from %2 where %3 order by ID desc"_s.arg(columns.join(u", "_s), shape.table,
+                                                                                condition.sql);
+    RecordSet rows(db);
+    if (!rows.openQuery(db.dialect().limitOffset(select, perKind + 1, 0), condition.values))
+        return false;
+    for (; !rows.atEnd(); rows.moveNext()) {
+        if (group->records.size() == perKind) {
+            group->more = true;
+            break;
+        }
+        FoundRecord r;
+        r.id = rows.readText(0).toLongLong();
+        r.key = rows.readText(1);
+        r.title = rows.readText(2).simplified();
+        QStringList detail;
+        for (int i = 0; i < shape.detail.size(); ++i) {
+            const QString text = rows.readText(3 + i).simplified();
+            if (!text.isEmpty() && text != r.title)
+                detail << text;
+        }
+        r.detail = detail.join(u"  "_s);
+        if (!shape.when.isEmpty())
+            r.when = rows.readText(3 + int(shape.detail.size()));
+        group->records.append(r);
+    }
+    return !rows.failed();
+}
+
+} // namespace
+
+QString foundKindCaption(FoundKind kind)
+{
+    switch (kind) {
+    case FoundKind::Customer: return u"客户"_s;
+    case FoundKind::ServiceOrder: return u"业务单"_s;
+    case FoundKind::SalesOrder: return u"销售单"_s;
+    case FoundKind::Goods: return u"商品"_s;
+    case FoundKind::DebtAccount: return u"欠款账户"_s;
+    }
+    return {};
+}
+
+SearchOutcome searchEverything(DbConnection &db, const QString &typed, int perKind)
+{
+    SearchOutcome outcome;
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || perKind <= 0)
+        return outcome;
+    for (const KindShape &shape : kindShapes()) {
+        FoundGroup group{shape.kind, {}, false};
+        if (!searchKind(db, shape, text, perKind, &group)) {
+            outcome.failed = true;
+            outcome.error = db.errorText();
+            outcome.groups.clear();
+            return outcome;
+        }
+        if (!group.records.isEmpty())
+            outcome.groups.append(group);
+    }
+    return outcome;
+}
+
+} // namespace shopdesk

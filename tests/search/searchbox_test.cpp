@@ -1,0 +1,186 @@
+#include "testregistry.h"
+#include "app/shellfixture.h"
+#include "uitestsupport.h"
+
+#include "common/ui/shellpage.h"
+#include "db/recordtablemodel.h"
+#include "people/customers.h"
+#include "people/ui/customerpage.h"
+#include "search/ui/universalsearchbox.h"
+#include "service/servicelist.h"
+#include "service/serviceorders.h"
+#include "service/ui/servicepage.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+// The toolbar's search box as a clerk uses it: type, see the results by
+// kind, open one in its page.
+class SearchBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void resultsGroupedByKind();
+    void enterOpensTheRecordSelected();
+    void doubleClickOpensAServiceOrder();
+    void pageGateHolds();
+    void emptyResultSaysSo();
+    void escapeAndCtrlF();
+    void boxFitsTheToolbar();
+
+private:
+    std::unique_ptr<test::Shell> shell_;
+    UniversalSearchBox *box_ = nullptr;
+};
+
+namespace {
+
+// Types the text and waits for its results.
+bool typeAndWait(UniversalSearchBox *box, const QString &text)
+{
+    QSignalSpy shown(box, &UniversalSearchBox::resultsShown);
+    box->edit()->clear();
+    // As an input method commits Chinese text (keyClicks types ASCII only).
+    box->edit()->insert(text);
+    return shown.wait(5000);
+}
+
+QStringList shownTexts(QTreeWidget *results)
+{
+    QStringList out;
+    for (int i = 0; i < results->topLevelItemCount(); ++i)
+        out << results->topLevelItem(i)->text(0).trimmed();
+    return out;
+}
+
+} // namespace
+
+void SearchBoxTest::init()
+{
+    if (test::testingOnPostgres())
+        QSKIP("the window runs on its standalone file");
+    shell_ = std::make_unique<test::Shell>();
+    QVERIFY(shell_->start());
+    shell_->window->resize(932, 676);
+    shell_->window->show();
+    box_ = shell_->window->searchBox();
+    QVERIFY(box_);
+    QCOMPARE(box_->edit()->objectName(), u"文本框_全局搜索"_s);
+    DbConnection &db = shell_->session().db;
+    for (int i = 1; i <= 2; ++i) {
+        Customer c;
+        c.number = u"KH201251%1"_s.arg(i);
+        c.name = i == 1 ? u"张三"_s : u"王五"_s;
+        c.mobile = u"1391234567%1"_s.arg(i);
+        QVERIFY(addCustomer(db, c));
+    }
+    ServiceOrder o;
+    o.number = u"YW2012511"_s;
+    o.customer = u"KH2012511"_s;
+    o.mobile = u"13912345671"_s;
+    o.serial = u"SN-ABC12345"_s;
+    QVERIFY(addServiceOrder(db, o));
+}
+
+void SearchBoxTest::resultsGroupedByKind()
+{
+    QVERIFY(typeAndWait(box_, u"345671"_s));
+    QTreeWidget *results = box_->results();
+    QVERIFY(results->isVisible());
+    QCOMPARE(results->objectName(), u"列表_全局搜索结果"_s);
+    QCOMPARE(shownTexts(results), (QStringList{u"客户（1）"_s, u"张三"_s, u"业务单（1）"_s, u"YW2012511"_s}));
+    QCOMPARE(results->topLevelItem(1)->text(1), u"KH2012511  13912345671"_s);
+    // The first record is the current one, ready for Enter.
+    QCOMPARE(results->currentItem(), results->topLevelItem(1));
+    // Laid under the box, inside the window.
+    const QRect area = results->geometry();
+    QVERIFY(shell_->window->rect().contains(area));
+    QVERIFY(area.top() >= box_->edit()->mapTo(shell_->window.get(), QPoint(0, box_->edit()->height())).y());
+}
+
+void SearchBoxTest::enterOpensTheRecordSelected()
+{
+    QVERIFY(typeAndWait(box_, u"王五"_s));
+    QTest::keyClick(box_->edit(), Qt::Key_Return);
+    QVERIFY(!box_->results()->isVisible());
+    QCOMPARE(shell_->window->currentPage(), 4);
+    auto *page = qobject_cast<CustomerPage *>(shell_->window->pageContent(4));
+    QVERIFY(page);
+    const int row = page->selectedRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(page->customerModel()->text(row, page->customerModel()->columnOf(u"编号"_s)), u"KH2012512"_s);
+}
+
+void SearchBoxTest::doubleClickOpensAServiceOrder()
+{
+    QVERIFY(typeAndWait(box_, u"abc12"_s));
+    QTreeWidget *results = box_->results();
+    QCOMPARE(shownTexts(results), (QStringList{u"业务单（1）"_s, u"YW2012511"_s}));
+    QTreeWidgetItem *order = results->topLevelItem(1);
+    const QRect cell = results->visualItemRect(order);
+    // A double-click as the platform delivers it: press, release, then
+    // the second press as a double-click.
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(shell_->window->currentPage(), 5);
+    auto *page = qobject_cast<ServicePage *>(shell_->window->pageContent(5));
+    QVERIFY(page);
+    const int row = page->selectedRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(page->orderModel()->text(row, ServiceNumber), u"YW2012511"_s);
+}
+
+void SearchBoxTest::pageGateHolds()
+{
+    shell_->session().permissionText = u"|"_s;
+    QVERIFY(typeAndWait(box_, u"张三"_s));
+    const int before = shell_->window->currentPage();
+    QTest::keyClick(box_->edit(), Qt::Key_Return);
+    SHOPDESK_VERIFY_MESSAGE(shell_->rec, u"您无权操作该功能"_s, u"NO"_s, MsgIcon::Warning);
+    QCOMPARE(shell_->window->currentPage(), before);
+}
+
+void SearchBoxTest::emptyResultSaysSo()
+{
+    QVERIFY(typeAndWait(box_, u"zzzz"_s));
+    QCOMPARE(shownTexts(box_->results()), QStringList{u"没有找到包含“zzzz”的记录"_s});
+    // Enter on the note opens nothing.
+    const int before = shell_->window->currentPage();
+    QTest::keyClick(box_->edit(), Qt::Key_Return);
+    QCOMPARE(shell_->window->currentPage(), before);
+    QVERIFY(shell_->rec.entries.isEmpty());
+}
+
+void SearchBoxTest::escapeAndCtrlF()
+{
+    QVERIFY(typeAndWait(box_, u"张三"_s));
+    QTest::keyClick(box_->edit(), Qt::Key_Escape);
+    QVERIFY(!box_->results()->isVisible());
+    QCOMPARE(box_->edit()->text(), u"张三"_s);
+    QTest::keyClick(box_->edit(), Qt::Key_Escape);
+    QVERIFY(box_->edit()->text().isEmpty());
+    shell_->window->activateWindow();
+    QTest::keyClick(shell_->window.get(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box_->edit()->hasFocus());
+}
+
+// At the main window's default size every toolbar button still shows
+// beside the box.
+void SearchBoxTest::boxFitsTheToolbar()
+{
+    auto *toolbar = shell_->window->findChild<QToolBar *>(u"工具条1"_s);
+    QVERIFY(toolbar);
+    QVERIFY(box_->isVisible());
+    QVERIFY(box_->width() >= box_->edit()->minimumWidth());
+    test::saveShot(shell_->window.get(), u"searchbox"_s);
+}
+
+SHOPDESK_TEST(SearchBoxTest)
+#include "searchbox_test.moc"
