@@ -146,6 +146,8 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     logo_->setObjectName(QStringLiteral("图片框_logo"));
     logo_->setPixmap(logoPicture(font()));
     logo_->adjustSize();
+    if (auto *room = toolbar_->findChild<QWidget *>(QStringLiteral("工具条1_标志")))
+        room->setFixedWidth(logo_->width() + 20);
     logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeLogo();
 
@@ -189,6 +191,10 @@ void MainWindow::buildToolbar()
     toolbar_->addWidget(spacer);
     searchBox_ = new UniversalSearchBox([this] { return session_->db.source(); }, this, toolbar_);
     toolbar_->addWidget(searchBox_);
+    // Room for the logo, which is laid over the toolbar's right end.
+    auto *logoRoom = new QWidget(toolbar_);
+    logoRoom->setObjectName(QStringLiteral("工具条1_标志"));
+    toolbar_->addWidget(logoRoom);
     connect(searchBox_, &UniversalSearchBox::openRequested, this, &MainWindow::openFound);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, searchBox_, &UniversalSearchBox::focusBox);

@@ -71,6 +71,10 @@ ProposedNumber proposeNumber(const Settings &settings, DocumentKind kind)
 {
     const KindKeys k = keysOf(kind);
     const QString section = str(k.section);
+    // The day and the counter are read together: another instance counting
+    // the first number of a new day in between would otherwise pair
+    // yesterday's counter with today's date and leave a gap.
+    const SettingsLock lock(settings);
     const qint64 counter = wholeNumber(parseNumber(settings.read(section, str(k.counter))));
     ProposedNumber p;
     if (!k.date) {

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -81,8 +82,11 @@ void NavigationTest::entriesAsListed()
     auto *toolbar = w.findChild<QToolBar *>(u"工具条1"_s);
     QVERIFY(toolbar);
     QStringList captions;
-    for (QAction *a : toolbar->actions())
-        captions << (a->isSeparator() ? u"|"_s : a->text() + u'/' + a->toolTip());
+    for (QAction *a : toolbar->actions()) {
+        // The search box and the logo's room are widgets, not entries.
+        if (!qobject_cast<QWidgetAction *>(a))
+            captions << (a->isSeparator() ? u"|"_s : a->text() + u'/' + a->toolTip());
+    }
     QCOMPARE(captions, (QStringList{u"关于我们/关于我们"_s, u"系统皮肤/系统皮肤"_s, u"计算器/计算器"_s,
                                     u"密码修改/用户密码修改"_s, u"|"_s, u"供货平台/供货平台"_s, u"|"_s,
                                     u"注销用户/注销用户"_s, u"退出系统/退出系统"_s}));

@@ -69,7 +69,10 @@ void ShellLookTest::mainWindowAtDefaultSize()
     for (QAction *a : toolbar->actions()) {
         QWidget *button = toolbar->widgetForAction(a);
         QVERIFY(button && button->isVisible());
-        QVERIFY2(!inWindow(button).intersects(logo->geometry()), qPrintable(a->text()));
+        // The room kept free for the logo lies under it on purpose.
+        if (button->objectName() == u"工具条1_标志"_s)
+            continue;
+        QVERIFY2(!inWindow(button).intersects(logo->geometry()), qPrintable(a->text() + button->objectName()));
     }
     // All eleven tabs fit without scrolling or eliding.
     auto *tabs = w.findChild<QTabWidget *>(u"选择夹1"_s);

@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace shopdesk;
@@ -33,7 +32,6 @@ private slots:
     void pageGateHolds();
     void emptyResultSaysSo();
     void escapeAndCtrlF();
-    void boxFitsTheToolbar();
 
 private:
     std::unique_ptr<test::Shell> shell_;
@@ -103,6 +101,7 @@ void SearchBoxTest::resultsGroupedByKind()
     const QRect area = results->geometry();
     QVERIFY(shell_->window->rect().contains(area));
     QVERIFY(area.top() >= box_->edit()->mapTo(shell_->window.get(), QPoint(0, box_->edit()->height())).y());
+    test::saveShot(shell_->window.get(), u"searchbox"_s);
 }
 
 void SearchBoxTest::enterOpensTheRecordSelected()
@@ -169,17 +168,6 @@ void SearchBoxTest::escapeAndCtrlF()
     shell_->window->activateWindow();
     QTest::keyClick(shell_->window.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(box_->edit()->hasFocus());
-}
-
-// At the main window's default size every toolbar button still shows
-// beside the box.
-void SearchBoxTest::boxFitsTheToolbar()
-{
-    auto *toolbar = shell_->window->findChild<QToolBar *>(u"工具条1"_s);
-    QVERIFY(toolbar);
-    QVERIFY(box_->isVisible());
-    QVERIFY(box_->width() >= box_->edit()->minimumWidth());
-    test::saveShot(shell_->window.get(), u"searchbox"_s);
 }
 
 SHOPDESK_TEST(SearchBoxTest)

@@ -38,10 +38,11 @@ UniversalSearchBox::UniversalSearchBox(std::function<ConnectionSource()> source,
     layout->setContentsMargins(4, 0, 4, 0);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("文本框_全局搜索"));
-    edit_->setPlaceholderText(QStringLiteral("搜索 客户/电话/机号/单据/商品 (Ctrl+F)"));
+    edit_->setPlaceholderText(QStringLiteral("搜索电话/机号/单据 Ctrl+F"));
+    edit_->setToolTip(QStringLiteral("按姓名、手机、电话、机号、机芯、型号、条码或单据号查找客户、业务单、销售单、商品和欠款账户"));
     edit_->setClearButtonEnabled(true);
     edit_->setMaxLength(100);
-    edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(edit_->placeholderText()) + 40);
+    edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(edit_->placeholderText()) + 36);
     edit_->installEventFilter(this);
     layout->addWidget(edit_);
 
@@ -232,15 +233,15 @@ void UniversalSearchBox::placeResults()
 {
     const QPoint below = edit_->mapTo(overlayParent_, QPoint(0, edit_->height()));
     const int width = qMin(qMax(resultsWidth, edit_->width()), overlayParent_->width());
-    const int rows = results_->topLevelItemCount();
-    const int rowHeight = results_->sizeHintForRow(0) > 0 ? results_->sizeHintForRow(0) : fontMetrics().height() + 4;
-    const int height = qMin(resultsMaxHeight, qMin(rows * rowHeight + 2 * results_->frameWidth() + 4,
-                                                   overlayParent_->height() - below.y()));
+    // As tall as its rows, up to a limit (then it scrolls).
+    const int rowHeight = qMax(results_->sizeHintForRow(0), fontMetrics().height() + 4);
+    const int content = results_->topLevelItemCount() * rowHeight + 2 * results_->frameWidth() + 6;
+    const int height = qMax(qMin(resultsMaxHeight, content), fontMetrics().height() + 8);
     // Right-aligned with the box when it would leave the window.
     int x = below.x();
     if (x + width > overlayParent_->width())
         x = qMax(0, below.x() + edit_->width() - width);
-    results_->setGeometry(x, below.y(), width, qMax(height, rowHeight));
+    results_->setGeometry(x, below.y(), width, qMin(height, overlayParent_->height() - below.y()));
 }
 
 void UniversalSearchBox::hideResults() { results_->hide(); }
