@@ -1,0 +1,274 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "common/passwordhash.h"
+#include "db/dbconnection.h"
+#include "db/schema.h"
+#include "db/sqlshapes.h"
+#include "startup/migration.h"
+#include "transfer/tablecopy.h"
+#include "transfer/tablesource.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+// Copying the shop's tables: from a source of rows into our database, and
+// between the standalone file and a server (there and back, compared).
+class TableCopyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripKeepsEveryColumn();
+    void targetWithShopDataIsRefused();
+    void sourceRowsMappedByName();
+    void badSourcesChangeNothing_data();
+    void badSourcesChangeNothing();
+    void manyRows();
+};
+
+namespace {
+
+// Tables of rows held in memory, as a data file's reader hands them out.
+struct MemorySource : TableSource {
+    struct Table {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+    QMap<QString, Table> data;
+    bool tables(QStringList *names) override
+    {
+        *names = data.keys();
+        return true;
+    }
+    bool columns(const QString &table, QStringList *names) override
+    {
+        *names = data.value(table).columns;
+        return true;
+    }
+    bool readRows(const QString &table, const std::function<bool(const QVariantList &)> &row) override
+    {
+        for (const QVariantList &r : data.value(table).rows) {
+            if (!row(r))
+                return false;
+        }
+        return true;
+    }
+    QString errorText() const override { return {}; }
+};
+
+// Every row of every table of ours, each value as comparable text.
+QStringList dump(DbConnection &db)
+{
+    QStringList out;
+    for (const TableDef &t : tableDefinitions()) {
+        QSqlQuery q(db.database());
+        q.setForwardOnly(true);
+        if (!q.exec(u"select %1 from %2 order by %3"_s.arg(t.columnNames().join(u','), t.name, t.columns.first().name)))
+            return {u"unreadable "_s + t.name};
+        while (q.next()) {
+            QStringList row{t.name};
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    row << u"<null>"_s;
+                else if (t.columns[i].type == ColumnType::Binary)
+                    row << QString::fromLatin1(v.toByteArray().toHex());
+                else if (t.columns[i].type == ColumnType::DateTime)
+                    row << v.toDateTime().toString(Qt::ISODate);
+                else
+                    row << v.toString();
+            }
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// Two rows in every table, every column filled: texts that fit, amounts,
+// a picture with a zero byte, a moment.
+bool fillEveryColumn(DbConnection &db)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    for (const TableDef &t : tableDefinitions()) {
+        for (int r = 1; r <= 2; ++r) {
+            ColumnValues values;
+            for (const ColumnDef &c : t.columns) {
+                switch (c.type) {
+                case ColumnType::AutoId: values.append({c.name, 1000 + r}); break;
+                case ColumnType::Binary: values.append({c.name, QByteArray("\x89PNG\0\x01", 6) + QByteArray::number(r)}); break;
+                case ColumnType::DateTime: values.append({c.name, QDateTime(QDate(2012, 5, r), QTime(10, 30, 5))}); break;
+                default:
+                    if (c.name == u"cipher"_s) {
+                        values.append({c.name, seedPasswordHash(r)});
+                        break;
+                    }
+                    values.append({c.name, r == 2 && c.name.contains(u"价"_s) ? u"12.345"_s : (c.name + QString::number(r)).left(40)});
+                }
+            }
+            if (!db.execute(u"delete from %1 where %2 = ?"_s.arg(t.name, t.columns.first().name), {1000 + r})
+                || !db.execute(Sql::insert(t, values)))
+                return false;
+        }
+        for (const QString &sql : db.dialect().afterExplicitIds(t.name)) {
+            if (!db.execute(sql))
+                return false;
+        }
+    }
+    return tx.commit();
+}
+
+} // namespace
+
+// Standalone → the test database (a server on the PostgreSQL run) → a new
+// standalone file: every column of every row comes back as it was.
+void TableCopyTest::roundTripKeepsEveryColumn()
+{
+    test::TempRunDir dir;
+    DbConnection source;
+    QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
+    QVERIFY(createSchemaWithSeed(source));
+    QVERIFY2(fillEveryColumn(source), qPrintable(source.errorText()));
+    const QStringList before = dump(source);
+    QVERIFY(before.size() > 2 * tableDefinitions().size());
+
+    test::TestDatabase middle;
+    const MigrationOutcome there = migrateDatabase(source, middle.db());
+    QVERIFY2(there.ok, qPrintable(there.error));
+    QCOMPARE(there.comparison.size(), tableDefinitions().size());
+    QCOMPARE(dump(middle.db()), before);
+    // The copy gets numbers after the copied IDs.
+    QVERIFY(middle.db().execute(u"insert into 客户(编号) values (?)"_s, {u"KH新"_s}));
+    QVERIFY(middle.db().scalar(u"select ID from 客户 where 编号 = ?"_s, {u"KH新"_s}).toLongLong() > 1002);
+    QVERIFY(middle.db().execute(u"delete from 客户 where 编号 = ?"_s, {u"KH新"_s}));
+
+    const QString back = dir.file(u"back.db"_s);
+    const MigrationOutcome home = exportToStandaloneFile(middle.db(), back);
+    QVERIFY2(home.ok, qPrintable(home.error));
+    QVERIFY(!QFile::exists(back + u".part"_s));
+    DbConnection returned;
+    QVERIFY(returned.openSqlite(back));
+    QCOMPARE(dump(returned), before);
+    // The report names the tables with their rows and money.
+    QVERIFY(comparisonText(home.comparison).contains(u"库存：2 行，金额合计 "_s));
+}
+
+void TableCopyTest::targetWithShopDataIsRefused()
+{
+    test::TempRunDir dir;
+    DbConnection source;
+    QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
+    QVERIFY(createSchemaWithSeed(source));
+    QVERIFY(fillEveryColumn(source));
+    test::TestDatabase target;
+    QVERIFY(target.db().execute(u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
+    const QStringList before = dump(target.db());
+    const MigrationOutcome outcome = migrateDatabase(source, target.db());
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.error, u"目标数据库中已有业务数据，迁移只写入空数据库。"_s);
+    QCOMPARE(dump(target.db()), before);
+}
+
+// A data file's tables: names in any letter case, columns by name, a
+// column we do not know reported, a table it lacks left as it was, a
+// password in clear hashed.
+void TableCopyTest::sourceRowsMappedByName()
+{
+    test::TestDatabase target;
+    DbConnection &db = target.db();
+    const QList<QStringList> unitsBefore = test::storedRows(db, u"单位"_s, {u"单位名称"_s});
+    MemorySource source;
+    source.data.insert(u"客户"_s, {{u"ID"_s, u"姓名"_s, u"手机"_s, u"旧字段"_s, u"时间"_s},
+                                   {{7, u"张三"_s, 13912345678.0, u"x"_s, QDateTime(QDate(2008, 3, 9), QTime(0, 0))},
+                                    {9, u"李四"_s, QVariant(), u"y"_s, QDateTime(QDate(2009, 1, 2), QTime(8, 5))}}});
+    source.data.insert(u"user1"_s, {{u"id"_s, u"numbers"_s, u"cipher"_s, u"jurisdiction"_s},
+                                    {{1, u"admin"_s, u"secret"_s, u"管理员"_s}}});
+    source.data.insert(u"计划"_s, {{u"ID"_s, u"名称"_s, u"时间"_s}, {{3, u"盘点"_s, u"2012-05-01T09:00:00"_s}}});
+    source.data.insert(u"MSysObjects"_s, {{u"Id"_s}, {{1}}});
+    const CopyOutcome outcome = copyIntoDatabase(source, db);
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.tables.size(), 3);
+    QCOMPARE(outcome.tables[1].table, u"客户"_s);
+    QCOMPARE(outcome.tables[1].rows, 2);
+    QCOMPARE(outcome.tables[1].unknownColumns, QStringList{u"旧字段"_s});
+    QVERIFY(outcome.missingTables.contains(u"单位"_s));
+    QCOMPARE(test::storedRows(db, u"客户"_s, {u"ID"_s, u"姓名"_s, u"手机"_s, u"时间"_s}),
+             (QList<QStringList>{{u"7"_s, u"张三"_s, u"13912345678"_s, u"2008年3月9日"_s},
+                                 {u"9"_s, u"李四"_s, u""_s, u"2009年1月2日 8:05:00"_s}}));
+    QCOMPARE(test::storedRows(db, u"计划"_s, {u"名称"_s}), (QList<QStringList>{{u"盘点"_s}}));
+    QCOMPARE(db.scalar(u"select 时间 from 计划"_s).toDateTime(), QDateTime(QDate(2012, 5, 1), QTime(9, 0)));
+    const QString cipher = db.scalar(u"select cipher from User1 where numbers = ?"_s, {u"admin"_s}).toString();
+    QVERIFY(isPasswordHash(cipher));
+    QVERIFY(verifyPassword(cipher, u"secret"_s));
+    QCOMPARE(test::storedRows(db, u"单位"_s, {u"单位名称"_s}), unitsBefore);
+}
+
+void TableCopyTest::badSourcesChangeNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QVariantList>("row");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no table of ours") << u"DateTest"_s << QStringList{u"IDCol"_s} << QVariantList{1}
+                                      << u"文件中没有本系统的数据表"_s;
+    QTest::newRow("picture in a text column") << u"客户"_s << QStringList{u"ID"_s, u"姓名"_s}
+                                              << QVariantList{1, QByteArray("\x89PNG")}
+                                              << u"表 客户 第 1 行的“姓名”无法存入：二进制数据"_s;
+    QTest::newRow("text in a picture column") << u"客户"_s << QStringList{u"ID"_s, u"头像"_s}
+                                              << QVariantList{1, u"photo.jpg"_s}
+                                              << u"表 客户 第 1 行的“头像”无法存入：photo.jpg"_s;
+    QTest::newRow("no date in a date column") << u"计划"_s << QStringList{u"ID"_s, u"时间"_s}
+                                              << QVariantList{1, u"明天"_s} << u"表 计划 第 1 行的“时间”无法存入：明天"_s;
+    QTest::newRow("text too long") << u"单位"_s << QStringList{u"ID"_s, u"单位名称"_s}
+                                   << QVariantList{1, QString(51, u'长')} << u""_s;
+}
+
+void TableCopyTest::badSourcesChangeNothing()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QFETCH(QVariantList, row);
+    QFETCH(QString, error);
+    test::TestDatabase target;
+    DbConnection &db = target.db();
+    const QStringList before = dump(db);
+    MemorySource source;
+    // A good table first: it must not stay behind when a later one fails.
+    source.data.insert(u"User1"_s, {{u"id"_s, u"numbers"_s}, {{5, u"收银"_s}}});
+    if (table == u"DateTest"_s)
+        source.data.clear();
+    source.data.insert(table, {columns, {row}});
+    const CopyOutcome outcome = copyIntoDatabase(source, db);
+    QVERIFY(!outcome.ok);
+    if (error.isEmpty())
+        QVERIFY2(outcome.error.startsWith(u"表 单位 第 1 行无法存入："_s), qPrintable(outcome.error));
+    else
+        QCOMPARE(outcome.error, error);
+    QVERIFY(outcome.tables.isEmpty());
+    QCOMPARE(dump(db), before);
+}
+
+void TableCopyTest::manyRows()
+{
+    test::TestDatabase target;
+    DbConnection &db = target.db();
+    MemorySource source;
+    MemorySource::Table lines{{u"ID"_s, u"主单据"_s, u"名称"_s, u"数量"_s, u"单价"_s, u"合计"_s}, {}};
+    for (int i = 1; i <= 10000; ++i)
+        lines.rows.append({i, u"XS%1"_s.arg(i / 3), u"内存条"_s, u"2"_s, u"0.05"_s, u"0.1"_s});
+    source.data.insert(u"销售详细"_s, lines);
+    const CopyOutcome outcome = copyIntoDatabase(source, db);
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.tables.first().rows, 10000);
+    QCOMPARE(target.count(u"销售详细"_s), 10000);
+    QCOMPARE(target.storedText(u"销售详细"_s, 10000, u"主单据"_s), u"XS3333"_s);
+}
+
+SHOPDESK_TEST(TableCopyTest)
+#include "tablecopy_test.moc"
