@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
 #include "admin/ui/initializationwindow.h"
+#include "startup/ui/migrationwindow.h"
 #include "knowledge/ui/reminderwindow.h"
 #include "common/messages.h"
 #include "genprint/ui/genprintwindow.h"
@@ -93,6 +94,15 @@ QList<NavEntry> buildEntries()
          }},
         {2, 3, u"权限管理"_s, u"权限管理"_s, u"权限管理"_s, runModal<PermissionsWindow>},
         {2, 4, u"用户管理"_s, u"用户管理"_s, u"用户管理"_s, runModal<AccountsWindow>},
+        {2, 5, u"迁移数据"_s, u"单机数据文件与服务器数据库之间迁移数据"_s, {},
+         [](MainWindow &w) {
+             if (!w.session().isAdministrator()) {
+                 Messages::show(u"只有管理员才可以迁移数据！"_s, u"NO"_s, MsgIcon::Warning, &w);
+                 return;
+             }
+             MigrationWindow window(w.session(), &w);
+             w.runDialog(window);
+         }},
         // 工具条1
         {T, 0, u"关于我们"_s, u"关于我们"_s, {},
          [](MainWindow &w) {

@@ -1,0 +1,144 @@
+#include "startup/ui/migrationwindow.h"
+
+#include "common/backgroundthreads.h"
+#include "common/messages.h"
+#include "db/serverconnection.h"
+#include "users/session.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace shopdesk {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString migrationTitle = u"迁移数据"_s;
+
+// Where the server settings point, without the password.
+QString serverText(const ServerSettings &s)
+{
+    return u"%1 服务器 %2%3，数据库 %4，用户 %5"_s.arg(s.driver == u"postgresql"_s ? u"PostgreSQL"_s : u"SQL Server"_s,
+                                                      s.host, s.port.isEmpty() ? QString() : u":"_s + s.port,
+                                                      s.database, s.user);
+}
+
+} // namespace
+
+MigrationWindow::MigrationWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
+{
+    setObjectName(u"迁移数据"_s);
+    setWindowTitle(migrationTitle);
+    toServer_ = session_.db.dialect().engine() == Engine::Sqlite;
+    auto *layout = new QVBoxLayout(this);
+    auto *explain = new QLabel(this);
+    explain->setObjectName(u"标签_迁移说明"_s);
+    explain->setWordWrap(true);
+    explain->setText(toServer_ ? u"把本机的单机数据文件复制到服务器数据库（服务器上须为空库）。复制在一次事务中完成，"
+                                 "之后逐表核对行数和金额合计。完成后在 version.ini 中把 Server 改为 2 即可多台电脑共用。"_s
+                               : u"把服务器数据库复制到一个新的单机数据文件，之后逐表核对行数和金额合计。"_s);
+    layout->addWidget(explain);
+    target_ = new QLabel(this);
+    target_->setObjectName(u"标签_迁移目标"_s);
+    target_->setWordWrap(true);
+    target_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    target_->setText(toServer_ ? u"目标：%1"_s.arg(serverText(readServerSettings(session_.settings)))
+                               : u"目标：开始时选择保存的文件"_s);
+    layout->addWidget(target_);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(u"进度条_迁移"_s);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    layout->addWidget(progress_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    start_ = new QPushButton(u"开始迁移"_s, this);
+    start_->setObjectName(u"按钮_开始迁移"_s);
+    close_ = new QPushButton(u"关闭"_s, this);
+    close_->setObjectName(u"按钮_关闭"_s);
+    buttons->addWidget(start_);
+    buttons->addWidget(close_);
+    layout->addLayout(buttons);
+    connect(start_, &QPushButton::clicked, this, &MigrationWindow::start);
+    connect(close_, &QPushButton::clicked, this, &MigrationWindow::reject);
+    connect(&watcher_, &QFutureWatcher<MigrationOutcome>::finished, this, &MigrationWindow::showOutcome);
+    resize(520, sizeHint().height());
+}
+
+MigrationWindow::~MigrationWindow() { watcher_.waitForFinished(); }
+
+void MigrationWindow::start()
+{
+    if (isRunning())
+        return;
+    const ConnectionSource source = session_.db.source();
+    QString file;
+    ServerSettings server;
+    if (toServer_) {
+        server = readServerSettings(session_.settings);
+        if (server.host.trimmed().isEmpty() || server.database.trimmed().isEmpty()) {
+            Messages::show(u"请先在 version.ini 的 [系统配置] 中填写服务器地址（ServerName）和数据库名（DataBaseName）。"_s,
+                           migrationTitle, MsgIcon::Warning, this);
+            return;
+        }
+    } else {
+        file = Messages::saveFileName(u"保存单机数据文件"_s,
+                                      QDir(session_.runDirectory()).filePath(
+                                          u"迁移-%1.db"_s.arg(QDate::currentDate().toString(u"yyyyMMdd"_s))),
+                                      u"数据库文件 (*.db)"_s, this);
+        if (file.isEmpty())
+            return;
+    }
+    start_->setEnabled(false);
+    close_->setEnabled(false);
+    progress_->show();
+    watcher_.setFuture(QtConcurrent::run(&backgroundThreads(), [source, server, file, toServer = toServer_] {
+        MigrationOutcome outcome;
+        DbConnection from;
+        if (!from.openLike(source)) {
+            outcome.error = u"无法打开本系统的数据库：%1"_s.arg(from.errorText());
+            return outcome;
+        }
+        if (!toServer)
+            return exportToStandaloneFile(from, file);
+        DbConnection to;
+        if (!openServer(to, server)) {
+            outcome.error = u"无法连接服务器：%1"_s.arg(to.errorText());
+            return outcome;
+        }
+        return migrateDatabase(from, to);
+    }));
+}
+
+void MigrationWindow::showOutcome()
+{
+    const MigrationOutcome outcome = watcher_.result();
+    progress_->hide();
+    start_->setEnabled(true);
+    close_->setEnabled(true);
+    if (outcome.ok)
+        Messages::show(u"迁移完成，两边核对一致：\n"_s + comparisonText(outcome.comparison), migrationTitle,
+                       MsgIcon::Information, this);
+    else
+        Messages::show(u"迁移失败：\n"_s + outcome.error, migrationTitle, MsgIcon::Warning, this);
+    emit finished(outcome.ok);
+}
+
+void MigrationWindow::reject()
+{
+    // The copy cannot be cut off halfway: the window stays until it ends.
+    if (isRunning())
+        return;
+    QDialog::reject();
+}
+
+} // namespace shopdesk

@@ -1,0 +1,48 @@
+#pragma once
+// "迁移数据": a standalone shop moves its data file into the server database
+// named in version.ini (which must hold no shop data yet); a shop in
+// network mode copies the server database into a new standalone file. The
+// copy runs on a worker thread with connections of its own, then both sides
+// are compared before it reports success.
+#include "startup/migration.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace shopdesk {
+
+struct Session;
+
+class MigrationWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MigrationWindow(Session &session, QWidget *parent = nullptr);
+    ~MigrationWindow() override;
+
+    bool isRunning() const { return watcher_.isRunning(); }
+
+public slots:
+    void start();
+    void reject() override;
+
+signals:
+    // The copy ended and its result was shown.
+    void finished(bool ok);
+
+private:
+    void showOutcome();
+
+    Session &session_;
+    bool toServer_ = true;
+    QLabel *target_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QPushButton *start_ = nullptr;
+    QPushButton *close_ = nullptr;
+    QFutureWatcher<MigrationOutcome> watcher_;
+};
+
+} // namespace shopdesk
