@@ -1,11 +1,16 @@
 #include "app/exitwindow.h"
 
 #include "startup/backup.h"
+#include "startup/migration.h"
+#include "common/ui/overridecursor.h"
 #include "common/clock.h"
 #include "common/messages.h"
 #include "users/session.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +79,27 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     layout->addWidget(heading);
     layout->addWidget(advice);
     layout->addLayout(folderRow);
-    layout->addStretch();
+    if (restoreMode) {
+        // The backups at hand, newest first; one picked here is restored,
+        // otherwise the file dialog asks.
+        backups_ = new QTreeWidget(this);
+        backups_->setObjectName(QStringLiteral("列表_备份"));
+        backups_->setHeaderLabels({QStringLiteral("备份文件"), QStringLiteral("时间"), QStringLiteral("大小")});
+        backups_->setRootIsDecorated(false);
+        backups_->setSelectionMode(QAbstractItemView::SingleSelection);
+        for (const BackupFile &b : listBackups(session_.runDirectory() + QStringLiteral("/databak"))) {
+            auto *item = new QTreeWidgetItem(backups_, {QFileInfo(b.path).fileName(),
+                                                        b.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                                        backupSizeText(b.bytes)});
+            item->setData(0, Qt::UserRole, b.path);
+            item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        backups_->resizeColumnToContents(0);
+        backups_->resizeColumnToContents(1);
+        layout->addWidget(backups_, 1);
+    } else {
+        layout->addStretch();
+    }
     layout->addLayout(buttons);
 
     setTabOrder(back, leave);
@@ -82,7 +107,7 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     setTabOrder(backupLeave, restoreMode ? restore : backupStay);
 
     stamp_ = backupStamp(Clock::now());
-    resize(380, 230);
+    resize(restoreMode ? 520 : 380, restoreMode ? 380 : 230);
 
     connect(back, &QPushButton::clicked, this, &ExitWindow::backToMainWindow);
     connect(leave, &QPushButton::clicked, this, &ExitWindow::exitWithoutBackup);
@@ -116,7 +141,16 @@ bool ExitWindow::refusedInNetworkMode(const QString &text)
 bool ExitWindow::makeBackup()
 {
     QDir().mkpath(session_.runDirectory() + QStringLiteral("/databak/"));
-    return snapshotDatabase(session_.db, backupFile());
+    if (session_.db.dialect().engine() == Engine::Sqlite)
+        return snapshotDatabase(session_.db, backupFile());
+    // A server database is kept here as a standalone file (the copy the
+    // migration makes, compared with the server), so that the shop always
+    // has a file it can restore from.
+    const OverrideCursor busy;
+    if (exportToStandaloneFile(session_.db, backupFile()).ok && isUsableBackup(backupFile()))
+        return true;
+    QFile::remove(backupFile());
+    return false;
 }
 
 void ExitWindow::backToMainWindow()
@@ -133,8 +167,6 @@ void ExitWindow::exitWithoutBackup()
 
 void ExitWindow::backupAndExit()
 {
-    if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上备份，本机不能备份！")))
-        return;
     if (!makeBackup()) {
         Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;
@@ -145,8 +177,6 @@ void ExitWindow::backupAndExit()
 
 void ExitWindow::backupWithoutExit()
 {
-    if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上备份，本机不能备份！")))
-        return;
     if (!makeBackup()) {
         Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;
@@ -161,8 +191,10 @@ void ExitWindow::restoreData()
     if (refusedInNetworkMode(QStringLiteral("网络版的数据库在服务器上恢复，本机不能恢复！")))
         return;
     const QString databak = session_.runDirectory() + QStringLiteral("/databak/");
-    const QString chosen = Messages::openFileName(QStringLiteral("数据库备份文件"), databak,
-                                                  QStringLiteral("(*.bak)|*.bak"), this);
+    const QTreeWidgetItem *picked = backups_ ? backups_->currentItem() : nullptr;
+    const QString chosen = picked && picked->isSelected()
+        ? picked->data(0, Qt::UserRole).toString()
+        : Messages::openFileName(QStringLiteral("数据库备份文件"), databak, QStringLiteral("(*.bak)|*.bak"), this);
     if (chosen.isEmpty())
         return;
     // A restore replaces every row of the database: Enter must not do it.

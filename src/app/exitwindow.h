@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLabel;
+class QTreeWidget;
 class QPushButton;
 
 namespace shopdesk {
@@ -47,6 +48,7 @@ private:
     ExitOutcome outcome_ = ExitOutcome::Stay;
     QString stamp_;
     QLabel *folder_;
+    QTreeWidget *backups_ = nullptr; // the backups at hand, when restoring
 };
 
 } // namespace shopdesk

@@ -210,4 +210,20 @@ void compactDatabase(DbConnection &db)
         db.execute(QStringLiteral("vacuum"));
 }
 
+QList<BackupFile> listBackups(const QString &folder)
+{
+    QList<BackupFile> out;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &f : files)
+        out.append({f.absoluteFilePath(), f.lastModified(), f.size()});
+    return out;
+}
+
+QString backupSizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+    return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+}
+
 } // namespace shopdesk

@@ -1,6 +1,7 @@
 #pragma once
 // Backup, restore and compaction of the standalone database file.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace shopdesk {
@@ -21,6 +22,16 @@ bool snapshotDatabase(DbConnection &db, const QString &target);
 // with at least its columns, and nothing (trigger, view, table, index) that
 // the program does not create.
 bool isUsableBackup(const QString &file);
+
+struct BackupFile {
+    QString path;
+    QDateTime modified;
+    qint64 bytes = 0;
+};
+// The *.bak files of the folder, newest first.
+QList<BackupFile> listBackups(const QString &folder);
+// "1.2 MB", "830 KB": a size as the restore list shows it.
+QString backupSizeText(qint64 bytes);
 
 enum class RestoreResult {
     Restored,

@@ -6,6 +6,11 @@
 #include "db/schema.h"
 #include "common/clock.h"
 #include "db/sqlshapes.h"
+#include "db/serverconnection.h"
+#include "app/exitwindow.h"
+#include "users/session.h"
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <QDir>
 #include <QFile>
@@ -65,10 +70,12 @@ private slots:
     void closeRequestEndsWithCompaction();
     void leaveWithoutBackup();
     void backupWithoutExit();
+    void networkBackupIsAStandaloneFile();
     void sameMinuteAndSecondOverwrite();
     void backupFailures();
     void backupAndExit();
     void restoreRoundTrip();
+    void restoreFromTheList();
     void restoreRefusesWhatIsNotOurDatabase_data();
     void restoreRefusesWhatIsNotOurDatabase();
     void restoreCancelled();
@@ -191,6 +198,31 @@ void ExitWindowTest::backupWithoutExit()
     QCOMPARE(ownBackups(s), QStringList{u"2012-5-1-7-9.bak"_s});
 }
 
+// In network mode 备份 keeps the server's data as a standalone file in
+// databak/ that the restore accepts.
+void ExitWindowTest::networkBackupIsAStandaloneFile()
+{
+    test::PrivateServer server;
+    if (!server.started())
+        QSKIP(qPrintable(server.failure()));
+    test::TempRunDir dir;
+    Session session(dir.path());
+    QVERIFY(session.settings.writeDefaultFile());
+    QVERIFY(openServer(session.db, server.settings()));
+    QVERIFY(createSchemaWithSeed(session.db));
+    QVERIFY(session.db.execute(u"insert into 单位(单位名称) values (?)"_s, {u"箱"_s}));
+    MessageRecorder rec;
+    int choice = 0;
+    ExitWindow window(session, choice);
+    window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备份成功！"_s, u"OK"_s, MsgIcon::None);
+    const QString backup = window.backupFile();
+    QVERIFY(backup.startsWith(dir.path() + u"/databak/"_s));
+    QVERIFY(isUsableBackup(backup));
+    QCOMPARE(unitsIn(backup), 17);
+    QCOMPARE(window.outcome(), ExitOutcome::Stay);
+}
+
 void ExitWindowTest::sameMinuteAndSecondOverwrite()
 {
     test::Shell s;
@@ -285,6 +317,48 @@ void ExitWindowTest::restoreRoundTrip()
     QCOMPARE(before.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 1);
     // No work file is left in the data folder.
     QCOMPARE(QDir(s.file(u"data"_s)).entryList({u"*.restore*"_s}, QDir::Files), QStringList{});
+}
+
+// The restore lists the backups at hand with time and size, newest first;
+// the one picked is restored without the file dialog.
+void ExitWindowTest::restoreFromTheList()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    QDir().mkpath(s.file(u"databak"_s));
+    const QString older = s.file(u"databak/早.bak"_s);
+    const QString newer = s.file(u"databak/晚.bak"_s);
+    QVERIFY(snapshotDatabase(s.session().db, older));
+    QVERIFY(addUnit(s, u"箱"_s));
+    QVERIFY(snapshotDatabase(s.session().db, newer));
+    for (const auto &[file, day] : {std::pair{older, 3}, std::pair{newer, 4}}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2012, 5, day), QTime(21, 5, 0)), QFileDevice::FileModificationTime));
+    }
+    QStringList listed;
+    s.onDialog = [&](QDialog &d) {
+        auto *list = d.findChild<QTreeWidget *>(u"列表_备份"_s);
+        QVERIFY(list);
+        QVERIFY(!list->currentItem() || !list->currentItem()->isSelected());
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            if (item->text(0).endsWith(u"早.bak"_s) || item->text(0).endsWith(u"晚.bak"_s))
+                listed << item->text(0) + u' ' + item->text(1);
+            QVERIFY(item->text(2).endsWith(u" KB"_s) || item->text(2).endsWith(u" MB"_s));
+        }
+        QTreeWidgetItem *pick = list->findItems(u"早.bak"_s, Qt::MatchExactly).value(0);
+        QVERIFY(pick);
+        list->setCurrentItem(pick);
+        d.findChild<QPushButton *>(u"按钮_恢复数据"_s)->click();
+    };
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(listed, (QStringList{u"晚.bak 2012-05-04 21:05:00"_s, u"早.bak 2012-05-03 21:05:00"_s}));
+    QVERIFY(s.rec.dialogTitles.isEmpty());
+    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    DbConnection check;
+    QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
+    QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 0);
 }
 
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
