@@ -3,13 +3,39 @@
 #include "common/rundir.h"
 #include "common/ui/qtmessagesink.h"
 #include "common/ui/qttranslation.h"
+#include "startup/dataimport.h"
 #include "users/ui/loginwindow.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <cstdio>
+
+namespace {
+
+// shopdesk --import-jet FILE [--replace]: no window, the report on standard output.
+int runImport(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("shopdesk"));
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--import-jet"));
+    QTextStream out(stdout);
+    if (at + 1 >= args.size()) {
+        out << "usage: shopdesk --import-jet FILE [--replace]" << Qt::endl;
+        return 2;
+    }
+    return shopdesk::runImportCommand(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()),
+                                      args.at(at + 1), args.contains(QStringLiteral("--replace")), out);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--import-jet") == 0)
+            return runImport(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("shopdesk"));
     shopdesk::installQtChineseTranslation();

@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "app/pageregistry.h"
 #include "admin/ui/initializationwindow.h"
+#include "startup/ui/dataimportprompt.h"
 #include "startup/ui/migrationwindow.h"
 #include "knowledge/ui/reminderwindow.h"
 #include "common/messages.h"
@@ -102,6 +103,12 @@ QList<NavEntry> buildEntries()
              }
              MigrationWindow window(w.session(), &w);
              w.runDialog(window);
+         }},
+        {2, 6, u"导入旧数据"_s, u"导入 Windows 版的数据文件"_s, {},
+         [](MainWindow &w) {
+             // The page in front reads again what came in.
+             if (promptDataImport(w.session(), &w))
+                 w.showPage(w.currentPage());
          }},
         // 工具条1
         {T, 0, u"关于我们"_s, u"关于我们"_s, {},

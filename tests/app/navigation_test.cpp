@@ -97,7 +97,7 @@ void NavigationTest::entriesAsListed()
     QCOMPARE(menu->itemText(0), u"管理操作"_s);
     QCOMPARE(menu->itemText(1), u"基本操作"_s);
     QCOMPARE(menu->itemText(2), u"系统数据"_s);
-    const QList<int> sizes{10, 4, 6};
+    const QList<int> sizes{10, 4, 7};
     for (int g = 0; g < 3; ++g)
         QCOMPARE(menu->widget(g)->findChildren<QToolButton *>().size(), sizes.at(g));
     auto *knowledge = w.findChild<QToolButton *>(u"知 识 库"_s);

@@ -7,7 +7,7 @@
 #include "db/sqlshapes.h"
 #include "startup/migration.h"
 #include "transfer/tablecopy.h"
-#include "transfer/tablesource.h"
+#include "memorysource.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,34 +32,6 @@ private slots:
 };
 
 namespace {
-
-// Tables of rows held in memory, as a data file's reader hands them out.
-struct MemorySource : TableSource {
-    struct Table {
-        QStringList columns;
-        QList<QVariantList> rows;
-    };
-    QMap<QString, Table> data;
-    bool tables(QStringList *names) override
-    {
-        *names = data.keys();
-        return true;
-    }
-    bool columns(const QString &table, QStringList *names) override
-    {
-        *names = data.value(table).columns;
-        return true;
-    }
-    bool readRows(const QString &table, const std::function<bool(const QVariantList &)> &row) override
-    {
-        for (const QVariantList &r : data.value(table).rows) {
-            if (!row(r))
-                return false;
-        }
-        return true;
-    }
-    QString errorText() const override { return {}; }
-};
 
 // Every row of every table of ours, each value as comparable text.
 QStringList dump(DbConnection &db)
@@ -183,7 +155,7 @@ void TableCopyTest::sourceRowsMappedByName()
     test::TestDatabase target;
     DbConnection &db = target.db();
     const QList<QStringList> unitsBefore = test::storedRows(db, u"单位"_s, {u"单位名称"_s});
-    MemorySource source;
+    test::MemorySource source;
     source.data.insert(u"客户"_s, {{u"ID"_s, u"姓名"_s, u"手机"_s, u"旧字段"_s, u"时间"_s},
                                    {{7, u"张三"_s, 13912345678.0, u"x"_s, QDateTime(QDate(2008, 3, 9), QTime(0, 0))},
                                     {9, u"李四"_s, QVariant(), u"y"_s, QDateTime(QDate(2009, 1, 2), QTime(8, 5))}}});
@@ -238,7 +210,7 @@ void TableCopyTest::badSourcesChangeNothing()
     test::TestDatabase target;
     DbConnection &db = target.db();
     const QStringList before = dump(db);
-    MemorySource source;
+    test::MemorySource source;
     // A good table first: it must not stay behind when a later one fails.
     source.data.insert(u"User1"_s, {{u"id"_s, u"numbers"_s}, {{5, u"收银"_s}}});
     if (table == u"DateTest"_s)
@@ -258,8 +230,8 @@ void TableCopyTest::manyRows()
 {
     test::TestDatabase target;
     DbConnection &db = target.db();
-    MemorySource source;
-    MemorySource::Table lines{{u"ID"_s, u"主单据"_s, u"名称"_s, u"数量"_s, u"单价"_s, u"合计"_s}, {}};
+    test::MemorySource source;
+    test::MemorySource::Table lines{{u"ID"_s, u"主单据"_s, u"名称"_s, u"数量"_s, u"单价"_s, u"合计"_s}, {}};
     for (int i = 1; i <= 10000; ++i)
         lines.rows.append({i, u"XS%1"_s.arg(i / 3), u"内存条"_s, u"2"_s, u"0.05"_s, u"0.1"_s});
     source.data.insert(u"销售详细"_s, lines);

@@ -1,0 +1,128 @@
+#include "startup/dataimport.h"
+
+#include "common/clock.h"
+#include "db/dbconnection.h"
+#include "db/schema.h"
+#include "startup/backup.h"
+#include "startup/migration.h"
+#include "startup/startup.h"
+#include "transfer/jettablesource.h"
+#include "users/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace shopdesk {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool holdsAnyOfOurTables(TableSource &source, QString *error)
+{
+    QStringList names;
+    if (!source.tables(&names)) {
+        *error = u"读取数据表失败：%1"_s.arg(source.errorText());
+        return false;
+    }
+    for (const QString &n : names) {
+        for (const TableDef &t : tableDefinitions()) {
+            if (t.name.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    *error = u"文件中没有本系统的数据表"_s;
+    return false;
+}
+
+bool keepCopyOf(DbConnection &db, const QString &file, QString *error)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const bool kept = db.dialect().engine() == Engine::Sqlite ? snapshotDatabase(db, file)
+                                                              : exportToStandaloneFile(db, file).ok;
+    if (!kept || !isUsableBackup(file)) {
+        *error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy)
+{
+    ImportOutcome outcome;
+    if (!holdsAnyOfOurTables(source, &outcome.error))
+        return outcome;
+    bool failed = false;
+    if (holdsShopData(db, &failed)) {
+        if (failed) {
+            outcome.error = u"无法读取当前数据库：%1"_s.arg(db.errorText());
+            return outcome;
+        }
+        if (keepCopy.isEmpty()) {
+            outcome.holdsData = true;
+            outcome.error = u"当前数据库中已有业务数据。"_s;
+            return outcome;
+        }
+        if (!keepCopyOf(db, keepCopy, &outcome.error))
+            return outcome;
+    }
+    outcome.copy = copyIntoDatabase(source, db);
+    outcome.ok = outcome.copy.ok;
+    if (!outcome.ok)
+        outcome.error = outcome.copy.error;
+    return outcome;
+}
+
+ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy)
+{
+    JetTableSource source;
+    if (!source.open(file)) {
+        ImportOutcome outcome;
+        outcome.error = source.errorText();
+        return outcome;
+    }
+    return importTables(source, db, keepCopy);
+}
+
+QString importReportText(const CopyOutcome &copy)
+{
+    QStringList lines;
+    for (const TableCopyReport &t : copy.tables) {
+        QString line = u"%1：%2 行"_s.arg(t.table).arg(t.rows);
+        if (!t.unknownColumns.isEmpty())
+            line += u"（未导入的列：%1）"_s.arg(t.unknownColumns.join(u"、"_s));
+        lines << line;
+    }
+    if (!copy.missingTables.isEmpty())
+        lines << u"文件中没有的表（保持原样）：%1"_s.arg(copy.missingTables.join(u"、"_s));
+    return lines.join(u'\n');
+}
+
+int runImportCommand(const QString &runDirectory, const QString &file, bool replace, QTextStream &out)
+{
+    Session session(runDirectory);
+    ensureSettingsFile(session);
+    StartupFailure failure;
+    if (!openShopDatabase(session, &failure)) {
+        out << failure.text << Qt::endl;
+        return 2;
+    }
+    const QString keep = replace ? QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())))
+                                 : QString();
+    const ImportOutcome outcome = importDataFile(file, session.db, keep);
+    if (!outcome.ok) {
+        out << u"导入失败："_s << outcome.error << Qt::endl;
+        if (outcome.holdsData)
+            out << u"加上 --replace 可先把现有数据备份到 databak/ 再替换。"_s << Qt::endl;
+        return 1;
+    }
+    out << u"导入完成："_s << Qt::endl << importReportText(outcome.copy) << Qt::endl;
+    if (!keep.isEmpty() && QFileInfo::exists(keep))
+        out << u"原有数据已备份到 "_s << keep << Qt::endl;
+    return 0;
+}
+
+} // namespace shopdesk

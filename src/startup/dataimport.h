@@ -1,0 +1,40 @@
+#pragma once
+// Bringing in the data of the Windows installation (its Access data file):
+// every table of ours the file holds replaces that table's rows. A database
+// that already holds shop data is replaced only when a copy of it is kept
+// first.
+#include "transfer/tablecopy.h"
+
+#include <QString>
+
+class QTextStream;
+
+namespace shopdesk {
+
+class DbConnection;
+class TableSource;
+
+struct ImportOutcome {
+    bool ok = false;
+    bool holdsData = false; // refused: the database holds shop data and no copy was asked for
+    QString error;
+    CopyOutcome copy;
+};
+
+// The rows of the source into the database. With shop data there, keepCopy
+// names the file the data goes to first (a standalone snapshot, or the
+// server's data as a standalone file); empty refuses.
+ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy);
+// The same from an Access data file.
+ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy);
+
+// Per table: rows brought in and the columns not known here.
+QString importReportText(const CopyOutcome &copy);
+
+// shopdesk --import-jet FILE [--replace]: opens the run directory's database
+// as the program does and imports; --replace keeps a copy of data already
+// there in databak/ and replaces it. The report or the reason goes to out.
+// Returns the exit code (0 when imported).
+int runImportCommand(const QString &runDirectory, const QString &file, bool replace, QTextStream &out);
+
+} // namespace shopdesk
