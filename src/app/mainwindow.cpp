@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "db/dialect.h"
 #include "startup/autobackup.h"
+#include "startup/autobackuprunner.h"
 #include "startup/backup.h"
 #include "app/navigation.h"
 #include "online/ui/platformpane.h"
@@ -135,6 +136,8 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     buildStatusBar();
     fillPages();
     connect(&autoBackupTimer_, &QTimer::timeout, this, &MainWindow::takeAutoBackupNow);
+    autoBackup_ = new AutoBackupRunner(this);
+    connect(autoBackup_, &AutoBackupRunner::finished, this, &MainWindow::showAutoBackupResult);
     // The start page's content (today's reminders) loads whenever the start
     // page comes to the front: at login and from "起始界面".
     connect(this, &MainWindow::startPageShown, this, [this] {
@@ -403,8 +406,14 @@ void MainWindow::takeAutoBackupNow()
         QTimer::singleShot(std::chrono::minutes(1), this, &MainWindow::takeAutoBackupNow);
         return;
     }
-    const AutoBackupResult result = takeAutoBackup(session_->db, session_->runDirectory() + QStringLiteral("/databak"),
-                                                   Clock::now(), autoBackupRules(session_->settings));
+    autoBackup_->start(session_->db.source(), session_->runDirectory() + QStringLiteral("/databak"), Clock::now(),
+                       autoBackupRules(session_->settings));
+}
+
+void MainWindow::waitForAutoBackup() { autoBackup_->wait(); }
+
+void MainWindow::showAutoBackupResult(const AutoBackupResult &result)
+{
     lastAutoBackupFailure_ = result.ok ? QString() : result.reason;
     backupNotice_->setText(QStringLiteral(" 自动备份失败：%1 ").arg(result.reason));
     backupNotice_->setVisible(!result.ok);
@@ -531,6 +540,8 @@ void MainWindow::triggerToolbar(int index)
 
 void MainWindow::openExitWindow()
 {
+    // A backup or restore from here works on the file the snapshot reads.
+    waitForAutoBackup();
     ExitWindow window(*session_, exitChoice_, this);
     window.showAutoBackupFailure(lastAutoBackupFailure_);
     runDialog(window);
@@ -557,8 +568,10 @@ void MainWindow::endProgram(int code, bool compact)
     ended_ = true;
     exitCode_ = code;
     autoBackupTimer_.stop();
-    if (session_->db.isOpen())
+    if (session_->db.isOpen()) {
         takeAutoBackupNow();
+        waitForAutoBackup();
+    }
     if (compact) {
         // Compaction of a large file takes seconds; show that work goes on.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

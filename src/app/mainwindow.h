@@ -24,6 +24,8 @@ struct StartupFailure;
 struct FoundRecord;
 class UniversalSearchBox;
 class SearchIndexBuilder;
+class AutoBackupRunner;
+struct AutoBackupResult;
 enum class FoundKind;
 
 class MainWindow : public QMainWindow {
@@ -53,8 +55,10 @@ public:
     QWidget *page(int index) const;
     void setPageContent(int index, QWidget *content);
     QWidget *pageContent(int index) const;
-    // An automatic copy of the standalone file now (put off during a save).
+    // An automatic copy of the standalone file, started now on a worker
+    // thread (put off during a save); waitForAutoBackup blocks until it ended.
     void takeAutoBackupNow();
+    void waitForAutoBackup();
     // Why the last automatic backup failed; empty after one that worked.
     QString autoBackupFailure() const { return lastAutoBackupFailure_; }
     void showPage(int index);
@@ -114,6 +118,7 @@ private:
     void fillPages();
     // The standalone file is copied at login, every few hours and at exit.
     void startAutoBackups();
+    void showAutoBackupResult(const AutoBackupResult &result);
     void placeLogo();
 
     std::unique_ptr<Session> session_;
@@ -130,6 +135,7 @@ private:
     QLabel *backupNotice_ = nullptr; // shown after an automatic backup failed
     QLabel *indexNotice_ = nullptr;  // while the search index is built, or why it was not
     SearchIndexBuilder *searchIndex_ = nullptr;
+    AutoBackupRunner *autoBackup_ = nullptr;
     QTimer autoBackupTimer_;
     QString lastAutoBackupFailure_;
     SkinCycle skin_;

@@ -135,6 +135,7 @@ void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
     {
         test::Shell s;
         QVERIFY(s.start());
+        s.window->waitForAutoBackup();
         QCOMPARE(autoFiles(s.file(u"databak"_s)), QStringList{u"自动-20120501-140709.bak"_s});
         QVERIFY(s.window->autoBackupFailure().isEmpty());
         QVERIFY(s.window->findChild<QLabel *>(u"状态条1_备份"_s)->isHidden());
@@ -145,6 +146,7 @@ void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
             QVERIFY(save.started());
             s.window->takeAutoBackupNow();
         }
+        s.window->waitForAutoBackup();
         QCOMPARE(autoFiles(s.file(u"databak"_s)).size(), 1);
     }
     {
@@ -154,6 +156,7 @@ void AutoBackupTest::mainWindowBacksUpAtLoginAndSaysWhenItCannot()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(s.start());
+        s.window->waitForAutoBackup();
         QCOMPARE(s.window->autoBackupFailure(), u"无法创建备份目录"_s);
         auto *notice = s.window->findChild<QLabel *>(u"状态条1_备份"_s);
         QVERIFY(!notice->isHidden());

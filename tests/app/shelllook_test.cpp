@@ -151,7 +151,9 @@ void ShellLookTest::dialogsShowTheirTexts()
         exit.show();
         keepPicture(exit, choice == 3 ? u"exit-restore.png"_s : u"exit.png"_s);
         checkButtons(exit);
-        QVERIFY2(exit.width() <= 420 && exit.height() <= 280,
+        // Restoring also lists the backups at hand.
+        const QSize most = choice == 3 ? QSize(560, 420) : QSize(420, 280);
+        QVERIFY2(exit.width() <= most.width() && exit.height() <= most.height(),
                  qPrintable(u"%1x%2"_s.arg(exit.width()).arg(exit.height())));
     }
     AboutWindow about(s.window.get());

@@ -270,6 +270,7 @@ void GuideShotsTest::shotsOfTheGuide()
     QVERIFY(shoot(&w, u"main-window"_s));
 
     // The automatic backup taken at login.
+    w.waitForAutoBackup();
     const QStringList autoBackups =
         QDir(s->file(u"databak"_s)).entryList({u"自动-*.bak"_s}, QDir::Files);
     QCOMPARE(autoBackups, QStringList{u"自动-20240508-103000.bak"_s});

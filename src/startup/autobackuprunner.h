@@ -1,0 +1,39 @@
+#pragma once
+// Takes the automatic snapshot on a worker thread with a connection of its
+// own, so that the clerk never waits for it; the result comes back on the
+// thread that started it.
+#include "db/dbconnection.h"
+#include "startup/autobackup.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+
+namespace shopdesk {
+
+class AutoBackupRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit AutoBackupRunner(QObject *parent = nullptr);
+    ~AutoBackupRunner() override;
+
+    // Starts a snapshot of the database the source names; false (nothing
+    // started) while one still runs.
+    bool start(const ConnectionSource &source, const QString &folder, const QDateTime &now,
+               const AutoBackupRules &rules);
+    bool running() const { return watcher_.isRunning(); }
+    // Blocks until the running snapshot ended and its finished() was sent
+    // (the program ends, a test looks at the files).
+    void wait();
+
+signals:
+    void finished(const shopdesk::AutoBackupResult &result);
+
+private:
+    void report();
+
+    QFutureWatcher<AutoBackupResult> watcher_;
+    bool reported_ = true;
+};
+
+} // namespace shopdesk
