@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace shopdesk::bench {
@@ -125,6 +126,27 @@ bool generateShopData(DbConnection &db, const DataSize &size)
                                    numberText(5 + i % 200)};
            });
     return ok && tx.commit();
+}
+
+namespace {
+volatile qsizetype walkedText = 0; // keeps the reads from being optimised away
+} // namespace
+
+qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    runStatement(q, sql, values);
+    const int n = q.record().count();
+    qsizetype rows = 0;
+    qsizetype total = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < n; ++i)
+            total += q.value(i).toString().size();
+    }
+    walkedText = total;
+    return rows;
 }
 
 } // namespace shopdesk::bench

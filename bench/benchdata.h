@@ -31,6 +31,10 @@ bool generateShopData(DbConnection &db, const DataSize &size);
 bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int)> &row, int batch = 40);
 
+// The baseline of a list's fill: runs the statement and reads every value of
+// every row as text. The number of rows read.
+qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {});
+
 // A name such as "王建华" for person number i.
 QString personName(int i);
 // A goods name such as "海尔 55寸液晶电视 X12" for article number i.

@@ -26,22 +26,6 @@ namespace {
 
 volatile qsizetype customerSink = 0;
 
-void bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.exec();
-    const int n = q.record().count();
-    qsizetype total = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    customerSink = total;
-}
 
 // As the page fills a list: a record set over the statement into the model.
 void pageFill(RecordTableModel &model, DbConnection &db, const Statement &s)

@@ -25,22 +25,6 @@ namespace {
 volatile qsizetype pickerSink = 0;
 
 // Every value of every row of a query, read as text.
-void bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.exec();
-    const int n = q.record().count();
-    qsizetype total = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    pickerSink = total;
-}
 
 // The picker's fill, with every shown cell asked for once as the list would.
 void pickerFill(PickerListModel &model, DbConnection &db, const Statement &s, const QString &type)

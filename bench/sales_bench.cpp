@@ -92,19 +92,6 @@ bool generate(DbConnection &db, const Size &size)
     return ok && tx.commit();
 }
 
-void bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    runStatement(q, sql, values);
-    const int n = q.record().count();
-    qsizetype total = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    sink = total;
-}
 
 QList<SalesLine> orderLines(QRandomGenerator &random, int goods, int count)
 {

@@ -23,25 +23,6 @@ namespace {
 
 volatile qsizetype sink = 0;
 
-qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.exec();
-    const int n = q.record().count();
-    qsizetype rows = 0;
-    qsizetype total = 0;
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    sink = total;
-    return rows;
-}
 
 QString phone(int i) { return u"139%1"_s.arg(i, 8, 10, QLatin1Char('0')); }
 

@@ -27,22 +27,6 @@ namespace {
 
 volatile qsizetype sink = 0;
 
-void bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.exec();
-    const int n = q.record().count();
-    qsizetype total = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    sink = total;
-}
 
 bool insertAll(DbConnection &db, const QString &sql, int count, const std::function<QVariantList(int)> &row)
 {
