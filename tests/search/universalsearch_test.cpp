@@ -83,6 +83,8 @@ void UniversalSearchTest::init()
                       {{u"单据"_s, u"LK2012511"_s}, {u"名称"_s, u"液晶电视"_s}, {u"首拼"_s, u"YJDS"_s},
                        {u"型号"_s, u"TV-55X"_s}, {u"条码"_s, u"6901234500090"_s}, {u"数量"_s, u"3"_s}}));
     QVERIFY(insertRow(db, u"欠款"_s, {{u"账号"_s, u"ZH001"_s}, {u"名称"_s, u"宏达公司"_s}, {u"欠款余额"_s, u"0"_s}}));
+    // Characters that like and the index treat specially, to be found as typed.
+    QVERIFY(insertRow(db, u"客户"_s, {{u"编号"_s, u"KHX9"_s}, {u"姓名"_s, u"O'Neil \"老王\" 5%_折"_s}}));
 }
 
 void UniversalSearchTest::findsEachKind_data()
@@ -104,9 +106,14 @@ void UniversalSearchTest::findsEachKind_data()
     QTest::newRow("spaces around") << u"  张三 "_s << QStringList{u"客户 KH2012511"_s};
     QTest::newRow("nothing matches") << u"99999"_s << QStringList{};
     QTest::newRow("empty") << u"   "_s << QStringList{};
-    QTest::newRow("percent") << u"%"_s << QStringList{};
-    QTest::newRow("underscore") << u"1_3"_s << QStringList{};
-    QTest::newRow("double quote") << u"\"5678"_s << QStringList{};
+    QTest::newRow("percent") << u"%"_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("percent and underscore") << u"5%_"_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("underscore not any letter") << u"1_3"_s << QStringList{};
+    QTest::newRow("underscore") << u"_"_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("single quote") << u"O'N"_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("double quotes") << u"\"老王\""_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("one double quote") << u"\""_s << QStringList{u"客户 KHX9"_s};
+    QTest::newRow("double quote not matching") << u"\"5678"_s << QStringList{};
     QTest::newRow("quote and wildcard") << u"a'%\"*"_s << QStringList{};
     QTest::newRow("fts syntax") << u"NEAR(a b) OR c:*"_s << QStringList{};
     QTest::newRow("very long") << QString(10000, u'5') << QStringList{};
