@@ -18,6 +18,9 @@
 #include "users/ui/pageactions.h"
 #include "search/ui/searchindexbuilder.h"
 #include "search/ui/universalsearchbox.h"
+#include "common/ui/readfailure.h"
+#include "service/devicehistory.h"
+#include "service/ui/devicehistorywindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -199,6 +202,7 @@ void MainWindow::buildToolbar()
     logoRoom->setObjectName(QStringLiteral("工具条1_标志"));
     toolbar_->addWidget(logoRoom);
     connect(searchBox_, &UniversalSearchBox::openRequested, this, &MainWindow::openFound);
+    connect(searchBox_, &UniversalSearchBox::deviceHistoryRequested, this, &MainWindow::showDeviceHistory);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, searchBox_, &UniversalSearchBox::focusBox);
     addToolBar(Qt::TopToolBarArea, toolbar_);
@@ -218,6 +222,18 @@ int pageOfKind(FoundKind kind)
     return 0;
 }
 } // namespace
+
+void MainWindow::showDeviceHistory(const QString &serial)
+{
+    const PageEntry *service = findPageEntry(pageOfKind(FoundKind::ServiceOrder));
+    runGated(*session_, service ? service->permission : QString(), [this, serial] {
+        const std::optional<DeviceHistory> history = readDeviceHistory(session_->db, serial, {});
+        if (!reportUnlessFilled(history.has_value(), this))
+            return;
+        DeviceHistoryWindow window(serial, *history, this);
+        runDialog(window);
+    }, this);
+}
 
 void MainWindow::openFound(FoundKind kind, const FoundRecord &record)
 {

@@ -69,6 +69,8 @@ public:
     UniversalSearchBox *searchBox() const { return searchBox_; }
     SearchIndexBuilder *searchIndexBuilder() const { return searchIndex_; }
     void openFound(FoundKind kind, const FoundRecord &record);
+    // "设备记录" of a serial number (from the search results).
+    void showDeviceHistory(const QString &serial);
     QLabel *navigationPicture() const { return navigationPicture_; }
     QWidget *platformPane() const { return platformPane_; }
 

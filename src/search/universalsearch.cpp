@@ -19,6 +19,7 @@ struct KindShape {
     QString title;
     QStringList detail;
     QString when;
+    QString serial = {};
 };
 
 const QList<KindShape> &kindShapes()
@@ -26,7 +27,7 @@ const QList<KindShape> &kindShapes()
     static const QList<KindShape> shapes{
         {FoundKind::Customer, u"客户"_s, u"编号"_s, u"姓名"_s, {u"编号"_s, u"手机"_s, u"电话"_s}, u"时间"_s},
         {FoundKind::ServiceOrder, u"业务"_s, u"编号"_s, u"编号"_s, {u"客户"_s, u"型号"_s, u"机号"_s, u"手机"_s},
-         u"受理"_s},
+         u"受理"_s, u"机号"_s},
         {FoundKind::SalesOrder, u"销售"_s, u"单据"_s, u"单据"_s, {u"客户"_s, u"金额"_s}, u"时间"_s},
         {FoundKind::Goods, u"库存"_s, u"ID"_s, u"名称"_s, {u"型号"_s, u"条码"_s, u"单据"_s}, {}},
         {FoundKind::DebtAccount, u"欠款"_s, u"账号"_s, u"名称"_s, {u"账号"_s, u"电话"_s, u"欠款余额"_s}, u"开户日期"_s},
@@ -43,6 +44,8 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
     columns += shape.detail;
     if (!shape.when.isEmpty())
         columns << shape.when;
+    if (!shape.serial.isEmpty())
+        columns << shape.serial;
     const QString select = u"select %1 from %2 where %3 order by ID desc"_s.arg(columns.join(u", "_s), shape.table,
                                                                                 condition.sql);
     RecordSet rows(db);
@@ -64,8 +67,11 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
                 detail << text;
         }
         r.detail = detail.join(u"  "_s);
+        const int after = 3 + int(shape.detail.size());
         if (!shape.when.isEmpty())
-            r.when = rows.readText(3 + int(shape.detail.size()));
+            r.when = rows.readText(after);
+        if (!shape.serial.isEmpty())
+            r.serial = rows.readText(after + (shape.when.isEmpty() ? 0 : 1)).trimmed();
         group->records.append(r);
     }
     return !rows.failed();

@@ -17,6 +17,7 @@ struct FoundRecord {
     QString title;  // the line a clerk recognises it by
     QString detail; // the matching numbers and names
     QString when;   // its date
+    QString serial; // a service order's 机号 (its device's history)
 };
 
 struct FoundGroup {

@@ -9,9 +9,12 @@
 #include "search/ui/universalsearchbox.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
+#include "service/ui/devicehistorywindow.h"
 #include "service/ui/servicepage.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -29,6 +32,7 @@ private slots:
     void resultsGroupedByKind();
     void enterOpensTheRecordSelected();
     void doubleClickOpensAServiceOrder();
+    void deviceHistoryFromAServiceOrder();
     void pageGateHolds();
     void emptyResultSaysSo();
     void escapeAndCtrlF();
@@ -134,6 +138,35 @@ void SearchBoxTest::doubleClickOpensAServiceOrder()
     const int row = page->selectedRow();
     QVERIFY(row >= 0);
     QCOMPARE(page->orderModel()->text(row, ServiceNumber), u"YW2012511"_s);
+}
+
+// A service order's context menu shows the history of the device it names.
+void SearchBoxTest::deviceHistoryFromAServiceOrder()
+{
+    QVERIFY(typeAndWait(box_, u"abc12"_s));
+    QTreeWidget *results = box_->results();
+    QTreeWidgetItem *order = results->topLevelItem(1);
+    results->setCurrentItem(order);
+    QString caption;
+    box_->menuHook = [&caption](QMenu &menu) {
+        QAction *history = menu.findChild<QAction *>(u"动作_设备记录"_s);
+        QVERIFY(history);
+        caption = history->text();
+        history->trigger();
+    };
+    int repairs = -1;
+    shell_->onDialog = [&repairs](QDialog &d) {
+        if (auto *window = qobject_cast<DeviceHistoryWindow *>(&d))
+            repairs = window->repairs()->rowCount();
+    };
+    emit results->customContextMenuRequested(results->visualItemRect(order).center());
+    QCOMPARE(caption, u"设备记录（机号 SN-ABC12345）"_s);
+    QCOMPARE(repairs, 1);
+    // A customer has no device: no menu.
+    caption.clear();
+    QVERIFY(typeAndWait(box_, u"王五"_s));
+    emit box_->results()->customContextMenuRequested(box_->results()->visualItemRect(box_->results()->topLevelItem(1)).center());
+    QVERIFY(caption.isEmpty());
 }
 
 void SearchBoxTest::pageGateHolds()

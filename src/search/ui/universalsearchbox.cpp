@@ -5,13 +5,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace shopdesk {
 
 namespace {
 
-enum Role { KindRole = Qt::UserRole, IdRole, KeyRole, MoreRole };
+enum Role { KindRole = Qt::UserRole, IdRole, KeyRole, MoreRole, SerialRole };
 
 constexpr int resultsWidth = 560;
 constexpr int resultsMaxHeight = 380;
@@ -61,6 +62,27 @@ UniversalSearchBox::UniversalSearchBox(std::function<ConnectionSource()> source,
     results_->installEventFilter(this);
     results_->hide();
     connect(results_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openItem(item); });
+    // A service order's device: its earlier repairs and sales.
+    results_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(results_, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QTreeWidgetItem *item = results_->itemAt(at);
+        if (!item)
+            item = results_->currentItem();
+        const QString serial = item ? item->data(0, SerialRole).toString() : QString();
+        if (serial.isEmpty())
+            return;
+        QMenu menu(results_);
+        QAction *history = menu.addAction(QStringLiteral("设备记录（机号 %1）").arg(serial));
+        history->setObjectName(QStringLiteral("动作_设备记录"));
+        connect(history, &QAction::triggered, this, [this, serial] {
+            hideResults();
+            emit deviceHistoryRequested(serial);
+        });
+        if (menuHook)
+            menuHook(menu);
+        else
+            menu.exec(results_->viewport()->mapToGlobal(at));
+    });
 
     debounce_.setSingleShot(true);
     debounce_.setInterval(debounceMs);
@@ -190,6 +212,7 @@ void UniversalSearchBox::showOutcome(int sequence, const QString &typed, const S
             item->setData(0, KindRole, int(group.kind));
             item->setData(0, IdRole, r.id);
             item->setData(0, KeyRole, r.key);
+            item->setData(0, SerialRole, r.serial);
             item->setToolTip(1, r.detail);
             if (!first)
                 first = item;

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QLineEdit;
+class QMenu;
 class QTreeWidgetItem;
 
 namespace shopdesk {
@@ -38,9 +39,13 @@ public:
     // Records shown per kind before "更多".
     static constexpr int pageSize = 10;
     static constexpr int debounceMs = 250;
+    // Runs a context menu instead of exec() (tests pick its action).
+    std::function<void(QMenu &)> menuHook;
 
 signals:
     void openRequested(shopdesk::FoundKind kind, const shopdesk::FoundRecord &record);
+    // The history of the device a service order names (its context menu).
+    void deviceHistoryRequested(const QString &serial);
     // Emitted when a search's result was shown (tests wait for it).
     void resultsShown();
 
