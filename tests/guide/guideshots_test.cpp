@@ -9,6 +9,7 @@
 // real image.
 #include "../app/shellfixture.h"
 #include "testregistry.h"
+#include "windowdriver.h"
 
 #include "app/programfont.h"
 #include "common/clock.h"
@@ -59,22 +60,13 @@
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 using test::child;
+using test::choose;
+using test::click;
+using test::trigger;
 
 namespace {
 
-void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
-void trigger(QWidget *page, const QString &caption) { child<QAction>(page, u"动作_"_s + caption)->trigger(); }
 
-bool choose(QWidget *w, const QString &name, const QString &text)
-{
-    auto *combo = child<QComboBox>(w, name);
-    const int index = combo->findText(text);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    return true;
-}
 
 void selectRow(QAbstractItemView *view, int row)
 {

@@ -4,6 +4,7 @@
 // Only the goods, the customer and the technician are put in by the test.
 #include "../service/servicefixture.h"
 #include "testregistry.h"
+#include "windowdriver.h"
 #include "uitestsupport.h"
 
 #include "common/messages.h"
@@ -31,22 +32,10 @@
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 using test::child;
+using test::choose;
+using test::click;
+using test::trigger;
 
-namespace {
-
-void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
-void trigger(QWidget *page, const QString &caption) { child<QAction>(page, u"动作_"_s + caption)->trigger(); }
-
-void choose(QWidget *w, const QString &name, const QString &text)
-{
-    auto *combo = child<QComboBox>(w, name);
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(name + u": "_s + text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-} // namespace
 
 class RepairDayTest : public QObject {
     Q_OBJECT
@@ -72,14 +61,14 @@ void RepairDayTest::repairFromFreshInstall()
     ServiceOrderWindow *order = page.orderWindow();
     QVERIFY(order);
     child<QLineEdit>(order, u"编辑框_业务首拼"_s)->setText(u"Z"_s);
-    choose(order, u"组合框_客户"_s, u"张三"_s);
-    choose(order, u"组合框_工作人员"_s, u"李四"_s);
-    choose(order, u"组合框_工单状态"_s, u"在修"_s);
+    QVERIFY(choose(order, u"组合框_客户"_s, u"张三"_s));
+    QVERIFY(choose(order, u"组合框_工作人员"_s, u"李四"_s));
+    QVERIFY(choose(order, u"组合框_工单状态"_s, u"在修"_s));
     child<QLineEdit>(order, u"编辑框_故障"_s)->setText(u"不开机"_s);
     auto *brand = child<QComboBox>(order, u"组合框_品牌"_s);
     QVERIFY(brand->count() > 0); // the brands a first start writes
     const QString brandName = brand->itemText(0);
-    choose(order, u"组合框_品牌"_s, brandName);
+    QVERIFY(choose(order, u"组合框_品牌"_s, brandName));
     child<QLineEdit>(order, u"编辑框_型号"_s)->setText(u"T-1000"_s);
     click(order, u"按钮_新增业务"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
@@ -146,7 +135,7 @@ void RepairDayTest::repairFromFreshInstall()
     trigger(&page, u"投访"_s);
     auto *followUp = page.findChild<FollowUpWindow *>();
     QVERIFY(followUp);
-    choose(followUp, u"组合框_回访人"_s, u"李四"_s);
+    QVERIFY(choose(followUp, u"组合框_回访人"_s, u"李四"_s));
     child<QLineEdit>(followUp, u"编辑框_运行情况"_s)->setText(u"运行正常"_s);
     child<QDateEdit>(followUp, u"日期框_回访日期"_s)->setDate(QDate(2012, 5, 2));
     rec.clear();

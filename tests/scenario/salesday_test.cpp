@@ -5,6 +5,7 @@
 // the test; every lookup row is what a first start writes.
 #include "../sales/salesorder_fixture.h"
 #include "testregistry.h"
+#include "windowdriver.h"
 #include "uitestsupport.h"
 
 #include "common/messages.h"
@@ -31,24 +32,10 @@
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 using test::child;
+using test::choose;
+using test::click;
+using test::trigger;
 
-namespace {
-
-void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
-void trigger(QWidget *page, const QString &caption) { child<QAction>(page, u"动作_"_s + caption)->trigger(); }
-
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
-    QVERIFY2(index >= 0, qPrintable(combo->objectName() + u": "_s + text + u" not in "_s + entries.join(u'|')));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-} // namespace
 
 class SalesDayTest : public QObject {
     Q_OBJECT
@@ -75,7 +62,7 @@ void SalesDayTest::saleOnAccountFromFreshInstall()
     const QString accountNumber = child<QLineEdit>(account, u"编辑框_账号"_s)->text();
     click(account, u"按钮3"_s);
     child<QLineEdit>(account, u"编辑框_首拼"_s)->setText(u"zs"_s);
-    choose(child<QComboBox>(account, u"组合框_客户"_s), u"张三"_s);
+    QVERIFY(choose(child<QComboBox>(account, u"组合框_客户"_s), u"张三"_s));
     click(account, u"按钮_新增"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"增加成功！"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(f.rows(u"欠款"_s, {u"账号"_s, u"名称"_s, u"首拼"_s, u"编号"_s, u"欠款余额"_s}),
@@ -95,7 +82,7 @@ void SalesDayTest::saleOnAccountFromFreshInstall()
     click(entry, u"按钮_选择商品"_s);
     ItemPicker *picker = entry->picker();
     QVERIFY(picker);
-    choose(child<QComboBox>(picker, u"组合框_分类"_s), u"老客"_s);
+    QVERIFY(choose(child<QComboBox>(picker, u"组合框_分类"_s), u"老客"_s));
     child<QComboBox>(picker, u"组合框1"_s)->setCurrentText(u"名称"_s);
     child<QLineEdit>(picker, u"编辑框_查询"_s)->setText(u"电视"_s);
     QCOMPARE(picker->goods()->rowCount(), 1);
@@ -120,9 +107,9 @@ void SalesDayTest::saleOnAccountFromFreshInstall()
     trigger(&sales, u"结单"_s);
     auto *settle = sales.findChild<SalesSettlementWindow *>();
     QVERIFY(settle);
-    choose(child<QComboBox>(settle, u"组合框_结单方式"_s), u"欠款结单"_s);
+    QVERIFY(choose(child<QComboBox>(settle, u"组合框_结单方式"_s), u"欠款结单"_s));
     child<QLineEdit>(settle, u"编辑框_销售首拼"_s)->setText(u"zs"_s);
-    choose(child<QComboBox>(settle, u"组合框_销售欠款"_s), u"张三公司"_s);
+    QVERIFY(choose(child<QComboBox>(settle, u"组合框_销售欠款"_s), u"张三公司"_s));
     rec.clear();
     click(settle, u"按钮_销售结单"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"欠款结单成功！"_s, u"OK"_s, MsgIcon::None);
