@@ -115,11 +115,16 @@ bool addPostgresIndex(DbConnection &db, const SearchedTable &t)
             return false;
         if (present.toLongLong() > 0)
             continue;
-        Transaction tx(db, Tx::Write);
-        if (!tx.started()
-            || !db.execute(u"create index if not exists %1 on %2 using gin (%3 %4.gin_trgm_ops)"_s.arg(
-                name, t.table, column, quotedIdentifier(schema)))
-            || !tx.commit())
+        bool made = false;
+        {
+            Transaction tx(db, Tx::Write);
+            made = tx.started()
+                && db.execute(u"create index if not exists %1 on %2 using gin (%3 %4.gin_trgm_ops)"_s.arg(
+                    name, t.table, column, quotedIdentifier(schema)))
+                && tx.commit();
+        }
+        // Another workstation starting at the same moment may have made it.
+        if (!made && db.scalar(db.dialect().indexExistsQuery(), {name}).toLongLong() == 0)
             return false;
     }
     return true;

@@ -28,6 +28,7 @@ private slots:
     void indexFollowsEditsAndDeletes();
     void newestFirstAPageAtATime();
     void olderDatabaseGetsItsIndex();
+    void twoWorkstationsBuildTheIndexAtOnce();
 
 private:
     std::unique_ptr<test::TestDatabase> database_;
@@ -55,6 +56,25 @@ QStringList found(DbConnection &db, const QString &typed, int perKind = 20)
             out << foundKindCaption(g.kind) + u' ' + r.key;
     }
     return out;
+}
+
+// The database as an older version left it: no search index.
+bool dropSearchIndex(DbConnection &db)
+{
+    if (db.dialect().engine() == Engine::Sqlite) {
+        for (const SearchObject &o : sqliteSearchObjects()) {
+            if (!o.sql.isEmpty() && !db.execute(u"drop %1 %2"_s.arg(o.type, o.name)))
+                return false;
+        }
+        return true;
+    }
+    for (const SearchedTable &t : searchedTables()) {
+        for (const QString &c : t.columns) {
+            if (!db.execute(u"drop index if exists 搜索_%1_%2"_s.arg(t.table, c)))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -181,17 +201,7 @@ void UniversalSearchTest::olderDatabaseGetsItsIndex()
 {
     DbConnection &db = database_->db();
     QVERIFY(searchIndexComplete(db));
-    if (db.dialect().engine() == Engine::Sqlite) {
-        for (const SearchObject &o : sqliteSearchObjects()) {
-            if (!o.sql.isEmpty())
-                QVERIFY2(db.execute(u"drop %1 %2"_s.arg(o.type, o.name)), qPrintable(db.errorText()));
-        }
-    } else {
-        for (const SearchedTable &t : searchedTables()) {
-            for (const QString &c : t.columns)
-                QVERIFY(db.execute(u"drop index if exists 搜索_%1_%2"_s.arg(t.table, c)));
-        }
-    }
+    QVERIFY2(dropSearchIndex(db), qPrintable(db.errorText()));
     QVERIFY(!searchIndexComplete(db));
     QCOMPARE(found(db, u"5678"_s), QStringList{u"客户 KH2012511"_s});
     QList<int> steps;
@@ -206,6 +216,23 @@ void UniversalSearchTest::olderDatabaseGetsItsIndex()
     QCOMPARE(found(db, u"abc123"_s), QStringList{u"业务单 YW2012511"_s});
     // Built once: a second run finds nothing to do.
     QVERIFY(addSearchIndexes(db));
+}
+
+// Two workstations of an older database start together: both builds end
+// well and the index is built once.
+void UniversalSearchTest::twoWorkstationsBuildTheIndexAtOnce()
+{
+    DbConnection &db = database_->db();
+    QVERIFY(dropSearchIndex(db));
+    test::RaceCounts counts;
+    QVERIFY(test::race(*database_, 2,
+                       [](DbConnection &own, int) {
+                           return addSearchIndexes(own) ? test::RaceOutcome::Done : test::RaceOutcome::Other;
+                       },
+                       &counts));
+    QCOMPARE(counts.done, 2);
+    QVERIFY(searchIndexComplete(db));
+    QCOMPARE(found(db, u"abc123"_s), QStringList{u"业务单 YW2012511"_s});
 }
 
 SHOPDESK_TEST(UniversalSearchTest)
