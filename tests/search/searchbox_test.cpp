@@ -35,6 +35,7 @@ private slots:
     void deviceHistoryFromAServiceOrder();
     void pageGateHolds();
     void emptyResultSaysSo();
+    void moreShowsTheRest();
     void escapeAndCtrlF();
 
 private:
@@ -188,6 +189,30 @@ void SearchBoxTest::emptyResultSaysSo()
     QTest::keyClick(box_->edit(), Qt::Key_Return);
     QCOMPARE(shell_->window->currentPage(), before);
     QVERIFY(shell_->rec.entries.isEmpty());
+}
+
+void SearchBoxTest::moreShowsTheRest()
+{
+    for (int i = 1; i <= 12; ++i) {
+        Customer c;
+        c.number = u"KH9%1"_s.arg(i);
+        c.name = u"批量%1"_s.arg(i);
+        c.mobile = u"13600000%1"_s.arg(i, 2, 10, QLatin1Char('0')) + u"777"_s;
+        QVERIFY(addCustomer(shell_->session().db, c));
+    }
+    QVERIFY(typeAndWait(box_, u"777"_s));
+    QTreeWidget *results = box_->results();
+    QCOMPARE(results->topLevelItem(0)->text(0), u"客户（10+）"_s);
+    QCOMPARE(results->topLevelItem(1)->text(0).trimmed(), u"批量12"_s);
+    QTreeWidgetItem *more = results->topLevelItem(11);
+    QCOMPARE(more->text(0).trimmed(), u"更多…"_s);
+    QSignalSpy shown(box_, &UniversalSearchBox::resultsShown);
+    results->setCurrentItem(more);
+    emit results->itemActivated(more, 0);
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(results->topLevelItem(0)->text(0), u"客户（12）"_s);
+    QCOMPARE(results->topLevelItemCount(), 13);
+    QCOMPARE(box_->edit()->text(), u"777"_s);
 }
 
 void SearchBoxTest::escapeAndCtrlF()

@@ -236,7 +236,7 @@ void UniversalSearchBox::openItem(QTreeWidgetItem *item)
     if (!item)
         return;
     if (item->data(0, MoreRole).toBool()) {
-        // The next page of every kind, the list keeping its place.
+        // More of every kind, the same text.
         perKind_ += 5 * pageSize;
         startSearch(perKind_);
         return;
