@@ -6,12 +6,15 @@
 #include "db/recordtablemodel.h"
 #include "people/customers.h"
 #include "people/ui/customerpage.h"
+#include "db/searchindex.h"
+#include "search/ui/searchindexbuilder.h"
 #include "search/ui/universalsearchbox.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
 #include "service/ui/devicehistorywindow.h"
 #include "service/ui/servicepage.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -37,6 +40,7 @@ private slots:
     void emptyResultSaysSo();
     void moreShowsTheRest();
     void escapeAndCtrlF();
+    void olderDatabaseIndexedInTheBackground();
 
 private:
     std::unique_ptr<test::Shell> shell_;
@@ -226,6 +230,31 @@ void SearchBoxTest::escapeAndCtrlF()
     shell_->window->activateWindow();
     QTest::keyClick(shell_->window.get(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(box_->edit()->hasFocus());
+}
+
+// A database from before the index: the login starts its build on a worker,
+// the status bar says how far it is, and the box finds through it after.
+void SearchBoxTest::olderDatabaseIndexedInTheBackground()
+{
+    DbConnection &db = shell_->session().db;
+    for (const SearchObject &o : sqliteSearchObjects()) {
+        if (!o.sql.isEmpty())
+            QVERIFY(db.execute(u"drop %1 %2"_s.arg(o.type, o.name)));
+    }
+    SearchIndexBuilder *builder = shell_->window->searchIndexBuilder();
+    QSignalSpy done(builder, &SearchIndexBuilder::finished);
+    QVERIFY(builder->startIfNeeded(db));
+    auto *notice = shell_->window->findChild<QLabel *>(u"状态条1_索引"_s);
+    QVERIFY(notice && !notice->isHidden());
+    QVERIFY(notice->text().contains(u"正在建立搜索索引（"_s));
+    QVERIFY(done.wait(30000));
+    QCOMPARE(done.first().first().toString(), QString());
+    QVERIFY(notice->isHidden());
+    QVERIFY(searchIndexComplete(db));
+    // Nothing left to build at the next login.
+    QVERIFY(!builder->startIfNeeded(db));
+    QVERIFY(typeAndWait(box_, u"abc123"_s));
+    QCOMPARE(shownTexts(box_->results()), (QStringList{u"业务单（1）"_s, u"YW2012511"_s}));
 }
 
 SHOPDESK_TEST(SearchBoxTest)
