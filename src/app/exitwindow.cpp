@@ -8,7 +8,6 @@
 #include "users/session.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QGridLayout>
@@ -141,16 +140,10 @@ bool ExitWindow::refusedInNetworkMode(const QString &text)
 bool ExitWindow::makeBackup()
 {
     QDir().mkpath(session_.runDirectory() + QStringLiteral("/databak/"));
-    if (session_.db.dialect().engine() == Engine::Sqlite)
-        return snapshotDatabase(session_.db, backupFile());
-    // A server database is kept here as a standalone file (the copy the
-    // migration makes, compared with the server), so that the shop always
-    // has a file it can restore from.
+    // A server database is kept here as a standalone file too, so that the
+    // shop always has a file it can restore from.
     const OverrideCursor busy;
-    if (exportToStandaloneFile(session_.db, backupFile()).ok && isUsableBackup(backupFile()))
-        return true;
-    QFile::remove(backupFile());
-    return false;
+    return keepStandaloneCopy(session_.db, backupFile());
 }
 
 void ExitWindow::backToMainWindow()

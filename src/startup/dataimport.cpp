@@ -17,43 +17,17 @@ namespace shopdesk {
 
 using namespace Qt::StringLiterals;
 
-namespace {
 
-bool holdsAnyOfOurTables(TableSource &source, QString *error)
+QString importKeepCopyPath(const QString &runDirectory)
 {
-    QStringList names;
-    if (!source.tables(&names)) {
-        *error = u"读取数据表失败：%1"_s.arg(source.errorText());
-        return false;
-    }
-    for (const QString &n : names) {
-        for (const TableDef &t : tableDefinitions()) {
-            if (t.name.compare(n, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    *error = u"文件中没有本系统的数据表"_s;
-    return false;
+    return QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())));
 }
-
-bool keepCopyOf(DbConnection &db, const QString &file, QString *error)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool kept = db.dialect().engine() == Engine::Sqlite ? snapshotDatabase(db, file)
-                                                              : exportToStandaloneFile(db, file).ok;
-    if (!kept || !isUsableBackup(file)) {
-        *error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(file);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy)
 {
     ImportOutcome outcome;
-    if (!holdsAnyOfOurTables(source, &outcome.error))
+    QList<std::pair<const TableDef *, QString>> ours;
+    if (!matchOurTables(source, &ours, nullptr, &outcome.error))
         return outcome;
     bool failed = false;
     if (holdsShopData(db, &failed)) {
@@ -66,8 +40,11 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
             outcome.error = u"当前数据库中已有业务数据。"_s;
             return outcome;
         }
-        if (!keepCopyOf(db, keepCopy, &outcome.error))
+        QDir().mkpath(QFileInfo(keepCopy).absolutePath());
+        if (!keepStandaloneCopy(db, keepCopy)) {
+            outcome.error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(keepCopy);
             return outcome;
+        }
     }
     outcome.copy = copyIntoDatabase(source, db);
     outcome.ok = outcome.copy.ok;
@@ -110,8 +87,7 @@ int runImportCommand(const QString &runDirectory, const QString &file, bool repl
         out << failure.text << Qt::endl;
         return 2;
     }
-    const QString keep = replace ? QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())))
-                                 : QString();
+    const QString keep = replace ? importKeepCopyPath(runDirectory) : QString();
     const ImportOutcome outcome = importDataFile(file, session.db, keep);
     if (!outcome.ok) {
         out << u"导入失败："_s << outcome.error << Qt::endl;

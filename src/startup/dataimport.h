@@ -28,6 +28,10 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
 // The same from an Access data file.
 ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy);
 
+// Where the data already here goes before an import replaces it:
+// databak/导入前-<stamp>.bak of the run directory.
+QString importKeepCopyPath(const QString &runDirectory);
+
 // Per table: rows brought in and the columns not known here.
 QString importReportText(const CopyOutcome &copy);
 

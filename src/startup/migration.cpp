@@ -2,6 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/schema.h"
+#include "startup/backup.h"
 #include "startup/sqlitefiles.h"
 #include "transfer/dbtablesource.h"
 
@@ -70,6 +71,16 @@ MigrationOutcome exportToStandaloneFile(DbConnection &source, const QString &fil
         outcome.error = u"无法写入文件 %1（磁盘已满或文件只读）"_s.arg(file);
     }
     return outcome;
+}
+
+bool keepStandaloneCopy(DbConnection &db, const QString &file)
+{
+    const bool kept = db.dialect().engine() == Engine::Sqlite ? snapshotDatabase(db, file)
+                                                              : exportToStandaloneFile(db, file).ok;
+    if (kept && isUsableBackup(file))
+        return true;
+    QFile::remove(file);
+    return false;
 }
 
 QString comparisonText(const QList<TableComparison> &tables)

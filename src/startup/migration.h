@@ -26,6 +26,11 @@ MigrationOutcome migrateDatabase(DbConnection &source, DbConnection &target);
 // nothing behind).
 MigrationOutcome exportToStandaloneFile(DbConnection &source, const QString &file);
 
+// The database as a standalone file the restore accepts: a snapshot of the
+// standalone file, or the server's data copied and compared. A copy the
+// restore would refuse is removed; false then.
+bool keepStandaloneCopy(DbConnection &db, const QString &file);
+
 // The report's lines: one per table that differs, or one per table copied.
 QString comparisonText(const QList<TableComparison> &tables);
 

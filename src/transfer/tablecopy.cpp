@@ -222,29 +222,38 @@ bool measureTable(DbConnection &db, const TableDef &def, qint64 *rows, QString *
 
 } // namespace
 
-CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target)
+bool matchOurTables(TableSource &source, QList<std::pair<const TableDef *, QString>> *present, QStringList *missing,
+                    QString *error)
 {
-    CopyOutcome outcome;
     QStringList names;
     if (!source.tables(&names)) {
-        outcome.error = u"读取数据表失败：%1"_s.arg(source.errorText());
-        return outcome;
+        *error = u"读取数据表失败：%1"_s.arg(source.errorText());
+        return false;
     }
     QHash<QString, QString> byLowerName;
     for (const QString &n : names)
         byLowerName.insert(n.toLower(), n);
-    QList<std::pair<const TableDef *, QString>> present;
+    present->clear();
     for (const TableDef &t : tableDefinitions()) {
         const auto found = byLowerName.constFind(t.name.toLower());
-        if (found == byLowerName.cend())
-            outcome.missingTables << t.name;
-        else
-            present.append({&t, *found});
+        if (found != byLowerName.cend())
+            present->append({&t, *found});
+        else if (missing)
+            *missing << t.name;
     }
-    if (present.isEmpty()) {
-        outcome.error = u"文件中没有本系统的数据表"_s;
+    if (present->isEmpty()) {
+        *error = u"文件中没有本系统的数据表"_s;
+        return false;
+    }
+    return true;
+}
+
+CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target)
+{
+    CopyOutcome outcome;
+    QList<std::pair<const TableDef *, QString>> present;
+    if (!matchOurTables(source, &present, &outcome.missingTables, &outcome.error))
         return outcome;
-    }
     Transaction tx(target, Tx::Write);
     if (!tx.started()) {
         outcome.error = target.failureText(u"无法开始写入：%1"_s.arg(target.errorText()));

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace shopdesk {
 
 class DbConnection;
 class TableSource;
+struct TableDef;
 
 struct TableCopyReport {
     QString table;
@@ -23,6 +26,12 @@ struct CopyOutcome {
     QList<TableCopyReport> tables; // the tables copied, in our order
     QStringList missingTables;     // our tables the source lacks (left as they were)
 };
+
+// Our tables the source holds, each with its name there (any letter case);
+// missing (when given) gets the names of ours it lacks. False, with the
+// reason, when the source cannot be read or holds none of ours.
+bool matchOurTables(TableSource &source, QList<std::pair<const TableDef *, QString>> *present, QStringList *missing,
+                    QString *error);
 
 // Every table of ours the source holds replaces the rows of that table in
 // the target, in one write transaction on the target: columns mapped by name

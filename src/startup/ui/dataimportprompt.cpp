@@ -1,9 +1,7 @@
 #include "startup/ui/dataimportprompt.h"
 
-#include "common/clock.h"
 #include "common/messages.h"
 #include "common/ui/overridecursor.h"
-#include "startup/backup.h"
 #include "startup/dataimport.h"
 #include "users/session.h"
 
@@ -31,7 +29,7 @@ bool promptDataImport(Session &session, QWidget *parent)
             Messages::show(u"导入失败：无法读取当前数据库。"_s, title, MsgIcon::Warning, parent);
             return false;
         }
-        keep = QDir(session.runDirectory()).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())));
+        keep = importKeepCopyPath(session.runDirectory());
         if (!Messages::askBeforeLoss(u"当前数据库中已有业务数据。导入将替换文件中含有的各表的数据，"
                                      "原有数据先备份到 %1。确定要导入吗？"_s.arg(QDir::toNativeSeparators(keep)),
                                      title, MsgIcon::Warning, parent))
