@@ -62,6 +62,7 @@ DbConnection::DbConnection() : name_(newConnectionName()) {}
 
 DbConnection::~DbConnection()
 {
+    finishUnfinishedRead(true);
     close();
     QSqlDatabase::removeDatabase(name_);
 }
@@ -174,6 +175,7 @@ bool DbConnection::setSession(const QString &sql)
 
 void DbConnection::close()
 {
+    finishUnfinishedRead(true);
     meantOpen_ = false;
     lost_ = false;
     prepared_.clear();
@@ -222,8 +224,37 @@ void DbConnection::reportReachable(bool reachable)
         onReachability_(reachable);
 }
 
+void DbConnection::setUnfinishedRead(const void *reader, std::function<void()> finish)
+{
+    if (unfinishedReader_ && unfinishedReader_ != reader)
+        finishUnfinishedRead(true);
+    unfinishedReader_ = reader;
+    finishUnfinishedRead_ = std::move(finish);
+}
+
+void DbConnection::dropUnfinishedRead(const void *reader)
+{
+    if (unfinishedReader_ != reader)
+        return;
+    unfinishedReader_ = nullptr;
+    finishUnfinishedRead_ = nullptr;
+}
+
+void DbConnection::finishUnfinishedRead(bool forWrite)
+{
+    if (!unfinishedReader_ || (!forWrite && dialect_.runsBesideOpenCursor()))
+        return;
+    // Taken first: the reader's own reads must not come back here.
+    const std::function<void()> finish = std::move(finishUnfinishedRead_);
+    unfinishedReader_ = nullptr;
+    finishUnfinishedRead_ = nullptr;
+    if (finish)
+        finish();
+}
+
 bool DbConnection::ensureOpen()
 {
+    finishUnfinishedRead(false);
     if (isOpen() && !lost_)
         return true;
     error_ = QStringLiteral("database not open");
@@ -283,6 +314,8 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
     if (!ensureOpen())
         return false;
     const bool write = isWrite(sql);
+    if (write)
+        finishUnfinishedRead(true);
     if (write && inReadTransaction()) {
         error_ = readOnlyRefusal;
         return false;
@@ -415,6 +448,7 @@ QVariant DbConnection::scalar(const Statement &statement)
 
 bool DbConnection::begin(Tx mode)
 {
+    finishUnfinishedRead(true);
     if (!ensureOpen())
         return false;
     if (depth_ > 0) {

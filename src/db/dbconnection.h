@@ -126,7 +126,17 @@ public:
 
     void setError(const QString &text) { error_ = text; }
 
+    // A list still reading the rest of its rows from an open cursor of this
+    // connection, slice by slice from the event loop. Whatever must not run
+    // beside that cursor (on SQLite a write or a transaction, which the
+    // cursor would half see; where results stream, any statement) first has
+    // the list read the rest. One such list at a time: a new one finishes
+    // the one before.
+    void setUnfinishedRead(const void *reader, std::function<void()> finish);
+    void dropUnfinishedRead(const void *reader);
+
 private:
+    void finishUnfinishedRead(bool forWrite);
     bool runSessionSetup();
     void reportReachable(bool reachable);
     bool beginOnServer(Tx mode);
@@ -152,6 +162,8 @@ private:
     bool unreachable_ = false;
     bool meantOpen_ = false; // opened and not closed on purpose since
     bool lost_ = false;      // a statement found the server gone
+    const void *unfinishedReader_ = nullptr;
+    std::function<void()> finishUnfinishedRead_;
 };
 
 // Commits when commit() is called, rolls back when it goes out of scope

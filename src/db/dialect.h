@@ -85,6 +85,10 @@ public:
     // Whether a read cursor keeps the whole result client-side, so that
     // other statements may run on the connection while it is walked.
     bool bufferedResults() const { return engine_ == Engine::Postgres; }
+    // Whether a statement may run while a forward cursor of the same
+    // connection is still open: SQLite runs several at once, a buffered
+    // result is already read, a streamed one is cut off.
+    bool runsBesideOpenCursor() const { return engine_ != Engine::SqlServer; }
     // Whether a worker's connection is a clone of the driver connection
     // (servers) rather than the same file opened anew (SQLite).
     bool clonesConnection() const { return engine_ != Engine::Sqlite; }

@@ -3,13 +3,38 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/statement.h"
+
+#include <QAbstractProxyModel>
+#include <QElapsedTimer>
 
 namespace shopdesk {
 
-RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+namespace {
+// A slice of a slice fill reads this long before the list shows it and the
+// window answers the clerk again.
+constexpr qint64 sliceBudgetMs = 40;
+} // namespace
+
+struct RecordTableModel::PendingRead {
+    std::unique_ptr<RecordSet> owned; // a slice fill's own cursor
+    RecordSet *records = nullptr;
+    DbConnection *db = nullptr;
+    QList<int> sourceIndex; // per list column, the cursor's column or -1
+};
+
+RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    sliceTimer_.setSingleShot(true);
+    sliceTimer_.setInterval(0);
+    connect(&sliceTimer_, &QTimer::timeout, this, &RecordTableModel::readNextSlice);
+}
+
+RecordTableModel::~RecordTableModel() { abandonFill(); }
 
 void RecordTableModel::setColumns(const QList<ListColumn> &columns)
 {
+    abandonFill();
     beginResetModel();
     columns_ = columns;
     rows_.clear();
@@ -18,6 +43,7 @@ void RecordTableModel::setColumns(const QList<ListColumn> &columns)
 
 void RecordTableModel::clear()
 {
+    abandonFill();
     beginResetModel();
     rows_.clear();
     clearReadFailure();
@@ -26,6 +52,8 @@ void RecordTableModel::clear()
 
 void RecordTableModel::appendRow(const QStringList &cells)
 {
+    // After the rows still to come, not among them.
+    finishFill();
     const int r = int(rows_.size());
     beginInsertRows({}, r, r);
     rows_.push_back(cells);
@@ -34,6 +62,7 @@ void RecordTableModel::appendRow(const QStringList &cells)
 
 void RecordTableModel::setRows(std::vector<QStringList> rows)
 {
+    abandonFill();
     beginResetModel();
     rows_ = std::move(rows);
     clearReadFailure();
@@ -64,36 +93,45 @@ void RecordTableModel::clearReadFailure()
     readError_.clear();
 }
 
+bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs)
+{
+    RecordSet &records = *read.records;
+    const int n = int(columns_.size());
+    QElapsedTimer clock;
+    clock.start();
+    for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
+        if (budgetMs >= 0 && (count & 255) == 255 && clock.elapsed() >= budgetMs)
+            break;
+        QStringList cells;
+        cells.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int source = read.sourceIndex[i];
+            QString text = source < 0 ? QString() : records.readText(source);
+            if (const CodeMap *names = columns_[i].names) {
+                const auto it = names->constFind(text);
+                if (it != names->constEnd())
+                    text = *it;
+            }
+            cells.append(std::move(text));
+        }
+        into.push_back(std::move(cells));
+        records.moveNext();
+    }
+    return !records.failed();
+}
+
 bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
 {
+    abandonFill();
     beginResetModel();
     rows_.clear();
     clearReadFailure();
-    if (records.failed()) {
-        readFailed_ = true;
-        readError_ = records.errorText();
-    }
-    const int n = int(columns_.size());
-    QList<int> sourceIndex;
+    PendingRead read;
+    read.records = &records;
     for (const ListColumn &c : columns_)
-        sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
-    if (records.moveFirst()) {
-        while (!records.atEnd()) {
-            QStringList cells;
-            cells.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                QString text = sourceIndex[i] < 0 ? QString() : records.readText(sourceIndex[i]);
-                if (const CodeMap *names = columns_[i].names) {
-                    const auto it = names->constFind(text);
-                    if (it != names->constEnd())
-                        text = *it;
-                }
-                cells.append(std::move(text));
-            }
-            rows_.push_back(std::move(cells));
-            records.moveNext();
-        }
-    }
+        read.sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+    if (!records.failed() && records.moveFirst())
+        readRows(read, rows_, -1, -1);
     if (records.failed()) {
         // A short list would pass for the whole table.
         rows_.clear();
@@ -104,6 +142,106 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
         records.close();
     endResetModel();
     return !readFailed_;
+}
+
+bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement)
+{
+    abandonFill();
+    auto read = std::make_unique<PendingRead>();
+    read->owned = std::make_unique<RecordSet>(db);
+    read->records = read->owned.get();
+    read->db = &db;
+    RecordSet &records = *read->records;
+    const bool opened = records.openQuery(statement);
+    beginResetModel();
+    rows_.clear();
+    clearReadFailure();
+    if (opened) {
+        for (const ListColumn &c : columns_)
+            read->sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+        if (records.moveFirst())
+            readRows(*read, rows_, firstSliceRows, -1);
+    }
+    if (!opened || records.failed()) {
+        rows_.clear();
+        readFailed_ = true;
+        readError_ = records.errorText();
+        endResetModel();
+        emit fillEnded(false);
+        return false;
+    }
+    endResetModel();
+    if (records.atEnd()) {
+        records.close();
+        emit fillEnded(true);
+        return true;
+    }
+    pending_ = std::move(read);
+    db.setUnfinishedRead(this, [this] { finishFill(); });
+    sliceTimer_.start();
+    return true;
+}
+
+void RecordTableModel::readNextSlice()
+{
+    if (!pending_)
+        return;
+    std::vector<QStringList> slice;
+    const bool read = readRows(*pending_, slice, -1, sliceBudgetMs);
+    if (read && !slice.empty()) {
+        const int first = int(rows_.size());
+        beginInsertRows({}, first, first + int(slice.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+        endInsertRows();
+    }
+    if (!read || pending_->records->atEnd())
+        endFill(read);
+    else
+        sliceTimer_.start();
+}
+
+void RecordTableModel::finishFill()
+{
+    while (pending_) {
+        sliceTimer_.stop();
+        std::vector<QStringList> rest;
+        const bool read = readRows(*pending_, rest, -1, -1);
+        if (read && !rest.empty()) {
+            const int first = int(rows_.size());
+            beginInsertRows({}, first, first + int(rest.size()) - 1);
+            rows_.insert(rows_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+            endInsertRows();
+        }
+        endFill(read);
+    }
+}
+
+void RecordTableModel::endFill(bool whole)
+{
+    const QString error = pending_->records->errorText();
+    pending_->db->dropUnfinishedRead(this);
+    pending_->records->close();
+    pending_.reset();
+    sliceTimer_.stop();
+    if (!whole) {
+        // Half a list would pass for the whole table.
+        beginResetModel();
+        rows_.clear();
+        readFailed_ = true;
+        readError_ = error;
+        endResetModel();
+    }
+    emit fillEnded(whole);
+}
+
+void RecordTableModel::abandonFill()
+{
+    if (!pending_)
+        return;
+    sliceTimer_.stop();
+    pending_->db->dropUnfinishedRead(this);
+    pending_->records->close();
+    pending_.reset();
 }
 
 QString RecordTableModel::text(int row, int column) const
@@ -155,6 +293,14 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return columns_[section].header;
     return {};
+}
+
+void finishFillOf(const QAbstractItemModel *model)
+{
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    if (const auto *list = qobject_cast<const RecordTableModel *>(model))
+        const_cast<RecordTableModel *>(list)->finishFill();
 }
 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)

@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <vector>
 
 namespace shopdesk {
 
 class DbConnection;
 class RecordSet;
+struct Statement;
 
 // code → name of a code table, built once per fill.
 using CodeMap = QHash<QString, QString>;
@@ -29,6 +32,7 @@ class RecordTableModel : public QAbstractTableModel {
     Q_PROPERTY(bool readFailed READ readFailed)
 public:
     explicit RecordTableModel(QObject *parent = nullptr);
+    ~RecordTableModel() override;
 
     void setColumns(const QList<ListColumn> &columns);
     const QList<ListColumn> &columns() const { return columns_; }
@@ -41,6 +45,21 @@ public:
     // from the first row until the end, in the order the database returns.
     // A failed read leaves no rows and sets readFailed(); false then.
     bool fill(RecordSet &records, bool closeAfter = true);
+    // Fills from the statement's rows the way a page opens on years of data:
+    // the first screen at once, the rest in slices from the event loop, the
+    // list growing as they come while the clerk scrolls or searches.
+    // fillEnded() says when the list is whole or could not be read (before
+    // this returns when the rows fit in the first slice or the statement
+    // fails). A new fill, clear() or setRows() abandons the rest of the last.
+    // False when the statement or the first rows could not be read.
+    bool fillInSlices(DbConnection &db, const Statement &statement);
+    // Whether rows of the last fill are still to come.
+    bool filling() const { return bool(pending_); }
+    // Reads the rest now: for code that needs every row (a count, a search
+    // of the list, an export).
+    void finishFill();
+    // Rows read before a slice fill first shows the list.
+    static constexpr int firstSliceRows = 100;
 
     // True when the last fill could not read the rows: the list is not the
     // table's content, and the window shows the read-failure message.
@@ -61,13 +80,31 @@ protected:
     // or opened); empties the rows.
     void setReadFailure(const QString &text);
     void clearReadFailure();
+    // Stops reading the rest of a slice fill, keeping the rows it has.
+    void abandonFill();
+
+signals:
+    void fillEnded(bool whole);
 
 private:
+    struct PendingRead;
+    // Reads rows onto the end of `into` until the rows end, `maxRows` are
+    // read or `budgetMs` has passed (-1: no limit); false when a read failed.
+    bool readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs);
+    void readNextSlice();
+    void endFill(bool whole);
+
     QList<ListColumn> columns_;
     bool readFailed_ = false;
     QString readError_;
     std::vector<QStringList> rows_;
+    std::unique_ptr<PendingRead> pending_;
+    QTimer sliceTimer_;
 };
+
+// finishFill() for code that sees only an item model (exports, printing):
+// a RecordTableModel, directly or behind proxies, reads the rest of its rows.
+void finishFillOf(const QAbstractItemModel *model);
 
 // code → name over a whole code table; where a code appears twice the last
 // row in table order wins.

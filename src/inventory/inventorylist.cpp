@@ -144,13 +144,9 @@ GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { set
 
 bool GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
 {
+    abandonFill(); // the rows still to come are named from the old look-up
     suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
-    RecordSet records(db);
-    if (!records.openQuery(statement)) {
-        setReadFailure(records.errorText());
-        return false;
-    }
-    return fill(records, true);
+    return fillInSlices(db, statement);
 }
 
 QString GoodsListModel::cell(int row, int column) const
@@ -192,7 +188,10 @@ int GoodsListModel::rowOfId(qint64 id) const
         if (text(r, GoodsId) == wanted)
             return r;
     }
-    return -1;
+    if (!filling())
+        return -1;
+    finishFillOf(this);
+    return rowOfId(id);
 }
 
 QVariant GoodsListModel::data(const QModelIndex &index, int role) const

@@ -94,14 +94,13 @@ class GoodsListModel : public RecordTableModel {
 public:
     explicit GoodsListModel(QObject *parent = nullptr);
 
-    // Fills with the rows of the statement, with one supplier look-up per
-    // fill (read before the rows: a server connection streams one result
-    // at a time).
-    // False (and readFailed()) when the rows could not be read.
+    // Fills in slices (fillInSlices) with the rows of the statement, with one
+    // supplier look-up per fill, read before the rows.
     bool fillGoods(DbConnection &db, const Statement &statement);
     // The row as shown; a default GoodsRow (ID 0) outside the list.
     GoodsRow goodsRow(int row) const;
-    // The list row of the goods with that ID, or -1.
+    // The list row of the goods with that ID (read to the end of the list
+    // when not among the rows read so far), or -1.
     int rowOfId(qint64 id) const;
     QString cell(int row, int column) const;
 

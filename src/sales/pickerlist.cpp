@@ -79,12 +79,7 @@ PickerListModel::PickerListModel(QObject *parent) : RecordTableModel(parent)
 bool PickerListModel::fillGoods(DbConnection &db, const Statement &statement, const QString &customerType)
 {
     setColumns(columnsFor(priceColumnFor(customerType)));
-    RecordSet records(db);
-    if (!records.openQuery(statement)) {
-        setReadFailure(records.errorText());
-        return false;
-    }
-    return fill(records, true);
+    return fillInSlices(db, statement);
 }
 
 PickedGoods PickerListModel::goodsAt(int row) const

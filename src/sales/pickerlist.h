@@ -68,8 +68,8 @@ class PickerListModel : public RecordTableModel {
 public:
     explicit PickerListModel(QObject *parent = nullptr);
 
-    // Fills with the statement's goods priced for the customer type; false
-    // (and readFailed()) when the rows could not be read.
+    // Fills in slices (fillInSlices) with the statement's goods priced for
+    // the customer type.
     bool fillGoods(DbConnection &db, const Statement &statement, const QString &customerType);
     // The row as listed; a default PickedGoods (ID 0) outside the list.
     PickedGoods goodsAt(int row) const;

@@ -89,6 +89,7 @@ private slots:
     void deleteOfAClosedOrderNeedsAnAdministrator();
     void saveKeepsTheSelection();
     void previewShowsThePicture();
+    void longListShowsItsFirstScreenAtOnce();
 };
 
 void ServicePageTest::firstViewHidesClosedOrders()
@@ -368,6 +369,37 @@ void ServicePageTest::previewShowsThePicture()
     QVERIFY(child<QFrame>(&page, u"外形框_业务预览"_s)->isVisible());
     child<QAbstractButton>(&page, u"按钮_业务关闭"_s)->click();
     QVERIFY(!child<QFrame>(&page, u"外形框_业务预览"_s)->isVisible());
+}
+
+void ServicePageTest::longListShowsItsFirstScreenAtOnce()
+{
+    test::ServiceFixture f;
+    f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
+    const int orders = 250;
+    for (int i = 0; i < orders; ++i)
+        f.addOrder(u"YW%1"_s.arg(1000 + i), {{u"工单"_s, i % 10 == 0 ? u"修好"_s : u"待修"_s}, {u"客户"_s, u"KH1"_s}});
+    MessageRecorder rec;
+    ServicePage page(f.session);
+    page.openPage();
+    RecordTableModel *list = page.orderModel();
+    QCOMPARE(list->rowCount(), int(RecordTableModel::firstSliceRows));
+    QCOMPARE(list->text(0, ServiceCustomer), u"张三"_s);
+    QTRY_COMPARE(list->rowCount(), orders);
+    QCOMPARE(list->text(orders - 1, ServiceNumber), u"YW1249"_s);
+
+    // A record asked for beyond the first screen is found, once, selected.
+    page.openPage();
+    page.showRecord(0, u"YW1248"_s);
+    QCOMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
+    QCOMPARE(column(list, ServiceNumber).count(u"YW1248"_s), 1);
+    QCOMPARE(list->rowCount(), orders);
+
+    // Another view chosen while the list still grows shows only its rows.
+    page.openPage();
+    chooseDisplay(page, u"修好"_s);
+    QTest::qWait(100);
+    QCOMPARE(list->rowCount(), orders / 10);
+    QVERIFY(rec.entries.isEmpty());
 }
 
 SHOPDESK_TEST(ServicePageTest)

@@ -67,7 +67,11 @@ bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, 
         if (model.text(r, column) == text)
             return selectListRow(view, r);
     }
-    return false;
+    // Not among the rows read so far: among the rest, if any are to come.
+    if (!model.filling())
+        return false;
+    finishFillOf(&model);
+    return selectListRowWhere(view, model, column, text);
 }
 
 bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,

@@ -131,6 +131,11 @@ void InventoryPage::buildControls()
     panelRow->addWidget(go);
 
     goods_ = new GoodsListModel(this);
+    connect(goods_, &RecordTableModel::fillEnded, this, [this](bool whole) {
+        if (listing_ == Listing::Search || listing_ == Listing::Category)
+            showFound();
+        reportUnlessFilled(whole, this);
+    });
     list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
     lowStock_ = new LowStockModel(this);
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
@@ -258,10 +263,7 @@ void InventoryPage::selectGoods(qint64 id)
     selectListRow(list_, goods_->rowOfId(id));
 }
 
-void InventoryPage::fillGoods(const Statement &statement)
-{
-    reportUnlessFilled(goods_->fillGoods(session_.db, statement), this);
-}
+void InventoryPage::fillGoods(const Statement &statement) { goods_->fillGoods(session_.db, statement); }
 
 void InventoryPage::showPage(int page)
 {
@@ -298,8 +300,8 @@ void InventoryPage::showRecord(qint64 id, const QString &key)
     Q_UNUSED(key);
     openPage();
     listAll();
-    showFound();
     selectGoods(id);
+    showFound();
 }
 
 void InventoryPage::search() { runSearch(searchEntry_->currentText(), searchText_->text()); }
@@ -317,7 +319,10 @@ void InventoryPage::runSearch(const QString &entry, const QString &text)
 }
 
 // The page count of the paged list says nothing about a search result.
-void InventoryPage::showFound() { pagingCaption_->setText(searchResultCaption(goods_->rowCount())); }
+void InventoryPage::showFound()
+{
+    pagingCaption_->setText(goods_->filling() ? QStringLiteral("正在读取…") : searchResultCaption(goods_->rowCount()));
+}
 
 void InventoryPage::filterByCategory(const QString &category)
 {

@@ -82,6 +82,7 @@ void CustomerPage::buildControls()
     topRow->addWidget(go);
 
     customers_ = new RecordTableModel(this);
+    connect(customers_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     customers_->setColumns(customerGridColumns());
     grid_ = makeGrid(QStringLiteral("高级表格_客户表"), customers_, this);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -133,7 +134,7 @@ void CustomerPage::fillList(RecordTableModel *model, const Statement &statement)
 
 void CustomerPage::fillCustomers(const Statement &statement)
 {
-    fillList(customers_, statement);
+    customers_->fillInSlices(session_.db, statement);
     // The history belonged to a row that is no longer selected.
     repairs_->clear();
     purchases_->clear();

@@ -76,6 +76,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     searchBox_->setMaxLength(255);
 
     goods_ = new PickerListModel(this);
+    connect(goods_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     list_ = makeReportList(QStringLiteral("超级列表框_显示"), goods_, this);
     applyColumnWidths();
 
@@ -190,7 +191,7 @@ void ItemPicker::applyColumnWidths()
 
 void ItemPicker::fill(const Statement &statement)
 {
-    reportUnlessFilled(goods_->fillGoods(session_.db, statement, customerType_->currentText()), this);
+    goods_->fillGoods(session_.db, statement, customerType_->currentText());
     applyColumnWidths();
 }
 

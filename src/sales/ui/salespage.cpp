@@ -119,6 +119,10 @@ void SalesPage::buildControls()
     topRow->addWidget(go);
 
     orders_ = new SalesGridModel(this);
+    connect(orders_, &RecordTableModel::fillEnded, this, [this](bool whole) {
+        showCount();
+        reportUnlessFilled(whole, this);
+    });
     orders_->setColumns(salesGridColumns(&customerNames_, &employeeNames_));
     grid_ = makeGrid(QStringLiteral("高级表格_销售表"), orders_, this);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,13 +187,9 @@ void SalesPage::fillOrders(const Statement &statement)
     listed_ = statement;
     customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
     employeeNames_ = loadCodeMap(session_.db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    RecordSet rs(session_.db);
-    const bool filled = rs.openQuery(statement) && orders_->fill(rs);
-    if (!filled)
-        orders_->clear();
     lines_->clear();
+    orders_->fillInSlices(session_.db, statement);
     showCount();
-    reportUnlessFilled(filled, this);
 }
 
 void SalesPage::relist()
@@ -225,8 +225,9 @@ void SalesPage::keepInSight(const Statement &order, int column, const QString &t
 
 void SalesPage::showCount()
 {
-    count_->setText(orders_->rowCount() ? QStringLiteral("共 %1 张销售单").arg(orders_->rowCount())
-                                        : QStringLiteral("没有符合条件的销售单"));
+    count_->setText(orders_->filling()    ? QStringLiteral("正在读取销售单…")
+                    : orders_->rowCount() ? QStringLiteral("共 %1 张销售单").arg(orders_->rowCount())
+                                          : QStringLiteral("没有符合条件的销售单"));
 }
 
 int SalesPage::selectedRow() const

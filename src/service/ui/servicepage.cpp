@@ -139,6 +139,7 @@ void ServicePage::buildControls()
     filterLine->addStretch(1);
 
     orders_ = new ServiceGridModel(this);
+    connect(orders_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     orders_->setColumns(serviceGridColumns(&customerNames_, &employeeNames_));
     grid_ = makeGrid(QStringLiteral("高级表格_业务表"), orders_, this);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -242,12 +243,10 @@ void ServicePage::fillOrders(const Statement &statement)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
     employeeNames_ = loadCodeMap(session_.db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    RecordSet rs(session_.db);
-    const bool filled = rs.openQuery(statement) && orders_->fill(rs);
-    if (!filled)
-        orders_->clear();
     QApplication::restoreOverrideCursor();
-    reportUnlessFilled(filled, this);
+    // The rest of the rows come while the clerk looks at the first; a failed
+    // read is reported when the fill ends.
+    orders_->fillInSlices(session_.db, statement);
 }
 
 int ServicePage::selectedRow() const

@@ -1,0 +1,195 @@
+#include "testregistry.h"
+#include "testsupport.h"
+
+#include "db/recordtablemodel.h"
+#include "db/sqlshapes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace shopdesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+// 开支分类 holding exactly the categories 类0 … 类(n-1), in ID order.
+void addCategories(DbConnection &db, int n)
+{
+    Transaction tx(db, Tx::Write);
+    if (!db.execute(Sql::deleteAll(u"开支分类"_s)))
+        qFatal("delete: %s", qPrintable(db.errorText()));
+    for (int i = 0; i < n; ++i) {
+        if (!db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
+            qFatal("insert: %s", qPrintable(db.errorText()));
+    }
+    if (!tx.commit())
+        qFatal("commit: %s", qPrintable(db.errorText()));
+}
+
+Statement categoriesInOrder() { return {u"select ID, 名称 from 开支分类 order by ID"_s, {}}; }
+
+void useNameColumn(RecordTableModel &model) { model.setColumns({{u"名称"_s, 80, u"名称"_s}}); }
+
+QStringList names(const RecordTableModel &model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.text(r, 0);
+    return out;
+}
+
+QStringList expectedNames(int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << u"类%1"_s.arg(i);
+    return out;
+}
+} // namespace
+
+class SliceFillTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstScreenThenTheRest_data();
+    void firstScreenThenTheRest();
+    void newFillDropsTheRestOfTheLast();
+    void writeOnTheConnectionReadsTheRestFirst();
+    void failureAfterTheFirstScreenEmptiesTheList();
+    void closingTheConnectionEndsTheFill();
+    void codeThatNeedsEveryRowReadsTheRest();
+};
+
+void SliceFillTest::firstScreenThenTheRest_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("exactly the first screen") << RecordTableModel::firstSliceRows;
+    QTest::newRow("one more than the first screen") << RecordTableModel::firstSliceRows + 1;
+    QTest::newRow("many slices") << 3000;
+}
+
+void SliceFillTest::firstScreenThenTheRest()
+{
+    QFETCH(int, rows);
+    test::TestDatabase t;
+    addCategories(t.db(), rows);
+    RecordTableModel model;
+    useNameColumn(model);
+    QSignalSpy ended(&model, &RecordTableModel::fillEnded);
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    const bool more = rows > RecordTableModel::firstSliceRows;
+    QCOMPARE(model.rowCount(), qMin(rows, int(RecordTableModel::firstSliceRows)));
+    QCOMPARE(model.filling(), more);
+    QCOMPARE(ended.count(), more ? 0 : 1);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().first().toBool(), true);
+    QVERIFY(!model.filling());
+    QVERIFY(!model.readFailed());
+    QCOMPARE(names(model), expectedNames(rows));
+}
+
+void SliceFillTest::newFillDropsTheRestOfTheLast()
+{
+    test::TestDatabase t;
+    addCategories(t.db(), 1000);
+    RecordTableModel model;
+    useNameColumn(model);
+    QSignalSpy ended(&model, &RecordTableModel::fillEnded);
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.filling());
+    // The clerk searches before the list is whole: only the search's rows.
+    QVERIFY(model.fillInSlices(t.db(), {u"select 名称 from 开支分类 where 名称 like ? order by ID"_s, {u"类99%"_s}}));
+    QVERIFY(!model.filling());
+    QCOMPARE(names(model), (QStringList{u"类99"_s, u"类990"_s, u"类991"_s, u"类992"_s, u"类993"_s, u"类994"_s,
+                                        u"类995"_s, u"类996"_s, u"类997"_s, u"类998"_s, u"类999"_s}));
+    QTest::qWait(50);
+    QCOMPARE(model.rowCount(), 11);
+    QCOMPARE(ended.count(), 1);
+    // clear() drops them too.
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    model.clear();
+    QTest::qWait(50);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void SliceFillTest::writeOnTheConnectionReadsTheRestFirst()
+{
+    test::TestDatabase t;
+    addCategories(t.db(), 1000);
+    RecordTableModel model;
+    useNameColumn(model);
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.filling());
+    {
+        Transaction tx(t.db(), Tx::Write);
+        QVERIFY(tx.started());
+        // The list was read whole before the write could touch its rows.
+        QVERIFY(!model.filling());
+        QCOMPARE(names(model), expectedNames(1000));
+        QVERIFY(t.db().execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"新类"_s}})));
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(t.count(u"开支分类"_s), 1001);
+    QTest::qWait(50);
+    QCOMPARE(model.rowCount(), 1000);
+}
+
+void SliceFillTest::failureAfterTheFirstScreenEmptiesTheList()
+{
+    test::TestDatabase t;
+    addCategories(t.db(), 500);
+    RecordTableModel model;
+    useNameColumn(model);
+    QSignalSpy ended(&model, &RecordTableModel::fillEnded);
+    // Fails at its 300th row, as a damaged page past the first screen does
+    // (a server fails the statement at once: then the fill does).
+    const QString fault =
+        t.db().dialect().engine() == Engine::Sqlite ? u"abs(ID - ID - 9223372036854775807 - 1)"_s : u"1/(ID-ID)"_s;
+    const Statement failing{
+        u"select 名称, case when ID > (select min(ID) from 开支分类) + 298 then %1 else 0 end as x "
+        "from 开支分类 order by ID"_s.arg(fault),
+        {}};
+    model.fillInSlices(t.db(), failing);
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().first().toBool(), false);
+    QVERIFY(model.readFailed());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.filling());
+}
+
+void SliceFillTest::closingTheConnectionEndsTheFill()
+{
+    test::TestDatabase t;
+    addCategories(t.db(), 1000);
+    RecordTableModel model;
+    useNameColumn(model);
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.filling());
+    t.db().close();
+    QVERIFY(!model.filling());
+    QCOMPARE(model.rowCount(), 1000);
+}
+
+void SliceFillTest::codeThatNeedsEveryRowReadsTheRest()
+{
+    test::TestDatabase t;
+    addCategories(t.db(), 1000);
+    RecordTableModel model;
+    useNameColumn(model);
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    model.finishFill();
+    QVERIFY(!model.filling());
+    QCOMPARE(names(model), expectedNames(1000));
+    // Exports see an item model only (behind a proxy, say).
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    finishFillOf(&model);
+    QCOMPARE(model.rowCount(), 1000);
+    // A row added to the list goes after the rest.
+    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    model.appendRow({u"加"_s});
+    QCOMPARE(model.rowCount(), 1001);
+    QCOMPARE(model.text(1000, 0), u"加"_s);
+}
+
+SHOPDESK_TEST(SliceFillTest)
+#include "slicefill_test.moc"
