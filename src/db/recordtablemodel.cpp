@@ -5,7 +5,6 @@
 #include "db/sqlshapes.h"
 #include "db/statement.h"
 
-#include <QAbstractProxyModel>
 #include <QElapsedTimer>
 
 namespace shopdesk {
@@ -200,6 +199,14 @@ void RecordTableModel::readNextSlice()
         sliceTimer_.start();
 }
 
+void RecordTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && pending_) {
+        sliceTimer_.stop();
+        readNextSlice();
+    }
+}
+
 void RecordTableModel::finishFill()
 {
     while (pending_) {
@@ -293,14 +300,6 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return columns_[section].header;
     return {};
-}
-
-void finishFillOf(const QAbstractItemModel *model)
-{
-    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
-        model = proxy->sourceModel();
-    if (const auto *list = qobject_cast<const RecordTableModel *>(model))
-        const_cast<RecordTableModel *>(list)->finishFill();
 }
 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)

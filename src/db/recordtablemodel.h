@@ -56,8 +56,12 @@ public:
     // Whether rows of the last fill are still to come.
     bool filling() const { return bool(pending_); }
     // Reads the rest now: for code that needs every row (a count, a search
-    // of the list, an export).
+    // of the list). Code that sees only an item model reads the rest the
+    // Qt way, fetchMore() while canFetchMore(); a view fetches the next
+    // slice at once when the clerk scrolls to the end.
     void finishFill();
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && filling(); }
+    void fetchMore(const QModelIndex &parent) override;
     // Rows read before a slice fill first shows the list.
     static constexpr int firstSliceRows = 100;
 
@@ -102,9 +106,6 @@ private:
     QTimer sliceTimer_;
 };
 
-// finishFill() for code that sees only an item model (exports, printing):
-// a RecordTableModel, directly or behind proxies, reads the rest of its rows.
-void finishFillOf(const QAbstractItemModel *model);
 
 // code → name over a whole code table; where a code appears twice the last
 // row in table order wins.

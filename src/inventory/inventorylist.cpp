@@ -188,10 +188,7 @@ int GoodsListModel::rowOfId(qint64 id) const
         if (text(r, GoodsId) == wanted)
             return r;
     }
-    if (!filling())
-        return -1;
-    finishFillOf(this);
-    return rowOfId(id);
+    return -1;
 }
 
 QVariant GoodsListModel::data(const QModelIndex &index, int role) const

@@ -99,8 +99,7 @@ public:
     bool fillGoods(DbConnection &db, const Statement &statement);
     // The row as shown; a default GoodsRow (ID 0) outside the list.
     GoodsRow goodsRow(int row) const;
-    // The list row of the goods with that ID (read to the end of the list
-    // when not among the rows read so far), or -1.
+    // The list row of the goods with that ID, or -1.
     int rowOfId(qint64 id) const;
     QString cell(int row, int column) const;
 

@@ -1,10 +1,12 @@
 #include "testregistry.h"
 #include "testsupport.h"
 
+#include "common/wholelist.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
 
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 using namespace shopdesk;
@@ -180,10 +182,13 @@ void SliceFillTest::codeThatNeedsEveryRowReadsTheRest()
     model.finishFill();
     QVERIFY(!model.filling());
     QCOMPARE(names(model), expectedNames(1000));
-    // Exports see an item model only (behind a proxy, say).
+    // Exports see an item model only, behind a proxy, say.
     QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
-    finishFillOf(&model);
-    QCOMPARE(model.rowCount(), 1000);
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    readWholeList(sorted);
+    QVERIFY(!model.filling());
+    QCOMPARE(sorted.rowCount(), 1000);
     // A row added to the list goes after the rest.
     QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
     model.appendRow({u"加"_s});

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/wholelist.h"
 #include "common/ui/overridecursor.h"
 #include "common/xlsxexport.h"
 
@@ -47,6 +48,7 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
     if (path.isEmpty())
         return false;
 
+    readWholeList(model);
     bool written = false;
     {
         const OverrideCursor wait;

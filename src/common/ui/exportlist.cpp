@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/messages.h"
+#include "common/wholelist.h"
 #include "common/ui/exportprogresswindow.h"
 
 #include <QAbstractItemModel>
@@ -90,6 +91,7 @@ bool exportListToText(const QAbstractItemModel &model, const QString &path, bool
         return file.write(bytes) == bytes.size();
     };
 
+    readWholeList(model);
     // A list whose read failed is not the table: never export it as such.
     if (model.property("readFailed").toBool() || !writeLine(headerLine(model)))
         return fail();

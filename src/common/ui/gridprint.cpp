@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/datetext.h"
 #include "common/numbertext.h"
+#include "common/wholelist.h"
 #include "config/settings.h"
 
 #include <QAbstractItemModel>
@@ -138,6 +139,7 @@ bool gridFitsAcross(QPrinter *printer, const QAbstractItemModel &model, const Gr
 void printGrid(QPrinter *printer, const QAbstractItemModel &model, const QList<int> &columnWidths,
                const GridPrintOptions &options)
 {
+    readWholeList(model);
     QPainter painter;
     if (!painter.begin(printer))
         return;
@@ -244,6 +246,7 @@ void printGrid(QPrinter *printer, const QAbstractItemModel &model, const QList<i
 void previewGrid(const QAbstractItemModel &model, const QList<int> &columnWidths, const GridPrintOptions &options,
                  QWidget *parent)
 {
+    readWholeList(model);
     QPrinter printer(QPrinter::HighResolution);
     // A grid too wide for an upright page at the usual type goes across.
     if (!gridFitsAcross(&printer, model, options))

@@ -1,5 +1,6 @@
 #include "common/ui/reportlist.h"
 
+#include "common/wholelist.h"
 #include "db/appendrows.h"
 #include "db/recordtablemodel.h"
 
@@ -70,7 +71,7 @@ bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, 
     // Not among the rows read so far: among the rest, if any are to come.
     if (!model.filling())
         return false;
-    finishFillOf(&model);
+    readWholeList(model);
     return selectListRowWhere(view, model, column, text);
 }
 

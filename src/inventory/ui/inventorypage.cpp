@@ -260,7 +260,12 @@ void InventoryPage::refreshKeepingPlace()
 
 void InventoryPage::selectGoods(qint64 id)
 {
-    selectListRow(list_, goods_->rowOfId(id));
+    int row = goods_->rowOfId(id);
+    if (row < 0 && goods_->filling()) {
+        goods_->finishFill();
+        row = goods_->rowOfId(id);
+    }
+    selectListRow(list_, row);
 }
 
 void InventoryPage::fillGoods(const Statement &statement) { goods_->fillGoods(session_.db, statement); }
