@@ -1,17 +1,23 @@
 #include "benchdata.h"
+#include "measure.h"
 
 #include "common/datetext.h"
 #include "common/numbertext.h"
 #include "common/pinyin.h"
 #include "db/dbconnection.h"
+#include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
 
 #include <QDate>
+#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace shopdesk::bench {
 
@@ -147,6 +153,26 @@ qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &val
     }
     walkedText = total;
     return rows;
+}
+
+void waitForWholeList(RecordTableModel &model)
+{
+    if (!model.filling())
+        return;
+    QEventLoop loop;
+    QObject::connect(&model, &RecordTableModel::fillEnded, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double firstScreenMs(int runs, RecordTableModel &model, const std::function<void()> &startFill)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(medianMs(1, startFill));
+        model.clear();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace shopdesk::bench

@@ -8,6 +8,7 @@
 
 namespace shopdesk {
 class DbConnection;
+class RecordTableModel;
 }
 
 namespace shopdesk::bench {
@@ -34,6 +35,13 @@ bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringLi
 // The baseline of a list's fill: runs the statement and reads every value of
 // every row as text. The number of rows read.
 qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {});
+
+// Lets a slice fill the model started run to its end through the event
+// loop, as it does behind a page.
+void waitForWholeList(RecordTableModel &model);
+// Median wall time of startFill() up to its return (the page's first screen
+// is shown then), the list cleared after each run.
+double firstScreenMs(int runs, RecordTableModel &model, const std::function<void()> &startFill);
 
 // A name such as "王建华" for person number i.
 QString personName(int i);

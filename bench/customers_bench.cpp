@@ -27,12 +27,11 @@ namespace {
 volatile qsizetype customerSink = 0;
 
 
-// As the page fills a list: a record set over the statement into the model.
+// As the page fills its list: the first screen, then the rest in slices.
 void pageFill(RecordTableModel &model, DbConnection &db, const Statement &s)
 {
-    RecordSet rs(db);
-    if (rs.openQuery(s))
-        model.fill(rs);
+    model.fillInSlices(db, s);
+    waitForWholeList(model);
     customerSink = model.rowCount();
 }
 
@@ -63,6 +62,9 @@ int runCustomersBench(int rows)
     const auto [fill, fillBare] = pairedMedianCpuMs(
         5, [&] { pageFill(customers, db, all); }, [&] { bareWalk(db, all.sql, all.values); });
     report(u"customers-page-fill (%1 customers)"_s.arg(customers.rowCount()), fill, fillBare);
+    const double firstScreen = firstScreenMs(5, customers, [&] { customers.fillInSlices(db, all); });
+    const double wholeFill = medianMs(5, [&] { pageFill(customers, db, all); });
+    report(u"customers-page-first-screen (baseline: the whole fill)"_s, firstScreen, wholeFill);
 
     const Statement byName = customerSearchStatement(db.dialect(), u"姓名"_s, bench::personName(7));
     const auto [search, searchBare] = pairedMedianCpuMs(

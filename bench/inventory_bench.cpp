@@ -33,6 +33,7 @@ volatile qsizetype sink = 0;
 void fill(GoodsListModel &model, DbConnection &db, const Statement &s)
 {
     model.fillGoods(db, s);
+    waitForWholeList(model);
     sink = model.rowCount();
 }
 
@@ -93,6 +94,8 @@ int runInventoryBench(int rows)
         bareWalk(db, u"select k.*, h.货商名称 from 库存 k left join 货商 h on h.数值 = k.货商"_s);
     });
     report(u"inventory-list-all (%1 goods with supplier names)"_s.arg(rows), all, allBare);
+    const double firstScreen = firstScreenMs(5, goods, [&] { goods.fillGoods(db, allGoodsStatement()); });
+    report(u"inventory-list-all-first-screen (baseline: the whole fill)"_s, firstScreen, all);
 
     for (const auto &[entry, text] : {std::pair{u"首拼"_s, u"DS"_s}, std::pair{u"名称"_s, u"电视"_s}}) {
         const Statement s = goodsSearchStatement(dialect, entry, text);

@@ -30,6 +30,7 @@ volatile qsizetype pickerSink = 0;
 void pickerFill(PickerListModel &model, DbConnection &db, const Statement &s, const QString &type)
 {
     model.fillGoods(db, s, type);
+    waitForWholeList(model);
     qsizetype total = 0;
     for (int r = 0; r < model.rowCount(); ++r)
         total += model.cell(r, PickerTotal).size();
@@ -76,6 +77,9 @@ int runPickerBench(int rows)
     const auto [listed, listedBare] = pairedMedianCpuMs(
         5, [&] { pickerFill(model, db, all, u"老客"_s); }, [&] { bareWalk(db, all.sql, all.values); });
     report(u"picker-list-all (%1 goods)"_s.arg(model.rowCount()), listed, listedBare);
+    const double firstScreen = firstScreenMs(5, model, [&] { model.fillGoods(db, all, u"老客"_s); });
+    const double wholeFill = medianMs(5, [&] { pickerFill(model, db, all, u"老客"_s); });
+    report(u"picker-list-all-first-screen (baseline: the whole fill)"_s, firstScreen, wholeFill);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "measure.h"
 
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/schema.h"
@@ -188,16 +189,16 @@ void pageBench(DbConnection &db, int goods)
         [&] { bareSave(db, u"R%1"_s.arg(run++), orderLines(random, goods, 20)); });
     report(u"sales-save-20-lines (process time)"_s, save, saveBare);
 
-    CodeMap customers;
-    CodeMap employees;
+    NameLookup customers(u"客户"_s, u"编号"_s, u"姓名"_s);
+    NameLookup employees(u"员工"_s, u"编号"_s, u"姓名"_s);
     RecordTableModel grid;
     grid.setColumns(salesGridColumns(&customers, &employees));
+    const auto startGridFill = [&](const Statement &s) {
+        grid.fillInSlices(db, s);
+    };
     const auto fillGrid = [&](const Statement &s) {
-        customers = loadCodeMap(db, u"客户"_s, u"编号"_s, u"姓名"_s);
-        employees = loadCodeMap(db, u"员工"_s, u"编号"_s, u"姓名"_s);
-        RecordSet rs(db);
-        rs.openQuery(s);
-        grid.fill(rs);
+        startGridFill(s);
+        waitForWholeList(grid);
         sink = grid.rowCount();
     };
     const auto bareGrid = [&](const Statement &s) {
@@ -208,6 +209,9 @@ void pageBench(DbConnection &db, int goods)
     const Statement unsettled = salesFilterStatement(db.dialect(), QString(), QDate(2012, 5, 1));
     const auto [open, openBare] = pairedMedianCpuMs(5, [&] { fillGrid(unsettled); }, [&] { bareGrid(unsettled); });
     report(u"sales-page-default-filter (%1 orders listed, process time)"_s.arg(grid.rowCount()), open, openBare);
+    const double firstScreen = firstScreenMs(5, grid, [&] { startGridFill(unsettled); });
+    const double wholeFill = medianMs(5, [&] { fillGrid(unsettled); });
+    report(u"sales-page-first-screen (baseline: the whole fill)"_s, firstScreen, wholeFill);
 
     const Statement search = salesSearchStatement(db.dialect(), u"销售单据"_s, u"XS1999"_s);
     const auto [found, foundBare] = pairedMedianCpuMs(5, [&] { fillGrid(search); }, [&] { bareGrid(search); });

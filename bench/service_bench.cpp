@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "common/datetext.h"
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/schema.h"
 #include "people/employees.h"
@@ -74,13 +75,11 @@ bool generate(DbConnection &db, int orders, int customers, int employees)
         && tx.commit();
 }
 
-void fillGrid(DbConnection &db, ServiceGridModel &model, CodeMap &customers, CodeMap &employees, const Statement &s)
+// As the page fills its grid: the first screen, then the rest in slices.
+void fillGrid(DbConnection &db, ServiceGridModel &model, const Statement &s)
 {
-    customers = loadCodeMap(db, u"客户"_s, u"编号"_s, u"姓名"_s);
-    employees = loadCodeMap(db, u"员工"_s, u"编号"_s, u"姓名"_s);
-    RecordSet rs(db);
-    rs.openQuery(s);
-    model.fill(rs);
+    model.fillInSlices(db, s);
+    waitForWholeList(model);
     sink = model.rowCount();
 }
 
@@ -105,20 +104,22 @@ int runServiceBench(int rows)
         bareWalk(db, u"select 编号,姓名 from 员工 order by ID"_s);
     };
 
-    CodeMap customerNames;
-    CodeMap employeeNames;
+    NameLookup customerNames(u"客户"_s, u"编号"_s, u"姓名"_s);
+    NameLookup employeeNames(u"员工"_s, u"编号"_s, u"姓名"_s);
     ServiceGridModel grid;
     grid.setColumns(serviceGridColumns(&customerNames, &employeeNames));
     const Statement all = allOrdersStatement(true);
-    const double fill = medianMs(3, [&] { fillGrid(db, grid, customerNames, employeeNames, all); });
+    const double fill = medianMs(3, [&] { fillGrid(db, grid, all); });
     const double fillBare = medianMs(3, [&] {
         bareCodes();
         bareWalk(db, all.sql, all.values);
     });
     report(u"service-page-fill (%1 orders listed)"_s.arg(grid.rowCount()), fill, fillBare);
+    const double firstScreen = firstScreenMs(5, grid, [&] { grid.fillInSlices(db, all); });
+    report(u"service-page-first-screen (baseline: the whole fill)"_s, firstScreen, fill);
 
     const Statement byPhone = orderSearchStatement(db, u"电话"_s, u"0571-77"_s, true);
-    const double search = medianMs(5, [&] { fillGrid(db, grid, customerNames, employeeNames, byPhone); });
+    const double search = medianMs(5, [&] { fillGrid(db, grid, byPhone); });
     const double searchBare = medianMs(5, [&] {
         bareCodes();
         bareWalk(db, byPhone.sql, byPhone.values);

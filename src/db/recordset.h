@@ -36,6 +36,7 @@ public:
     void close();
     bool isOpen() const { return open_; }
     QString tableName() const { return table_; }
+    DbConnection *connection() const { return db_; }
 
     bool moveFirst();
     bool moveLast();

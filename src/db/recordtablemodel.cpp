@@ -1,11 +1,14 @@
 #include "db/recordtablemodel.h"
 
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/statement.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace shopdesk {
 
@@ -20,6 +23,7 @@ struct RecordTableModel::PendingRead {
     RecordSet *records = nullptr;
     DbConnection *db = nullptr;
     QList<int> sourceIndex; // per list column, the cursor's column or -1
+    QString error;          // why the rows could not be read
 };
 
 RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
@@ -96,6 +100,7 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
+    const size_t start = into.size();
     QElapsedTimer clock;
     clock.start();
     for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
@@ -116,26 +121,48 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
         into.push_back(std::move(cells));
         records.moveNext();
     }
-    return !records.failed();
+    if (records.failed()) {
+        read.error = records.errorText();
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        NameLookup *lookup = columns_[i].lookup;
+        if (lookup && !lookup->nameCells(*read.db, into, start, i)) {
+            read.error = lookup->errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordTableModel::forgetNames()
+{
+    for (const ListColumn &c : columns_) {
+        if (c.lookup)
+            c.lookup->forget();
+    }
 }
 
 bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
 {
     abandonFill();
+    forgetNames();
     beginResetModel();
     rows_.clear();
     clearReadFailure();
     PendingRead read;
     read.records = &records;
+    read.db = records.connection();
     for (const ListColumn &c : columns_)
         read.sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
-    if (!records.failed() && records.moveFirst())
-        readRows(read, rows_, -1, -1);
-    if (records.failed()) {
+    bool whole = !records.failed();
+    if (whole && records.moveFirst())
+        whole = readRows(read, rows_, -1, -1);
+    if (!whole) {
         // A short list would pass for the whole table.
         rows_.clear();
         readFailed_ = true;
-        readError_ = records.errorText();
+        readError_ = records.failed() ? records.errorText() : read.error;
     }
     if (closeAfter)
         records.close();
@@ -146,6 +173,7 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
 bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement)
 {
     abandonFill();
+    forgetNames();
     auto read = std::make_unique<PendingRead>();
     read->owned = std::make_unique<RecordSet>(db);
     read->records = read->owned.get();
@@ -155,16 +183,20 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
     beginResetModel();
     rows_.clear();
     clearReadFailure();
+    bool whole = opened;
     if (opened) {
         for (const ListColumn &c : columns_)
             read->sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+        // Where a statement cannot run beside an open cursor, there are no
+        // slices: the names are looked up once every row is read.
+        const int first = db.dialect().runsBesideOpenCursor() ? firstSliceRows : -1;
         if (records.moveFirst())
-            readRows(*read, rows_, firstSliceRows, -1);
+            whole = readRows(*read, rows_, first, -1);
     }
-    if (!opened || records.failed()) {
+    if (!whole) {
         rows_.clear();
         readFailed_ = true;
-        readError_ = records.errorText();
+        readError_ = opened ? read->error : records.errorText();
         endResetModel();
         emit fillEnded(false);
         return false;
@@ -225,7 +257,7 @@ void RecordTableModel::finishFill()
 
 void RecordTableModel::endFill(bool whole)
 {
-    const QString error = pending_->records->errorText();
+    const QString error = pending_->error;
     pending_->db->dropUnfinishedRead(this);
     pending_->records->close();
     pending_.reset();
@@ -304,13 +336,22 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)
 {
+    // Read straight off the cursor: a page looks up every customer's name
+    // before it shows its first rows, and a wrapper per value doubles that.
     CodeMap map;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(table, {codeColumn, nameColumn})))
+    const Statement s = Sql::selectAll(table, {codeColumn, nameColumn});
+    if (!s.isValid() || !db.ensureOpen())
         return map;
-    while (!rs.atEnd()) {
-        map.insert(rs.readText(0), rs.readText(1));
-        rs.moveNext();
+    QSqlQuery q(db.database());
+    q.setForwardOnly(true);
+    if (!runStatement(q, s.sql, s.values)) {
+        db.noteError(q.lastError());
+        return map;
+    }
+    map.reserve(32768);
+    while (q.next()) {
+        const QVariant code = q.value(0);
+        map.insert(code.isNull() ? QString() : code.toString(), q.value(1).toString());
     }
     return map;
 }

@@ -12,6 +12,7 @@
 namespace shopdesk {
 
 class DbConnection;
+class NameLookup;
 class RecordSet;
 struct Statement;
 
@@ -24,6 +25,7 @@ struct ListColumn {
     QString source;                 // column of the record set; empty: left blank
     const CodeMap *names = nullptr; // shows the name of a stored code (the code when unknown)
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    NameLookup *lookup = nullptr; // as names, looked up for just the rows read (long lists)
 };
 
 class RecordTableModel : public QAbstractTableModel {
@@ -96,6 +98,7 @@ private:
     // read or `budgetMs` has passed (-1: no limit); false when a read failed.
     bool readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs);
     void readNextSlice();
+    void forgetNames();
     void endFill(bool whole);
 
     QList<ListColumn> columns_;

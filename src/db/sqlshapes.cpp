@@ -220,6 +220,14 @@ Statement exactMatch(const QString &table, const QString &column, const QVariant
     return select(table, columns, column, QStringLiteral("$column=?"), {value});
 }
 
+Statement matchingAny(const QString &table, const QString &column, const QVariantList &values,
+                      const QStringList &columns)
+{
+    if (values.isEmpty() || values.size() > 500)
+        return Statement::invalid(QStringLiteral("between 1 and 500 values to match"));
+    return select(table, columns, column, QStringLiteral("$column in (%1)").arg(marks(values.size())), values);
+}
+
 Statement dayFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &day)
 {
     return containsSearch(dialect, table, column, dateText(day));

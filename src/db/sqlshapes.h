@@ -53,6 +53,10 @@ Statement noRows(const QString &table, const QStringList &columns = {});
 // Rows whose column equals the value.
 Statement exactMatch(const QString &table, const QString &column, const QVariant &value,
                      const QStringList &columns = {});
+// Rows whose column equals one of the values (at most 500 of them: SQL
+// Server binds 2,100 values at most).
+Statement matchingAny(const QString &table, const QString &column, const QVariantList &values,
+                      const QStringList &columns = {});
 // Rows of a DateText column on one day or in one month.
 Statement dayFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &day);
 Statement monthFilter(const Dialect &dialect, const QString &table, const QString &column, const QDate &month);

@@ -12,13 +12,13 @@ namespace {
 const QString orderTable = QStringLiteral("销售");
 const QString lineTable = QStringLiteral("销售详细");
 
-ListColumn column(const char16_t *header, int width, const char16_t *source, const CodeMap *names = nullptr)
+ListColumn column(const char16_t *header, int width, const char16_t *source, NameLookup *names = nullptr)
 {
     ListColumn c;
     c.header = QString::fromUtf16(header);
     c.width = width;
     c.source = QString::fromUtf16(source);
-    c.names = names;
+    c.lookup = names;
     return c;
 }
 
@@ -48,7 +48,7 @@ Statement unsettledOrders()
 
 } // namespace
 
-QList<ListColumn> salesGridColumns(const CodeMap *customers, const CodeMap *employees)
+QList<ListColumn> salesGridColumns(NameLookup *customers, NameLookup *employees)
 {
     return {number(u"序号", 50, u"ID"),
             column(u"销售单据", 120, u"单据"),

@@ -32,8 +32,8 @@ enum SalesGridColumn {
     SalesGridColumnCount
 };
 // The grid columns; 客户 and 经手人 show the names their codes stand for
-// (from the maps, which must outlive the model's fills).
-QList<ListColumn> salesGridColumns(const CodeMap *customers, const CodeMap *employees);
+// (from the look-ups, which must outlive the model's fills).
+QList<ListColumn> salesGridColumns(NameLookup *customers, NameLookup *employees);
 
 // One order as the grid shows it (customer and salesperson by name).
 struct SalesOrderRow {

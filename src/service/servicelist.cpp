@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "service/serviceorders.h"
@@ -13,10 +14,12 @@ const QString orderTable = QStringLiteral("业务");
 const QString closed = QStringLiteral("结单");
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-ListColumn column(const char16_t *header, int width, const char16_t *source, const CodeMap *names = nullptr,
+ListColumn column(const char16_t *header, int width, const char16_t *source, NameLookup *names = nullptr,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    return {QString::fromUtf16(header), width, QString::fromUtf16(source), names, alignment};
+    ListColumn c{QString::fromUtf16(header), width, QString::fromUtf16(source), nullptr, alignment};
+    c.lookup = names;
+    return c;
 }
 
 QStringList sourcesOf(const QList<ListColumn> &columns)
@@ -51,7 +54,7 @@ Statement gridSelect(const QString &condition, const QVariantList &values, bool 
 Statement noOrders() { return gridSelect(QStringLiteral("1=0"), {}, false); }
 } // namespace
 
-QList<ListColumn> serviceGridColumns(const CodeMap *customers, const CodeMap *employees)
+QList<ListColumn> serviceGridColumns(NameLookup *customers, NameLookup *employees)
 {
     return {column(u"ID", 40, u"ID"),           column(u"业务编号", 90, u"编号"),
             column(u"业务状态", 70, u"业务"),   column(u"工单状态", 60, u"工单"),
@@ -91,7 +94,7 @@ QList<ListColumn> followUpColumns()
             column(u"客户建议", 120, u"客户建议")};
 }
 
-QList<ListColumn> overdueColumns(const CodeMap *customers, const CodeMap *employees)
+QList<ListColumn> overdueColumns(NameLookup *customers, NameLookup *employees)
 {
     return {column(u"编号", 50, u"ID"),          column(u"业务编号", 80, u"编号"),   column(u"业务状态", 80, u"业务"),
             column(u"工单状态", 65, u"工单"),    column(u"客户", 80, u"客户", customers),
@@ -204,8 +207,8 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
                        QString *error)
 {
     rows->clear();
-    const CodeMap customers = loadCodeMap(db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    const CodeMap employees = loadCodeMap(db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    NameLookup customers(QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    NameLookup employees(QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
     const QList<ListColumn> columns = overdueColumns(&customers, &employees);
     // 修好 and 结单 are never overdue; the database leaves them out already.
     const Statement candidates = orderSelect(sourcesOf(columns), QStringLiteral("工单 is null or 工单 not in (?,?)"),
@@ -223,15 +226,8 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
             continue;
         QStringList cells;
         cells.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            QString text = rs.readText(i);
-            if (const CodeMap *names = columns.at(i).names) {
-                const auto it = names->constFind(text);
-                if (it != names->constEnd())
-                    text = *it;
-            }
-            cells << text;
-        }
+        for (int i = 0; i < columns.size(); ++i)
+            cells << rs.readText(i);
         rows->push_back(std::move(cells));
     }
     if (rs.failed()) {
@@ -239,6 +235,17 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
         if (error)
             *error = rs.errorText();
         return false;
+    }
+    rs.close();
+    // Names for just the overdue orders' customers and workers.
+    for (int i = 0; i < columns.size(); ++i) {
+        NameLookup *names = columns.at(i).lookup;
+        if (names && !names->nameCells(db, *rows, 0, i)) {
+            rows->clear();
+            if (error)
+                *error = names->errorText();
+            return false;
+        }
     }
     return true;
 }

@@ -30,12 +30,13 @@ enum ServiceGridColumn {
     ServiceGridColumnCount = 24
 };
 
-// The 24 grid columns; customer and worker columns show the names of the maps.
-QList<ListColumn> serviceGridColumns(const CodeMap *customers, const CodeMap *employees);
+// The 24 grid columns; customer and worker columns show the names the
+// look-ups find (which must outlive the model's fills).
+QList<ListColumn> serviceGridColumns(NameLookup *customers, NameLookup *employees);
 QList<ListColumn> serviceCostColumns();
 QList<ListColumn> complaintColumns();
 QList<ListColumn> followUpColumns();
-QList<ListColumn> overdueColumns(const CodeMap *customers, const CodeMap *employees);
+QList<ListColumn> overdueColumns(NameLookup *customers, NameLookup *employees);
 
 // Background of the 工单状态 cell.
 QColor jobStateColour(const QString &job);

@@ -185,8 +185,6 @@ void SalesPage::search()
 void SalesPage::fillOrders(const Statement &statement)
 {
     listed_ = statement;
-    customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    employeeNames_ = loadCodeMap(session_.db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
     lines_->clear();
     orders_->fillInSlices(session_.db, statement);
     showCount();

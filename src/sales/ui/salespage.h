@@ -3,6 +3,7 @@
 // searches, the lines of the selected order, and the toolbar that adds,
 // changes, deletes, shows, reviews, dispatches, settles and exports orders.
 #include "common/ui/shellpage.h"
+#include "db/namelookup.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
 #include "sales/saleslist.h"
@@ -89,8 +90,8 @@ private:
     void openEntryWindow(int mode, const SalesOrderRow &order);
 
     Session &session_;
-    CodeMap customerNames_;
-    CodeMap employeeNames_;
+    NameLookup customerNames_{QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup employeeNames_{QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名")};
     RecordTableModel *orders_ = nullptr;
     RecordTableModel *lines_ = nullptr;
     QTableView *grid_ = nullptr;

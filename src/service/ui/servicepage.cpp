@@ -240,10 +240,6 @@ void ServicePage::fillList(RecordTableModel *model, const Statement &statement)
 
 void ServicePage::fillOrders(const Statement &statement)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    employeeNames_ = loadCodeMap(session_.db, QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    QApplication::restoreOverrideCursor();
     // The rest of the rows come while the clerk looks at the first; a failed
     // read is reported when the fill ends.
     orders_->fillInSlices(session_.db, statement);

@@ -4,6 +4,7 @@
 // follow-ups, the overdue alerts, the picture preview, and the toolbar.
 #include "common/ui/shellpage.h"
 #include "db/binaryloader.h"
+#include "db/namelookup.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
 #include "service/ui/serviceorderwindow.h"
@@ -101,8 +102,8 @@ private:
     void openZoomWindow();
 
     Session &session_;
-    CodeMap customerNames_;
-    CodeMap employeeNames_;
+    NameLookup customerNames_{QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup employeeNames_{QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名")};
     ServiceGridModel *orders_ = nullptr;
     RecordTableModel *costs_ = nullptr;
     RecordTableModel *complaints_ = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+// The names a list shows for stored codes (客户 编号 → 姓名), read for just
+// the codes of the rows listed, in batches, and kept until forgotten: a
+// search that lists two orders looks up two customers, not fifty thousand.
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace shopdesk {
+
+class DbConnection;
+
+class NameLookup {
+public:
+    NameLookup(QString table, QString codeColumn, QString nameColumn);
+
+    // Starts afresh: names may have changed since the last list.
+    void forget();
+    // Each cell `column` of rows[from…] that holds a code of the table shows
+    // its name; where a code appears twice the last row in table order wins,
+    // an empty or unknown code stays as it is. False (errorText()) when the
+    // names could not be read.
+    bool nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column);
+    QString errorText() const { return error_; }
+
+private:
+    QString table_;
+    QString codeColumn_;
+    QString nameColumn_;
+    QHash<QString, QString> names_;
+    QSet<QString> lookedUp_;
+    QString error_;
+};
+
+} // namespace shopdesk
