@@ -98,6 +98,7 @@ private slots:
     void settledOrderPrintsAsItsForm();
     void detailSearches_data();
     void detailSearches();
+    void longListCountsWhenWhole();
 };
 
 void SalesPageTest::openingHidesSettledOrders()
@@ -446,6 +447,23 @@ void SalesPageTest::detailSearches()
     child<QPushButton>(&w, u"按钮_库存开始"_s)->click();
     QCOMPARE(w.model()->rowCount(), rows);
     QCOMPARE(child<QLabel>(&w, u"标签_进货总额"_s)->text(), total);
+    QVERIFY(rec.entries.isEmpty());
+}
+
+void SalesPageTest::longListCountsWhenWhole()
+{
+    Orders o;
+    for (int i = 0; i < 150; ++i)
+        o.f.addOrder(u"XS201252-%1"_s.arg(i), SalesState::awaitingReview, {saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"1"_s)});
+    MessageRecorder rec;
+    SalesPage page(o.f.session);
+    page.openPage();
+    auto *count = child<QLabel>(&page, u"标签_销售记录数"_s);
+    QCOMPARE(page.orderModel()->rowCount(), int(RecordTableModel::firstSliceRows));
+    QCOMPARE(count->text(), u"正在读取销售单…"_s);
+    QTRY_COMPARE(count->text(), u"共 153 张销售单"_s);
+    QCOMPARE(page.orderModel()->rowCount(), 153);
+    QCOMPARE(page.orderModel()->text(152, SalesOrderCustomer), u"张三"_s);
     QVERIFY(rec.entries.isEmpty());
 }
 
