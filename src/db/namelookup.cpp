@@ -8,6 +8,8 @@ namespace shopdesk {
 namespace {
 // Codes per statement: within what every engine binds at once.
 constexpr qsizetype batchSize = 500;
+// Past this many codes one walk over the table beats statements per batch.
+constexpr qsizetype wholeTableAfter = 2000;
 } // namespace
 
 NameLookup::NameLookup(QString table, QString codeColumn, QString nameColumn)
@@ -19,22 +21,54 @@ void NameLookup::forget()
 {
     names_.clear();
     lookedUp_.clear();
+    wholeTable_ = false;
     error_.clear();
+}
+
+const QString *NameLookup::known(const QString &code, bool *settled) const
+{
+    const auto it = names_.constFind(code);
+    if (it != names_.constEnd()) {
+        *settled = true;
+        return &*it;
+    }
+    *settled = wholeTable_ || code.isEmpty() || lookedUp_.contains(code);
+    return nullptr;
 }
 
 bool NameLookup::nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column)
 {
-    QVariantList unknown;
+    QStringList codes;
+    for (size_t r = from; r < rows.size(); ++r)
+        codes << rows[r].at(column);
+    if (!learn(db, codes))
+        return false;
     for (size_t r = from; r < rows.size(); ++r) {
-        const QString &code = rows[r].at(column);
+        QString &cell = rows[r][column];
+        const auto it = names_.constFind(cell);
+        if (it != names_.constEnd())
+            cell = *it;
+    }
+    return true;
+}
+
+bool NameLookup::learn(DbConnection &db, const QStringList &codes)
+{
+    QVariantList unknown;
+    for (const QString &code : codes) {
+        if (wholeTable_)
+            break;
         if (!code.isEmpty() && !lookedUp_.contains(code)) {
             lookedUp_.insert(code);
             unknown << code;
         }
     }
-    for (qsizetype i = 0; i < unknown.size(); i += batchSize) {
+    const bool readAll = !wholeTable_ && lookedUp_.size() > wholeTableAfter;
+    const qsizetype batches = readAll ? 1 : unknown.size();
+    for (qsizetype i = 0; i < batches; i += batchSize) {
         RecordSet rs(db);
-        rs.openQuery(Sql::matchingAny(table_, codeColumn_, unknown.mid(i, batchSize), {codeColumn_, nameColumn_}));
+        rs.openQuery(readAll ? Sql::selectAll(table_, {codeColumn_, nameColumn_})
+                             : Sql::matchingAny(table_, codeColumn_, unknown.mid(i, batchSize), {codeColumn_, nameColumn_}));
         for (; !rs.atEnd(); rs.moveNext())
             names_.insert(rs.readText(0), rs.readText(1));
         if (rs.failed()) {
@@ -45,11 +79,9 @@ bool NameLookup::nameCells(DbConnection &db, std::vector<QStringList> &rows, siz
             return false;
         }
     }
-    for (size_t r = from; r < rows.size(); ++r) {
-        QString &cell = rows[r][column];
-        const auto it = names_.constFind(cell);
-        if (it != names_.constEnd())
-            cell = *it;
+    if (readAll) {
+        wholeTable_ = true;
+        lookedUp_.clear();
     }
     return true;
 }

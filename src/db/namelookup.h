@@ -2,6 +2,7 @@
 // The names a list shows for stored codes (客户 编号 → 姓名), read for just
 // the codes of the rows listed, in batches, and kept until forgotten: a
 // search that lists two orders looks up two customers, not fifty thousand.
+// A list that names thousands reads the whole table once instead.
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -23,6 +24,11 @@ public:
     // an empty or unknown code stays as it is. False (errorText()) when the
     // names could not be read.
     bool nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column);
+    // The name of a code already read, or nullptr; *settled tells whether
+    // the code needs no reading (read before, empty, or not in the table).
+    const QString *known(const QString &code, bool *settled) const;
+    // Reads the names of codes not asked for before (codes may repeat).
+    bool learn(DbConnection &db, const QStringList &codes);
     QString errorText() const { return error_; }
 
 private:
@@ -31,6 +37,7 @@ private:
     QString nameColumn_;
     QHash<QString, QString> names_;
     QSet<QString> lookedUp_;
+    bool wholeTable_ = false; // every name read: a list of most of the codes
     QString error_;
 };
 

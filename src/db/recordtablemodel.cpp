@@ -100,7 +100,8 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
-    const size_t start = into.size();
+    // Cells whose code's name is still to be read: named after the slice.
+    std::vector<std::pair<size_t, int>> unnamed;
     QElapsedTimer clock;
     clock.start();
     for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
@@ -115,6 +116,12 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
                 const auto it = names->constFind(text);
                 if (it != names->constEnd())
                     text = *it;
+            } else if (const NameLookup *lookup = columns_[i].lookup) {
+                bool settled = false;
+                if (const QString *name = lookup->known(text, &settled))
+                    text = *name;
+                else if (!settled)
+                    unnamed.emplace_back(into.size(), i);
             }
             cells.append(std::move(text));
         }
@@ -125,11 +132,33 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
         read.error = records.errorText();
         return false;
     }
-    for (int i = 0; i < n; ++i) {
+    return nameCells(read, into, unnamed);
+}
+
+bool RecordTableModel::nameCells(PendingRead &read, std::vector<QStringList> &rows,
+                                 const std::vector<std::pair<size_t, int>> &cells)
+{
+    for (int i = 0; i < columns_.size(); ++i) {
         NameLookup *lookup = columns_[i].lookup;
-        if (lookup && !lookup->nameCells(*read.db, into, start, i)) {
+        if (!lookup)
+            continue;
+        QStringList codes;
+        for (const auto &[row, column] : cells) {
+            if (column == i)
+                codes << rows[row].at(column);
+        }
+        if (codes.isEmpty())
+            continue;
+        if (!lookup->learn(*read.db, codes)) {
             read.error = lookup->errorText();
             return false;
+        }
+        for (const auto &[row, column] : cells) {
+            bool settled = false;
+            if (column != i)
+                continue;
+            if (const QString *name = lookup->known(rows[row].at(column), &settled))
+                rows[row][column] = *name;
         }
     }
     return true;

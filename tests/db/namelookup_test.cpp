@@ -60,10 +60,11 @@ void NameLookupTest::namesTheCodesOfTheRows()
 void NameLookupTest::manyCodesInBatches()
 {
     test::TestDatabase t;
+    const int customers = 2600;
     QStringList codes;
     {
         Transaction tx(t.db(), Tx::Write);
-        for (int i = 0; i < 1234; ++i) {
+        for (int i = 0; i < customers; ++i) {
             codes << u"KH%1"_s.arg(i);
             addCustomer(t.db(), codes.last(), u"客户%1"_s.arg(i));
         }
@@ -71,9 +72,15 @@ void NameLookupTest::manyCodesInBatches()
     }
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
     std::vector<QStringList> rows = rowsOf(codes);
-    QVERIFY(names.nameCells(t.db(), rows, 0, 1));
-    for (int i = 0; i < 1234; ++i)
-        QCOMPARE(rows[i][1], u"客户%1"_s.arg(i));
+    // The first slice asks for its codes in batches; the next one, past a
+    // few thousand codes, has the whole table read.
+    std::vector<QStringList> firstSlice(rows.begin(), rows.begin() + 1300);
+    QVERIFY(names.nameCells(t.db(), firstSlice, 0, 1));
+    QVERIFY(names.nameCells(t.db(), rows, 1300, 1));
+    for (int i = 0; i < customers; ++i) {
+        const QStringList &row = i < 1300 ? firstSlice[i] : rows[i];
+        QCOMPARE(row[1], u"客户%1"_s.arg(i));
+    }
 }
 
 void NameLookupTest::namesAreReadAgainAfterForget()
