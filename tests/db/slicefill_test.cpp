@@ -31,6 +31,23 @@ Statement categoriesInOrder() { return {u"select ID, 名称 from 开支分类 or
 
 void useNameColumn(RecordTableModel &model) { model.setColumns({{u"名称"_s, 80, u"名称"_s}}); }
 
+// A name list over `rows` categories.
+struct NameList {
+    test::TestDatabase t;
+    RecordTableModel model;
+    explicit NameList(int rows)
+    {
+        addCategories(t.db(), rows);
+        useNameColumn(model);
+    }
+    // Starts a fill of every category, the rest still to come.
+    void startLongFill()
+    {
+        QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+        QVERIFY(model.filling());
+    }
+};
+
 QStringList names(const RecordTableModel &model)
 {
     QStringList out;
@@ -92,13 +109,11 @@ void SliceFillTest::firstScreenThenTheRest()
 
 void SliceFillTest::newFillDropsTheRestOfTheLast()
 {
-    test::TestDatabase t;
-    addCategories(t.db(), 1000);
-    RecordTableModel model;
-    useNameColumn(model);
+    NameList list(1000);
+    test::TestDatabase &t = list.t;
+    RecordTableModel &model = list.model;
     QSignalSpy ended(&model, &RecordTableModel::fillEnded);
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
-    QVERIFY(model.filling());
+    list.startLongFill();
     // The clerk searches before the list is whole: only the search's rows.
     QVERIFY(model.fillInSlices(t.db(), {u"select 名称 from 开支分类 where 名称 like ? order by ID"_s, {u"类99%"_s}}));
     QVERIFY(!model.filling());
@@ -116,12 +131,10 @@ void SliceFillTest::newFillDropsTheRestOfTheLast()
 
 void SliceFillTest::writeOnTheConnectionReadsTheRestFirst()
 {
-    test::TestDatabase t;
-    addCategories(t.db(), 1000);
-    RecordTableModel model;
-    useNameColumn(model);
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
-    QVERIFY(model.filling());
+    NameList list(1000);
+    test::TestDatabase &t = list.t;
+    RecordTableModel &model = list.model;
+    list.startLongFill();
     {
         Transaction tx(t.db(), Tx::Write);
         QVERIFY(tx.started());
@@ -161,12 +174,10 @@ void SliceFillTest::failureAfterTheFirstScreenEmptiesTheList()
 
 void SliceFillTest::closingTheConnectionEndsTheFill()
 {
-    test::TestDatabase t;
-    addCategories(t.db(), 1000);
-    RecordTableModel model;
-    useNameColumn(model);
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
-    QVERIFY(model.filling());
+    NameList list(1000);
+    test::TestDatabase &t = list.t;
+    RecordTableModel &model = list.model;
+    list.startLongFill();
     t.db().close();
     QVERIFY(!model.filling());
     QCOMPARE(model.rowCount(), 1000);
@@ -174,10 +185,9 @@ void SliceFillTest::closingTheConnectionEndsTheFill()
 
 void SliceFillTest::codeThatNeedsEveryRowReadsTheRest()
 {
-    test::TestDatabase t;
-    addCategories(t.db(), 1000);
-    RecordTableModel model;
-    useNameColumn(model);
+    NameList list(1000);
+    test::TestDatabase &t = list.t;
+    RecordTableModel &model = list.model;
     QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
     model.finishFill();
     QVERIFY(!model.filling());
