@@ -3,6 +3,8 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
+#include <algorithm>
+
 namespace shopdesk {
 
 namespace {
@@ -38,18 +40,12 @@ const QString *NameLookup::known(const QString &code, bool *settled) const
 
 bool NameLookup::nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column)
 {
-    QStringList codes;
+    QList<NameLookup *> lookups(column + 1, nullptr);
+    lookups[column] = this;
+    RowNamer namer(lookups);
     for (size_t r = from; r < rows.size(); ++r)
-        codes << rows[r].at(column);
-    if (!learn(db, codes))
-        return false;
-    for (size_t r = from; r < rows.size(); ++r) {
-        QString &cell = rows[r][column];
-        const auto it = names_.constFind(cell);
-        if (it != names_.constEnd())
-            cell = *it;
-    }
-    return true;
+        namer.nameCell(r, column, rows[r][column]);
+    return namer.finish(db, rows);
 }
 
 bool NameLookup::learn(DbConnection &db, const QStringList &codes)
@@ -82,6 +78,53 @@ bool NameLookup::learn(DbConnection &db, const QStringList &codes)
     if (readAll) {
         wholeTable_ = true;
         lookedUp_.clear();
+    }
+    return true;
+}
+
+bool RowNamer::namesAny() const
+{
+    return std::any_of(lookups_.cbegin(), lookups_.cend(), [](const NameLookup *l) { return l != nullptr; });
+}
+
+void RowNamer::nameCell(size_t row, int column, QString &cell)
+{
+    const NameLookup *lookup = column < lookups_.size() ? lookups_[column] : nullptr;
+    if (!lookup)
+        return;
+    bool settled = false;
+    if (const QString *name = lookup->known(cell, &settled))
+        cell = *name;
+    else if (!settled)
+        later_.emplace_back(row, column);
+}
+
+bool RowNamer::finish(DbConnection &db, std::vector<QStringList> &rows)
+{
+    const std::vector<std::pair<size_t, int>> cells = std::move(later_);
+    later_.clear();
+    for (int column = 0; column < lookups_.size(); ++column) {
+        NameLookup *lookup = lookups_[column];
+        if (!lookup)
+            continue;
+        QStringList codes;
+        for (const auto &[row, c] : cells) {
+            if (c == column)
+                codes << rows[row].at(c);
+        }
+        if (codes.isEmpty())
+            continue;
+        if (!lookup->learn(db, codes)) {
+            error_ = lookup->errorText();
+            return false;
+        }
+        for (const auto &[row, c] : cells) {
+            bool settled = false;
+            if (c != column)
+                continue;
+            if (const QString *name = lookup->known(rows[row].at(c), &settled))
+                rows[row][c] = *name;
+        }
     }
     return true;
 }

@@ -41,4 +41,25 @@ private:
     QString error_;
 };
 
+// Names the cells of rows as they are read: a code already known at once,
+// while the row is at hand; the others once the read is over and their
+// names have been read in one go.
+class RowNamer {
+public:
+    // The look-up of each column; null where the column shows no names.
+    explicit RowNamer(QList<NameLookup *> lookups) : lookups_(std::move(lookups)) {}
+    bool namesAny() const;
+    // The cell of rows[row] in that column, as it is being read.
+    void nameCell(size_t row, int column, QString &cell);
+    // Names the cells left for later; false (errorText()) when their names
+    // could not be read.
+    bool finish(DbConnection &db, std::vector<QStringList> &rows);
+    QString errorText() const { return error_; }
+
+private:
+    QList<NameLookup *> lookups_;
+    std::vector<std::pair<size_t, int>> later_;
+    QString error_;
+};
+
 } // namespace shopdesk

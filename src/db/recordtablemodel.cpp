@@ -22,8 +22,9 @@ struct RecordTableModel::PendingRead {
     std::unique_ptr<RecordSet> owned; // a slice fill's own cursor
     RecordSet *records = nullptr;
     DbConnection *db = nullptr;
-    QList<int> sourceIndex; // per list column, the cursor's column or -1
-    QString error;          // why the rows could not be read
+    QList<int> sourceIndex;      // per list column, the cursor's column or -1
+    QList<NameLookup *> lookups; // per list column
+    QString error;               // why the rows could not be read
 };
 
 RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
@@ -100,8 +101,7 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
-    // Cells whose code's name is still to be read: named after the slice.
-    std::vector<std::pair<size_t, int>> unnamed;
+    RowNamer namer(read.lookups);
     QElapsedTimer clock;
     clock.start();
     for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
@@ -116,13 +116,8 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
                 const auto it = names->constFind(text);
                 if (it != names->constEnd())
                     text = *it;
-            } else if (const NameLookup *lookup = columns_[i].lookup) {
-                bool settled = false;
-                if (const QString *name = lookup->known(text, &settled))
-                    text = *name;
-                else if (!settled)
-                    unnamed.emplace_back(into.size(), i);
             }
+            namer.nameCell(into.size(), i, text);
             cells.append(std::move(text));
         }
         into.push_back(std::move(cells));
@@ -132,34 +127,9 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
         read.error = records.errorText();
         return false;
     }
-    return nameCells(read, into, unnamed);
-}
-
-bool RecordTableModel::nameCells(PendingRead &read, std::vector<QStringList> &rows,
-                                 const std::vector<std::pair<size_t, int>> &cells)
-{
-    for (int i = 0; i < columns_.size(); ++i) {
-        NameLookup *lookup = columns_[i].lookup;
-        if (!lookup)
-            continue;
-        QStringList codes;
-        for (const auto &[row, column] : cells) {
-            if (column == i)
-                codes << rows[row].at(column);
-        }
-        if (codes.isEmpty())
-            continue;
-        if (!lookup->learn(*read.db, codes)) {
-            read.error = lookup->errorText();
-            return false;
-        }
-        for (const auto &[row, column] : cells) {
-            bool settled = false;
-            if (column != i)
-                continue;
-            if (const QString *name = lookup->known(rows[row].at(column), &settled))
-                rows[row][column] = *name;
-        }
+    if (!namer.finish(*read.db, into)) {
+        read.error = namer.errorText();
+        return false;
     }
     return true;
 }
@@ -184,6 +154,7 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
     read.db = records.connection();
     for (const ListColumn &c : columns_)
         read.sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+    read.lookups = nameLookupsOf(columns_);
     bool whole = !records.failed();
     if (whole && records.moveFirst())
         whole = readRows(read, rows_, -1, -1);
@@ -216,6 +187,7 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
     if (opened) {
         for (const ListColumn &c : columns_)
             read->sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+        read->lookups = nameLookupsOf(columns_);
         // Where a statement cannot run beside an open cursor, there are no
         // slices: the names are looked up once every row is read.
         const int first = db.dialect().runsBesideOpenCursor() ? firstSliceRows : -1;
@@ -361,6 +333,14 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return columns_[section].header;
     return {};
+}
+
+QList<NameLookup *> nameLookupsOf(const QList<ListColumn> &columns)
+{
+    QList<NameLookup *> out;
+    for (const ListColumn &c : columns)
+        out << c.lookup;
+    return out;
 }
 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)

@@ -97,8 +97,6 @@ private:
     // Reads rows onto the end of `into` until the rows end, `maxRows` are
     // read or `budgetMs` has passed (-1: no limit); false when a read failed.
     bool readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs);
-    // Names the listed cells (row, column) from their columns' look-ups.
-    bool nameCells(PendingRead &read, std::vector<QStringList> &rows, const std::vector<std::pair<size_t, int>> &cells);
     void readNextSlice();
     void forgetNames();
     void endFill(bool whole);
@@ -111,6 +109,9 @@ private:
     QTimer sliceTimer_;
 };
 
+
+// The look-up of each column (null where it shows no names).
+QList<NameLookup *> nameLookupsOf(const QList<ListColumn> &columns);
 
 // code → name over a whole code table; where a code appears twice the last
 // row in table order wins.

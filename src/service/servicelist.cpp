@@ -219,6 +219,8 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
             *error = rs.errorText();
         return false;
     }
+    // Names for just the overdue orders' customers and workers.
+    RowNamer namer(nameLookupsOf(columns));
     const int job = rs.columnIndex(u"工单");
     const int expected = rs.columnIndex(u"预计");
     for (; !rs.atEnd(); rs.moveNext()) {
@@ -226,8 +228,11 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
             continue;
         QStringList cells;
         cells.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            cells << rs.readText(i);
+        for (int i = 0; i < columns.size(); ++i) {
+            QString text = rs.readText(i);
+            namer.nameCell(rows->size(), i, text);
+            cells << std::move(text);
+        }
         rows->push_back(std::move(cells));
     }
     if (rs.failed()) {
@@ -237,15 +242,11 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
         return false;
     }
     rs.close();
-    // Names for just the overdue orders' customers and workers.
-    for (int i = 0; i < columns.size(); ++i) {
-        NameLookup *names = columns.at(i).lookup;
-        if (names && !names->nameCells(db, *rows, 0, i)) {
-            rows->clear();
-            if (error)
-                *error = names->errorText();
-            return false;
-        }
+    if (!namer.finish(db, *rows)) {
+        rows->clear();
+        if (error)
+            *error = namer.errorText();
+        return false;
     }
     return true;
 }
