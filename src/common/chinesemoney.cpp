@@ -55,11 +55,6 @@ QString integerText(qint64 value)
 
 } // namespace
 
-QString chineseCapitalAmount(double amount)
-{
-    return chineseCapitalAmount(Money::fromUnits(std::llround(roundTo(amount, 2) * 100) * (Money::unitsPerYuan / 100)));
-}
-
 QString chineseCapitalAmount(const Money &amount)
 {
     const qint64 signedCents = amount.rounded(2).units() / (Money::unitsPerYuan / 100);

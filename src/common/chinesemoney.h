@@ -9,7 +9,4 @@ namespace shopdesk {
 // The amount is rounded to cents first (half away from zero); a negative
 // amount gets "负"; nothing to pay is "零".
 QString chineseCapitalAmount(const Money &amount);
-// The same for a number that is not held as Money: rounded to cents as
-// roundTo does, then written exactly.
-QString chineseCapitalAmount(double amount);
 } // namespace shopdesk

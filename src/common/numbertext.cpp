@@ -50,23 +50,7 @@ QString formatted(Number value, std::chars_format format, int precision)
 
 double parseNumber(QStringView text) { return parseLeading<double>(text); }
 
-float parseSingle(QStringView text) { return parseLeading<float>(text); }
-
 QString numberText(double value) { return formatted(value, std::chars_format::general, 13); }
-
-QString shortNumberText(float value) { return formatted(value, std::chars_format::general, 6); }
-
-double roundTo(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    // The 1e-12 lets a product like 3 × 0.15 (0.4499…) round up as on paper.
-    const double rounded = std::floor(std::fabs(value) * scale + 1e-12 + 0.5) / scale;
-    if (rounded == 0)
-        return 0; // no "-0.00"
-    return value < 0 ? -rounded : rounded;
-}
-
-QString twoDecimalText(double value) { return formatted(roundTo(value, 2), std::chars_format::fixed, 2); }
 
 qint64 wholeNumber(double value)
 {

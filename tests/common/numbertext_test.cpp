@@ -13,15 +13,8 @@ class NumberTextTest : public QObject {
 private slots:
     void parse_data();
     void parse();
-    void parseSingleKeepsFloatPrecision();
     void numberText_data();
     void numberText();
-    void shortNumberText_data();
-    void shortNumberText();
-    void roundedText_data();
-    void roundedText();
-    void twoDecimalText_data();
-    void twoDecimalText();
     void wholeNumberTruncates_data();
     void wholeNumberTruncates();
     void textIgnoresProcessLocale();
@@ -50,14 +43,6 @@ void NumberTextTest::parse()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(parseNumber(text), expected);
-    QCOMPARE(parseSingle(text), float(expected));
-}
-
-void NumberTextTest::parseSingleKeepsFloatPrecision()
-{
-    // Read straight into a float, not through a double, so no double rounding.
-    QCOMPARE(parseSingle(u"12.35"), 12.35f);
-    QCOMPARE(parseSingle(u"-0.1"), -0.1f);
 }
 
 void NumberTextTest::numberText_data()
@@ -81,60 +66,6 @@ void NumberTextTest::numberText()
     QCOMPARE(shopdesk::numberText(value), expected);
 }
 
-void NumberTextTest::shortNumberText_data()
-{
-    QTest::addColumn<float>("value");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("rounds to six digits") << 12345.67f << "12345.7";
-    QTest::newRow("drops the fraction") << 123456.7f << "123457";
-    QTest::newRow("exponent form") << 1234567.0f << "1.23457e+06";
-    QTest::newRow("whole") << 5.0f << "5";
-}
-
-void NumberTextTest::shortNumberText()
-{
-    QFETCH(float, value);
-    QFETCH(QString, expected);
-    QCOMPARE(shopdesk::shortNumberText(value), expected);
-}
-
-void NumberTextTest::roundedText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("float price times five") << double(5) * double(12.35f) << 1 << "61.8";
-    QTest::newRow("three times 0.15") << 3 * 0.15 << 2 << "0.45";
-    QTest::newRow("half away from zero") << -2.5 << 0 << "-3";
-    QTest::newRow("whole") << 12.4 << 0 << "12";
-}
-
-void NumberTextTest::roundedText()
-{
-    QFETCH(double, value);
-    QFETCH(int, decimals);
-    QFETCH(QString, expected);
-    QCOMPARE(shopdesk::numberText(roundTo(value, decimals)), expected);
-}
-
-void NumberTextTest::twoDecimalText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("one decimal") << 12.5 << "12.50";
-    QTest::newRow("three times 0.15") << 3 * 0.15 << "0.45";
-    QTest::newRow("negative whole") << -3.0 << "-3.00";
-    QTest::newRow("negative half cent") << -1.005 << "-1.01";
-    QTest::newRow("rounds to zero") << -0.001 << "0.00";
-}
-
-void NumberTextTest::twoDecimalText()
-{
-    QFETCH(double, value);
-    QFETCH(QString, expected);
-    QCOMPARE(shopdesk::twoDecimalText(value), expected);
-}
-
 void NumberTextTest::wholeNumberTruncates_data()
 {
     QTest::addColumn<double>("value");
@@ -156,10 +87,10 @@ void NumberTextTest::textIgnoresProcessLocale()
     const QByteArray previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         QSKIP("no locale with a decimal comma is installed");
-    const QString written = shopdesk::twoDecimalText(12.5);
+    const QString written = shopdesk::numberText(12.5);
     const double read = parseNumber(u"12.5");
     std::setlocale(LC_NUMERIC, previous.constData());
-    QCOMPARE(written, "12.50");
+    QCOMPARE(written, "12.5");
     QCOMPARE(read, 12.5);
 }
 
