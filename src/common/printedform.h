@@ -16,8 +16,6 @@
 
 namespace shopdesk {
 
-class Settings;
-
 struct FormCell {
     int column = 1; // first column covered, from 1
     int span = 1;   // number of columns covered
@@ -78,7 +76,6 @@ struct DocumentPrintSettings {
     QString footer;         // 打印页脚
     QString signatureCorner; // 打印右角
 };
-DocumentPrintSettings documentPrintSettings(const Settings &settings);
 
 // The size in millimetres named by a paper text of the print settings
 // ("A5纸(148x210毫米)" gives 148 × 210); nothing for "默认纸" and any text

@@ -3,7 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/schema.h"
 #include "db/searchindex.h"
-#include "startup/databaselock.h"
+#include "db/databaselock.h"
 #include "startup/sqlitefiles.h"
 
 #include <QAtomicInt>

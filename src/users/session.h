@@ -3,7 +3,7 @@
 // database connection and the logged-in user.
 #include "config/settings.h"
 #include "db/dbconnection.h"
-#include "startup/databaselock.h"
+#include "db/databaselock.h"
 #include "users/permissions.h"
 
 #include <QString>

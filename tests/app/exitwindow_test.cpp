@@ -2,7 +2,7 @@
 #include "shellfixture.h"
 
 #include "startup/backup.h"
-#include "startup/databaselock.h"
+#include "db/databaselock.h"
 #include "db/schema.h"
 #include "common/clock.h"
 #include "db/sqlshapes.h"

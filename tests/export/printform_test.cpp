@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/orderprintout.h"
 #include "common/ui/formprint.h"
+#include "config/printsettings.h"
 #include "config/settings.h"
 
 #include <QApplication>

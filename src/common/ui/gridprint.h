@@ -12,8 +12,6 @@ class QWidget;
 
 namespace shopdesk {
 
-class Settings;
-
 // A block of cells printed as one (a merged row of a report).
 struct GridSpan {
     int row = 0;
@@ -33,11 +31,6 @@ struct GridPrintOptions {
 
 // The merged blocks of a table view, for GridPrintOptions::spans.
 QList<GridSpan> spansOf(const QTableView &view);
-
-// [打印配置]: 表头名称, 是否为粗体 ("真" = bold), 对齐方式 (1 left, 2 right,
-// anything else centred), 打印页码 and 打印日期 (non-zero = on); the title
-// font is fontFamily at 12 points.
-GridPrintOptions gridPrintOptions(const Settings &settings, const QString &fontFamily);
 
 // Lays the grid out over as many pages as it needs. Every column is at least
 // as wide as its longest text; the given pixel widths share out what room

@@ -5,6 +5,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/readfailure.h"
+#include "config/ui/gridprintsettings.h"
 #include "finance/businessfiguresdetail.h"
 #include "users/session.h"
 

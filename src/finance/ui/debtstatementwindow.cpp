@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
 #include "finance/repayments.h"
 #include "finance/ui/repaymentwindow.h"

@@ -9,6 +9,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "config/ui/gridprintsettings.h"
 #include "db/recordtablemodel.h"
 #include "finance/businessday.h"
 #include "finance/expenses.h"

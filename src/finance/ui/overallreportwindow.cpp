@@ -6,6 +6,7 @@
 #include "common/ui/gridprint.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "config/ui/gridprintsettings.h"
 #include "finance/overallreport.h"
 #include "users/session.h"
 

@@ -1,8 +1,9 @@
 #include "genprint/ui/sheetprint.h"
 
 #include "common/numbertext.h"
-#include "config/settings.h"
 #include "common/ui/formprint.h"
+#include "config/printsettings.h"
+#include "config/settings.h"
 #include "genprint/ui/sheetmodel.h"
 
 #include <QPainter>

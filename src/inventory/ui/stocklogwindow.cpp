@@ -1,14 +1,15 @@
 #include "inventory/ui/stocklogwindow.h"
 
 #include "common/clock.h"
-#include "common/ui/readfailure.h"
 #include "common/datetext.h"
+#include "common/ui/gridprint.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/readfailure.h"
+#include "common/ui/reportlist.h"
+#include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "inventory/stocklog.h"
-#include "common/ui/gridprint.h"
-#include "common/ui/reportlist.h"
 #include "users/session.h"
 
 #include <QCalendarWidget>

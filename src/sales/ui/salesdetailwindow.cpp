@@ -7,6 +7,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "config/settings.h"
+#include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "sales/saleslist.h"

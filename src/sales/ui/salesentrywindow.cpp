@@ -7,6 +7,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
+#include "config/printsettings.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "inventory/ui/customgoodswindow.h"

@@ -4,6 +4,7 @@
 #include "common/ui/formprint.h"
 #include "common/ui/overridecursor.h"
 #include "common/ui/readfailure.h"
+#include "config/printsettings.h"
 #include "config/settings.h"
 #include "sales/salesorderprint.h"
 #include "users/session.h"

@@ -9,6 +9,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "common/ui/readfailure.h"
+#include "config/printsettings.h"
 #include "people/customers.h"
 #include "people/ui/customerwindow.h"
 #include "service/devicehistory.h"

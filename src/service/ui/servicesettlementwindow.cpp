@@ -8,6 +8,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "config/printsettings.h"
 #include "db/recordtablemodel.h"
 #include "finance/ui/debtchargecombo.h"
 #include "service/serviceorders.h"

@@ -1,4 +1,4 @@
-#include "startup/databaselock.h"
+#include "db/databaselock.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
