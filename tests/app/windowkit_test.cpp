@@ -1,3 +1,4 @@
+#include "db/ui/listviews.h"
 #include "testregistry.h"
 #include "testsupport.h"
 

@@ -6,6 +6,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "users/accounts.h"
 #include "users/session.h"
 

@@ -9,6 +9,7 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "db/ui/listviews.h"
 #include "inventory/ui/categorywindow.h"
 #include "users/session.h"
 

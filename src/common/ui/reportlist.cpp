@@ -1,9 +1,5 @@
 #include "common/ui/reportlist.h"
 
-#include "common/wholelist.h"
-#include "db/appendrows.h"
-#include "db/recordtablemodel.h"
-
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QComboBox>
@@ -15,7 +11,8 @@
 
 namespace shopdesk {
 
-QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent)
+QTreeView *makeReportList(const QString &objectName, QAbstractItemModel *model, const QList<int> &widths,
+                          QWidget *parent)
 {
     auto *view = new QTreeView(parent);
     view->setObjectName(objectName);
@@ -30,13 +27,13 @@ QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QW
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionsMovable(false);
-    for (int c = 0; c < model->columns().size(); ++c)
-        view->setColumnWidth(c, model->columns()[c].width);
+    for (int c = 0; c < widths.size(); ++c)
+        view->setColumnWidth(c, widths[c]);
     keepDatesWhole(view, view->header());
     return view;
 }
 
-QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent)
+QTableView *makeGrid(const QString &objectName, QAbstractItemModel *model, const QList<int> &widths, QWidget *parent)
 {
     auto *view = new QTableView(parent);
     view->setObjectName(objectName);
@@ -46,8 +43,8 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
     view->horizontalHeader()->setStretchLastSection(false);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < model->columns().size(); ++c)
-        view->setColumnWidth(c, model->columns()[c].width);
+    for (int c = 0; c < widths.size(); ++c)
+        view->setColumnWidth(c, widths[c]);
     keepDatesWhole(view, view->horizontalHeader());
     return view;
 }
@@ -60,27 +57,6 @@ bool selectListRow(QAbstractItemView *view, int row)
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(index);
     return true;
-}
-
-bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
-{
-    for (int r = 0; r < model.rowCount(); ++r) {
-        if (model.text(r, column) == text)
-            return selectListRow(view, r);
-    }
-    // Not among the rows read so far: among the rest, if any are to come.
-    if (!model.filling())
-        return false;
-    readWholeList(model);
-    return selectListRowWhere(view, model, column, text);
-}
-
-bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
-                       int column, const QString &text)
-{
-    if (selectListRowWhere(view, model, column, text))
-        return true;
-    return appendRowsOf(model, db, record) && selectListRowWhere(view, model, column, text);
 }
 
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header)

@@ -1,8 +1,10 @@
 #pragma once
-// Report lists of the inventory windows: a RecordTableModel in a flat
-// QTreeView with the columns' widths.
+// Report lists and grids: a list model in a flat QTreeView or a QTableView
+// with the columns' widths.
 #include <QLabel>
+#include <QList>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
 class QHeaderView;
@@ -11,13 +13,10 @@ class QTableView;
 
 namespace shopdesk {
 
-class DbConnection;
-class RecordTableModel;
-struct Statement;
-
 // Both keep their date and time columns wide enough for a whole date.
-QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent);
-QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent);
+QTreeView *makeReportList(const QString &objectName, QAbstractItemModel *model, const QList<int> &widths,
+                          QWidget *parent);
+QTableView *makeGrid(const QString &objectName, QAbstractItemModel *model, const QList<int> &widths, QWidget *parent);
 
 // Columns whose header names a date or time ("日期", "时间") become at
 // least as wide as the longest date ("2026年12月31日") in the view's font;
@@ -25,17 +24,6 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
 // Makes the row the view's current and only selected row and scrolls to it;
 // false for a row out of range.
 bool selectListRow(QAbstractItemView *view, int row);
-// The same for the first row whose text in that column is the given text;
-// false when no row has it.
-bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text);
-
-// selectListRowWhere, and for a row the list lacks (a record just stored or
-// changed that the listed filter leaves out) the rows the statement reads are
-// added at the end first, until the list is filled again. False when neither
-// has it (a deleted record).
-bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
-                       int column, const QString &text);
-
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header);
 void keepDatesWhole(QAbstractItemView *view, QHeaderView *header);
 

@@ -7,6 +7,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "finance/debts.h"
 #include "finance/ui/debtaccountwindow.h"
 #include "finance/ui/debtstatementwindow.h"

@@ -9,6 +9,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
+#include "db/ui/listviews.h"
 #include "finance/repayments.h"
 #include "finance/ui/repaymentwindow.h"
 #include "users/session.h"

@@ -11,6 +11,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "finance/businessday.h"
 #include "finance/expenses.h"
 #include "users/permissions.h"

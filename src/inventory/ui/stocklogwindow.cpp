@@ -9,6 +9,7 @@
 #include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "inventory/stocklog.h"
 #include "users/session.h"
 

@@ -9,6 +9,7 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"
 

@@ -8,6 +8,7 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "knowledge/reminders.h"
 #include "users/session.h"
 

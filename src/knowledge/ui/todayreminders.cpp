@@ -5,6 +5,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "knowledge/reminders.h"
 #include "users/session.h"
 

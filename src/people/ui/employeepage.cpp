@@ -8,6 +8,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
+#include "db/ui/listviews.h"
 #include "people/employees.h"
 #include "users/session.h"
 #include "users/ui/pageactions.h"

@@ -8,6 +8,7 @@
 #include "db/binaryloader.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/ui/listviews.h"
 #include "inventory/ui/categorywindow.h"
 #include "sales/pickerrules.h"
 #include "users/session.h"

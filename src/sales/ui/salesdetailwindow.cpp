@@ -10,6 +10,7 @@
 #include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "sales/saleslist.h"
 #include "sales/ui/storedorderpreview.h"
 #include "users/session.h"

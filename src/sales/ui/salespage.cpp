@@ -8,6 +8,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
+#include "db/ui/listviews.h"
 #include "sales/salesorder.h"
 #include "sales/ui/salesdetailwindow.h"
 #include "sales/ui/salesentrywindow.h"

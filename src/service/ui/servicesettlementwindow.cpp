@@ -10,6 +10,7 @@
 #include "common/ui/reportlist.h"
 #include "config/printsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "finance/ui/debtchargecombo.h"
 #include "service/serviceorders.h"
 #include "service/servicesettlement.h"
