@@ -9,7 +9,7 @@
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
 #include "inventory/ui/inventorypage.h"
-#include "inventory/ui/picturezoomwindow.h"
+#include "common/ui/picturezoomwindow.h"
 
 #include <QAction>
 #include <QComboBox>

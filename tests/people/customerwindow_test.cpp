@@ -3,6 +3,7 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
+#include "common/ui/formkit.h"
 #include "common/ui/photobox.h"
 #include "db/recordtablemodel.h"
 #include "people/customerlist.h"

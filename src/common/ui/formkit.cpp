@@ -1,5 +1,6 @@
 #include "common/ui/formkit.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -58,6 +59,22 @@ OkCancelRow makeOkCancelRow(QDialog *dialog, const QString &okName, const QStrin
     row.cancel->setAutoDefault(false);
     QObject::connect(row.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return row;
+}
+
+void showStoredValue(QComboBox *combo, const QString &value)
+{
+    const int index = value.isEmpty() ? -1 : combo->findText(value, Qt::MatchExactly);
+    if (index >= 0 || value.isEmpty()) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    if (combo->isEditable()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(value);
+        return;
+    }
+    combo->addItem(value);
+    combo->setCurrentIndex(combo->count() - 1);
 }
 
 } // namespace shopdesk

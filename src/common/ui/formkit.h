@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QComboBox;
 class QDialog;
 class QDialogButtonBox;
 class QFormLayout;
@@ -63,5 +64,10 @@ struct OkCancelRow {
 OkCancelRow makeOkCancelRow(QDialog *dialog, const QString &okName, const QString &okCaption = QStringLiteral("确定"),
                             const QString &cancelName = QStringLiteral("按钮_取消"),
                             const QString &cancelCaption = QStringLiteral("取消"));
+
+// Shows a stored value in a combo: the first item with exactly that text;
+// when no item has it, the value itself (added as an item of a fixed list),
+// so that a save writes back what was stored.
+void showStoredValue(QComboBox *combo, const QString &value);
 
 } // namespace shopdesk

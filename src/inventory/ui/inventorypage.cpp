@@ -12,7 +12,7 @@
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
-#include "inventory/ui/picturezoomwindow.h"
+#include "common/ui/picturezoomwindow.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"

@@ -5,7 +5,7 @@
 #include "common/ui/shellpage.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
-#include "inventory/ui/picturezoomwindow.h"
+#include "common/ui/picturezoomwindow.h"
 
 #include "db/statement.h"
 #include "inventory/inventorylist.h"

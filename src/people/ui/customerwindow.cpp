@@ -38,22 +38,6 @@ const ComboSource profileSources[] = {
 };
 } // namespace
 
-void showStoredValue(QComboBox *combo, const QString &value)
-{
-    const int index = value.isEmpty() ? -1 : combo->findText(value, Qt::MatchExactly);
-    if (index >= 0 || value.isEmpty()) {
-        combo->setCurrentIndex(index);
-        return;
-    }
-    if (combo->isEditable()) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(value);
-        return;
-    }
-    combo->addItem(value);
-    combo->setCurrentIndex(combo->count() - 1);
-}
-
 CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, QWidget *parent)
     : QDialog(parent), session_(session), mode_(mode), id_(customerId)
 {

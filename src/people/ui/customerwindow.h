@@ -77,9 +77,5 @@ private:
     QPushButton *close_ = nullptr;
 };
 
-// Shows a stored value in a combo: the first item with exactly that text;
-// when no item has it, the value itself (added as an item of a fixed list),
-// so that a save writes back what was stored.
-void showStoredValue(QComboBox *combo, const QString &value);
 
 } // namespace shopdesk

@@ -5,7 +5,6 @@
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "people/customers.h"
-#include "people/ui/customerwindow.h"
 #include "users/session.h"
 
 #include <QComboBox>

@@ -11,7 +11,6 @@
 #include "common/ui/readfailure.h"
 #include "config/printsettings.h"
 #include "people/customers.h"
-#include "people/ui/customerwindow.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
 #include "users/session.h"

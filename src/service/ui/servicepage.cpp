@@ -11,7 +11,7 @@
 #include "db/appendrows.h"
 #include "db/recordset.h"
 #include "db/ui/listviews.h"
-#include "inventory/ui/picturezoomwindow.h"
+#include "common/ui/picturezoomwindow.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
 #include "service/ui/followupwindow.h"

@@ -1,4 +1,4 @@
-#include "inventory/ui/picturezoomwindow.h"
+#include "common/ui/picturezoomwindow.h"
 
 #include <QLabel>
 #include <QPixmap>
