@@ -62,7 +62,6 @@ DbConnection::DbConnection() : name_(newConnectionName()) {}
 
 DbConnection::~DbConnection()
 {
-    finishUnfinishedRead(true);
     close();
     QSqlDatabase::removeDatabase(name_);
 }

@@ -3,8 +3,6 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
-#include <algorithm>
-
 namespace shopdesk {
 
 namespace {
@@ -36,16 +34,6 @@ const QString *NameLookup::known(const QString &code, bool *settled) const
     }
     *settled = wholeTable_ || code.isEmpty() || lookedUp_.contains(code);
     return nullptr;
-}
-
-bool NameLookup::nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column)
-{
-    QList<NameLookup *> lookups(column + 1, nullptr);
-    lookups[column] = this;
-    RowNamer namer(lookups);
-    for (size_t r = from; r < rows.size(); ++r)
-        namer.nameCell(r, column, rows[r][column]);
-    return namer.finish(db, rows);
 }
 
 bool NameLookup::learn(DbConnection &db, const QStringList &codes)
@@ -80,11 +68,6 @@ bool NameLookup::learn(DbConnection &db, const QStringList &codes)
         lookedUp_.clear();
     }
     return true;
-}
-
-bool RowNamer::namesAny() const
-{
-    return std::any_of(lookups_.cbegin(), lookups_.cend(), [](const NameLookup *l) { return l != nullptr; });
 }
 
 void RowNamer::nameCell(size_t row, int column, QString &cell)

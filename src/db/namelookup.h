@@ -19,15 +19,12 @@ public:
 
     // Starts afresh: names may have changed since the last list.
     void forget();
-    // Each cell `column` of rows[from…] that holds a code of the table shows
-    // its name; where a code appears twice the last row in table order wins,
-    // an empty or unknown code stays as it is. False (errorText()) when the
-    // names could not be read.
-    bool nameCells(DbConnection &db, std::vector<QStringList> &rows, size_t from, int column);
     // The name of a code already read, or nullptr; *settled tells whether
     // the code needs no reading (read before, empty, or not in the table).
     const QString *known(const QString &code, bool *settled) const;
-    // Reads the names of codes not asked for before (codes may repeat).
+    // Reads the names of codes not asked for before (codes may repeat);
+    // where a code appears twice the last row in table order wins. False
+    // (errorText()) when the names could not be read.
     bool learn(DbConnection &db, const QStringList &codes);
     QString errorText() const { return error_; }
 
@@ -44,11 +41,11 @@ private:
 // Names the cells of rows as they are read: a code already known at once,
 // while the row is at hand; the others once the read is over and their
 // names have been read in one go.
+// An empty code, or one no row has, stays as it is.
 class RowNamer {
 public:
     // The look-up of each column; null where the column shows no names.
     explicit RowNamer(QList<NameLookup *> lookups) : lookups_(std::move(lookups)) {}
-    bool namesAny() const;
     // The cell of rows[row] in that column, as it is being read.
     void nameCell(size_t row, int column, QString &cell);
     // Names the cells left for later; false (errorText()) when their names

@@ -7,8 +7,6 @@
 #include "db/statement.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace shopdesk {
 
@@ -134,6 +132,15 @@ bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &int
     return true;
 }
 
+void RecordTableModel::startRead(PendingRead &read, RecordSet &records, DbConnection *db) const
+{
+    read.records = &records;
+    read.db = db;
+    for (const ListColumn &c : columns_)
+        read.sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
+    read.lookups = nameLookupsOf(columns_);
+}
+
 void RecordTableModel::forgetNames()
 {
     for (const ListColumn &c : columns_) {
@@ -150,11 +157,7 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
     rows_.clear();
     clearReadFailure();
     PendingRead read;
-    read.records = &records;
-    read.db = records.connection();
-    for (const ListColumn &c : columns_)
-        read.sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
-    read.lookups = nameLookupsOf(columns_);
+    startRead(read, records, records.connection());
     bool whole = !records.failed();
     if (whole && records.moveFirst())
         whole = readRows(read, rows_, -1, -1);
@@ -176,18 +179,14 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
     forgetNames();
     auto read = std::make_unique<PendingRead>();
     read->owned = std::make_unique<RecordSet>(db);
-    read->records = read->owned.get();
-    read->db = &db;
-    RecordSet &records = *read->records;
+    RecordSet &records = *read->owned;
     const bool opened = records.openQuery(statement);
     beginResetModel();
     rows_.clear();
     clearReadFailure();
     bool whole = opened;
     if (opened) {
-        for (const ListColumn &c : columns_)
-            read->sourceIndex << (c.source.isEmpty() ? -1 : records.columnIndex(c.source));
-        read->lookups = nameLookupsOf(columns_);
+        startRead(*read, records, &db);
         // Where a statement cannot run beside an open cursor, there are no
         // slices: the names are looked up once every row is read.
         const int first = db.dialect().runsBesideOpenCursor() ? firstSliceRows : -1;
@@ -214,12 +213,11 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
     return true;
 }
 
-void RecordTableModel::readNextSlice()
+void RecordTableModel::readOn(qint64 budgetMs)
 {
-    if (!pending_)
-        return;
+    sliceTimer_.stop();
     std::vector<QStringList> slice;
-    const bool read = readRows(*pending_, slice, -1, sliceBudgetMs);
+    const bool read = readRows(*pending_, slice, -1, budgetMs);
     if (read && !slice.empty()) {
         const int first = int(rows_.size());
         beginInsertRows({}, first, first + int(slice.size()) - 1);
@@ -232,37 +230,28 @@ void RecordTableModel::readNextSlice()
         sliceTimer_.start();
 }
 
+void RecordTableModel::readNextSlice()
+{
+    if (pending_)
+        readOn(sliceBudgetMs);
+}
+
 void RecordTableModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid() && pending_) {
-        sliceTimer_.stop();
+    if (!parent.isValid())
         readNextSlice();
-    }
 }
 
 void RecordTableModel::finishFill()
 {
-    while (pending_) {
-        sliceTimer_.stop();
-        std::vector<QStringList> rest;
-        const bool read = readRows(*pending_, rest, -1, -1);
-        if (read && !rest.empty()) {
-            const int first = int(rows_.size());
-            beginInsertRows({}, first, first + int(rest.size()) - 1);
-            rows_.insert(rows_.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
-            endInsertRows();
-        }
-        endFill(read);
-    }
+    if (pending_)
+        readOn(-1);
 }
 
 void RecordTableModel::endFill(bool whole)
 {
     const QString error = pending_->error;
-    pending_->db->dropUnfinishedRead(this);
-    pending_->records->close();
-    pending_.reset();
-    sliceTimer_.stop();
+    abandonFill();
     if (!whole) {
         // Half a list would pass for the whole table.
         beginResetModel();
@@ -345,22 +334,13 @@ QList<NameLookup *> nameLookupsOf(const QList<ListColumn> &columns)
 
 CodeMap loadCodeMap(DbConnection &db, const QString &table, const QString &codeColumn, const QString &nameColumn)
 {
-    // Read straight off the cursor: a page looks up every customer's name
-    // before it shows its first rows, and a wrapper per value doubles that.
     CodeMap map;
-    const Statement s = Sql::selectAll(table, {codeColumn, nameColumn});
-    if (!s.isValid() || !db.ensureOpen())
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectAll(table, {codeColumn, nameColumn})))
         return map;
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    if (!runStatement(q, s.sql, s.values)) {
-        db.noteError(q.lastError());
-        return map;
-    }
-    map.reserve(32768);
-    while (q.next()) {
-        const QVariant code = q.value(0);
-        map.insert(code.isNull() ? QString() : code.toString(), q.value(1).toString());
+    while (!rs.atEnd()) {
+        map.insert(rs.readText(0), rs.readText(1));
+        rs.moveNext();
     }
     return map;
 }

@@ -97,6 +97,10 @@ private:
     // Reads rows onto the end of `into` until the rows end, `maxRows` are
     // read or `budgetMs` has passed (-1: no limit); false when a read failed.
     bool readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs);
+    void startRead(PendingRead &read, RecordSet &records, DbConnection *db) const;
+    // Reads on for budgetMs (-1: to the end) and shows what it read; ends
+    // the fill at the last row or a failure, else lets the next slice come.
+    void readOn(qint64 budgetMs);
     void readNextSlice();
     void forgetNames();
     void endFill(bool whole);

@@ -144,7 +144,9 @@ GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { set
 
 bool GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
 {
-    abandonFill(); // the rows still to come are named from the old look-up
+    // The last list reads no further: where results stream, the look-up
+    // below would otherwise have it read to its end first.
+    abandonFill();
     suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
     return fillInSlices(db, statement);
 }

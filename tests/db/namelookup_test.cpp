@@ -25,6 +25,15 @@ std::vector<QStringList> rowsOf(const QStringList &codes)
     return rows;
 }
 
+// Names column 1 of rows[from…] as a list being read does.
+bool nameCells(NameLookup &names, DbConnection &db, std::vector<QStringList> &rows, size_t from)
+{
+    RowNamer namer({nullptr, &names});
+    for (size_t r = from; r < rows.size(); ++r)
+        namer.nameCell(r, 1, rows[r][1]);
+    return namer.finish(db, rows);
+}
+
 QStringList column1(const std::vector<QStringList> &rows)
 {
     QStringList out;
@@ -52,7 +61,7 @@ void NameLookupTest::namesTheCodesOfTheRows()
     // Known codes, a code with quotes and wildcards, an unknown code, an
     // empty cell, a code in another case; rows before `from` stay as they are.
     std::vector<QStringList> rows = rowsOf({u"KH1"_s, u"KH1"_s, u"K'H%_"_s, u"KH9"_s, QString(), u"kh1"_s});
-    QVERIFY(names.nameCells(t.db(), rows, 1, 1));
+    QVERIFY(nameCells(names, t.db(), rows, 1));
     QCOMPARE(column1(rows),
              (QStringList{u"KH1"_s, u"张三"_s, u"O'Neil"_s, u"KH9"_s, QString(), u"kh1"_s}));
 }
@@ -75,8 +84,8 @@ void NameLookupTest::manyCodesInBatches()
     // The first slice asks for its codes in batches; the next one, past a
     // few thousand codes, has the whole table read.
     std::vector<QStringList> firstSlice(rows.begin(), rows.begin() + 1300);
-    QVERIFY(names.nameCells(t.db(), firstSlice, 0, 1));
-    QVERIFY(names.nameCells(t.db(), rows, 1300, 1));
+    QVERIFY(nameCells(names, t.db(), firstSlice, 0));
+    QVERIFY(nameCells(names, t.db(), rows, 1300));
     for (int i = 0; i < customers; ++i) {
         const QStringList &row = i < 1300 ? firstSlice[i] : rows[i];
         QCOMPARE(row[1], u"客户%1"_s.arg(i));
@@ -89,14 +98,14 @@ void NameLookupTest::namesAreReadAgainAfterForget()
     addCustomer(t.db(), u"KH1"_s, u"张三"_s);
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
     std::vector<QStringList> rows = rowsOf({u"KH1"_s});
-    QVERIFY(names.nameCells(t.db(), rows, 0, 1));
+    QVERIFY(nameCells(names, t.db(), rows, 0));
     QVERIFY(t.db().execute(u"update 客户 set 姓名=? where 编号=?"_s, {u"张三丰"_s, u"KH1"_s}));
     rows = rowsOf({u"KH1"_s});
-    QVERIFY(names.nameCells(t.db(), rows, 0, 1));
+    QVERIFY(nameCells(names, t.db(), rows, 0));
     QCOMPARE(rows[0][1], u"张三"_s); // kept within one list
     names.forget();
     rows = rowsOf({u"KH1"_s});
-    QVERIFY(names.nameCells(t.db(), rows, 0, 1));
+    QVERIFY(nameCells(names, t.db(), rows, 0));
     QCOMPARE(rows[0][1], u"张三丰"_s);
 }
 
