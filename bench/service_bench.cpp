@@ -126,7 +126,7 @@ int runServiceBench(int rows)
     });
     report(u"service-search-phone (%1 rows found)"_s.arg(grid.rowCount()), search, searchBare);
 
-    std::vector<QStringList> overdue;
+    TextRows overdue;
     const double alerts = medianMs(3, [&] {
         readOverdueOrders(db, Clock::today(), 72, &overdue);
         sink = qsizetype(overdue.size());

@@ -82,7 +82,7 @@ void RowNamer::nameCell(size_t row, int column, QString &cell)
         later_.emplace_back(row, column);
 }
 
-bool RowNamer::finish(DbConnection &db, std::vector<QStringList> &rows)
+bool RowNamer::finish(DbConnection &db, TextRows &rows)
 {
     const std::vector<std::pair<size_t, int>> cells = std::move(later_);
     later_.clear();
@@ -93,7 +93,7 @@ bool RowNamer::finish(DbConnection &db, std::vector<QStringList> &rows)
         QStringList codes;
         for (const auto &[row, c] : cells) {
             if (c == column)
-                codes << rows[row].at(c);
+                codes << rows.text(row, c);
         }
         if (codes.isEmpty())
             continue;
@@ -105,8 +105,8 @@ bool RowNamer::finish(DbConnection &db, std::vector<QStringList> &rows)
             bool settled = false;
             if (c != column)
                 continue;
-            if (const QString *name = lookup->known(rows[row].at(c), &settled))
-                rows[row][c] = *name;
+            if (const QString *name = lookup->known(rows.text(row, c), &settled))
+                rows.setText(row, c, *name);
         }
     }
     return true;

@@ -3,6 +3,8 @@
 // the codes of the rows listed, in batches, and kept until forgotten: a
 // search that lists two orders looks up two customers, not fifty thousand.
 // A list that names thousands reads the whole table once instead.
+#include "common/textrows.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -50,7 +52,7 @@ public:
     void nameCell(size_t row, int column, QString &cell);
     // Names the cells left for later; false (errorText()) when their names
     // could not be read.
-    bool finish(DbConnection &db, std::vector<QStringList> &rows);
+    bool finish(DbConnection &db, TextRows &rows);
     QString errorText() const { return error_; }
 
 private:

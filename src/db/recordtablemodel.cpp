@@ -39,7 +39,7 @@ void RecordTableModel::setColumns(const QList<ListColumn> &columns)
     abandonFill();
     beginResetModel();
     columns_ = columns;
-    rows_.clear();
+    rows_ = TextRows(int(columns.size()));
     endResetModel();
 }
 
@@ -58,12 +58,22 @@ void RecordTableModel::appendRow(const QStringList &cells)
     finishFill();
     const int r = int(rows_.size());
     beginInsertRows({}, r, r);
-    rows_.push_back(cells);
+    rows_.append(cells);
     endInsertRows();
 }
 
-void RecordTableModel::setRows(std::vector<QStringList> rows)
+void RecordTableModel::setRows(const std::vector<QStringList> &rows)
 {
+    TextRows packed(int(columns_.size()));
+    packed.reserve(rows.size());
+    for (const QStringList &cells : rows)
+        packed.append(cells);
+    setRows(std::move(packed));
+}
+
+void RecordTableModel::setRows(TextRows rows)
+{
+    Q_ASSERT(rows.columnCount() == columns_.size());
     abandonFill();
     beginResetModel();
     rows_ = std::move(rows);
@@ -76,7 +86,7 @@ void RecordTableModel::removeRowAt(int row)
     if (row < 0 || row >= int(rows_.size()))
         return;
     beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    rows_.erase(size_t(row));
     endRemoveRows();
 }
 
@@ -95,30 +105,30 @@ void RecordTableModel::clearReadFailure()
     readError_.clear();
 }
 
-bool RecordTableModel::readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs)
+bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, qint64 budgetMs)
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
     RowNamer namer(read.lookups);
     QElapsedTimer clock;
     clock.start();
+    // One row's cells, reused: the list keeps them packed, not one by one.
+    QStringList cells(n);
     for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
         if (budgetMs >= 0 && (count & 255) == 255 && clock.elapsed() >= budgetMs)
             break;
-        QStringList cells;
-        cells.reserve(n);
         for (int i = 0; i < n; ++i) {
             const int source = read.sourceIndex[i];
-            QString text = source < 0 ? QString() : records.readText(source);
+            QString &text = cells[i];
+            text = source < 0 ? QString() : records.readText(source);
             if (const CodeMap *names = columns_[i].names) {
                 const auto it = names->constFind(text);
                 if (it != names->constEnd())
                     text = *it;
             }
             namer.nameCell(into.size(), i, text);
-            cells.append(std::move(text));
         }
-        into.push_back(std::move(cells));
+        into.append(cells);
         records.moveNext();
     }
     if (records.failed()) {
@@ -216,12 +226,12 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
 void RecordTableModel::readOn(qint64 budgetMs)
 {
     sliceTimer_.stop();
-    std::vector<QStringList> slice;
+    TextRows slice(int(columns_.size()));
     const bool read = readRows(*pending_, slice, -1, budgetMs);
     if (read && !slice.empty()) {
         const int first = int(rows_.size());
         beginInsertRows({}, first, first + int(slice.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+        rows_.append(std::move(slice));
         endInsertRows();
     }
     if (!read || pending_->records->atEnd())
@@ -275,19 +285,16 @@ void RecordTableModel::abandonFill()
 
 QString RecordTableModel::text(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= rows_[row].size())
+    if (row < 0)
         return QString();
-    return rows_[row][column];
+    return rows_.text(size_t(row), column);
 }
 
 void RecordTableModel::setText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_.size())
         return;
-    QStringList &cells = rows_[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+    rows_.setText(size_t(row), column, text);
     emit dataChanged(index(row, column), index(row, column));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The rows of a report list or grid, as text, in a Qt table model: a list of
 // 100,000 rows is one model, not 100,000 × columns widget items.
+#include "common/textrows.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -41,7 +43,9 @@ public:
     void clear();
     void appendRow(const QStringList &cells);
     // Replaces every row at once (a list built by other means than fill()).
-    void setRows(std::vector<QStringList> rows);
+    void setRows(const std::vector<QStringList> &rows);
+    // As above, rows of as many columns as the list.
+    void setRows(TextRows rows);
     void removeRowAt(int row);
     // Clears the rows and fills them from the record set's current result,
     // from the first row until the end, in the order the database returns.
@@ -96,7 +100,7 @@ private:
     struct PendingRead;
     // Reads rows onto the end of `into` until the rows end, `maxRows` are
     // read or `budgetMs` has passed (-1: no limit); false when a read failed.
-    bool readRows(PendingRead &read, std::vector<QStringList> &into, int maxRows, qint64 budgetMs);
+    bool readRows(PendingRead &read, TextRows &into, int maxRows, qint64 budgetMs);
     void startRead(PendingRead &read, RecordSet &records, DbConnection *db) const;
     // Reads on for budgetMs (-1: to the end) and shows what it read; ends
     // the fill at the last row or a failure, else lets the next slice come.
@@ -108,7 +112,7 @@ private:
     QList<ListColumn> columns_;
     bool readFailed_ = false;
     QString readError_;
-    std::vector<QStringList> rows_;
+    TextRows rows_;
     std::unique_ptr<PendingRead> pending_;
     QTimer sliceTimer_;
 };

@@ -390,6 +390,17 @@ Statement deleteById(const QString &table, qint64 id)
     return {QStringLiteral("delete from %1 where %2=?").arg(def->name, idColumn(*def)), {id}};
 }
 
+Statement deleteMatching(const QString &table, const QString &column, const QVariant &value)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    const ColumnDef *c = findColumn(*def, column);
+    if (!c)
+        return unknownColumn(*def, column);
+    return {QStringLiteral("delete from %1 where %2=?").arg(def->name, c->name), {value}};
+}
+
 Statement deleteAll(const QString &table)
 {
     const TableDef *def = findTable(table);

@@ -86,6 +86,8 @@ Statement updateById(const QString &table, const ColumnValues &values, qint64 id
 Statement updateColumnByIds(const QString &table, const QString &column,
                             const QList<std::pair<qint64, QVariant>> &values);
 Statement deleteById(const QString &table, qint64 id);
+// delete from table where column=?
+Statement deleteMatching(const QString &table, const QString &column, const QVariant &value);
 // delete from table
 Statement deleteAll(const QString &table);
 

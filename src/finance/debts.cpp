@@ -182,7 +182,7 @@ std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
     const QString text = number.toString();
     DebtRemoval removed;
     const auto removeOf = [&](const QString &table, int *count) {
-        if (!db.execute(QStringLiteral("delete from %1 where %2=?").arg(table, numberColumn), {text}))
+        if (!db.execute(Sql::deleteMatching(table, numberColumn, text)))
             return false;
         *count = db.rowsAffected();
         return true;

@@ -203,13 +203,12 @@ Statement followUpsOfOrderStatement(const QString &orderNumber)
                            sourcesOf(followUpColumns()));
 }
 
-bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, std::vector<QStringList> *rows,
-                       QString *error)
+bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, TextRows *rows, QString *error)
 {
-    rows->clear();
     NameLookup customers(QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
     NameLookup employees(QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
     const QList<ListColumn> columns = overdueColumns(&customers, &employees);
+    *rows = TextRows(int(columns.size()));
     // 修好 and 结单 are never overdue; the database leaves them out already.
     const Statement candidates = orderSelect(sourcesOf(columns), QStringLiteral("工单 is null or 工单 not in (?,?)"),
                                              {closed, QStringLiteral("修好")}, false);
@@ -223,17 +222,15 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, s
     RowNamer namer(nameLookupsOf(columns));
     const int job = rs.columnIndex(u"工单");
     const int expected = rs.columnIndex(u"预计");
+    QStringList cells(columns.size()); // one row's, reused
     for (; !rs.atEnd(); rs.moveNext()) {
         if (!isOverdue(rs.readText(job), rs.readText(expected), today, threshold))
             continue;
-        QStringList cells;
-        cells.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i) {
-            QString text = rs.readText(i);
-            namer.nameCell(rows->size(), i, text);
-            cells << std::move(text);
+            cells[i] = rs.readText(i);
+            namer.nameCell(rows->size(), i, cells[i]);
         }
-        rows->push_back(std::move(cells));
+        rows->append(cells);
     }
     if (rs.failed()) {
         rows->clear();

@@ -78,7 +78,7 @@ Statement followUpsOfOrderStatement(const QString &orderNumber);
 // The overdue alerts in table order, in the columns of overdueColumns()
 // with the customer and worker numbers turned into names. False when the
 // orders could not be read whole.
-bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, std::vector<QStringList> *rows,
+bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, TextRows *rows,
                        QString *error = nullptr);
 
 } // namespace shopdesk

@@ -17,28 +17,31 @@ void addCustomer(DbConnection &db, const QString &code, const QString &name)
         qFatal("insert: %s", qPrintable(db.errorText()));
 }
 
-std::vector<QStringList> rowsOf(const QStringList &codes)
+TextRows rowsOf(const QStringList &codes)
 {
-    std::vector<QStringList> rows;
+    TextRows rows(2);
     for (const QString &code : codes)
-        rows.push_back({u"x"_s, code});
+        rows.append({u"x"_s, code});
     return rows;
 }
 
 // Names column 1 of rows[from…] as a list being read does.
-bool nameCells(NameLookup &names, DbConnection &db, std::vector<QStringList> &rows, size_t from)
+bool nameCells(NameLookup &names, DbConnection &db, TextRows &rows, size_t from)
 {
     RowNamer namer({nullptr, &names});
-    for (size_t r = from; r < rows.size(); ++r)
-        namer.nameCell(r, 1, rows[r][1]);
+    for (size_t r = from; r < rows.size(); ++r) {
+        QString cell = rows.text(r, 1);
+        namer.nameCell(r, 1, cell);
+        rows.setText(r, 1, cell);
+    }
     return namer.finish(db, rows);
 }
 
-QStringList column1(const std::vector<QStringList> &rows)
+QStringList column1(const TextRows &rows)
 {
     QStringList out;
-    for (const QStringList &r : rows)
-        out << r.at(1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        out << rows.text(r, 1);
     return out;
 }
 } // namespace
@@ -60,7 +63,7 @@ void NameLookupTest::namesTheCodesOfTheRows()
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
     // Known codes, a code with quotes and wildcards, an unknown code, an
     // empty cell, a code in another case; rows before `from` stay as they are.
-    std::vector<QStringList> rows = rowsOf({u"KH1"_s, u"KH1"_s, u"K'H%_"_s, u"KH9"_s, QString(), u"kh1"_s});
+    TextRows rows = rowsOf({u"KH1"_s, u"KH1"_s, u"K'H%_"_s, u"KH9"_s, QString(), u"kh1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 1));
     QCOMPARE(column1(rows),
              (QStringList{u"KH1"_s, u"张三"_s, u"O'Neil"_s, u"KH9"_s, QString(), u"kh1"_s}));
@@ -80,15 +83,15 @@ void NameLookupTest::manyCodesInBatches()
         QVERIFY(tx.commit());
     }
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
-    std::vector<QStringList> rows = rowsOf(codes);
+    TextRows rows = rowsOf(codes);
     // The first slice asks for its codes in batches; the next one, past a
     // few thousand codes, has the whole table read.
-    std::vector<QStringList> firstSlice(rows.begin(), rows.begin() + 1300);
+    TextRows firstSlice = rowsOf(codes.mid(0, 1300));
     QVERIFY(nameCells(names, t.db(), firstSlice, 0));
     QVERIFY(nameCells(names, t.db(), rows, 1300));
     for (int i = 0; i < customers; ++i) {
-        const QStringList &row = i < 1300 ? firstSlice[i] : rows[i];
-        QCOMPARE(row[1], u"客户%1"_s.arg(i));
+        const TextRows &slice = i < 1300 ? firstSlice : rows;
+        QCOMPARE(slice.text(size_t(i), 1), u"客户%1"_s.arg(i));
     }
 }
 
@@ -97,16 +100,16 @@ void NameLookupTest::namesAreReadAgainAfterForget()
     test::TestDatabase t;
     addCustomer(t.db(), u"KH1"_s, u"张三"_s);
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
-    std::vector<QStringList> rows = rowsOf({u"KH1"_s});
+    TextRows rows = rowsOf({u"KH1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 0));
     QVERIFY(t.db().execute(u"update 客户 set 姓名=? where 编号=?"_s, {u"张三丰"_s, u"KH1"_s}));
     rows = rowsOf({u"KH1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 0));
-    QCOMPARE(rows[0][1], u"张三"_s); // kept within one list
+    QCOMPARE(rows.text(0, 1), u"张三"_s); // kept within one list
     names.forget();
     rows = rowsOf({u"KH1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 0));
-    QCOMPARE(rows[0][1], u"张三丰"_s);
+    QCOMPARE(rows.text(0, 1), u"张三丰"_s);
 }
 
 void NameLookupTest::listColumnShowsNames()

@@ -21,6 +21,7 @@ private slots:
     void overLongUpdateChangesNothing();
     void listedSelectsLeaveOutBinaryColumns();
     void countAndDeleteById();
+    void deleteMatchingTakesTheValueLiterally();
     void insertRowsWritesEveryRowInOrder();
     void insertRowsRefusesABadRow_data();
     void insertRowsRefusesABadRow();
@@ -37,6 +38,7 @@ void StatementTest::unknownNamesGiveInvalidStatements_data()
     QTest::newRow("update: unknown column") << Sql::updateById(u"库存"_s, {{u"颜色"_s, u"红"_s}}, 1);
     QTest::newRow("update: nothing") << Sql::updateById(u"库存"_s, {}, 1);
     QTest::newRow("delete: unknown table") << Sql::deleteById(u"仓库"_s, 1);
+    QTest::newRow("delete matching: unknown column") << Sql::deleteMatching(u"库存"_s, u"颜色"_s, u"红"_s);
     QTest::newRow("search: unknown column") << Sql::containsSearch(d, u"库存"_s, u"颜色"_s, u"x"_s);
     QTest::newRow("match: unknown column") << Sql::exactMatch(u"库存"_s, u"颜色"_s, u"x"_s);
     QTest::newRow("select: unknown column") << Sql::selectAll(u"库存"_s, {u"颜色"_s});
@@ -132,6 +134,18 @@ void StatementTest::countAndDeleteById()
     // User1 spells its autonumber "id".
     QVERIFY(t.db().execute(Sql::deleteById(u"User1"_s, 10)));
     QCOMPARE(t.db().scalar(Sql::countRows(u"User1"_s)).toInt(), 1);
+}
+
+void StatementTest::deleteMatchingTakesTheValueLiterally()
+{
+    test::TestDatabase t;
+    for (const QString &name : {u"O'Neil"_s, u"%"_s, u"O_Neil"_s})
+        QVERIFY(t.db().execute(Sql::insert(u"客户"_s, {{u"姓名"_s, name}})));
+    QVERIFY(t.db().execute(Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"O'Neil"_s)));
+    QCOMPARE(t.db().rowsAffected(), 1);
+    QVERIFY(t.db().execute(Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"%"_s)));
+    QCOMPARE(t.db().rowsAffected(), 1);
+    QCOMPARE(t.db().scalar(Sql::exactMatch(u"客户"_s, u"姓名"_s, u"O_Neil"_s, {u"姓名"_s})).toString(), u"O_Neil"_s);
 }
 
 void StatementTest::insertRowsWritesEveryRowInOrder()

@@ -10,6 +10,7 @@
 #include "inventory/ui/goodswindow.h"
 #include "inventory/ui/inventorypage.h"
 #include "common/ui/picturezoomwindow.h"
+#include "db/ui/picturepreview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -524,10 +525,11 @@ void InventoryPageTest::previewTimerAndAbandon()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 1000);
     // With 2 seconds the panel goes at the third tick, abandoning the load.
-    page.previewTick();
-    page.previewTick();
+    auto *preview = child<PicturePreview>(&page, u"外形框_库存预览"_s);
+    preview->tick();
+    preview->tick();
     QVERIFY(panel->isVisible());
-    page.previewTick();
+    preview->tick();
     QVERIFY(!panel->isVisible());
     QVERIFY(!timer->isActive());
     while (page.pictureLoading())

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "inventory/ui/categorywindow.h"
 #include "sales/pickerrules.h"
+#include "db/ui/picturepreview.h"
 #include "sales/ui/itempicker.h"
 
 #include <QComboBox>
@@ -383,11 +384,11 @@ void ItemPickerTest::previewShowsAndEnds()
     QCOMPARE(box->pixmap().toImage().pixelColor(box->pixmap().width() / 2, box->pixmap().height() / 2),
              QColor(Qt::blue));
     // With 3 seconds the panel goes at the fourth tick.
-    p.previewTick();
-    p.previewTick();
-    p.previewTick();
+    p.preview()->tick();
+    p.preview()->tick();
+    p.preview()->tick();
     QVERIFY(panel->isVisible());
-    p.previewTick();
+    p.preview()->tick();
     QVERIFY(!panel->isVisible());
     QVERIFY(!timer->isActive());
 

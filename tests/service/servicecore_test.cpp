@@ -66,16 +66,16 @@ void ServiceCoreTest::overdueListKeepsOpenOrdersPastTheThreshold()
     order(u"YW4"_s, u"结单"_s, u"2012年4月21日"_s);  // closed
     order(u"YW5"_s, u"退返"_s, u"2012年4月1日"_s);   // returned: still open
     f.addOrder(u"YW6"_s, {{u"预计"_s, u"2012年4月1日"_s}}); // no state at all
-    std::vector<QStringList> rows;
+    TextRows rows;
     QVERIFY(readOverdueOrders(f.db(), Clock::today(), 72, &rows));
     QStringList numbers;
-    for (const QStringList &r : rows)
-        numbers << r.at(1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        numbers << rows.text(r, 1);
     QCOMPARE(numbers, (QStringList{u"YW1"_s, u"YW5"_s, u"YW6"_s}));
-    QCOMPARE(rows.front().size(), int(overdueColumns(nullptr, nullptr).size()));
-    QCOMPARE(rows.front().at(4), u"张三"_s);
-    QCOMPARE(rows.front().at(7), u"李四"_s);
-    QCOMPARE(rows.front().at(9), u"2012年4月28日"_s);
+    QCOMPARE(rows.columnCount(), int(overdueColumns(nullptr, nullptr).size()));
+    QCOMPARE(rows.text(0, 4), u"张三"_s);
+    QCOMPARE(rows.text(0, 7), u"李四"_s);
+    QCOMPARE(rows.text(0, 9), u"2012年4月28日"_s);
     // A missing threshold counts as 0: the order expected today is due.
     f.session.settings.write(u"业务管理"_s, u"业务超时提醒"_s, QString());
     QCOMPARE(overdueThresholdHours(f.session.settings), qint64(0));

@@ -8,11 +8,11 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/ui/listviews.h"
+#include "db/ui/picturepreview.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
-#include "common/ui/picturezoomwindow.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"
@@ -28,9 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -55,18 +53,6 @@ InventoryPage::InventoryPage(Session &session, QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("库存管理"));
     buildControls();
-    pictures_ = new BinaryLoader(session_.db, QStringLiteral("库存"), QStringLiteral("img"), this);
-    connect(pictures_, &BinaryLoader::loaded, this, [this](qint64 id, const QByteArray &bytes) {
-        QImage image;
-        image.loadFromData(bytes);
-        showPicture(image);
-        emit pictureLoadEnded(id, !image.isNull());
-    });
-    connect(pictures_, &BinaryLoader::failed, this, [this](qint64 id, const QString &) {
-        showPicture(QImage());
-        emit pictureLoadEnded(id, false);
-    });
-    connect(pictures_, &BinaryLoader::dropped, this, [this](qint64 id) { emit pictureLoadEnded(id, false); });
 }
 
 InventoryPage::~InventoryPage() = default;
@@ -161,28 +147,11 @@ void InventoryPage::buildControls()
     layout->addWidget(lowStockCaption_);
     layout->addWidget(lowStockList_);
 
-    // The picture preview floats over the lower right corner of the list.
-    preview_ = new QFrame(this);
-    preview_->setObjectName(QStringLiteral("外形框_库存预览"));
-    preview_->setFrameShape(QFrame::Box);
-    preview_->setAutoFillBackground(true);
-    preview_->resize(200, 180);
-    previewBox_ = new QLabel(preview_);
-    previewBox_->setObjectName(QStringLiteral("图片框_库存预览"));
-    previewBox_->setAlignment(Qt::AlignCenter);
-    previewBox_->setGeometry(1, 1, 198, 178);
-    auto *zoom = new QToolButton(preview_);
-    zoom->setObjectName(QStringLiteral("按钮_预览放大"));
-    zoom->setText(QStringLiteral("＋"));
-    zoom->setGeometry(200 - 44, 2, 20, 20);
-    auto *closeButton = new QToolButton(preview_);
-    closeButton->setObjectName(QStringLiteral("按钮_预览关闭"));
-    closeButton->setText(QStringLiteral("×"));
-    closeButton->setGeometry(200 - 22, 2, 20, 20);
-    preview_->hide();
-    previewTimer_ = new QTimer(this);
-    previewTimer_->setObjectName(QStringLiteral("时钟_库存预览"));
-    previewTimer_->setInterval(1000);
+    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("库存"),
+                                  {QStringLiteral("外形框_库存预览"), QStringLiteral("图片框_库存预览"),
+                                   QStringLiteral("时钟_库存预览"), QStringLiteral("按钮_预览放大"),
+                                   QStringLiteral("按钮_预览关闭")},
+                                  list_, this);
 
     connect(first, &QPushButton::clicked, this, &InventoryPage::firstPage);
     connect(previous, &QPushButton::clicked, this, &InventoryPage::previousPage);
@@ -195,12 +164,10 @@ void InventoryPage::buildControls()
     connect(category_, &QComboBox::currentTextChanged, this, &InventoryPage::filterByCategory);
     connect(overlay, &ClickLabel::clicked, this, &InventoryPage::openCategoryWindow);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InventoryPage::selectionChanged);
+    connect(preview_, &PicturePreview::loadEnded, this, &InventoryPage::pictureLoadEnded);
     // A double click edits, through the same gate as the toolbar's 编辑.
     connect(list_, &QTreeView::doubleClicked, this,
             [this] { runGated(session_, QStringLiteral("库存修改"), [this] { editGoods(); }, this); });
-    connect(previewTimer_, &QTimer::timeout, this, &InventoryPage::previewTick);
-    connect(zoom, &QToolButton::clicked, this, &InventoryPage::openZoomWindow);
-    connect(closeButton, &QToolButton::clicked, this, &InventoryPage::closePreview);
     dropControlCharactersInWindow(this);
 }
 
@@ -448,92 +415,14 @@ void InventoryPage::openCategoryWindow()
 
 void InventoryPage::selectionChanged()
 {
-    const std::optional<GoodsRow> row = selectedGoods();
-    if (!row) {
-        previewTimer_->stop();
-        preview_->hide();
-        abandonLoad();
-        return;
-    }
-    if (session_.settings.read(QStringLiteral("库存预览"), QStringLiteral("预览")).isEmpty())
-        return;
-    previewCounter_ = 0;
-    previewTimer_->start();
-    placePreview();
-    previewBox_->setPixmap(QPixmap());
-    previewBox_->setText(QStringLiteral("图片读取中..."));
-    preview_->show();
-    preview_->raise();
-    requestPicture(row->id);
-}
-
-void InventoryPage::previewTick()
-{
-    // A negative setting would never end the preview; it counts as 0.
-    const qint64 seconds =
-        qMax<qint64>(0, wholeNumber(parseNumber(session_.settings.read(QStringLiteral("库存预览"), QStringLiteral("预览")))));
-    if (previewCounter_ != seconds) {
-        ++previewCounter_;
-        return;
-    }
-    preview_->hide();
-    previewTimer_->stop();
-    previewCounter_ = 0;
-    abandonLoad();
-}
-
-void InventoryPage::closePreview() { preview_->hide(); }
-
-void InventoryPage::openZoomWindow()
-{
-    if (!zoomWindow_) {
-        zoomWindow_ = new PictureZoomWindow(this);
-        zoomWindow_->open();
-    }
     if (const std::optional<GoodsRow> row = selectedGoods())
-        requestPicture(row->id);
+        preview_->showRow(row->id);
+    else
+        preview_->end();
 }
 
-bool InventoryPage::pictureLoading() const { return pictures_->isLoading(); }
+PictureZoomWindow *InventoryPage::zoomWindow() const { return preview_->zoomWindow(); }
 
-void InventoryPage::requestPicture(qint64 id)
-{
-    // Loads only while the page is on screen.
-    if (isVisible())
-        pictures_->request(id);
-}
-
-void InventoryPage::abandonLoad() { pictures_->abandon(); }
-
-void InventoryPage::showPicture(const QImage &image)
-{
-    if (zoomWindow_) {
-        zoomWindow_->setImage(image);
-        return;
-    }
-    previewBox_->setText(QString());
-    if (image.isNull()) {
-        // Goods without a picture show no empty panel.
-        previewBox_->setPixmap(QPixmap());
-        preview_->hide();
-        previewTimer_->stop();
-        previewCounter_ = 0;
-        return;
-    }
-    previewBox_->setPixmap(
-        QPixmap::fromImage(image).scaled(previewBox_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void InventoryPage::placePreview()
-{
-    const QRect r = list_->geometry();
-    preview_->move(r.right() - preview_->width() - 20, r.bottom() - preview_->height() - 20);
-}
-
-void InventoryPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placePreview();
-}
+bool InventoryPage::pictureLoading() const { return preview_->isLoading(); }
 
 } // namespace shopdesk

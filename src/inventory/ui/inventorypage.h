@@ -5,18 +5,14 @@
 #include "common/ui/shellpage.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
-#include "common/ui/picturezoomwindow.h"
 
 #include "db/statement.h"
 #include "inventory/inventorylist.h"
-#include "db/binaryloader.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QTreeView>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -24,7 +20,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class QToolBar;
 class QTreeView;
 
@@ -36,6 +31,7 @@ class GoodsListModel;
 class GoodsWindow;
 class LowStockModel;
 class PictureZoomWindow;
+class PicturePreview;
 
 class InventoryPage : public QWidget, public ShellPage {
     Q_OBJECT
@@ -53,7 +49,7 @@ public:
     // The windows this page opened, while they are open.
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
     GoodsWindow *goodsWindow() const { return goodsWindow_; }
-    PictureZoomWindow *zoomWindow() const { return zoomWindow_; }
+    PictureZoomWindow *zoomWindow() const;
     // True from the start of a picture load until its result was handled.
     bool pictureLoading() const;
 
@@ -90,13 +86,6 @@ public slots:
     void exportList();
     void openCategoryWindow();
 
-    void previewTick();
-    void closePreview();
-    void openZoomWindow();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     // The toolbar's gated actions; the gate is in the action table.
     void addGoods();
@@ -113,10 +102,6 @@ private:
     void showFound();
     void selectGoods(qint64 id);
     void selectionChanged();
-    void requestPicture(qint64 id);
-    void abandonLoad();
-    void placePreview();
-    void showPicture(const QImage &image);
 
     Session &session_;
     GoodsListModel *goods_ = nullptr;
@@ -129,14 +114,11 @@ private:
     QLineEdit *searchText_ = nullptr;
     QLabel *pagingCaption_ = nullptr;
     QLabel *lowStockCaption_ = nullptr;
-    QFrame *preview_ = nullptr;
-    QLabel *previewBox_ = nullptr;
-    QTimer *previewTimer_ = nullptr;
+    PicturePreview *preview_ = nullptr;
 
     int pageSize_ = 20;
     int pages_ = 0;
     int page_ = 0;
-    int previewCounter_ = 0;
 
     // What the list shows now, so that a refresh shows the same again.
     enum class Listing { Page, All, Search, Category };
@@ -144,13 +126,9 @@ private:
     QString listedEntry_; // search entry
     QString listedText_;  // search text or category
 
-    // Reads the selected goods' picture off the interface thread.
-    BinaryLoader *pictures_ = nullptr;
-
     QPointer<CategoryWindow> categoryWindow_;
     QPointer<GoodsWindow> goodsWindow_;    // the last one opened
     QPointer<GoodsWindow> newGoodsWindow_; // the new-goods window, while open
-    QPointer<PictureZoomWindow> zoomWindow_;
 };
 
 } // namespace shopdesk

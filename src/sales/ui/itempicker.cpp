@@ -1,38 +1,32 @@
 #include "sales/ui/itempicker.h"
 
 #include "common/messages.h"
-#include "common/numbertext.h"
 #include "common/ui/formkit.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
-#include "db/binaryloader.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/ui/listviews.h"
+#include "db/ui/picturepreview.h"
 #include "inventory/ui/categorywindow.h"
 #include "sales/pickerrules.h"
 #include "users/session.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace shopdesk {
 
 namespace {
-const QString previewSection = QStringLiteral("库存预览");
-const QString previewKey = QStringLiteral("预览");
 
 bool isEnter(const QEvent *event)
 {
@@ -117,19 +111,10 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     layout->addWidget(list_, 1);
     layout->addLayout(bottom);
 
-    // The picture preview floats over the lower right corner of the list.
-    preview_ = named<QFrame>(QStringLiteral("外形框_库存预览"), this);
-    preview_->setFrameShape(QFrame::Box);
-    preview_->setAutoFillBackground(true);
-    preview_->resize(180, 160);
-    previewBox_ = named<QLabel>(QStringLiteral("图片框_库存预览"), preview_);
-    previewBox_->setAlignment(Qt::AlignCenter);
-    previewBox_->setGeometry(1, 1, 178, 158);
-    preview_->hide();
-    previewTimer_ = new QTimer(this);
-    previewTimer_->setObjectName(QStringLiteral("时钟1"));
-    previewTimer_->setInterval(1000);
-    pictures_ = new BinaryLoader(session_.db, QStringLiteral("库存"), QStringLiteral("img"), this);
+    PicturePreviewLook look{QStringLiteral("外形框_库存预览"), QStringLiteral("图片框_库存预览"), QStringLiteral("时钟1")};
+    look.size = QSize(180, 160);
+    look.loadingPicture = placeholderPicture();
+    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("库存"), look, list_, this);
 
     fillCustomerTypes();
 
@@ -140,14 +125,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemPicker::selectionChanged);
     connect(insert_, &QPushButton::clicked, this, &ItemPicker::insertGoods);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(previewTimer_, &QTimer::timeout, this, &ItemPicker::previewTick);
-    connect(pictures_, &BinaryLoader::loaded, this, &ItemPicker::showPicture);
-    connect(pictures_, &BinaryLoader::failed, this, [this](qint64 rowId) {
-        if (rowId == previewId_)
-            endPreview();
-        emit pictureLoadEnded(rowId, false);
-    });
-    connect(pictures_, &BinaryLoader::dropped, this, [this](qint64 rowId) { emit pictureLoadEnded(rowId, false); });
+    connect(preview_, &PicturePreview::loadEnded, this, &ItemPicker::pictureLoadEnded);
 
     searchBox_->installEventFilter(this);
     list_->installEventFilter(this);
@@ -156,13 +134,15 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     searchBox_->selectAll();
 }
 
-ItemPicker::~ItemPicker() { pictures_->abandon(); }
+ItemPicker::~ItemPicker() = default;
 
 QString ItemPicker::lastCustomerType() { return pickerMemory().customerType; }
 
 bool ItemPicker::previewShown() const { return preview_->isVisible(); }
 
-bool ItemPicker::pictureLoading() const { return pictures_->isLoading(); }
+PicturePreview *ItemPicker::preview() const { return preview_; }
+
+bool ItemPicker::pictureLoading() const { return preview_->isLoading(); }
 
 void ItemPicker::fillCustomerTypes()
 {
@@ -306,8 +286,7 @@ bool ItemPicker::eventFilter(QObject *watched, QEvent *event)
 void ItemPicker::done(int result)
 {
     pickerMemory().customerType = customerType_->currentText();
-    previewTimer_->stop();
-    pictures_->abandon();
+    preview_->end();
     QDialog::done(result);
 }
 
@@ -316,70 +295,10 @@ void ItemPicker::done(int result)
 void ItemPicker::selectionChanged()
 {
     const int row = selectedRow();
-    if (row < 0) {
-        endPreview();
-        return;
-    }
-    if (session_.settings.read(previewSection, previewKey).isEmpty())
-        return;
-    previewCounter_ = 0;
-    previewTimer_->start();
-    placePreview();
-    previewBox_->setPixmap(placeholderPicture());
-    preview_->show();
-    preview_->raise();
-    previewId_ = goods_->goodsAt(row).id;
-    pictures_->request(previewId_);
-}
-
-void ItemPicker::previewTick()
-{
-    // A negative setting would never end the preview; it counts as 0.
-    const qint64 seconds =
-        qMax<qint64>(0, wholeNumber(parseNumber(session_.settings.read(previewSection, previewKey))));
-    if (previewCounter_ != seconds) {
-        ++previewCounter_;
-        return;
-    }
-    endPreview();
-}
-
-void ItemPicker::endPreview()
-{
-    preview_->hide();
-    previewTimer_->stop();
-    previewCounter_ = 0;
-    pictures_->abandon();
-}
-
-void ItemPicker::showPicture(qint64 rowId, const QByteArray &bytes)
-{
-    if (rowId != previewId_ || !preview_->isVisible()) {
-        emit pictureLoadEnded(rowId, false);
-        return;
-    }
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull()) {
-        // Goods without a picture show no empty panel.
-        endPreview();
-        emit pictureLoadEnded(rowId, false);
-        return;
-    }
-    previewBox_->setPixmap(
-        QPixmap::fromImage(image).scaled(previewBox_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    emit pictureLoadEnded(rowId, true);
-}
-
-void ItemPicker::placePreview()
-{
-    const QRect r = list_->geometry();
-    preview_->move(r.right() - preview_->width() - 20, r.bottom() - preview_->height() - 20);
-}
-
-void ItemPicker::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    placePreview();
+    if (row < 0)
+        preview_->end();
+    else
+        preview_->showRow(goods_->goodsAt(row).id);
 }
 
 } // namespace shopdesk

@@ -17,17 +17,14 @@
 #include <QPointer>
 
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QTreeView;
 
 namespace shopdesk {
 
 struct Session;
-class BinaryLoader;
+class PicturePreview;
 
 class ItemPicker : public QDialog {
     Q_OBJECT
@@ -41,6 +38,7 @@ public:
     PickerListModel *goods() const { return goods_; }
     QTreeView *goodsList() const { return list_; }
     bool previewShown() const;
+    PicturePreview *preview() const;
     bool pictureLoading() const;
     // The category window this picker opened, while it is open.
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
@@ -64,14 +62,10 @@ public slots:
     // 按钮_插入.
     void insertGoods();
     void openCategoryWindow();
-    // One second of the preview: it ends when the count reaches the
-    // [库存预览] 预览 seconds.
-    void previewTick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fillCustomerTypes();
@@ -80,9 +74,6 @@ private:
     int selectedRow() const;
     void resetQuantity();
     void selectionChanged();
-    void showPicture(qint64 rowId, const QByteArray &bytes);
-    void endPreview();
-    void placePreview();
 
     Session &session_;
     PickerTarget &target_;
@@ -95,12 +86,7 @@ private:
     QLineEdit *quantity_ = nullptr;
     QPushButton *insert_ = nullptr;
     QPushButton *close_ = nullptr;
-    QFrame *preview_ = nullptr;
-    QLabel *previewBox_ = nullptr;
-    QTimer *previewTimer_ = nullptr;
-    int previewCounter_ = 0;
-    qint64 previewId_ = -1;
-    BinaryLoader *pictures_ = nullptr;
+    PicturePreview *preview_ = nullptr;
     QPointer<CategoryWindow> categoryWindow_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
-#include "common/numbertext.h"
 #include "common/ui/exportgrid.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -11,7 +10,7 @@
 #include "db/appendrows.h"
 #include "db/recordset.h"
 #include "db/ui/listviews.h"
-#include "common/ui/picturezoomwindow.h"
+#include "db/ui/picturepreview.h"
 #include "service/servicelist.h"
 #include "service/serviceorders.h"
 #include "service/ui/followupwindow.h"
@@ -28,13 +27,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -49,8 +45,6 @@ const QString chooseToView = QStringLiteral("请选择需要查看的用户！")
 const QString deleteQuestion = QStringLiteral(
     "你确定要删除该数据,删除之前请先查看是否有该客户的购买记录或者维修记录！，否则删除会出现严重的数据无法找到原因！"
     "\r\n请谨慎操作");
-const QString previewSection = QStringLiteral("库存预览");
-const QString previewKey = QStringLiteral("预览");
 
 QTreeView *detailList(const char16_t *name, RecordTableModel *model, QWidget *parent)
 {
@@ -62,18 +56,6 @@ ServicePage::ServicePage(Session &session, QWidget *parent) : QWidget(parent), s
 {
     setObjectName(QStringLiteral("业务管理"));
     buildControls();
-    pictures_ = new BinaryLoader(session_.db, QStringLiteral("业务"), QStringLiteral("img"), this);
-    connect(pictures_, &BinaryLoader::loaded, this, [this](qint64 id, const QByteArray &bytes) {
-        QImage image;
-        image.loadFromData(bytes);
-        showPicture(image);
-        emit pictureLoadEnded(id, !image.isNull());
-    });
-    connect(pictures_, &BinaryLoader::failed, this, [this](qint64 id, const QString &) {
-        showPicture(QImage());
-        emit pictureLoadEnded(id, false);
-    });
-    connect(pictures_, &BinaryLoader::dropped, this, [this](qint64 id) { emit pictureLoadEnded(id, false); });
 }
 
 ServicePage::~ServicePage() = default;
@@ -168,34 +150,19 @@ void ServicePage::buildControls()
     layout->addWidget(grid_, 3);
     layout->addWidget(details_, 2);
 
-    // The picture preview floats over the lower right corner of the grid.
-    preview_ = named<QFrame>(QStringLiteral("外形框_业务预览"), this);
-    preview_->setFrameShape(QFrame::Box);
-    preview_->setAutoFillBackground(true);
-    preview_->resize(200, 180);
-    previewBox_ = named<QLabel>(QStringLiteral("图片框_业务预览"), preview_);
-    previewBox_->setAlignment(Qt::AlignCenter);
-    previewBox_->setGeometry(1, 1, 198, 178);
-    auto *zoom = named<QToolButton>(QStringLiteral("按钮_预览关闭1"), preview_);
-    zoom->setText(QStringLiteral("＋"));
-    zoom->setGeometry(200 - 44, 2, 20, 20);
-    auto *closeButton = named<QToolButton>(QStringLiteral("按钮_业务关闭"), preview_);
-    closeButton->setText(QStringLiteral("×"));
-    closeButton->setGeometry(200 - 22, 2, 20, 20);
-    preview_->hide();
-    previewTimer_ = new QTimer(this);
-    previewTimer_->setObjectName(QStringLiteral("时钟_业务预览"));
-    previewTimer_->setInterval(1000);
+    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("业务"),
+                                  {QStringLiteral("外形框_业务预览"), QStringLiteral("图片框_业务预览"),
+                                   QStringLiteral("时钟_业务预览"), QStringLiteral("按钮_预览关闭1"),
+                                   QStringLiteral("按钮_业务关闭")},
+                                  grid_, this);
 
     connect(go, &QPushButton::clicked, this, &ServicePage::search);
     connect(searchText_, &QLineEdit::returnPressed, this, &ServicePage::search);
     connect(display_, &QComboBox::activated, this, &ServicePage::displayChosen);
     connect(day_, &QDateEdit::dateChanged, this, &ServicePage::filterByDay);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ServicePage::selectionChanged);
+    connect(preview_, &PicturePreview::loadEnded, this, &ServicePage::pictureLoadEnded);
     connect(details_, &QTabWidget::currentChanged, this, &ServicePage::tabChosen);
-    connect(previewTimer_, &QTimer::timeout, this, &ServicePage::previewTick);
-    connect(zoom, &QToolButton::clicked, this, &ServicePage::openZoomWindow);
-    connect(closeButton, &QToolButton::clicked, preview_, &QWidget::hide);
     dropControlCharactersInWindow(this);
 }
 
@@ -279,7 +246,7 @@ void ServicePage::loadDetails()
 void ServicePage::listOverdue()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<QStringList> rows;
+    TextRows rows;
     const bool whole =
         readOverdueOrders(session_.db, Clock::today(), overdueThresholdHours(session_.settings), &rows);
     overdue_->setRows(std::move(rows));
@@ -299,71 +266,14 @@ void ServicePage::selectionChanged()
 {
     const int row = selectedRow();
     if (row < 0) {
-        previewTimer_->stop();
-        preview_->hide();
-        pictures_->abandon();
+        preview_->end();
         return;
     }
     loadDetails();
-    if (session_.settings.read(previewSection, previewKey).isEmpty())
-        return;
-    previewCounter_ = 0;
-    previewTimer_->start();
-    const QRect r = grid_->geometry();
-    preview_->move(r.right() - preview_->width() - 20, r.bottom() - preview_->height() - 20);
-    previewBox_->setPixmap(QPixmap());
-    previewBox_->setText(QStringLiteral("图片读取中..."));
-    preview_->show();
-    preview_->raise();
-    // Loads only while the page is on screen.
-    if (isVisible())
-        pictures_->request(orders_->text(row, ServiceId).toLongLong());
+    preview_->showRow(orders_->text(row, ServiceId).toLongLong());
 }
 
-void ServicePage::previewTick()
-{
-    // A negative setting would never end the preview; it counts as 0.
-    const qint64 seconds = qMax<qint64>(0, wholeNumber(parseNumber(session_.settings.read(previewSection, previewKey))));
-    if (previewCounter_ != seconds) {
-        ++previewCounter_;
-        return;
-    }
-    preview_->hide();
-    previewTimer_->stop();
-    previewCounter_ = 0;
-    pictures_->abandon();
-}
-
-void ServicePage::showPicture(const QImage &image)
-{
-    if (zoomWindow_) {
-        zoomWindow_->setImage(image);
-        return;
-    }
-    previewBox_->setText(QString());
-    if (image.isNull()) {
-        // An order without a picture shows no empty panel.
-        previewBox_->setPixmap(QPixmap());
-        preview_->hide();
-        previewTimer_->stop();
-        previewCounter_ = 0;
-        return;
-    }
-    previewBox_->setPixmap(
-        QPixmap::fromImage(image).scaled(previewBox_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void ServicePage::openZoomWindow()
-{
-    if (!zoomWindow_) {
-        zoomWindow_ = new PictureZoomWindow(this);
-        zoomWindow_->setAttribute(Qt::WA_DeleteOnClose);
-        zoomWindow_->open();
-    }
-    const int row = selectedRow();
-    if (row >= 0 && isVisible())
-        pictures_->request(orders_->text(row, ServiceId).toLongLong());
-}
+bool ServicePage::pictureLoading() const { return preview_->isLoading(); }
 
 // ---- toolbar ----
 

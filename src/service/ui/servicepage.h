@@ -3,7 +3,6 @@
 // day filter and searches, the selected order's costs, complaints and
 // follow-ups, the overdue alerts, the picture preview, and the toolbar.
 #include "common/ui/shellpage.h"
-#include "db/binaryloader.h"
 #include "db/namelookup.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
@@ -15,17 +14,14 @@
 
 class QComboBox;
 class QDateEdit;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
-class QTimer;
 
 namespace shopdesk {
 
 struct Session;
-class PictureZoomWindow;
+class PicturePreview;
 class ServiceGridModel;
 
 class ServicePage : public QWidget, public ShellPage {
@@ -49,7 +45,7 @@ public:
     bool selectRowWithNumber(const QString &number);
     // The order window this page opened, while it is open.
     ServiceOrderWindow *orderWindow() const { return window_; }
-    bool pictureLoading() const { return pictures_->isLoading(); }
+    bool pictureLoading() const;
 
 public slots:
     void openPage();
@@ -97,9 +93,6 @@ private:
     std::optional<QString> selectedJob(const QString &noSelection);
     bool refusedWhenClosed(const QString &job);
     void selectionChanged();
-    void previewTick();
-    void showPicture(const QImage &image);
-    void openZoomWindow();
 
     Session &session_;
     NameLookup customerNames_{QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名")};
@@ -115,12 +108,7 @@ private:
     QComboBox *searchEntry_ = nullptr;
     QLineEdit *searchText_ = nullptr;
     QTabWidget *details_ = nullptr;
-    QFrame *preview_ = nullptr;
-    QLabel *previewBox_ = nullptr;
-    QTimer *previewTimer_ = nullptr;
-    int previewCounter_ = 0;
-    BinaryLoader *pictures_ = nullptr;
-    QPointer<PictureZoomWindow> zoomWindow_;
+    PicturePreview *preview_ = nullptr;
     QPointer<ServiceOrderWindow> window_;
 };
 
