@@ -109,12 +109,15 @@ int runServiceBench(int rows)
     ServiceGridModel grid;
     grid.setColumns(serviceGridColumns(&customerNames, &employeeNames));
     const Statement all = allOrdersStatement(true);
-    const double fill = medianMs(3, [&] { fillGrid(db, grid, all); });
-    const double fillBare = medianMs(3, [&] {
-        bareCodes();
-        bareWalk(db, all.sql, all.values);
-    });
-    report(u"service-page-fill (%1 orders listed)"_s.arg(grid.rowCount()), fill, fillBare);
+    // Taken in turns, in process time: this machine's neighbours move wall
+    // times by half between runs.
+    const auto [fill, fillBare] = pairedMedianCpuMs(
+        5, [&] { fillGrid(db, grid, all); },
+        [&] {
+            bareCodes();
+            bareWalk(db, all.sql, all.values);
+        });
+    report(u"service-page-fill (%1 orders listed, process time)"_s.arg(grid.rowCount()), fill, fillBare);
     const double firstScreen = firstScreenMs(5, grid, [&] { grid.fillInSlices(db, all); });
     report(u"service-page-first-screen (baseline: the whole fill)"_s, firstScreen, fill);
 
@@ -127,17 +130,19 @@ int runServiceBench(int rows)
     report(u"service-search-phone (%1 rows found)"_s.arg(grid.rowCount()), search, searchBare);
 
     TextRows overdue;
-    const double alerts = medianMs(3, [&] {
-        readOverdueOrders(db, Clock::today(), 72, &overdue);
-        sink = qsizetype(overdue.size());
-    });
-    const double alertsBare = medianMs(3, [&] {
-        bareCodes();
-        bareWalk(db, u"select ID,编号,业务,工单,客户,手机,电话,工作员,受理,预计,机器,品牌,型号,故障,现象,服务类型,备注 "
-                     "from 业务 where 工单 is null or 工单 not in (?,?) order by ID"_s,
-                 {u"结单"_s, u"修好"_s});
-    });
-    report(u"service-overdue (%1 alerts)"_s.arg(overdue.size()), alerts, alertsBare);
+    const auto [alerts, alertsBare] = pairedMedianCpuMs(
+        5,
+        [&] {
+            readOverdueOrders(db, Clock::today(), 72, &overdue);
+            sink = qsizetype(overdue.size());
+        },
+        [&] {
+            bareCodes();
+            bareWalk(db, u"select ID,编号,业务,工单,客户,手机,电话,工作员,受理,预计,机器,品牌,型号,故障,现象,服务类型,备注 "
+                         "from 业务 where 工单 is null or 工单 not in (?,?) order by ID"_s,
+                     {u"结单"_s, u"修好"_s});
+        });
+    report(u"service-overdue (%1 alerts, process time)"_s.arg(overdue.size()), alerts, alertsBare);
 
     // An employee's settled orders of a month with many of them.
     const QDate month(2011, 1, 1);

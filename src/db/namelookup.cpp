@@ -1,5 +1,6 @@
 #include "db/namelookup.h"
 
+#include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr qsizetype batchSize = 500;
 // Past this many codes one walk over the table beats statements per batch.
 constexpr qsizetype wholeTableAfter = 2000;
+// Cells waiting for their names before a list being read looks them up.
+constexpr size_t laterCellsAtOnce = 1000;
 } // namespace
 
 NameLookup::NameLookup(QString table, QString codeColumn, QString nameColumn)
@@ -70,16 +73,33 @@ bool NameLookup::learn(DbConnection &db, const QStringList &codes)
     return true;
 }
 
-void RowNamer::nameCell(size_t row, int column, QString &cell)
+RowNamer::RowNamer(QList<NameLookup *> lookups) : lookups_(std::move(lookups))
 {
-    const NameLookup *lookup = column < lookups_.size() ? lookups_[column] : nullptr;
-    if (!lookup)
-        return;
-    bool settled = false;
-    if (const QString *name = lookup->known(cell, &settled))
-        cell = *name;
-    else if (!settled)
-        later_.emplace_back(row, column);
+    for (int column = 0; column < lookups_.size(); ++column) {
+        if (lookups_[column])
+            namedColumns_ << column;
+    }
+}
+
+void RowNamer::nameRow(size_t row, QStringList &cells)
+{
+    for (const int column : std::as_const(namedColumns_)) {
+        if (column >= cells.size())
+            continue;
+        QString &cell = cells[column];
+        bool settled = false;
+        if (const QString *name = lookups_[column]->known(cell, &settled))
+            cell = *name;
+        else if (!settled)
+            later_.emplace_back(row, column);
+    }
+}
+
+bool RowNamer::finishWhenMany(DbConnection &db, TextRows &rows)
+{
+    if (later_.size() < laterCellsAtOnce || !db.dialect().runsBesideOpenCursor())
+        return true;
+    return finish(db, rows);
 }
 
 bool RowNamer::finish(DbConnection &db, TextRows &rows)

@@ -47,16 +47,21 @@ private:
 class RowNamer {
 public:
     // The look-up of each column; null where the column shows no names.
-    explicit RowNamer(QList<NameLookup *> lookups) : lookups_(std::move(lookups)) {}
-    // The cell of rows[row] in that column, as it is being read.
-    void nameCell(size_t row, int column, QString &cell);
+    explicit RowNamer(QList<NameLookup *> lookups);
+    // The cells of rows[row], as the row is being read.
+    void nameRow(size_t row, QStringList &cells);
     // Names the cells left for later; false (errorText()) when their names
     // could not be read.
     bool finish(DbConnection &db, TextRows &rows);
+    // finish() once many cells wait, while the rows are still being read,
+    // where the engine runs a statement beside an open cursor: the first
+    // rows teach the names most of the rest repeat.
+    bool finishWhenMany(DbConnection &db, TextRows &rows);
     QString errorText() const { return error_; }
 
 private:
     QList<NameLookup *> lookups_;
+    QList<int> namedColumns_; // those with a look-up
     std::vector<std::pair<size_t, int>> later_;
     QString error_;
 };

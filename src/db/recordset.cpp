@@ -100,15 +100,15 @@ bool likeMatches(const QString &value, const QString &pattern)
 // SQLite hands a date-time column back as the ISO text Qt bound
 // ("2012-07-07T22:01:01.000"), the servers as a date-time: both read as the
 // program writes them, "2012-07-07 22:01:01".
-QString dateTimeText(const QString &text)
+QString dateTimeText(QString text)
 {
     const qsizetype n = text.size();
     if ((n != 19 && n != 23) || text[10] != u'T' || text[4] != u'-' || text[7] != u'-' || text[13] != u':'
         || text[16] != u':' || (n == 23 && text[19] != u'.'))
         return text;
-    QString out = text.left(19);
-    out[10] = u' ';
-    return out;
+    text.truncate(19);
+    text[10] = u' ';
+    return text;
 }
 
 QString variantText(const QVariant &v)

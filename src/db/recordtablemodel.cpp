@@ -126,10 +126,14 @@ bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, 
                 if (it != names->constEnd())
                     text = *it;
             }
-            namer.nameCell(into.size(), i, text);
         }
+        namer.nameRow(into.size(), cells);
         into.append(cells);
         records.moveNext();
+        if (!namer.finishWhenMany(*read.db, into)) {
+            read.error = namer.errorText();
+            return false;
+        }
     }
     if (records.failed()) {
         read.error = records.errorText();

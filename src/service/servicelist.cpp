@@ -223,14 +223,15 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, T
     const int job = rs.columnIndex(u"工单");
     const int expected = rs.columnIndex(u"预计");
     QStringList cells(columns.size()); // one row's, reused
-    for (; !rs.atEnd(); rs.moveNext()) {
-        if (!isOverdue(rs.readText(job), rs.readText(expected), today, threshold))
-            continue;
-        for (int i = 0; i < columns.size(); ++i) {
+    bool named = true;
+    for (; named && !rs.atEnd(); rs.moveNext()) {
+        for (int i = 0; i < columns.size(); ++i)
             cells[i] = rs.readText(i);
-            namer.nameCell(rows->size(), i, cells[i]);
-        }
+        if (!isOverdue(cells[job], cells[expected], today, threshold))
+            continue;
+        namer.nameRow(rows->size(), cells);
         rows->append(cells);
+        named = namer.finishWhenMany(db, *rows);
     }
     if (rs.failed()) {
         rows->clear();
@@ -239,7 +240,7 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, T
         return false;
     }
     rs.close();
-    if (!namer.finish(db, *rows)) {
+    if (!named || !namer.finish(db, *rows)) {
         rows->clear();
         if (error)
             *error = namer.errorText();

@@ -46,7 +46,8 @@ ColumnValues formValues(const ServiceOrder &order, bool adding)
 // One of "2012年4月30日" split at 年, 月 and 日.
 bool splitDateText(const QString &text, int &year, int &month, int &day)
 {
-    const QString t = text.trimmed();
+    // Views, not copies: the overdue alerts split every open order's date.
+    const QStringView t = QStringView(text).trimmed();
     const qsizetype y = t.indexOf(u'年');
     const qsizetype m = t.indexOf(u'月', y + 1);
     const qsizetype d = t.indexOf(u'日', m + 1);
@@ -197,8 +198,9 @@ qint64 overdueHours(const QString &expectedDateText, const QDate &today)
     int year = 0, month = 0, day = 0;
     if (!splitDateText(expectedDateText, year, month, day))
         return 0;
-    return qint64(today.year() - year) * 365 * 24 + qint64(today.month() - month) * 30 * 24
-        + qint64(today.day() - day) * 24;
+    int todayYear = 0, todayMonth = 0, todayDay = 0;
+    today.getDate(&todayYear, &todayMonth, &todayDay); // one calendar conversion, not three
+    return qint64(todayYear - year) * 365 * 24 + qint64(todayMonth - month) * 30 * 24 + qint64(todayDay - day) * 24;
 }
 
 qint64 overdueThresholdHours(const Settings &settings)

@@ -30,9 +30,9 @@ bool nameCells(NameLookup &names, DbConnection &db, TextRows &rows, size_t from)
 {
     RowNamer namer({nullptr, &names});
     for (size_t r = from; r < rows.size(); ++r) {
-        QString cell = rows.text(r, 1);
-        namer.nameCell(r, 1, cell);
-        rows.setText(r, 1, cell);
+        QStringList cells = rows.cells(r);
+        namer.nameRow(r, cells);
+        rows.setText(r, 1, cells[1]);
     }
     return namer.finish(db, rows);
 }
@@ -92,6 +92,21 @@ void NameLookupTest::manyCodesInBatches()
     for (int i = 0; i < customers; ++i) {
         const TextRows &slice = i < 1300 ? firstSlice : rows;
         QCOMPARE(slice.text(size_t(i), 1), u"客户%1"_s.arg(i));
+    }
+
+    // A whole list read at once names its rows as it goes: batches, then
+    // the whole table, each row its own name.
+    names.forget();
+    RecordTableModel model;
+    ListColumn customer{u"客户"_s, 80, u"编号"_s};
+    customer.lookup = &names;
+    model.setColumns({{u"编号"_s, 80, u"编号"_s}, customer});
+    QVERIFY(model.fillInSlices(t.db(), Sql::selectAll(u"客户"_s, {u"编号"_s})));
+    model.finishFill();
+    QCOMPARE(model.rowCount(), customers);
+    for (int i = 0; i < customers; ++i) {
+        QCOMPARE(model.text(i, 0), u"KH%1"_s.arg(i));
+        QCOMPARE(model.text(i, 1), u"客户%1"_s.arg(i));
     }
 }
 
