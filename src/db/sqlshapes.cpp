@@ -128,6 +128,24 @@ bool resolveColumns(const TableDef &table, const QStringList &wanted, QStringLis
 
 QString idColumn(const TableDef &table) { return table.columns.first().name; }
 
+// "c1 and c2 and ...", each condition's column checked against the table.
+bool whereClause(const TableDef &table, const QList<Condition> &conditions, QString &clause, QVariantList &values,
+                 Statement &failure)
+{
+    QStringList parts;
+    for (const Condition &c : conditions) {
+        const ColumnDef *column = findColumn(table, c.column);
+        if (!column) {
+            failure = unknownColumn(table, c.column);
+            return false;
+        }
+        parts << QString(c.shape).replace(QStringLiteral("$column"), column->name);
+        values << c.values;
+    }
+    clause = parts.join(QStringLiteral(" and "));
+    return true;
+}
+
 // "select columns from table [where condition] order by ID".
 Statement select(const QString &tableName, const QStringList &wanted, const QString &column,
                  const QString &condition, const QVariantList &values)
@@ -388,6 +406,60 @@ Statement deleteById(const QString &table, qint64 id)
     if (!def)
         return unknownTable(table);
     return {QStringLiteral("delete from %1 where %2=?").arg(def->name, idColumn(*def)), {id}};
+}
+
+Condition equals(const QString &column, const QVariant &value) { return {column, QStringLiteral("$column=?"), {value}}; }
+
+Condition nullOrNot(const QString &column, const QVariant &value)
+{
+    return {column, QStringLiteral("($column is null or $column<>?)"), {value}};
+}
+
+Condition nullOrNone(const QString &column, const QVariantList &values)
+{
+    return {column, QStringLiteral("($column is null or $column not in (%1))").arg(marks(values.size())), values};
+}
+
+Condition contains(const Dialect &dialect, const QString &column, const QString &typed)
+{
+    return {column, dialect.likeClause(QStringLiteral("$column")), {dialect.containsPattern(typed)}};
+}
+
+Statement selectWhere(const QString &tableName, const QStringList &wanted, const QList<Condition> &conditions)
+{
+    const TableDef *table = findTable(tableName);
+    if (!table)
+        return unknownTable(tableName);
+    QStringList columns;
+    QString clause;
+    QVariantList values;
+    Statement failure;
+    if (!resolveColumns(*table, wanted, columns, failure) || !whereClause(*table, conditions, clause, values, failure))
+        return failure;
+    const QString where = clause.isEmpty() ? QString() : QStringLiteral(" where ") + clause;
+    return {QStringLiteral("select %1 from %2%3 order by %4").arg(columns.join(u','), table->name, where, idColumn(*table)),
+            values};
+}
+
+Statement updateByIdWhere(const QString &table, const ColumnValues &written, qint64 id,
+                          const QList<Condition> &conditions)
+{
+    const TableDef *def = findTable(table);
+    if (!def)
+        return unknownTable(table);
+    Statement s = updateById(*def, written, id);
+    QString clause;
+    QVariantList values;
+    Statement failure;
+    if (!s.isValid())
+        return s;
+    if (!whereClause(*def, conditions, clause, values, failure))
+        return failure;
+    if (!clause.isEmpty()) {
+        s.sql += QStringLiteral(" and ") + clause;
+        s.values << values;
+    }
+    return s;
 }
 
 Statement deleteMatching(const QString &table, const QString &column, const QVariant &value)

@@ -70,6 +70,25 @@ Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize,
 // One row, one column: the number of rows of the table.
 Statement countRows(const QString &table);
 
+// One condition of a where clause. Its shape spells the column $column (the
+// name is checked against the table, then put in); its values bind to the
+// shape's '?' in order.
+struct Condition {
+    QString column;
+    QString shape;
+    QVariantList values;
+};
+// column = value
+Condition equals(const QString &column, const QVariant &value);
+// The column is empty (null) or other than the value.
+Condition nullOrNot(const QString &column, const QVariant &value);
+// The column is empty (null) or none of the values.
+Condition nullOrNone(const QString &column, const QVariantList &values);
+// The column contains the typed text, literally (wildcards included).
+Condition contains(const Dialect &dialect, const QString &column, const QString &typed);
+// Rows meeting every condition (none: every row).
+Statement selectWhere(const QString &table, const QStringList &columns, const QList<Condition> &conditions);
+
 // insert into table(c1,c2,...) values (?,?,...); no values: a row of defaults.
 Statement insert(const TableDef &table, const ColumnValues &values);
 Statement insert(const QString &table, const ColumnValues &values);
@@ -80,6 +99,10 @@ QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &row
 // update table set c1=?,c2=?... where ID=?
 Statement updateById(const TableDef &table, const ColumnValues &values, qint64 id);
 Statement updateById(const QString &table, const ColumnValues &values, qint64 id);
+// updateById, written only while the row still meets every condition (a
+// state another workstation may have moved on): rowsAffected() tells.
+Statement updateByIdWhere(const QString &table, const ColumnValues &values, qint64 id,
+                          const QList<Condition> &conditions);
 // delete from table where ID=?
 // One column of several rows set to each row's own value in one statement
 // (the stock of a sale's goods): pairs of row ID and value.

@@ -54,14 +54,10 @@ Statement expenseSearchStatement(const Dialect &dialect, const QString &searchCo
     if (searchColumn != QStringLiteral("名称") && searchColumn != QStringLiteral("时间"))
         return Statement::invalid(QStringLiteral("no search column ") + searchColumn);
     // The three columns are the table's own; only the typed texts are values.
-    Statement s = Sql::containsSearch(dialect, table, searchColumn, text, readColumns);
-    if (!s.isValid())
-        return s;
-    const qsizetype order = s.sql.lastIndexOf(QStringLiteral(" order by "));
-    s.sql.insert(order, QStringLiteral(" and %1 and %2").arg(dialect.likeClause(QStringLiteral("分类")),
-                                                               dialect.likeClause(QStringLiteral("类型"))));
-    s.values << dialect.containsPattern(category) << dialect.containsPattern(kind);
-    return s;
+    return Sql::selectWhere(table, readColumns,
+                            {Sql::contains(dialect, searchColumn, text),
+                             Sql::contains(dialect, QStringLiteral("分类"), category),
+                             Sql::contains(dialect, QStringLiteral("类型"), kind)});
 }
 
 void addToTotals(ExpenseTotals &totals, const QString &kind, const QString &amount)

@@ -35,12 +35,7 @@ ListColumn number(const QString &header, int width, const QString &source)
 Statement exactPair(const QString &table, const QString &first, const QVariant &firstValue, const QString &second,
                     const QVariant &secondValue, const QStringList &columns = {})
 {
-    Statement s = Sql::exactMatch(table, first, firstValue, columns);
-    if (!s.isValid())
-        return s;
-    s.sql.insert(s.sql.lastIndexOf(QStringLiteral(" order by ")), QStringLiteral(" and %1=?").arg(second));
-    s.values << secondValue;
-    return s;
+    return Sql::selectWhere(table, columns, {Sql::equals(first, firstValue), Sql::equals(second, secondValue)});
 }
 } // namespace
 

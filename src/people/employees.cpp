@@ -155,16 +155,13 @@ QStringList performancePeriodEntries() { return {QStringLiteral("本月"), QStri
 Statement performanceStatement(const Dialect &dialect, const QString &employeeNumber, PerformancePeriod period,
                                const QDate &today)
 {
-    QString sql = QStringLiteral("select %1 from 业务 where 工作员=? and 工单=?")
-                      .arg(sourcesOf(performanceColumns(nullptr)).join(u','));
-    QVariantList values{employeeNumber, QStringLiteral("结单")};
-    if (period != PerformancePeriod::All) {
-        // 完成 is the settlement's DateText.
-        sql += QStringLiteral(" and ") + dialect.likeClause(QStringLiteral("完成"));
-        values << dialect.containsPattern(period == PerformancePeriod::Today ? dateText(today) : monthText(today));
-    }
-    sql += QStringLiteral(" order by ID");
-    return {sql, values};
+    QList<Sql::Condition> conditions{Sql::equals(QStringLiteral("工作员"), employeeNumber),
+                                     Sql::equals(QStringLiteral("工单"), QStringLiteral("结单"))};
+    // 完成 is the settlement's DateText.
+    if (period != PerformancePeriod::All)
+        conditions << Sql::contains(dialect, QStringLiteral("完成"),
+                                    period == PerformancePeriod::Today ? dateText(today) : monthText(today));
+    return Sql::selectWhere(QStringLiteral("业务"), sourcesOf(performanceColumns(nullptr)), conditions);
 }
 
 void nameCustomersOfPerformance(DbConnection &db, RecordTableModel &rows)

@@ -37,13 +37,7 @@ const QStringList detailSources = QString::fromUtf16(u"ID 名称 型号 单位 �
 // The orders that are not settled (a row without a state included).
 Statement unsettledOrders()
 {
-    Statement s = Sql::selectAll(orderTable, gridSources);
-    const qsizetype order = s.sql.lastIndexOf(QStringLiteral(" order by "));
-    if (order < 0)
-        return s;
-    s.sql.insert(order, QStringLiteral(" where (工单 is null or 工单<>?)"));
-    s.values.append(SalesState::settled);
-    return s;
+    return Sql::selectWhere(orderTable, gridSources, {Sql::nullOrNot(QStringLiteral("工单"), SalesState::settled)});
 }
 
 } // namespace

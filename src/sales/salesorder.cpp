@@ -306,12 +306,9 @@ SalesStepStatus moveState(DbConnection &db, qint64 orderId, const QString &from,
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return SalesStepStatus::Failed;
-    Statement s = Sql::updateById(orderTable, {{QStringLiteral("工单"), to}}, orderId);
-    if (!s.isValid())
-        return SalesStepStatus::Failed;
     // Only an order still in the state before the step moves on.
-    s.sql += QStringLiteral(" and 工单=?");
-    s.values.append(from);
+    const Statement s =
+        Sql::updateByIdWhere(orderTable, {{QStringLiteral("工单"), to}}, orderId, {Sql::equals(QStringLiteral("工单"), from)});
     if (!db.execute(s))
         return SalesStepStatus::Failed;
     if (db.rowsAffected() == 1) {

@@ -79,9 +79,9 @@ FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &f)
         return inserted;
     // Guarded in the statement as well: only a settled order not yet
     // visited is marked.
-    Statement mark = Sql::updateById(orderTable, {{QStringLiteral("回访"), followedUpMark}}, orderId);
-    mark.sql += QStringLiteral(" and 工单=? and (回访 is null or 回访<>?)");
-    mark.values << QStringLiteral("结单") << followedUpMark;
+    const Statement mark = Sql::updateByIdWhere(
+        orderTable, {{QStringLiteral("回访"), followedUpMark}}, orderId,
+        {Sql::equals(QStringLiteral("工单"), QStringLiteral("结单")), Sql::nullOrNot(QStringLiteral("回访"), followedUpMark)});
     if (!db.execute(mark))
         return outcome(FollowUpStatus::Failed, db.errorText());
     if (db.rowsAffected() != 1)

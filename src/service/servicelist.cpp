@@ -30,28 +30,21 @@ QStringList sourcesOf(const QList<ListColumn> &columns)
     return out;
 }
 
-// "select <grid columns> from 业务 [where ...] order by ID"; the values are
-// bound to the condition's '?' in order.
-Statement orderSelect(const QStringList &columns, QString condition, QVariantList values, bool hideClosed)
+// The orders meeting every condition, in ID order; 结单 ones left out when
+// hideClosed.
+Statement orderSelect(const QStringList &columns, QList<Sql::Condition> conditions, bool hideClosed)
 {
-    if (hideClosed) {
-        const QString open = QStringLiteral("(工单 is null or 工单<>?)");
-        condition = condition.isEmpty() ? open : QStringLiteral("(%1) and %2").arg(condition, open);
-        values << closed;
-    }
-    QString sql = QStringLiteral("select %1 from 业务").arg(columns.join(u','));
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    sql += QStringLiteral(" order by ID");
-    return {sql, values};
+    if (hideClosed)
+        conditions << Sql::nullOrNot(QStringLiteral("工单"), closed);
+    return Sql::selectWhere(orderTable, columns, conditions);
 }
 
-Statement gridSelect(const QString &condition, const QVariantList &values, bool hideClosed)
+Statement gridSelect(const QList<Sql::Condition> &conditions, bool hideClosed)
 {
-    return orderSelect(sourcesOf(serviceGridColumns(nullptr, nullptr)), condition, values, hideClosed);
+    return orderSelect(sourcesOf(serviceGridColumns(nullptr, nullptr)), conditions, hideClosed);
 }
 
-Statement noOrders() { return gridSelect(QStringLiteral("1=0"), {}, false); }
+Statement noOrders() { return Sql::noRows(orderTable, sourcesOf(serviceGridColumns(nullptr, nullptr))); }
 } // namespace
 
 QList<ListColumn> serviceGridColumns(NameLookup *customers, NameLookup *employees)
@@ -135,11 +128,11 @@ QStringList serviceSearchEntries()
     return QString::fromUtf16(u"业务编号 业务客户 工作人员 电话 手机 地址 型号 机号").split(u' ');
 }
 
-Statement allOrdersStatement(bool hideClosed) { return gridSelect(QString(), {}, hideClosed); }
+Statement allOrdersStatement(bool hideClosed) { return gridSelect({}, hideClosed); }
 
 Statement ordersNumberedStatement(const QString &number)
 {
-    return gridSelect(QStringLiteral("编号=?"), {number}, false);
+    return gridSelect({Sql::equals(QStringLiteral("编号"), number)}, false);
 }
 
 Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed)
@@ -147,17 +140,18 @@ Statement displayStatement(const QString &entry, const QDate &day, bool hideClos
     if (entry == QStringLiteral("全部"))
         return allOrdersStatement(hideClosed);
     if (entry == closed)
-        return gridSelect(QStringLiteral("工单=? and 受理=?"), {closed, dateText(day)}, hideClosed);
+        return gridSelect({Sql::equals(QStringLiteral("工单"), closed), Sql::equals(QStringLiteral("受理"), dateText(day))},
+                          hideClosed);
     if (entry == QStringLiteral("已回访") || entry == QStringLiteral("未回访"))
-        return gridSelect(QStringLiteral("回访=?"), {entry}, hideClosed);
+        return gridSelect({Sql::equals(QStringLiteral("回访"), entry)}, hideClosed);
     if (entry.isEmpty())
         return allOrdersStatement(hideClosed);
-    return gridSelect(QStringLiteral("工单=?"), {entry}, hideClosed);
+    return gridSelect({Sql::equals(QStringLiteral("工单"), entry)}, hideClosed);
 }
 
 Statement acceptedOnStatement(const QDate &day, bool hideClosed)
 {
-    return gridSelect(QStringLiteral("受理=?"), {dateText(day)}, hideClosed);
+    return gridSelect({Sql::equals(QStringLiteral("受理"), dateText(day))}, hideClosed);
 }
 
 Statement orderSearchStatement(DbConnection &db, const QString &entry, const QString &typed, bool hideClosed)
@@ -168,7 +162,7 @@ Statement orderSearchStatement(DbConnection &db, const QString &entry, const QSt
         const QString code = typed.isEmpty() ? QString() : codeForName(db, codeTable, typed);
         if (code.isEmpty())
             return noOrders();
-        return gridSelect(column + QStringLiteral("=?"), {code}, hideClosed);
+        return gridSelect({Sql::equals(column, code)}, hideClosed);
     };
     if (entry == QStringLiteral("业务客户"))
         return byCode(QStringLiteral("客户"), QStringLiteral("客户"));
@@ -180,7 +174,7 @@ Statement orderSearchStatement(DbConnection &db, const QString &entry, const QSt
         {QStringLiteral("型号"), QStringLiteral("型号")},     {QStringLiteral("机号"), QStringLiteral("机号")}};
     for (const auto &[caption, col] : plain) {
         if (caption == entry)
-            return gridSelect(col + QStringLiteral("=?"), {typed}, hideClosed);
+            return gridSelect({Sql::equals(col, typed)}, hideClosed);
     }
     return Statement::invalid(QStringLiteral("no search entry ") + entry);
 }
@@ -210,8 +204,8 @@ bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, T
     const QList<ListColumn> columns = overdueColumns(&customers, &employees);
     *rows = TextRows(int(columns.size()));
     // 修好 and 结单 are never overdue; the database leaves them out already.
-    const Statement candidates = orderSelect(sourcesOf(columns), QStringLiteral("工单 is null or 工单 not in (?,?)"),
-                                             {closed, QStringLiteral("修好")}, false);
+    const Statement candidates =
+        orderSelect(sourcesOf(columns), {Sql::nullOrNone(QStringLiteral("工单"), {closed, QStringLiteral("修好")})}, false);
     RecordSet rs(db);
     if (!rs.openQuery(candidates)) {
         if (error)

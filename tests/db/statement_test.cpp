@@ -22,6 +22,8 @@ private slots:
     void listedSelectsLeaveOutBinaryColumns();
     void countAndDeleteById();
     void deleteMatchingTakesTheValueLiterally();
+    void conditionsAllHold();
+    void guardedUpdateWritesOnlyWhileTheConditionHolds();
     void insertRowsWritesEveryRowInOrder();
     void insertRowsRefusesABadRow_data();
     void insertRowsRefusesABadRow();
@@ -39,6 +41,9 @@ void StatementTest::unknownNamesGiveInvalidStatements_data()
     QTest::newRow("update: nothing") << Sql::updateById(u"库存"_s, {}, 1);
     QTest::newRow("delete: unknown table") << Sql::deleteById(u"仓库"_s, 1);
     QTest::newRow("delete matching: unknown column") << Sql::deleteMatching(u"库存"_s, u"颜色"_s, u"红"_s);
+    QTest::newRow("where: unknown column") << Sql::selectWhere(u"库存"_s, {}, {Sql::equals(u"颜色"_s, u"红"_s)});
+    QTest::newRow("guarded update: unknown column")
+        << Sql::updateByIdWhere(u"库存"_s, {{u"名称"_s, u"a"_s}}, 1, {Sql::nullOrNot(u"颜色"_s, u"红"_s)});
     QTest::newRow("search: unknown column") << Sql::containsSearch(d, u"库存"_s, u"颜色"_s, u"x"_s);
     QTest::newRow("match: unknown column") << Sql::exactMatch(u"库存"_s, u"颜色"_s, u"x"_s);
     QTest::newRow("select: unknown column") << Sql::selectAll(u"库存"_s, {u"颜色"_s});
@@ -225,6 +230,49 @@ void StatementTest::updateColumnByIdsSetsEachRowItsValue()
     const Statement tooLong = Sql::updateColumnByIds(u"库存"_s, u"名称"_s, {{ids[0], u"x"_s}, {ids[1], QString(51, u'x')}});
     QVERIFY(!tooLong.isValid());
     QVERIFY(!Sql::updateColumnByIds(u"库存"_s, u"无此列"_s, {{ids[0], u"x"_s}, {ids[1], u"y"_s}}).isValid());
+}
+
+void StatementTest::conditionsAllHold()
+{
+    test::TestDatabase t;
+    const Dialect &d = t.db().dialect();
+    const QList<ColumnValues> rows{{{u"姓名"_s, u"张三"_s}, {u"类型"_s, u"VIP"_s}, {u"地址"_s, u"50%折扣"_s}},
+                                   {{u"姓名"_s, u"张三"_s}, {u"类型"_s, u"普通"_s}, {u"地址"_s, u"500折扣"_s}},
+                                   {{u"姓名"_s, u"李四"_s}, {u"地址"_s, u"50%折扣"_s}},
+                                   {{u"姓名"_s, u"王五"_s}, {u"类型"_s, u"批发"_s}}};
+    for (const ColumnValues &row : rows)
+        QVERIFY(t.db().execute(Sql::insert(u"客户"_s, row)));
+    const auto names = [&](const QList<Sql::Condition> &conditions) {
+        QStringList out;
+        RecordSet rs(t.db());
+        if (!rs.openQuery(Sql::selectWhere(u"客户"_s, {u"姓名"_s}, conditions)))
+            return QStringList{u"failed"_s};
+        for (; !rs.atEnd(); rs.moveNext())
+            out << rs.readText(0);
+        return out;
+    };
+    QCOMPARE(names({}), (QStringList{u"张三"_s, u"张三"_s, u"李四"_s, u"王五"_s}));
+    QCOMPARE(names({Sql::equals(u"姓名"_s, u"张三"_s), Sql::nullOrNot(u"类型"_s, u"普通"_s)}), QStringList{u"张三"_s});
+    // No type at all counts as "not 普通" and as none of the listed ones.
+    QCOMPARE(names({Sql::nullOrNot(u"类型"_s, u"普通"_s)}), (QStringList{u"张三"_s, u"李四"_s, u"王五"_s}));
+    QCOMPARE(names({Sql::nullOrNone(u"类型"_s, {u"VIP"_s, u"批发"_s})}), (QStringList{u"张三"_s, u"李四"_s}));
+    // A typed "%" is a percent sign, not a wildcard.
+    QCOMPARE(names({Sql::contains(d, u"地址"_s, u"50%"_s)}), (QStringList{u"张三"_s, u"李四"_s}));
+}
+
+void StatementTest::guardedUpdateWritesOnlyWhileTheConditionHolds()
+{
+    test::TestDatabase t;
+    QVERIFY(t.db().execute(Sql::insert(u"客户"_s, {{u"姓名"_s, u"张三"_s}, {u"类型"_s, u"普通"_s}})));
+    const qint64 id = t.db().scalar(Sql::exactMatch(u"客户"_s, u"姓名"_s, u"张三"_s, {u"ID"_s})).toLongLong();
+    const Statement promote =
+        Sql::updateByIdWhere(u"客户"_s, {{u"类型"_s, u"VIP"_s}}, id, {Sql::equals(u"类型"_s, u"普通"_s)});
+    QVERIFY(t.db().execute(promote));
+    QCOMPARE(t.db().rowsAffected(), 1);
+    // Another workstation got there first: nothing is written the second time.
+    QVERIFY(t.db().execute(promote));
+    QCOMPARE(t.db().rowsAffected(), 0);
+    QCOMPARE(t.db().scalar(Sql::selectById(u"客户"_s, {u"类型"_s}, id)).toString(), u"VIP"_s);
 }
 
 SHOPDESK_TEST(StatementTest)

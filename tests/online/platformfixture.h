@@ -4,7 +4,7 @@
 #include "testsupport.h"
 
 #include "db/dbconnection.h"
-#include "online/platformtables.h"
+#include "platformtables.h"
 
 #include <QSqlQuery>
 #include <QVariant>

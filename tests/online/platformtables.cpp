@@ -1,4 +1,4 @@
-#include "online/platformtables.h"
+#include "platformtables.h"
 
 #include "db/dbconnection.h"
 

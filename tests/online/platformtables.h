@@ -1,7 +1,7 @@
 #pragma once
-// The supply platform's tables as this client knows them, for a stand-in of
-// the platform: an SQLite file or a PostgreSQL database used to demonstrate
-// and test the client without the vendor's server.
+// The supply platform's tables as the client knows them, for the tests'
+// stand-in of the platform (an SQLite file or a PostgreSQL database);
+// scripts/online-standins makes the same for trying the client by hand.
 #include <QString>
 
 namespace shopdesk {

@@ -1,4 +1,4 @@
-#include "servicefixture.h"
+#include "service/servicefixture.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 

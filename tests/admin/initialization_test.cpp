@@ -1,4 +1,4 @@
-#include "knowledgefixture.h"
+#include "knowledge/knowledgefixture.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 

@@ -1,5 +1,5 @@
 #include "testregistry.h"
-#include "shellfixture.h"
+#include "app/shellfixture.h"
 #include "uitestsupport.h"
 
 #include "common/clock.h"

@@ -1,5 +1,5 @@
 #include "testregistry.h"
-#include "shellfixture.h"
+#include "app/shellfixture.h"
 
 #include "knowledge/ui/reminderwindow.h"
 #include "online/ui/platformpane.h"
