@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "common/clock.h"
 #include "db/recordset.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
@@ -277,6 +278,26 @@ bool race(const TestDatabase &database, int workers,
     counts->refused = tally[int(RaceOutcome::Refused)];
     counts->other = tally[int(RaceOutcome::Other)];
     return ended;
+}
+
+SessionFixture::SessionFixture(const QString &rights, const QDateTime &now) : session(database.runDirectory())
+{
+    if (now.isValid()) {
+        Clock::setFixed(now);
+        clockFixed_ = true;
+    }
+    session.settings.writeDefaultFile();
+    if (!database.openAnother(session.db))
+        qFatal("cannot open the test database a second time");
+    session.userName = QStringLiteral("admin");
+    session.role = QStringLiteral("管理员");
+    session.permissionText = rights;
+}
+
+SessionFixture::~SessionFixture()
+{
+    if (clockFixed_)
+        Clock::setFixed(QDateTime());
 }
 
 } // namespace shopdesk::test

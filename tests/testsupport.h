@@ -2,6 +2,7 @@
 // Shared fixtures of the test executables.
 #include "db/dbconnection.h"
 #include "db/serverconnection.h"
+#include "users/session.h"
 
 #include "common/messages.h"
 
@@ -99,6 +100,26 @@ private:
     TempRunDir dir_;
     DbConnection db_;
     QString schema_; // PostgreSQL only
+};
+
+// A workstation signed in on a fresh test database: version.ini with its
+// defaults, a connection of its own to the database, the user admin
+// (管理员) with the given rights, and the clock fixed at `now` when given
+// (freed again at the end). The subsystems' fixtures add their rows.
+class SessionFixture {
+public:
+    explicit SessionFixture(const QString &rights, const QDateTime &now = {});
+    ~SessionFixture();
+    SessionFixture(const SessionFixture &) = delete;
+    SessionFixture &operator=(const SessionFixture &) = delete;
+
+    DbConnection &db() { return session.db; }
+
+    TestDatabase database;
+    Session session;
+
+private:
+    bool clockFixed_ = false;
 };
 
 // Every row of a table in ID order, the named columns as stored text;

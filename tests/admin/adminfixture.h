@@ -10,17 +10,12 @@
 
 namespace shopdesk::test {
 
-class AdminFixture {
+class AdminFixture : public SessionFixture {
 public:
-    AdminFixture() : session(database.runDirectory())
+    AdminFixture() : SessionFixture(QString())
     {
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
         logInAs(QStringLiteral("admin"), QStringLiteral("管理员"));
     }
-
-    DbConnection &db() { return session.db; }
 
     void logInAs(const QString &name, const QString &role)
     {
@@ -70,8 +65,6 @@ public:
 
     int count(const QString &table) { return database.count(table); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test

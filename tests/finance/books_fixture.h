@@ -13,25 +13,13 @@ namespace shopdesk::test {
 inline const QString allBookRights =
     QStringLiteral("开支管理|开支新增|开支修改|开支删除|欠款管理|欠款新增|欠款修改|欠款删除|欠款回款|");
 
-class BooksFixture {
+class BooksFixture : public SessionFixture {
 public:
-    explicit BooksFixture(const QString &rights = allBookRights) : session(database.runDirectory())
+    explicit BooksFixture(const QString &rights = allBookRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 5, 3)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 5, 3)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
     }
-    ~BooksFixture()
-    {
-        Clock::setFixed(QDateTime());
-        setBusinessDaySource({});
-    }
-
-    DbConnection &db() { return session.db; }
+    ~BooksFixture() { setBusinessDaySource({}); }
 
     qint64 insert(const QString &table, const ColumnValues &values)
     {
@@ -99,8 +87,6 @@ public:
     }
     int count(const QString &table) { return database.count(table); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test

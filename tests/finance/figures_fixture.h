@@ -13,21 +13,12 @@
 
 namespace shopdesk::test {
 
-class FiguresFixture {
+class FiguresFixture : public SessionFixture {
 public:
-    explicit FiguresFixture(const QDate &today = QDate(2012, 5, 20)) : session(database.runDirectory())
+    explicit FiguresFixture(const QDate &today = QDate(2012, 5, 20))
+        : SessionFixture(QStringLiteral("营业数据|营业日审|"), QDateTime(today, QTime(18, 0)))
     {
-        Clock::setFixed(QDateTime(today, QTime(18, 0)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = QStringLiteral("营业数据|营业日审|");
     }
-    ~FiguresFixture() { Clock::setFixed(QDateTime()); }
-
-    DbConnection &db() { return session.db; }
 
     void insert(const QString &table, const ColumnValues &values)
     {
@@ -136,8 +127,6 @@ public:
                 QStringLiteral("40"),   QStringLiteral("338.5")};
     }
 
-    TestDatabase database;
-    Session session;
     MessageRecorder messages;
 
 private:

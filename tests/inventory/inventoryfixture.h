@@ -15,21 +15,12 @@ namespace shopdesk::test {
 inline const QString allInventoryRights =
     QStringLiteral("库存新增|库存删除|库存修改|库存进货|进货日志|库存管理|");
 
-class InventoryFixture {
+class InventoryFixture : public SessionFixture {
 public:
-    explicit InventoryFixture(const QString &rights = allInventoryRights) : session(database.runDirectory())
+    explicit InventoryFixture(const QString &rights = allInventoryRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
     }
-    ~InventoryFixture() { Clock::setFixed(QDateTime()); }
-
-    DbConnection &db() { return session.db; }
 
     // A goods row with the given values; returns its ID.
     qint64 addGoods(const QString &name, const QString &quantity, const QString &price = QStringLiteral("10"),
@@ -68,8 +59,6 @@ public:
 
     int count(const QString &table) { return database.count(table); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test

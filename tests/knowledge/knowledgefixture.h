@@ -14,21 +14,12 @@ namespace shopdesk::test {
 inline const QString allKnowledgeRights =
     QStringLiteral("知识库|知识库新增|知识库修改|知识库删除|知识库查看|计划任务|初始化|");
 
-class KnowledgeFixture {
+class KnowledgeFixture : public SessionFixture {
 public:
-    explicit KnowledgeFixture(const QString &rights = allKnowledgeRights) : session(database.runDirectory())
+    explicit KnowledgeFixture(const QString &rights = allKnowledgeRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
     }
-    ~KnowledgeFixture() { Clock::setFixed(QDateTime()); }
-
-    DbConnection &db() { return session.db; }
 
     qint64 insert(const QString &table, const ColumnValues &values)
     {
@@ -77,8 +68,6 @@ public:
 
     int count(const QString &table) { return database.count(table); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test

@@ -14,27 +14,15 @@ namespace shopdesk::test {
 
 inline const QString allCustomerRights = QStringLiteral("客户管理|客户新增|客户修改|客户删除|客户查看|");
 
-class PeopleFixture {
+class PeopleFixture : public SessionFixture {
 public:
-    explicit PeopleFixture(const QString &rights = allCustomerRights) : session(database.runDirectory())
+    explicit PeopleFixture(const QString &rights = allCustomerRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
         // No camera device is asked for: the machine's may be slow to list.
         PhotoBox::setCameraCheck([] { return false; });
     }
-    ~PeopleFixture()
-    {
-        Clock::setFixed(QDateTime());
-        PhotoBox::setCameraCheck({});
-    }
-
-    DbConnection &db() { return session.db; }
+    ~PeopleFixture() { PhotoBox::setCameraCheck({}); }
 
     // A customer with every required field; returns its ID.
     qint64 addCustomer(const QString &name, const QString &number, const QString &added = QStringLiteral("2012年5月1日"),
@@ -95,8 +83,6 @@ public:
 
     int count(const QString &table) { return database.count(table); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test

@@ -49,22 +49,14 @@ private:
     }
 };
 
-class SalesFixture {
+class SalesFixture : public SessionFixture {
 public:
-    SalesFixture() : session(database.runDirectory())
+    SalesFixture() : SessionFixture(QStringLiteral("销售新增|"))
     {
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = QStringLiteral("销售新增|");
         // The customer types 老客, 同行 and 散客 come with a new database.
         pickerMemory() = PickerMemory();
     }
     ~SalesFixture() { pickerMemory() = PickerMemory(); }
-
-    DbConnection &db() { return session.db; }
 
     qint64 addGoods(const GoodsValues &g)
     {
@@ -89,8 +81,6 @@ public:
         return db().lastInsertId();
     }
 
-    TestDatabase database;
-    Session session;
 };
 
 // A stand-in for the list of a window the picker serves, with its total.

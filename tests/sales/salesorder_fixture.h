@@ -16,21 +16,12 @@ namespace shopdesk::test {
 inline const QString allSalesRights =
     QStringLiteral("销售管理|销售新增|销售修改|销售删除|销售详细|财务审核|仓库发货|销售结单|");
 
-class SalesOrderFixture {
+class SalesOrderFixture : public SessionFixture {
 public:
-    explicit SalesOrderFixture(const QString &rights = allSalesRights) : session(database.runDirectory())
+    explicit SalesOrderFixture(const QString &rights = allSalesRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
     }
-    ~SalesOrderFixture() { Clock::setFixed(QDateTime()); }
-
-    DbConnection &db() { return session.db; }
 
     qint64 insert(const QString &table, const ColumnValues &values)
     {
@@ -108,8 +99,6 @@ public:
         return labelledRows(db(), table, columns);
     }
 
-    TestDatabase database;
-    Session session;
 };
 
 inline SalesLine saleLine(const QString &goods, const QString &name, const QString &quantity, const QString &price)

@@ -18,26 +18,14 @@ inline const QString allServiceRights =
 // One order's columns by name; unnamed ones stay empty.
 using OrderColumns = QList<std::pair<QString, QString>>;
 
-class ServiceFixture {
+class ServiceFixture : public SessionFixture {
 public:
-    explicit ServiceFixture(const QString &rights = allServiceRights) : session(database.runDirectory())
+    explicit ServiceFixture(const QString &rights = allServiceRights)
+        : SessionFixture(rights, QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
     {
-        Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)));
-        session.settings.writeDefaultFile();
-        if (!database.openAnother(session.db))
-            qFatal("cannot open the test database a second time");
-        session.userName = QStringLiteral("admin");
-        session.role = QStringLiteral("管理员");
-        session.permissionText = rights;
         PhotoBox::setCameraCheck([] { return false; });
     }
-    ~ServiceFixture()
-    {
-        Clock::setFixed(QDateTime());
-        PhotoBox::setCameraCheck({});
-    }
-
-    DbConnection &db() { return session.db; }
+    ~ServiceFixture() { PhotoBox::setCameraCheck({}); }
 
     void insert(const QString &table, const ColumnValues &values)
     {
@@ -97,8 +85,6 @@ public:
     int count(const QString &table) { return database.count(table); }
     QString setting(const QString &section, const QString &key) { return session.settings.read(section, key); }
 
-    TestDatabase database;
-    Session session;
 };
 
 } // namespace shopdesk::test
