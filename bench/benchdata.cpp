@@ -138,6 +138,12 @@ namespace {
 volatile qsizetype walkedText = 0; // keeps the reads from being optimised away
 } // namespace
 
+bool runSetUp(DbConnection &db, const QString &sql)
+{
+    Transaction tx(db, Tx::Write);
+    return tx.started() && db.execute(sql) && tx.commit();
+}
+
 qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db.database());

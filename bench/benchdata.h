@@ -34,6 +34,9 @@ bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringLi
 
 // The baseline of a list's fill: runs the statement and reads every value of
 // every row as text. The number of rows read.
+// A set-up statement (a schema made or dropped) in a write transaction of
+// its own: the connection refuses a write outside one.
+bool runSetUp(DbConnection &db, const QString &sql);
 qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {});
 
 // Lets a slice fill the model started run to its end through the event

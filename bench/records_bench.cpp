@@ -99,7 +99,7 @@ int runRecordsBench(int rows)
         QDir().mkpath(runDir);
         DbConnection db;
         db.openSqlite(runDir + u"/data.db"_s);
-        db.execute(u"create table t (ID integer primary key)"_s);
+        runSetUp(db, u"create table t (ID integer primary key)"_s);
     });
     report(u"records-first-start (process time; baseline: an empty database file)"_s, firstStart, emptyFile);
 
@@ -108,14 +108,14 @@ int runRecordsBench(int rows)
         DbConnection db;
         const ServerSettings server{u"postgresql"_s, pg.section(u':', 0, 0), pg.section(u':', 1, 1),
                                     u"shopdesk_bench"_s, u"postgres"_s, {}, u"prefer"_s};
-        if (!openServer(db, server) || !db.execute(u"drop schema if exists bench cascade"_s)
-            || !db.execute(u"create schema bench"_s) || !db.execute(u"set search_path to bench"_s)
+        if (!openServer(db, server) || !runSetUp(db, u"drop schema if exists bench cascade"_s)
+            || !runSetUp(db, u"create schema bench"_s) || !db.execute(u"set search_path to bench"_s)
             || !createSchemaWithSeed(db) || !generateShopData(db, goodsOnly(rows))) {
             qWarning("records: cannot build the PostgreSQL data: %s", qPrintable(db.errorText()));
             return 1;
         }
         compareWalks(u"records-walk-postgresql (%1 rows)"_s.arg(rows), db);
-        db.execute(u"drop schema bench cascade"_s);
+        runSetUp(db, u"drop schema bench cascade"_s);
     }
     return 0;
 }

@@ -361,8 +361,8 @@ int runSalesBench(int rows)
     // Only the goods and a few orders: the throughput run reads no lists.
     Size small = size;
     small.orders = 1000;
-    if (!openServer(db, server) || !db.execute(u"drop schema if exists salesbench cascade"_s)
-        || !db.execute(u"create schema salesbench"_s) || !db.setSession(u"set search_path to salesbench"_s)
+    if (!openServer(db, server) || !runSetUp(db, u"drop schema if exists salesbench cascade"_s)
+        || !runSetUp(db, u"create schema salesbench"_s) || !db.setSession(u"set search_path to salesbench"_s)
         || !createSchemaWithSeed(db) || !generate(db, small)) {
         qWarning("sales: cannot build the PostgreSQL data: %s", qPrintable(db.errorText()));
         return 1;
@@ -372,7 +372,7 @@ int runSalesBench(int rows)
         + db.scalar(u"show fsync"_s).toString();
     std::printf("sales-postgresql: synchronous_commit %s\n", qPrintable(durability));
     throughput(u"sales-throughput-postgresql"_s, db, size.goods);
-    db.execute(u"drop schema salesbench cascade"_s);
+    runSetUp(db, u"drop schema salesbench cascade"_s);
     return 0;
 }
 

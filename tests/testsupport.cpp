@@ -189,7 +189,7 @@ TestDatabase::TestDatabase()
     if (testingOnPostgres()) {
         static QAtomicInt counter;
         schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-        ok = openServer(db_, testServer()) && db_.execute(QStringLiteral("create schema ") + schema_)
+        ok = openServer(db_, testServer()) && test::write(db_, QStringLiteral("create schema ") + schema_)
             && db_.setSession(QStringLiteral("set search_path to ") + schema_);
     } else {
         QDir(dir_.path()).mkpath(QStringLiteral("data"));
@@ -202,7 +202,7 @@ TestDatabase::TestDatabase()
 TestDatabase::~TestDatabase()
 {
     if (!schema_.isEmpty())
-        db_.execute(QStringLiteral("drop schema %1 cascade").arg(schema_));
+        test::write(db_, QStringLiteral("drop schema %1 cascade").arg(schema_));
 }
 
 QList<QStringList> storedRows(DbConnection &db, const QString &table, const QStringList &columns)
@@ -298,6 +298,26 @@ SessionFixture::~SessionFixture()
 {
     if (clockFixed_)
         Clock::setFixed(QDateTime());
+}
+
+bool write(DbConnection &db, const QString &sql, const QVariantList &values)
+{
+    return write(db, Statement{sql, values});
+}
+
+bool write(DbConnection &db, const Statement &statement)
+{
+    Transaction tx(db, Tx::Write);
+    return tx.started() && db.execute(statement) && tx.commit();
+}
+
+int countRows(RecordSet &records)
+{
+    int rows = 0;
+    for (records.moveFirst(); !records.atEnd(); records.moveNext())
+        ++rows;
+    records.moveFirst();
+    return rows;
 }
 
 } // namespace shopdesk::test

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the test executables.
 #include "db/dbconnection.h"
+#include "db/recordset.h"
 #include "db/serverconnection.h"
 #include "users/session.h"
 
@@ -101,6 +102,15 @@ private:
     DbConnection db_;
     QString schema_; // PostgreSQL only
 };
+
+// A fixture's or a test's own write, in a write transaction of its own (the
+// connection refuses a write outside one); inside an outer transaction it
+// joins that one. rowsAffected() and lastInsertId() tell as after execute().
+bool write(DbConnection &db, const QString &sql, const QVariantList &values = {});
+bool write(DbConnection &db, const Statement &statement);
+
+// The rows of an open cursor, counted from its first and wound back to it.
+int countRows(RecordSet &records);
 
 // A workstation signed in on a fresh test database: version.ini with its
 // defaults, a connection of its own to the database, the user admin

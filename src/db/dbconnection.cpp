@@ -306,19 +306,38 @@ bool isWrite(const QString &sql)
 }
 
 const QString readOnlyRefusal = QStringLiteral("a write was refused inside a read transaction");
+const QString outsideRefusal = QStringLiteral("a write was refused outside a write transaction");
 } // namespace
 
 bool DbConnection::execute(const QString &sql, const QVariantList &values)
 {
-    if (!ensureOpen())
-        return false;
     const bool write = isWrite(sql);
-    if (write)
-        finishUnfinishedRead(true);
+    if (write && depth_ == 0) {
+        error_ = outsideRefusal;
+        return false;
+    }
     if (write && inReadTransaction()) {
         error_ = readOnlyRefusal;
         return false;
     }
+    return run(sql, values, write);
+}
+
+bool DbConnection::runMaintenance(const QString &sql, const QVariantList &values)
+{
+    if (depth_ > 0) {
+        error_ = QStringLiteral("maintenance cannot run inside a transaction");
+        return false;
+    }
+    return run(sql, values, true);
+}
+
+bool DbConnection::run(const QString &sql, const QVariantList &values, bool write)
+{
+    if (!ensureOpen())
+        return false;
+    if (write)
+        finishUnfinishedRead(true);
     const bool insert = write && startsWithWord(sql, QLatin1String("insert"));
     const bool returning = insert && dialect_.insertReturnsId();
     rowsAffected_ = 0;

@@ -92,10 +92,14 @@ public:
     QString failureText(const QString &usual) const;
 
     // Runs an insert, update, delete or DDL statement; true only when it ran.
-    // Inside a read transaction a write is refused.
+    // A write runs only inside a write Transaction: outside one, or inside a
+    // read transaction, it is refused (errorText() says so).
     bool execute(const QString &sql, const QVariantList &values = {});
     // An invalid statement is refused with its reason as errorText().
     bool execute(const Statement &statement);
+    // What cannot run inside a transaction (SQLite's VACUUM, a server's
+    // CREATE or DROP DATABASE): refused inside one.
+    bool runMaintenance(const QString &sql, const QVariantList &values = {});
     // Runs a statement and returns the first column of its first row; an
     // invalid QVariant (and errorText()) when it fails or finds no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -136,6 +140,7 @@ public:
     void dropUnfinishedRead(const void *reader);
 
 private:
+    bool run(const QString &sql, const QVariantList &values, bool write);
     void finishUnfinishedRead(bool forWrite);
     bool runSessionSetup();
     void reportReachable(bool reachable);

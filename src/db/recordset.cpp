@@ -4,99 +4,12 @@
 #include "db/sqlshapes.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
 namespace shopdesk {
 
-struct FilterCondition {
-    QString column;
-    QString op; // "=", "<>" or "like"
-    QString value;
-};
-
 namespace {
-using Condition = FilterCondition;
-
-// Parses "a='x' and b like 'y%'"; values may be quoted ('' is a quote) or bare.
-bool parseCriteria(const QString &text, QList<Condition> &out)
-{
-    int i = 0;
-    const int n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && text[i].isSpace())
-            ++i;
-    };
-    while (true) {
-        skipBlanks();
-        Condition c;
-        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'<')
-            c.column += text[i++];
-        skipBlanks();
-        if (i < n && text[i] == u'=') {
-            c.op = QStringLiteral("=");
-            ++i;
-        } else if (text.mid(i, 2) == QLatin1String("<>")) {
-            c.op = QStringLiteral("<>");
-            i += 2;
-        } else if (text.mid(i, 4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
-            c.op = QStringLiteral("like");
-            i += 4;
-        } else {
-            return false;
-        }
-        skipBlanks();
-        if (i < n && text[i] == u'\'') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'\'') {
-                    if (i + 1 < n && text[i + 1] == u'\'') {
-                        c.value += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                c.value += text[i++];
-            }
-            if (i >= n)
-                return false;
-            ++i;
-        } else {
-            while (i < n && !text[i].isSpace())
-                c.value += text[i++];
-        }
-        if (c.column.isEmpty())
-            return false;
-        out.append(c);
-        skipBlanks();
-        if (i >= n)
-            return true;
-        if (text.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0)
-            return false;
-        i += 3;
-    }
-}
-
-bool likeMatches(const QString &value, const QString &pattern)
-{
-    // ADO filters accept both * and % as "any run of characters".
-    QString rx;
-    for (QChar ch : pattern) {
-        if (ch == u'%' || ch == u'*')
-            rx += QStringLiteral(".*");
-        else if (ch == u'_')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString(ch));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
-        .match(value)
-        .hasMatch();
-}
-
 // SQLite hands a date-time column back as the ISO text Qt bound
 // ("2012-07-07T22:01:01.000"), the servers as a date-time: both read as the
 // program writes them, "2012-07-07 22:01:01".
@@ -133,7 +46,6 @@ bool RecordSet::bind(DbConnection &connection)
 {
     close();
     db_ = &connection;
-    filter_.clear();
     return true;
 }
 
@@ -192,11 +104,7 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
     open_ = true;
     streamAtEnd_ = !fetchNext(query_);
     pos_ = 0;
-    if (failed_)
-        return false;
-    if (!filter_.isEmpty())
-        return materialize();
-    return true;
+    return !failed_;
 }
 
 bool RecordSet::openTable(const QString &table)
@@ -242,160 +150,39 @@ void RecordSet::close()
 {
     query_ = QSqlQuery();
     open_ = false;
-    materialized_ = false;
     streamAtEnd_ = true;
-    rows_.clear();
-    view_.clear();
     names_.clear();
     table_.clear();
     pos_ = 0;
     lastColumn_ = -1;
-    edit_ = Edit::None;
-    pending_.clear();
-}
-
-bool RecordSet::materialize()
-{
-    if (materialized_)
-        return open_;
-    if (!open_)
-        return false;
-    // Re-run the statement and keep every row; the forward-only stream
-    // cannot go back.
-    QSqlQuery q(db_->database());
-    q.setForwardOnly(true);
-    if (!runStatement(q, sql_, values_))
-        return fail(q.lastError().text());
-    const int columns = names_.size();
-    rows_.clear();
-    while (fetchNext(q)) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(q.value(c));
-        rows_.push_back(std::move(row));
-    }
-    query_ = QSqlQuery();
-    if (failed_) {
-        rows_.clear();
-        view_.clear();
-        open_ = false;
-        return false;
-    }
-    materialized_ = true;
-    rebuildView();
-    return true;
-}
-
-void RecordSet::rebuildView()
-{
-    view_.clear();
-    view_.reserve(rows_.size());
-    QList<Condition> conditions;
-    if (!filter_.isEmpty() && !parseCriteria(filter_, conditions))
-        return;
-    for (int r = 0; r < int(rows_.size()); ++r) {
-        if (matches(r, conditions))
-            view_.push_back(r);
-    }
-}
-
-bool RecordSet::matches(int row, const QList<Condition> &conditions) const
-{
-    for (const Condition &c : conditions) {
-        const int col = columnIndex(c.column);
-        if (col < 0)
-            return false;
-        const QString text = variantText(rows_[row][col]);
-        bool ok;
-        if (c.op == QLatin1String("like"))
-            ok = likeMatches(text, c.value);
-        else
-            ok = (text == c.value) == (c.op == QLatin1String("="));
-        if (!ok)
-            return false;
-    }
-    return true;
 }
 
 bool RecordSet::moveFirst()
 {
     if (!open_)
         return false;
-    if (streaming() && pos_ > 0 && !materialize())
-        return false;
-    pos_ = 0;
+    // A forward cursor starts again by running its statement again.
+    if (pos_ > 0) {
+        const QString table = table_;
+        if (!run(sql_, values_))
+            return false;
+        table_ = table;
+    }
     return !atEnd();
-}
-
-bool RecordSet::moveLast()
-{
-    if (!materialize() || view_.empty())
-        return false;
-    pos_ = int(view_.size()) - 1;
-    return true;
 }
 
 bool RecordSet::moveNext()
 {
     if (!open_ || atEnd())
         return false;
-    edit_ = Edit::None;
-    pending_.clear();
-    if (streaming())
-        streamAtEnd_ = !fetchNext(query_);
+    streamAtEnd_ = !fetchNext(query_);
     ++pos_;
     return true;
 }
 
 bool RecordSet::atEnd() const
 {
-    if (!open_)
-        return true;
-    return materialized_ ? pos_ >= int(view_.size()) : streamAtEnd_;
-}
-
-int RecordSet::recordCount()
-{
-    return materialize() ? int(view_.size()) : 0;
-}
-
-bool RecordSet::moveTo(int index)
-{
-    if (!materialize() || index < 0 || index >= int(view_.size()))
-        return false;
-    pos_ = index;
-    return true;
-}
-
-bool RecordSet::find(const QString &criteria)
-{
-    QList<Condition> conditions;
-    if (!parseCriteria(criteria, conditions) || !materialize())
-        return false;
-    for (int p = pos_; p < int(view_.size()); ++p) {
-        if (matches(view_[p], conditions)) {
-            pos_ = p;
-            return true;
-        }
-    }
-    pos_ = int(view_.size());
-    return false;
-}
-
-bool RecordSet::setFilter(const QString &filter)
-{
-    QList<Condition> conditions;
-    if (!filter.isEmpty() && !parseCriteria(filter, conditions))
-        return false;
-    filter_ = filter;
-    if (!open_)
-        return true;
-    if (!materialize())
-        return false;
-    rebuildView();
-    pos_ = 0;
-    return true;
+    return !open_ || streamAtEnd_;
 }
 
 int RecordSet::columnIndex(QStringView column) const
@@ -421,12 +208,6 @@ QVariant RecordSet::value(int index) const
 {
     if (index < 0 || index >= names_.size() || atEnd())
         return {};
-    for (const auto &p : pending_) {
-        if (p.first.compare(names_[index], Qt::CaseInsensitive) == 0)
-            return p.second;
-    }
-    if (materialized_)
-        return rows_[view_[pos_]][index];
     return query_.value(index);
 }
 
@@ -436,104 +217,6 @@ QByteArray RecordSet::readBinary(QStringView column) const
 {
     const QVariant v = value(column);
     return v.isNull() ? QByteArray() : v.toByteArray();
-}
-
-bool RecordSet::addNew()
-{
-    if (!db_ || !db_->isOpen() || table_.isEmpty())
-        return false;
-    edit_ = Edit::Adding;
-    pending_.clear();
-    return true;
-}
-
-bool RecordSet::beginEdit()
-{
-    if (edit_ != Edit::None)
-        return true;
-    if (table_.isEmpty() || !materialize() || atEnd() || columnIndex(u"ID") < 0)
-        return false;
-    edit_ = Edit::Changing;
-    pending_.clear();
-    return true;
-}
-
-bool RecordSet::writeText(const QString &column, const QString &text)
-{
-    if (!beginEdit())
-        return false;
-    for (auto &p : pending_) {
-        if (p.first == column) {
-            p.second = text;
-            return true;
-        }
-    }
-    pending_.append({column, text});
-    return true;
-}
-
-bool RecordSet::writeBinary(const QString &column, const QByteArray &bytes)
-{
-    if (!beginEdit())
-        return false;
-    pending_.append({column, bytes});
-    return true;
-}
-
-qint64 RecordSet::currentId() const { return value(columnIndex(u"ID")).toLongLong(); }
-
-bool RecordSet::update()
-{
-    if (edit_ == Edit::None)
-        return false;
-    ColumnValues written;
-    for (const auto &p : pending_)
-        written.append({p.first, p.second});
-    bool ok = true;
-    if (edit_ == Edit::Adding) {
-        ok = db_->execute(Sql::insert(table_, written));
-    } else if (!written.isEmpty()) {
-        const qint64 id = materialized_ && !atEnd() ? rows_[view_[pos_]][columnIndex(u"ID")].toLongLong() : 0;
-        ok = db_->execute(Sql::updateById(table_, written, id));
-        if (ok) {
-            auto &row = rows_[view_[pos_]];
-            for (const auto &p : pending_) {
-                const int c = columnIndex(p.first);
-                if (c >= 0)
-                    row[c] = p.second;
-            }
-        }
-    }
-    if (!ok)
-        error_ = db_->errorText();
-    edit_ = Edit::None;
-    pending_.clear();
-    return ok;
-}
-
-bool RecordSet::deleteCurrent()
-{
-    if (table_.isEmpty() || !materialize() || atEnd() || columnIndex(u"ID") < 0)
-        return false;
-    const qint64 id = currentId();
-    if (!db_->execute(Sql::deleteById(table_, id))) {
-        error_ = db_->errorText();
-        return false;
-    }
-    rows_.erase(rows_.begin() + view_[pos_]);
-    rebuildView();
-    return true;
-}
-
-bool RecordSet::deleteAll()
-{
-    if (!db_ || table_.isEmpty())
-        return false;
-    if (!db_->execute(Sql::deleteAll(table_))) {
-        error_ = db_->errorText();
-        return false;
-    }
-    return true;
 }
 
 } // namespace shopdesk

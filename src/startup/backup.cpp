@@ -123,7 +123,7 @@ bool snapshotDatabase(DbConnection &db, const QString &target)
         return false;
     const QString part = target + QStringLiteral(".part");
     removeSqliteFiles(part);
-    if (!db.execute(QStringLiteral("vacuum into ?"), {QDir::toNativeSeparators(part)})) {
+    if (!db.runMaintenance(QStringLiteral("vacuum into ?"), {QDir::toNativeSeparators(part)})) {
         removeSqliteFiles(part);
         return false;
     }
@@ -207,7 +207,7 @@ RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QStrin
 void compactDatabase(DbConnection &db)
 {
     if (isOpenSqliteFile(db))
-        db.execute(QStringLiteral("vacuum"));
+        db.runMaintenance(QStringLiteral("vacuum"));
 }
 
 QList<BackupFile> listBackups(const QString &folder)

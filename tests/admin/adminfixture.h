@@ -26,7 +26,7 @@ public:
 
     qint64 addRoleTemplate(const QString &name, const QString &permissions)
     {
-        if (!db().execute(Sql::insert(QStringLiteral("权限策略"),
+        if (!test::write(db(), Sql::insert(QStringLiteral("权限策略"),
                                       {{QStringLiteral("名称"), name}, {QStringLiteral("权限策略"), permissions}})))
             qFatal("add template: %s", qPrintable(db().errorText()));
         return db().lastInsertId();
@@ -36,7 +36,7 @@ public:
     qint64 addAccount(const QString &name, const QString &role, const QString &password = QStringLiteral("pw"),
                       const QString &permissions = QStringLiteral("库存新增|"))
     {
-        if (!db().execute(Sql::insert(QStringLiteral("User1"), {{QStringLiteral("numbers"), name},
+        if (!test::write(db(), Sql::insert(QStringLiteral("User1"), {{QStringLiteral("numbers"), name},
                                                                 {QStringLiteral("cipher"), hashPassword(password)},
                                                                 {QStringLiteral("jurisdiction"), role},
                                                                 {QStringLiteral("权限"), permissions}})))
@@ -59,7 +59,7 @@ public:
 
     void emptyTable(const QString &table)
     {
-        if (!db().execute(Sql::deleteAll(table)))
+        if (!test::write(db(), Sql::deleteAll(table)))
             qFatal("empty %s: %s", qPrintable(table), qPrintable(db().errorText()));
     }
 

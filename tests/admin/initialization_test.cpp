@@ -136,8 +136,8 @@ void InitializationTest::failedTablesAreNamed()
     test::KnowledgeFixture f;
     MessageRecorder rec;
     // A database that lacks two of the tables (older databases had no 提货).
-    QVERIFY(f.db().execute(u"drop table 提货"_s));
-    QVERIFY(f.db().execute(u"drop table 机器类型"_s));
+    QVERIFY(test::write(f.db(), u"drop table 提货"_s));
+    QVERIFY(test::write(f.db(), u"drop table 机器类型"_s));
     InitializationWindow w(f.session);
     w.pauseMs = 0;
     for (const QString &caption : {u"单位分类"_s, u"机器类型"_s, u"提货类型"_s, u"知 识 库"_s})

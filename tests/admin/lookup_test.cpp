@@ -186,7 +186,7 @@ void LookupTest::brandModifyRenamesThatRowOnly()
 
     // A row deleted meanwhile: the change fails and says so.
     doubleClick(w, u"品牌"_s, 1);
-    QVERIFY(f.db().execute(Sql::deleteById(u"品牌"_s, other)));
+    QVERIFY(test::write(f.db(), Sql::deleteById(u"品牌"_s, other)));
     child<QPushButton>(&w, u"按钮_品牌新增"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败！"_s, u"ON"_s, MsgIcon::None);
     QCOMPARE(f.count(u"品牌"_s), 1);
@@ -264,7 +264,7 @@ void LookupTest::categoryPageShowsNextNumberAndOpensTheTree()
     QCOMPARE(number->text(), u"1"_s);
     QCOMPARE(w.model(categoryTable)->rowCount(), 0);
 
-    QVERIFY(f.db().execute(Sql::insert(categoryTable, {{u"分类名称"_s, u"电脑"_s}, {u"数值"_s, u"7"_s}})));
+    QVERIFY(test::write(f.db(), Sql::insert(categoryTable, {{u"分类名称"_s, u"电脑"_s}, {u"数值"_s, u"7"_s}})));
     w.fill(categoryTable);
     QCOMPARE(number->text(), u"8"_s);
     doubleClick(w, categoryTable, 0);

@@ -15,7 +15,7 @@ namespace {
 
 qint64 addRow(DbConnection &db, const QString &name, const QByteArray &img)
 {
-    if (!db.execute(Sql::insert(u"库存"_s, {{u"单据"_s, u"LK-"_s + name}, {u"名称"_s, name}, {u"img"_s, img}})))
+    if (!test::write(db, Sql::insert(u"库存"_s, {{u"单据"_s, u"LK-"_s + name}, {u"名称"_s, name}, {u"img"_s, img}})))
         qFatal("insert: %s", qPrintable(db.errorText()));
     return db.lastInsertId();
 }

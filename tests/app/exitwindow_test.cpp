@@ -45,7 +45,7 @@ QStringList ownBackups(test::Shell &s)
 
 bool addUnit(test::Shell &s, const QString &name)
 {
-    return s.session().db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, name}}));
+    return test::write(s.session().db, Sql::insert(u"单位"_s, {{u"单位名称"_s, name}}));
 }
 
 struct ButtonState {
@@ -152,10 +152,10 @@ void ExitWindowTest::closeRequestEndsWithCompaction()
     test::Shell s;
     QVERIFY(s.start());
     DbConnection &db = s.session().db;
-    QVERIFY(db.execute(u"create table 临时(x)"_s));
+    QVERIFY(test::write(db, u"create table 临时(x)"_s));
     for (int i = 0; i < 200; ++i)
-        QVERIFY(db.execute(u"insert into 临时 values (?)"_s, {QString(2000, u'x')}));
-    QVERIFY(db.execute(u"drop table 临时"_s));
+        QVERIFY(test::write(db, u"insert into 临时 values (?)"_s, {QString(2000, u'x')}));
+    QVERIFY(test::write(db, u"drop table 临时"_s));
     QVERIFY(db.scalar(u"pragma freelist_count"_s).toInt() > 50);
 
     QVERIFY(s.window->close()); // the close box of the exit window, choice 0
@@ -210,7 +210,7 @@ void ExitWindowTest::networkBackupIsAStandaloneFile()
     QVERIFY(session.settings.writeDefaultFile());
     QVERIFY(openServer(session.db, server.settings()));
     QVERIFY(createSchemaWithSeed(session.db));
-    QVERIFY(session.db.execute(u"insert into 单位(单位名称) values (?)"_s, {u"箱"_s}));
+    QVERIFY(test::write(session.db, u"insert into 单位(单位名称) values (?)"_s, {u"箱"_s}));
     MessageRecorder rec;
     int choice = 0;
     ExitWindow window(session, choice);
@@ -281,7 +281,7 @@ void ExitWindowTest::restoreRoundTrip()
     s.window->triggerMenu(2, 1);
     const QString backup = s.file(u"databak/2012-5-1-7-9.bak"_s);
     QVERIFY(addUnit(s, u"箱"_s));
-    QVERIFY(s.session().db.execute(u"delete from 单位 where 单位名称=?"_s, {u"包"_s}));
+    QVERIFY(test::write(s.session().db, u"delete from 单位 where 单位名称=?"_s, {u"包"_s}));
     QCOMPARE(units(s), 16);
 
     s.rec.clear();
@@ -389,7 +389,7 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
     } else if (kind == "sqlite") {
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
-        QVERIFY(other.execute(u"create table User1(id)"_s));
+        QVERIFY(test::write(other, u"create table User1(id)"_s));
     } else if (kind == "damaged") {
         QVERIFY(snapshotDatabase(s.session().db, chosen));
         QFile f(chosen);
@@ -401,22 +401,22 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
         for (const TableDef &t : tableDefinitions())
-            QVERIFY(other.execute(u"create table "_s + t.name + u"(x)"_s));
+            QVERIFY(test::write(other, u"create table "_s + t.name + u"(x)"_s));
     } else {
         QVERIFY(snapshotDatabase(s.session().db, chosen));
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
         if (kind == "missing column")
-            QVERIFY(other.execute(u"alter table 库存 drop column 出价"_s));
+            QVERIFY(test::write(other, u"alter table 库存 drop column 出价"_s));
         else if (kind == "trigger")
-            QVERIFY(other.execute(u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
+            QVERIFY(test::write(other, u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
         else if (kind == "search trigger")
-            QVERIFY(other.execute(u"drop trigger 搜索_客户_删"_s)
-                    && other.execute(u"CREATE TRIGGER 搜索_客户_删 AFTER DELETE ON 客户 BEGIN delete from 库存; END"_s));
+            QVERIFY(test::write(other, u"drop trigger 搜索_客户_删"_s)
+                    && test::write(other, u"CREATE TRIGGER 搜索_客户_删 AFTER DELETE ON 客户 BEGIN delete from 库存; END"_s));
         else if (kind == "view")
-            QVERIFY(other.execute(u"create view 货 as select * from 库存"_s));
+            QVERIFY(test::write(other, u"create view 货 as select * from 库存"_s));
         else
-            QVERIFY(other.execute(u"create table 其他(a)"_s));
+            QVERIFY(test::write(other, u"create table 其他(a)"_s));
         other.close();
     }
     s.rec.fileNames = {chosen};

@@ -38,11 +38,11 @@ struct LoginFixture {
     // an administrator might have typed them into the table. 张三丰 comes first.
     void addZhangAccounts()
     {
-        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三丰"_s},
+        QVERIFY(test::write(session.db, Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三丰"_s},
                                                              {u"cipher"_s, u"taiji"_s},
                                                              {u"jurisdiction"_s, u"营业员"_s},
                                                              {u"权限"_s, u"客户管理|"_s}})));
-        QVERIFY(session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三"_s},
+        QVERIFY(test::write(session.db, Sql::insert(u"User1"_s, {{u"numbers"_s, u"张三"_s},
                                                              {u"cipher"_s, u"xyz"_s},
                                                              {u"jurisdiction"_s, u"财务办"_s},
                                                              {u"权限"_s, u"库存管理|"_s}})));
@@ -278,7 +278,7 @@ void LoginTest::clearPasswordBecomesHash()
 void LoginTest::accountWithoutPermissions()
 {
     LoginFixture f;
-    QVERIFY(f.session.db.execute(Sql::insert(u"User1"_s, {{u"numbers"_s, u"新人"_s}, {u"cipher"_s, u"pw"_s}, {u"jurisdiction"_s, u"营业员"_s}, {u"权限"_s, QString()}})));
+    QVERIFY(test::write(f.session.db, Sql::insert(u"User1"_s, {{u"numbers"_s, u"新人"_s}, {u"cipher"_s, u"pw"_s}, {u"jurisdiction"_s, u"营业员"_s}, {u"权限"_s, QString()}})));
     MessageRecorder rec;
     LoginWindow w(f.session);
     const WindowParts p = partsOf(w);

@@ -223,7 +223,7 @@ void NavigationTest::inventoryEntryOpensTheInventoryPage()
 {
     test::Shell s;
     QVERIFY(s.start());
-    QVERIFY(s.session().db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, u"1"_s}})));
+    QVERIFY(test::write(s.session().db, Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, u"1"_s}})));
     auto *page = qobject_cast<InventoryPage *>(s.window->pageContent(1));
     QVERIFY(page);
     s.window->triggerMenu(0, 2);
@@ -240,7 +240,7 @@ void NavigationTest::customerEntryOpensTheCustomerPage()
 {
     test::Shell s;
     QVERIFY(s.start());
-    QVERIFY(s.session().db.execute(
+    QVERIFY(test::write(s.session().db, 
         Sql::insert(u"客户"_s, {{u"编号"_s, u"KH2012511"_s}, {u"姓名"_s, u"张三"_s}, {u"时间"_s, u"2012年5月1日"_s}})));
     auto *page = qobject_cast<CustomerPage *>(s.window->pageContent(4));
     QVERIFY(page);

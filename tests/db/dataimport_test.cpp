@@ -59,7 +59,7 @@ void DataImportTest::replacingKeepsACopyFirst()
 {
     test::TestDatabase database;
     DbConnection &db = database.db();
-    QVERIFY(db.execute(u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
+    QVERIFY(test::write(db, u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
     test::MemorySource source;
     source.data.insert(u"开支"_s, {{u"ID"_s, u"名称"_s, u"金额"_s}, {{1, u"水电"_s, u"120.5"_s}, {2, u"网费"_s, u"99"_s}}});
 

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 void addCustomer(DbConnection &db, const QString &code, const QString &name)
 {
-    if (!db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, code}, {u"姓名"_s, name}})))
+    if (!test::write(db, Sql::insert(u"客户"_s, {{u"编号"_s, code}, {u"姓名"_s, name}})))
         qFatal("insert: %s", qPrintable(db.errorText()));
 }
 
@@ -117,7 +117,7 @@ void NameLookupTest::namesAreReadAgainAfterForget()
     NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
     TextRows rows = rowsOf({u"KH1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 0));
-    QVERIFY(t.db().execute(u"update 客户 set 姓名=? where 编号=?"_s, {u"张三丰"_s, u"KH1"_s}));
+    QVERIFY(test::write(t.db(), u"update 客户 set 姓名=? where 编号=?"_s, {u"张三丰"_s, u"KH1"_s}));
     rows = rowsOf({u"KH1"_s});
     QVERIFY(nameCells(names, t.db(), rows, 0));
     QCOMPARE(rows.text(0, 1), u"张三"_s); // kept within one list
@@ -139,7 +139,7 @@ void NameLookupTest::listColumnShowsNames()
     QVERIFY(model.fillInSlices(t.db(), Sql::selectAll(u"客户"_s, {u"编号"_s})));
     QCOMPARE(model.text(0, 0), u"张三"_s);
     // A name changed in another window shows at the next fill.
-    QVERIFY(t.db().execute(u"update 客户 set 姓名=? where 编号=?"_s, {u"李四"_s, u"KH1"_s}));
+    QVERIFY(test::write(t.db(), u"update 客户 set 姓名=? where 编号=?"_s, {u"李四"_s, u"KH1"_s}));
     QVERIFY(model.fillInSlices(t.db(), Sql::selectAll(u"客户"_s, {u"编号"_s})));
     QCOMPARE(model.text(0, 0), u"李四"_s);
 }

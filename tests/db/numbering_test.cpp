@@ -158,7 +158,7 @@ namespace {
 // Stores a bare row of the kind's table under the number.
 bool storeBare(DbConnection &db, DocumentKind kind, const QString &number)
 {
-    return db.execute(Sql::insert(numberTableOf(kind), {{numberColumnOf(kind), number}}));
+    return test::write(db, Sql::insert(numberTableOf(kind), {{numberColumnOf(kind), number}}));
 }
 
 QString storedCounter(const Settings &s, DocumentKind kind)

@@ -14,10 +14,10 @@ namespace {
 // 开支分类 holding exactly n rows (a new database has its own categories).
 void addUnits(DbConnection &db, int n)
 {
-    if (!db.execute(Sql::deleteAll(u"开支分类"_s)))
+    if (!test::write(db, Sql::deleteAll(u"开支分类"_s)))
         qFatal("delete: %s", qPrintable(db.errorText()));
     for (int i = 0; i < n; ++i) {
-        if (!db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
+        if (!test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
             qFatal("insert: %s", qPrintable(db.errorText()));
     }
 }
@@ -53,14 +53,9 @@ void ReadFailureTest::failedReadIsNotTheLastRow()
     QVERIFY(rows < 6);
     QVERIFY(rs.failed());
     QVERIFY(!rs.errorText().isEmpty());
-    // Counting or filtering reads every row: fails the same way.
-    RecordSet counted(t.db());
-    counted.openQuery(failingAtFourthRow(t.db().dialect()));
-    QCOMPARE(counted.recordCount(), 0);
-    QVERIFY(counted.failed());
     // A good read afterwards clears the failure.
     QVERIFY(rs.openTable(u"开支分类"_s));
-    QCOMPARE(rs.recordCount(), 6);
+    QCOMPARE(test::countRows(rs), 6);
     QVERIFY(!rs.failed());
 }
 
@@ -88,7 +83,7 @@ void ReadFailureTest::modelOfAFailedReadIsEmptyAndSaysSo()
 void ReadFailureTest::missingTableFailsTheRead()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(u"drop table 开支分类"_s));
+    QVERIFY(test::write(t.db(), u"drop table 开支分类"_s));
     RecordSet rs(t.db());
     QVERIFY(!rs.openQuery(Sql::selectAll(u"开支分类"_s)));
     QVERIFY(rs.failed());
@@ -104,8 +99,8 @@ void ReadFailureTest::tableOrderIsIdOrderOnEveryEngine()
     // A server moves an updated row to the end of its heap; the table order
     // is still the ID order.
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::updateById(u"User1"_s, {{u"jurisdiction"_s, u"店长"_s}}, 1)));
-    QVERIFY(t.db().execute(Sql::updateById(u"单位"_s, {{u"备注"_s, u"改过"_s}}, 2)));
+    QVERIFY(test::write(t.db(), Sql::updateById(u"User1"_s, {{u"jurisdiction"_s, u"店长"_s}}, 1)));
+    QVERIFY(test::write(t.db(), Sql::updateById(u"单位"_s, {{u"备注"_s, u"改过"_s}}, 2)));
     RecordSet rs(t.db());
     QVERIFY(rs.openTable(u"User1"_s));
     QCOMPARE(rs.readText(u"numbers"), u"admin"_s);
@@ -124,7 +119,7 @@ void ReadFailureTest::tableOrderIsIdOrderOnEveryEngine()
 void ReadFailureTest::dateTimeReadsTheSameTextOnEveryEngine()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"计划"_s, {{u"名称"_s, u"盘点"_s},
+    QVERIFY(test::write(t.db(), Sql::insert(u"计划"_s, {{u"名称"_s, u"盘点"_s},
                                                    {u"时间"_s, QDateTime(QDate(2013, 1, 2), QTime(3, 4, 5))}})));
     RecordSet rs(t.db());
     QVERIFY(rs.openTable(u"计划"_s));
@@ -132,7 +127,7 @@ void ReadFailureTest::dateTimeReadsTheSameTextOnEveryEngine()
     rs.moveNext();
     QCOMPARE(rs.readText(u"时间"), u"2013-01-02 03:04:05"_s);
     // Text columns holding such a form keep it.
-    QVERIFY(t.db().execute(Sql::insert(u"开支"_s, {{u"时间"_s, u"2013-01-02 03:04:05"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"开支"_s, {{u"时间"_s, u"2013-01-02 03:04:05"_s}})));
     QVERIFY(rs.openTable(u"开支"_s));
     QCOMPARE(rs.readText(u"时间"), u"2013-01-02 03:04:05"_s);
 }

@@ -22,10 +22,6 @@ private slots:
     void containsSearch_data();
     void containsSearch();
     void dayAndMonthFilter();
-    void positionFindAndMove();
-    void filterRestrictsRows();
-    void addNewUpdateAndLocate();
-    void deleteCurrentAndDeleteAll();
     void failedOpenLeavesCursorAtEnd();
     void transactionRollsBackEverything();
     void pagesInIdOrder();
@@ -37,7 +33,7 @@ namespace {
 void addGoods(DbConnection &db, const QStringList &names)
 {
     for (const QString &n : names)
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, n}, {u"数量"_s, u"1"_s}})));
+        QVERIFY(test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, n}, {u"数量"_s, u"1"_s}})));
 }
 } // namespace
 
@@ -55,7 +51,7 @@ void RecordSetTest::walkReadsEveryRowInOrder()
     // Going back to the start after a full walk works too.
     QVERIFY(rs.moveFirst());
     QCOMPARE(rs.readText(u"单位名称"), u"包"_s);
-    QCOMPARE(rs.recordCount(), 16);
+    QCOMPARE(test::countRows(rs), 16);
 }
 
 void RecordSetTest::otherStatementsWhileWalking()
@@ -69,7 +65,7 @@ void RecordSetTest::otherStatementsWhileWalking()
     for (; !outer.atEnd(); outer.moveNext()) {
         QVERIFY(inner.openQuery(Sql::exactMatch(u"单位"_s, u"ID"_s, outer.readText(u"ID").toInt())));
         QCOMPARE(inner.readText(u"单位名称"), outer.readText(u"单位名称"));
-        QVERIFY(t.db().execute(Sql::updateById(u"单位"_s, {{u"备注"_s, u"看过"_s}}, outer.readText(u"ID").toInt())));
+        QVERIFY(test::write(t.db(), Sql::updateById(u"单位"_s, {{u"备注"_s, u"看过"_s}}, outer.readText(u"ID").toInt())));
         ++rows;
     }
     QCOMPARE(rows, 16);
@@ -82,7 +78,7 @@ void RecordSetTest::emptyResultIsAtEndAtOnce()
     QVERIFY(rs.openTable(u"库存"_s));
     QVERIFY(rs.atEnd());
     QVERIFY(!rs.moveFirst());
-    QCOMPARE(rs.recordCount(), 0);
+    QCOMPARE(test::countRows(rs), 0);
     RecordTableModel model;
     model.setColumns({{u"名称"_s, 80, u"名称"_s}});
     model.fill(rs);
@@ -116,10 +112,10 @@ void RecordSetTest::quotesAreOrdinaryText()
     addGoods(t.db(), {u"别的"_s, name});
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::exactMatch(u"库存"_s, u"名称"_s, name)));
-    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(test::countRows(rs), 1);
     QCOMPARE(rs.readText(u"名称"), name);
     QVERIFY(rs.openQuery(Sql::containsSearch(t.db().dialect(), u"库存"_s, u"名称"_s, name)));
-    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(test::countRows(rs), 1);
     QCOMPARE(t.count(u"库存"_s), 2);
 }
 
@@ -145,92 +141,19 @@ void RecordSetTest::containsSearch()
     addGoods(t.db(), {u"HP 打印机"_s, u"打印纸"_s, u"墨盒 50%"_s, u"鼠标"_s});
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::containsSearch(t.db().dialect(), u"库存"_s, column, typed)));
-    QCOMPARE(rs.recordCount(), found);
+    QCOMPARE(test::countRows(rs), found);
 }
 
 void RecordSetTest::dayAndMonthFilter()
 {
     test::TestDatabase t;
     for (const QString &day : {u"2012年5月1日"_s, u"2012年5月11日"_s, u"2012年5月2日"_s, u"2012年4月1日"_s})
-        QVERIFY(t.db().execute(Sql::insert(u"开支"_s, {{u"时间"_s, day}})));
+        QVERIFY(test::write(t.db(), Sql::insert(u"开支"_s, {{u"时间"_s, day}})));
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::monthFilter(t.db().dialect(), u"开支"_s, u"时间"_s, QDate(2012, 5, 20))));
-    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(test::countRows(rs), 3);
     QVERIFY(rs.openQuery(Sql::dayFilter(t.db().dialect(), u"开支"_s, u"时间"_s, QDate(2012, 5, 2))));
-    QCOMPARE(rs.recordCount(), 1);
-}
-
-void RecordSetTest::positionFindAndMove()
-{
-    test::TestDatabase t;
-    RecordSet rs(t.db());
-    QVERIFY(rs.openTable(u"职位"_s));
-    QVERIFY(rs.find(u"ID='6'"_s));
-    QCOMPARE(rs.position(), 5);
-    QCOMPARE(rs.readText(u"职位名称"), u"技术员"_s);
-    QVERIFY(!rs.find(u"ID='2'"_s)); // only from the current row onwards
-    QVERIFY(rs.atEnd());
-    QVERIFY(rs.moveTo(1));
-    QCOMPARE(rs.readText(u"职位名称"), u"部门经理"_s);
-    QVERIFY(rs.moveLast());
-    QCOMPARE(rs.readText(u"职位名称"), u"司机"_s);
-    QVERIFY(!rs.moveTo(8));
-    QVERIFY(!rs.find(u"not a criterion"_s));
-}
-
-void RecordSetTest::filterRestrictsRows()
-{
-    test::TestDatabase t;
-    RecordSet rs(t.db());
-    QVERIFY(rs.openTable(u"收入"_s));
-    QVERIFY(rs.setFilter(u"收入 like '%-%' and ID<>'10'"_s));
-    QCOMPARE(rs.recordCount(), 8);
-    QVERIFY(rs.setFilter(u"收入='学生'"_s));
-    QCOMPARE(rs.recordCount(), 1);
-    QCOMPARE(rs.readText(u"ID"), u"11"_s);
-    QVERIFY(rs.setFilter(QString()));
-    QCOMPARE(rs.recordCount(), 12);
-}
-
-void RecordSetTest::addNewUpdateAndLocate()
-{
-    test::TestDatabase t;
-    RecordSet rs(t.db());
-    QVERIFY(rs.openTable(u"库存"_s));
-    QVERIFY(rs.addNew());
-    QVERIFY(rs.writeText(u"名称"_s, u"O'Neil 鼠标"_s));
-    QVERIFY(rs.writeBinary(u"img"_s, QByteArray("\x00\x01\xff", 3)));
-    QVERIFY(rs.update());
-    QVERIFY(rs.openTable(u"库存"_s));
-    QCOMPARE(rs.readText(u"名称"), u"O'Neil 鼠标"_s);
-    QCOMPARE(rs.readBinary(u"img"), QByteArray("\x00\x01\xff", 3));
-    // Locate a row for editing: Find, then write and store.
-    const QString id = rs.readText(u"ID");
-    QVERIFY(rs.find(u"ID='"_s + id + u"'"_s));
-    QVERIFY(rs.writeText(u"数量"_s, u"2.5"_s));
-    QCOMPARE(rs.readText(u"数量"), u"2.5"_s);
-    QVERIFY(rs.update());
-    QCOMPARE(t.db().scalar(u"select 数量 from 库存 where ID=?"_s, {id}).toString(), u"2.5"_s);
-    // A column that does not exist makes the store fail, nothing changes.
-    QVERIFY(rs.writeText(u"没有"_s, u"x"_s));
-    QVERIFY(!rs.update());
-    QCOMPARE(t.db().scalar(u"select 数量 from 库存 where ID=?"_s, {id}).toString(), u"2.5"_s);
-}
-
-void RecordSetTest::deleteCurrentAndDeleteAll()
-{
-    test::TestDatabase t;
-    RecordSet rs(t.db());
-    QVERIFY(rs.openTable(u"性格"_s));
-    QVERIFY(rs.moveTo(2));
-    QVERIFY(rs.deleteCurrent());
-    QCOMPARE(rs.readText(u"性格"), u"斤斤计较"_s); // the next row becomes current
-    QCOMPARE(t.count(u"性格"_s), 6);
-    QVERIFY(rs.deleteAll());
-    QCOMPARE(t.count(u"性格"_s), 0);
-    RecordSet query(t.db());
-    QVERIFY(query.openQuery(u"select * from 信仰"_s));
-    QVERIFY(!query.deleteAll()); // only a cursor opened on a table knows its table
+    QCOMPARE(test::countRows(rs), 1);
 }
 
 void RecordSetTest::failedOpenLeavesCursorAtEnd()
@@ -250,17 +173,17 @@ void RecordSetTest::transactionRollsBackEverything()
     {
         Transaction tx(db, Tx::Write);
         QVERIFY(tx.started());
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"a"_s}})));
+        QVERIFY(test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, u"a"_s}})));
         {
             Transaction inner(db, Tx::Write);
-            QVERIFY(!db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"包"_s}}))); // duplicate
+            QVERIFY(!test::write(db, Sql::insert(u"单位"_s, {{u"单位名称"_s, u"包"_s}}))); // duplicate
         } // the inner failure dooms the outer transaction
         QVERIFY(!tx.commit());
     }
     QCOMPARE(t.count(u"库存"_s), 0);
     {
         Transaction tx(db, Tx::Write);
-        QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"b"_s}})));
+        QVERIFY(test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, u"b"_s}})));
         QVERIFY(tx.commit());
     }
     QCOMPARE(t.count(u"库存"_s), 1);
@@ -274,7 +197,7 @@ void RecordSetTest::pagesInIdOrder()
         names << QString::number(i);
     addGoods(t.db(), names);
     for (int id = 1; id <= 5; ++id)
-        QVERIFY(t.db().execute(Sql::deleteById(u"库存"_s, id)));
+        QVERIFY(test::write(t.db(), Sql::deleteById(u"库存"_s, id)));
     RecordSet rs(t.db());
     QStringList seen;
     for (int page = 1; page <= 2; ++page) {
@@ -290,9 +213,9 @@ void RecordSetTest::modelFillWithCodeNames()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"货商"_s, {{u"货商名称"_s, u"联想"_s}, {u"数值"_s, u"2"_s}})));
-    QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"鼠标"_s}, {u"货商"_s, u"2"_s}})));
-    QVERIFY(db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"键盘"_s}, {u"货商"_s, u"9"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"货商"_s, {{u"货商名称"_s, u"联想"_s}, {u"数值"_s, u"2"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, u"鼠标"_s}, {u"货商"_s, u"2"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, u"键盘"_s}, {u"货商"_s, u"9"_s}})));
     const CodeMap suppliers = loadCodeMap(db, u"货商"_s, u"ID"_s, u"货商名称"_s);
     RecordTableModel model;
     model.setColumns({{u"名称"_s, 120, u"名称"_s}, {u"货商"_s, 100, u"货商"_s, &suppliers}, {u"空"_s, 40, {}}});
@@ -310,8 +233,8 @@ void RecordSetTest::codeForNameTakesFirstRow()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}, {u"姓名"_s, u"张三"_s}})));
-    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH2"_s}, {u"姓名"_s, u"张三"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}, {u"姓名"_s, u"张三"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"客户"_s, {{u"编号"_s, u"KH2"_s}, {u"姓名"_s, u"张三"_s}})));
     QCOMPARE(codeForName(db, u"客户"_s, u"张三"_s), u"KH1"_s);
     QCOMPARE(codeForName(db, u"客户"_s, u"李四"_s), QString());
 }

@@ -166,25 +166,25 @@ void SchemaTest::duplicateOnUniqueIndexFails()
     test::TestDatabase t;
     const Statement insert = Sql::insert(table, {{column, value}});
     if (t.count(table) == 0)
-        QVERIFY(t.db().execute(insert));
-    QVERIFY(!t.db().execute(insert));
+        QVERIFY(test::write(t.db(), insert));
+    QVERIFY(!test::write(t.db(), insert));
     QVERIFY(!t.db().errorText().isEmpty());
     // A different value still goes in.
-    QVERIFY(t.db().execute(Sql::insert(table, {{column, value + u"x"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(table, {{column, value + u"x"_s}})));
 }
 
 void SchemaTest::autonumberNeverReused()
 {
     test::TestDatabase t;
     DbConnection &db = t.db();
-    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"a"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"a"_s}})));
     const qint64 first = db.lastInsertId();
-    QVERIFY(db.execute(Sql::deleteById(u"开支分类"_s, first)));
-    QVERIFY(db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"b"_s}})));
+    QVERIFY(test::write(db, Sql::deleteById(u"开支分类"_s, first)));
+    QVERIFY(test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"b"_s}})));
     QVERIFY(db.lastInsertId() > first);
     // Seed IDs count too: the next unit after 16 is 17 even after deleting 16.
-    QVERIFY(db.execute(Sql::deleteById(u"单位"_s, 16)));
-    QVERIFY(db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
+    QVERIFY(test::write(db, Sql::deleteById(u"单位"_s, 16)));
+    QVERIFY(test::write(db, Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
     QCOMPARE(db.lastInsertId(), 17);
 }
 
@@ -218,7 +218,7 @@ void SchemaTest::missingIndexesAdded()
     DbConnection &db = t.db();
     const QString index = plainIndexName(u"库存"_s, u"分类"_s);
     QVERIFY(indexExists(db, index));
-    QVERIFY(db.execute(u"drop index "_s + index));
+    QVERIFY(test::write(db, u"drop index "_s + index));
     QVERIFY(!indexExists(db, index));
     QVERIFY(addMissingIndexes(db));
     QVERIFY(indexExists(db, index));
@@ -235,17 +235,17 @@ void SchemaTest::missingUniqueIndexesAdded()
     DbConnection &db = t.db();
     const QString customers = uniqueIndexName(u"客户"_s, u"编号"_s);
     const QString complaints = uniqueIndexName(u"投诉"_s, u"编号"_s);
-    QVERIFY(db.execute(u"drop index "_s + customers));
-    QVERIFY(db.execute(u"drop index "_s + complaints));
+    QVERIFY(test::write(db, u"drop index "_s + customers));
+    QVERIFY(test::write(db, u"drop index "_s + complaints));
     for (int i = 0; i < 2; ++i)
-        QVERIFY(db.execute(Sql::insert(u"投诉"_s, {{u"编号"_s, u"TS2012213-1"_s}})));
+        QVERIFY(test::write(db, Sql::insert(u"投诉"_s, {{u"编号"_s, u"TS2012213-1"_s}})));
     QVERIFY(addMissingIndexes(db));
     QVERIFY(indexExists(db, customers));
     QVERIFY(!indexExists(db, complaints));
     QCOMPARE(t.count(u"投诉"_s), 2);
     QVERIFY(addMissingIndexes(db));
-    QVERIFY(db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
-    QVERIFY(!db.execute(Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
+    QVERIFY(test::write(db, Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
+    QVERIFY(!test::write(db, Sql::insert(u"客户"_s, {{u"编号"_s, u"KH1"_s}})));
 }
 
 SHOPDESK_TEST(SchemaTest)

@@ -140,7 +140,7 @@ void ServerTest::echoedConnectionAttributesAreLeftOut()
 void ServerTest::concurrentStockDecrementsLoseNothing()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, u"5000"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, u"5000"_s}})));
     const qint64 id = t.db().lastInsertId();
     QAtomicInt failures;
     auto worker = [&] {
@@ -167,7 +167,7 @@ void ServerTest::concurrentStockDecrementsLoseNothing()
 void ServerTest::lockedAddWritesNumberText()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"a"_s}, {u"数量"_s, u"2.5"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"库存"_s, {{u"名称"_s, u"a"_s}, {u"数量"_s, u"2.5"_s}})));
     const qint64 id = t.db().lastInsertId();
     QString text;
     QVERIFY(addToNumberColumn(t.db(), u"库存"_s, u"数量"_s, id, 1, &text));

@@ -39,7 +39,7 @@ namespace {
 NumberedSave storeDebtAccount(DbConnection &db, const Settings &s)
 {
     return storeNumbered(db, s, DocumentKind::DebtAccount, {}, {}, [&](const QString &number) {
-        return db.execute(Sql::insert(u"欠款"_s, {{u"账号"_s, number}, {u"名称"_s, u"宏达公司"_s}}));
+        return test::write(db, Sql::insert(u"欠款"_s, {{u"账号"_s, number}, {u"名称"_s, u"宏达公司"_s}}));
     });
 }
 } // namespace

@@ -17,10 +17,10 @@ namespace {
 void addCategories(DbConnection &db, int n)
 {
     Transaction tx(db, Tx::Write);
-    if (!db.execute(Sql::deleteAll(u"开支分类"_s)))
+    if (!test::write(db, Sql::deleteAll(u"开支分类"_s)))
         qFatal("delete: %s", qPrintable(db.errorText()));
     for (int i = 0; i < n; ++i) {
-        if (!db.execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
+        if (!test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
             qFatal("insert: %s", qPrintable(db.errorText()));
     }
     if (!tx.commit())
@@ -141,7 +141,7 @@ void SliceFillTest::writeOnTheConnectionReadsTheRestFirst()
         // The list was read whole before the write could touch its rows.
         QVERIFY(!model.filling());
         QCOMPARE(names(model), expectedNames(1000));
-        QVERIFY(t.db().execute(Sql::insert(u"开支分类"_s, {{u"名称"_s, u"新类"_s}})));
+        QVERIFY(test::write(t.db(), Sql::insert(u"开支分类"_s, {{u"名称"_s, u"新类"_s}})));
         QVERIFY(tx.commit());
     }
     QCOMPARE(t.count(u"开支分类"_s), 1001);

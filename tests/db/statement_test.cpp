@@ -60,7 +60,7 @@ void StatementTest::unknownNamesGiveInvalidStatements()
     QVERIFY(!statement.error.isEmpty());
     // Running it is refused with the reason, before anything reaches the database.
     test::TestDatabase t;
-    QVERIFY(!t.db().execute(statement));
+    QVERIFY(!test::write(t.db(), statement));
     QCOMPARE(t.db().errorText(), statement.error);
     RecordSet rs(t.db());
     QVERIFY(!rs.openQuery(statement));
@@ -90,7 +90,7 @@ void StatementTest::textLengthLimits()
     test::TestDatabase t;
     const Statement insert = Sql::insert(u"库存"_s, {{u"型号"_s, u"A4"_s}, {column, text}});
     QCOMPARE(insert.isValid(), fits);
-    QCOMPARE(t.db().execute(insert), fits);
+    QCOMPARE(test::write(t.db(), insert), fits);
     QCOMPARE(t.count(u"库存"_s), fits ? 1 : 0);
     if (!fits) {
         QVERIFY(t.db().errorText().contains(column));
@@ -104,9 +104,9 @@ void StatementTest::textLengthLimits()
 void StatementTest::overLongUpdateChangesNothing()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}})));
     const qint64 id = t.db().lastInsertId();
-    QVERIFY(!t.db().execute(Sql::updateById(u"库存"_s, {{u"型号"_s, u"B5"_s}, {u"名称"_s, QString(51, u'x')}}, id)));
+    QVERIFY(!test::write(t.db(), Sql::updateById(u"库存"_s, {{u"型号"_s, u"B5"_s}, {u"名称"_s, QString(51, u'x')}}, id)));
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::selectById(u"库存"_s, {u"名称"_s, u"型号"_s}, id)));
     QCOMPARE(rs.readText(0), u"打印纸"_s);
@@ -116,7 +116,7 @@ void StatementTest::overLongUpdateChangesNothing()
 void StatementTest::listedSelectsLeaveOutBinaryColumns()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"相机"_s}, {u"img"_s, QByteArray("PNG")}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"库存"_s, {{u"名称"_s, u"相机"_s}, {u"img"_s, QByteArray("PNG")}})));
     const qint64 id = t.db().lastInsertId();
     const QStringList listed = Sql::listedColumns(*findTable(u"库存"_s));
     QVERIFY(!listed.contains(u"img"_s));
@@ -134,10 +134,10 @@ void StatementTest::countAndDeleteById()
 {
     test::TestDatabase t;
     QCOMPARE(t.db().scalar(Sql::countRows(u"单位"_s)).toInt(), 16);
-    QVERIFY(t.db().execute(Sql::deleteById(u"单位"_s, 3)));
+    QVERIFY(test::write(t.db(), Sql::deleteById(u"单位"_s, 3)));
     QCOMPARE(t.db().scalar(Sql::countRows(u"单位"_s)).toInt(), 15);
     // User1 spells its autonumber "id".
-    QVERIFY(t.db().execute(Sql::deleteById(u"User1"_s, 10)));
+    QVERIFY(test::write(t.db(), Sql::deleteById(u"User1"_s, 10)));
     QCOMPARE(t.db().scalar(Sql::countRows(u"User1"_s)).toInt(), 1);
 }
 
@@ -145,10 +145,10 @@ void StatementTest::deleteMatchingTakesTheValueLiterally()
 {
     test::TestDatabase t;
     for (const QString &name : {u"O'Neil"_s, u"%"_s, u"O_Neil"_s})
-        QVERIFY(t.db().execute(Sql::insert(u"客户"_s, {{u"姓名"_s, name}})));
-    QVERIFY(t.db().execute(Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"O'Neil"_s)));
+        QVERIFY(test::write(t.db(), Sql::insert(u"客户"_s, {{u"姓名"_s, name}})));
+    QVERIFY(test::write(t.db(), Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"O'Neil"_s)));
     QCOMPARE(t.db().rowsAffected(), 1);
-    QVERIFY(t.db().execute(Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"%"_s)));
+    QVERIFY(test::write(t.db(), Sql::deleteMatching(u"客户"_s, u"姓名"_s, u"%"_s)));
     QCOMPARE(t.db().rowsAffected(), 1);
     QCOMPARE(t.db().scalar(Sql::exactMatch(u"客户"_s, u"姓名"_s, u"O_Neil"_s, {u"姓名"_s})).toString(), u"O_Neil"_s);
 }
@@ -168,7 +168,7 @@ void StatementTest::insertRowsWritesEveryRowInOrder()
     QCOMPARE(statements.size(), 2);
     Transaction tx(t.db(), Tx::Write);
     for (const Statement &s : statements)
-        QVERIFY2(t.db().execute(s), qPrintable(t.db().errorText()));
+        QVERIFY2(test::write(t.db(), s), qPrintable(t.db().errorText()));
     QVERIFY(tx.commit());
     RecordSet rs(t.db());
     QVERIFY(rs.openQuery(Sql::selectAll(u"销售详细"_s)));
@@ -204,11 +204,11 @@ void StatementTest::repeatedStatementSurvivesATableMadeAgain()
     // again (a restore, an initialization) must not leave them stale.
     test::TestDatabase t;
     const Statement insert = Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}});
-    QVERIFY(t.db().execute(insert));
-    QVERIFY(t.db().execute(u"drop table 单位"_s));
-    QVERIFY(t.db().execute(u"create table 单位 (ID %1, 单位名称 varchar(50))"_s
+    QVERIFY(test::write(t.db(), insert));
+    QVERIFY(test::write(t.db(), u"drop table 单位"_s));
+    QVERIFY(test::write(t.db(), u"create table 单位 (ID %1, 单位名称 varchar(50))"_s
                                .arg(t.db().dialect().columnType(ColumnType::AutoId))));
-    QVERIFY2(t.db().execute(insert), qPrintable(t.db().errorText()));
+    QVERIFY2(test::write(t.db(), insert), qPrintable(t.db().errorText()));
     QList<QVariantList> rows;
     QVERIFY(t.db().readRows(u"select 单位名称 from 单位 where 单位名称=?"_s, {u"箱"_s}, &rows));
     QCOMPARE(rows, QList<QVariantList>{{u"箱"_s}});
@@ -219,11 +219,11 @@ void StatementTest::updateColumnByIdsSetsEachRowItsValue()
     test::TestDatabase t;
     QList<qint64> ids;
     for (const QString &name : {u"电视机"_s, u"冰箱"_s, u"空调"_s, u"音箱"_s}) {
-        QVERIFY(t.db().execute(Sql::insert(u"库存"_s, {{u"名称"_s, name}, {u"数量"_s, u"5"_s}})));
+        QVERIFY(test::write(t.db(), Sql::insert(u"库存"_s, {{u"名称"_s, name}, {u"数量"_s, u"5"_s}})));
         ids << t.db().lastInsertId();
     }
-    QVERIFY(t.db().execute(Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[2], u"1"_s}, {ids[0], u"3.5"_s}})));
-    QVERIFY(t.db().execute(Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[3], u"0"_s}})));
+    QVERIFY(test::write(t.db(), Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[2], u"1"_s}, {ids[0], u"3.5"_s}})));
+    QVERIFY(test::write(t.db(), Sql::updateColumnByIds(u"库存"_s, u"数量"_s, {{ids[3], u"0"_s}})));
     const QStringList expected{u"3.5"_s, u"5"_s, u"1"_s, u"0"_s};
     for (int i = 0; i < ids.size(); ++i)
         QCOMPARE(t.db().scalar(Sql::selectById(u"库存"_s, {u"数量"_s}, ids[i])).toString(), expected[i]);
@@ -241,7 +241,7 @@ void StatementTest::conditionsAllHold()
                                    {{u"姓名"_s, u"李四"_s}, {u"地址"_s, u"50%折扣"_s}},
                                    {{u"姓名"_s, u"王五"_s}, {u"类型"_s, u"批发"_s}}};
     for (const ColumnValues &row : rows)
-        QVERIFY(t.db().execute(Sql::insert(u"客户"_s, row)));
+        QVERIFY(test::write(t.db(), Sql::insert(u"客户"_s, row)));
     const auto names = [&](const QList<Sql::Condition> &conditions) {
         QStringList out;
         RecordSet rs(t.db());
@@ -263,14 +263,14 @@ void StatementTest::conditionsAllHold()
 void StatementTest::guardedUpdateWritesOnlyWhileTheConditionHolds()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(Sql::insert(u"客户"_s, {{u"姓名"_s, u"张三"_s}, {u"类型"_s, u"普通"_s}})));
+    QVERIFY(test::write(t.db(), Sql::insert(u"客户"_s, {{u"姓名"_s, u"张三"_s}, {u"类型"_s, u"普通"_s}})));
     const qint64 id = t.db().scalar(Sql::exactMatch(u"客户"_s, u"姓名"_s, u"张三"_s, {u"ID"_s})).toLongLong();
     const Statement promote =
         Sql::updateByIdWhere(u"客户"_s, {{u"类型"_s, u"VIP"_s}}, id, {Sql::equals(u"类型"_s, u"普通"_s)});
-    QVERIFY(t.db().execute(promote));
+    QVERIFY(test::write(t.db(), promote));
     QCOMPARE(t.db().rowsAffected(), 1);
     // Another workstation got there first: nothing is written the second time.
-    QVERIFY(t.db().execute(promote));
+    QVERIFY(test::write(t.db(), promote));
     QCOMPARE(t.db().rowsAffected(), 0);
     QCOMPARE(t.db().scalar(Sql::selectById(u"客户"_s, {u"类型"_s}, id)).toString(), u"VIP"_s);
 }

@@ -84,12 +84,12 @@ bool fillEveryColumn(DbConnection &db)
                     values.append({c.name, r == 2 && c.name.contains(u"价"_s) ? u"12.345"_s : (c.name + QString::number(r)).left(40)});
                 }
             }
-            if (!db.execute(u"delete from %1 where %2 = ?"_s.arg(t.name, t.columns.first().name), {1000 + r})
-                || !db.execute(Sql::insert(t, values)))
+            if (!test::write(db, u"delete from %1 where %2 = ?"_s.arg(t.name, t.columns.first().name), {1000 + r})
+                || !test::write(db, Sql::insert(t, values)))
                 return false;
         }
         for (const QString &sql : db.dialect().afterExplicitIds(t.name)) {
-            if (!db.execute(sql))
+            if (!test::write(db, sql))
                 return false;
         }
     }
@@ -116,9 +116,9 @@ void TableCopyTest::roundTripKeepsEveryColumn()
     QCOMPARE(there.comparison.size(), tableDefinitions().size());
     QCOMPARE(dump(middle.db()), before);
     // The copy gets numbers after the copied IDs.
-    QVERIFY(middle.db().execute(u"insert into 客户(编号) values (?)"_s, {u"KH新"_s}));
+    QVERIFY(test::write(middle.db(), u"insert into 客户(编号) values (?)"_s, {u"KH新"_s}));
     QVERIFY(middle.db().scalar(u"select ID from 客户 where 编号 = ?"_s, {u"KH新"_s}).toLongLong() > 1002);
-    QVERIFY(middle.db().execute(u"delete from 客户 where 编号 = ?"_s, {u"KH新"_s}));
+    QVERIFY(test::write(middle.db(), u"delete from 客户 where 编号 = ?"_s, {u"KH新"_s}));
 
     const QString back = dir.file(u"back.db"_s);
     const MigrationOutcome home = exportToStandaloneFile(middle.db(), back);
@@ -139,7 +139,7 @@ void TableCopyTest::targetWithShopDataIsRefused()
     QVERIFY(createSchemaWithSeed(source));
     QVERIFY(fillEveryColumn(source));
     test::TestDatabase target;
-    QVERIFY(target.db().execute(u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
+    QVERIFY(test::write(target.db(), u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
     const QStringList before = dump(target.db());
     const MigrationOutcome outcome = migrateDatabase(source, target.db());
     QVERIFY(!outcome.ok);

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 qint64 addGoods(DbConnection &db, const QString &quantity)
 {
-    if (!db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, quantity}})))
+    if (!test::write(db, Sql::insert(u"库存"_s, {{u"名称"_s, u"打印纸"_s}, {u"数量"_s, quantity}})))
         qFatal("insert goods: %s", qPrintable(db.errorText()));
     return db.lastInsertId();
 }
@@ -31,6 +31,7 @@ QString quantityOf(DbConnection &db, qint64 id)
 class TransactionTest : public QObject {
     Q_OBJECT
 private slots:
+    void writeOutsideAWriteTransactionIsRefused();
     void writeInsideReadTransactionIsRefused();
     void heldLockEndsInFailureNotInWaiting();
     void lockedAddRefusesNonFiniteResult_data();
@@ -38,6 +39,33 @@ private slots:
     void twoWorkstationsCreateTheSchemaOnce();
     void workerConnectionOpensLikeTheScreens();
 };
+
+void TransactionTest::writeOutsideAWriteTransactionIsRefused()
+{
+    test::TestDatabase t;
+    DbConnection &db = t.db();
+    const qint64 id = addGoods(db, u"5"_s);
+    // Every kind of write, refused with its reason before it reaches the database.
+    const QList<Statement> writes{Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}}),
+                                  Sql::updateById(u"库存"_s, {{u"数量"_s, u"9"_s}}, id), Sql::deleteById(u"库存"_s, id),
+                                  Statement(u"create table 临时 (x integer)"_s), Statement(u"drop table 单位"_s)};
+    for (const Statement &s : writes) {
+        QVERIFY2(!db.execute(s), qPrintable(s.sql));
+        QCOMPARE(db.errorText(), u"a write was refused outside a write transaction"_s);
+    }
+    QCOMPARE(t.count(u"单位"_s), 16);
+    QCOMPARE(quantityOf(db, id), u"5"_s);
+    // Reads need no transaction.
+    QVERIFY(db.scalar(Sql::countRows(u"库存"_s)).isValid());
+    // Maintenance runs only outside one.
+    {
+        Transaction tx(db, Tx::Write);
+        QVERIFY(tx.started());
+        QVERIFY(!db.runMaintenance(u"vacuum"_s));
+        QVERIFY(db.errorText().contains(u"inside a transaction"_s));
+    }
+    QVERIFY2(db.runMaintenance(u"vacuum"_s), qPrintable(db.errorText()));
+}
 
 void TransactionTest::writeInsideReadTransactionIsRefused()
 {
@@ -139,7 +167,7 @@ void TransactionTest::twoWorkstationsCreateTheSchemaOnce()
     if (test::testingOnPostgres()) {
         schema = u"empty%1"_s.arg(QCoreApplication::applicationPid());
         QVERIFY(openServer(admin, test::testServer()));
-        QVERIFY(admin.execute(u"create schema "_s + schema));
+        QVERIFY(test::write(admin, u"create schema "_s + schema));
     }
     const auto open = [&](DbConnection &db) {
         if (schema.isEmpty())
@@ -171,7 +199,7 @@ void TransactionTest::twoWorkstationsCreateTheSchemaOnce()
     QCOMPARE(check.scalar(Sql::countRows(u"权限"_s)).toInt(), int(seedPermissions().size()));
     check.close();
     if (!schema.isEmpty())
-        QVERIFY(admin.execute(u"drop schema %1 cascade"_s.arg(schema)));
+        QVERIFY(test::write(admin, u"drop schema %1 cascade"_s.arg(schema)));
 }
 
 void TransactionTest::workerConnectionOpensLikeTheScreens()

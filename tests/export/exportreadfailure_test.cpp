@@ -22,7 +22,7 @@ private slots:
 void ExportReadFailureTest::failedListIsNotExported()
 {
     test::TestDatabase t;
-    QVERIFY(t.db().execute(u"drop table 单位"_s));
+    QVERIFY(test::write(t.db(), u"drop table 单位"_s));
     RecordTableModel model;
     model.setColumns({{u"单位名称"_s, 80, u"单位名称"_s}});
     RecordSet rs(t.db());

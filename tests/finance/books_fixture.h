@@ -23,7 +23,7 @@ public:
 
     qint64 insert(const QString &table, const ColumnValues &values)
     {
-        if (!db().execute(Sql::insert(table, values)))
+        if (!test::write(db(), Sql::insert(table, values)))
             qFatal("insert into %s: %s", qPrintable(table), qPrintable(db().errorText()));
         return db().lastInsertId();
     }

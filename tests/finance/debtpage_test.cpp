@@ -117,7 +117,7 @@ void DebtPageTest::editShowsOtherForUnknownType()
     BooksFixture f;
     MessageRecorder rec;
     const qint64 id = f.addAccount(u"QK1"_s, u"30"_s, u"2"_s);
-    f.db().execute(Sql::updateById(u"欠款"_s, {{u"类型"_s, u"未知"_s}}, id));
+    test::write(f.db(), Sql::updateById(u"欠款"_s, {{u"类型"_s, u"未知"_s}}, id));
     DebtPage page(f.session);
     page.activatePage();
     trigger(&page, u"编辑"_s);

@@ -190,7 +190,7 @@ void ExpenseTest::searchWithFilters()
 void ExpenseTest::categoriesInReverseOrder()
 {
     test::BooksFixture f;
-    f.db().execute(Sql::deleteAll(u"开支分类"_s));
+    test::write(f.db(), Sql::deleteAll(u"开支分类"_s));
     f.insert(u"开支分类"_s, {{u"名称"_s, u"甲"_s}});
     f.insert(u"开支分类"_s, {{u"名称"_s, u"乙"_s}});
     QCOMPARE(expenseCategories(f.db()), (QStringList{u"乙"_s, u"甲"_s}));

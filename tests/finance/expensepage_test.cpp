@@ -127,7 +127,7 @@ void ExpensePageTest::editShowsRowAndModifyStoresNumber()
 
     // The row went away on another workstation meanwhile.
     selectRow(page, 1);
-    f.db().execute(Sql::deleteById(u"开支"_s, id));
+    test::write(f.db(), Sql::deleteById(u"开支"_s, id));
     click(&page, u"按钮_日常开支修改"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改信息失败！"_s, u"NO"_s, MsgIcon::None);
     QCOMPARE(f.count(u"开支"_s), 1);

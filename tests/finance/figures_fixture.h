@@ -22,7 +22,7 @@ public:
 
     void insert(const QString &table, const ColumnValues &values)
     {
-        if (!db().execute(Sql::insert(table, values)))
+        if (!test::write(db(), Sql::insert(table, values)))
             qFatal("insert into %s: %s", qPrintable(table), qPrintable(db().errorText()));
     }
 

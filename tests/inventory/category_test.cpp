@@ -292,10 +292,10 @@ void CategoryTest::saveFailureKeepsOldTree()
     child<QLineEdit>(w, u"编辑框1"_s)->setText(u"冰箱"_s);
     press(w, u"按钮_增加"_s);
     // Without its column the insert of the new row fails after the delete ran.
-    QVERIFY(f.db().execute(u"alter table 商品分类 rename column 项目 to 旧项目"_s));
+    QVERIFY(test::write(f.db(), u"alter table 商品分类 rename column 项目 to 旧项目"_s));
     press(w, u"按钮_保存"_s);
     QCOMPARE(rec.texts(), QStringList{u"保存失败"_s});
-    QVERIFY(f.db().execute(u"alter table 商品分类 rename column 旧项目 to 项目"_s));
+    QVERIFY(test::write(f.db(), u"alter table 商品分类 rename column 旧项目 to 项目"_s));
     QCOMPARE(f.count(u"商品分类"_s), 1);
     QCOMPARE(loadCategoryBytes(f.db()), before);
     delete w;

@@ -171,7 +171,7 @@ void GoodsWindowTest::failedLogLineLeavesNoGoodsRow()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray before = ini.readAll();
     ini.close();
-    QVERIFY(f.db().execute(u"alter table 进货日志 rename to 进货日志旧"_s));
+    QVERIFY(test::write(f.db(), u"alter table 进货日志 rename to 进货日志旧"_s));
     MessageRecorder rec;
     GoodsWindow w(f.session, GoodsWindow::NewGoods);
     QSignalSpy stored(&w, &GoodsWindow::stored);
@@ -299,7 +299,7 @@ void GoodsWindowTest::validationOrder()
 void GoodsWindowTest::combosAreReversed()
 {
     test::InventoryFixture f;
-    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2'),('三号','3')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 货商(货商名称,数值) values ('二号','2'),('三号','3')"_s));
     GoodsWindow w(f.session, GoodsWindow::NewGoods);
     auto *supplier = child<QComboBox>(&w, u"组合框_货商"_s);
     QCOMPARE(supplier->count(), 3);
@@ -340,12 +340,12 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
 {
     test::InventoryFixture f;
     const qint64 id = f.addGoods(u"电视"_s, u"3"_s);
-    QVERIFY(f.db().execute(u"update 库存 set 首拼='DS' where ID=?"_s, {id}));
+    QVERIFY(test::write(f.db(), u"update 库存 set 首拼='DS' where ID=?"_s, {id}));
     const GoodsRow row = rowOf(f, id);
     // Meanwhile another workstation books a stock-in.
-    QVERIFY(f.db().execute(u"update 库存 set 数量='8' where ID=?"_s, {id}));
+    QVERIFY(test::write(f.db(), u"update 库存 set 数量='8' where ID=?"_s, {id}));
     MessageRecorder rec;
-    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
     QSignalSpy stored(&w, &GoodsWindow::stored);
     child<QLineEdit>(&w, u"编辑框_名称"_s)->setText(u"彩色 电视"_s);
@@ -387,7 +387,7 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
 
     // A row deleted meanwhile cannot be changed.
     rec.clear();
-    QVERIFY(f.db().execute(u"delete from 库存 where ID=?"_s, {id}));
+    QVERIFY(test::write(f.db(), u"delete from 库存 where ID=?"_s, {id}));
     GoodsWindow again(f.session, GoodsWindow::EditGoods, row);
     child<QPushButton>(&again, u"按钮_保存"_s)->click();
     QCOMPARE(rec.texts(), QStringList{u"货物修改失败！"_s});

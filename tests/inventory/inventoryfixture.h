@@ -47,7 +47,7 @@ public:
         ColumnValues written;
         for (int i = 0; i < columns.size(); ++i)
             written.append({columns[i], values[i]});
-        if (!db().execute(Sql::insert(QStringLiteral("库存"), written)))
+        if (!test::write(db(), Sql::insert(QStringLiteral("库存"), written)))
             qFatal("insert goods: %s", qPrintable(db().errorText()));
         return db().lastInsertId();
     }

@@ -249,7 +249,7 @@ void InventoryLogicTest::countAndDeleteGoods()
     QVERIFY(deleteGoods(f.db(), first));
     QCOMPARE(countGoods(f.db()), 1);
     QCOMPARE(f.goodsText(first, u"名称"_s), QString());
-    QVERIFY(f.db().execute(u"drop table 库存"_s));
+    QVERIFY(test::write(f.db(), u"drop table 库存"_s));
     QCOMPARE(countGoods(f.db()), -1);
     QVERIFY(!deleteGoods(f.db(), first));
 }

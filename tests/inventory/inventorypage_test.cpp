@@ -129,7 +129,7 @@ void InventoryPageTest::pagingAfterDeletes()
     test::InventoryFixture f;
     for (int i = 1; i <= 45; ++i)
         f.addGoods(u"货%1"_s.arg(i), u"10"_s);
-    QVERIFY(f.db().execute(u"delete from 库存 where ID<=5"_s));
+    QVERIFY(test::write(f.db(), u"delete from 库存 where ID<=5"_s));
     InventoryPage page(f.session);
     page.openPage();
     QCOMPARE(page.pageCount(), 2);
@@ -232,9 +232,9 @@ void InventoryPageTest::searches()
     f.addGoods(u"电视"_s, u"5"_s);
     f.addGoods(u"冰箱"_s, u"5"_s);
     f.addGoods(u"O'Neil视"_s, u"5"_s);
-    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('华强电子','2')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 货商(货商名称,数值) values ('华强电子','2')"_s));
     f.addGoods(u"音箱"_s, u"5"_s, u"10"_s, u"2"_s);
-    QVERIFY(f.db().execute(u"update 库存 set 首拼='DS' where ID=1"_s));
+    QVERIFY(test::write(f.db(), u"update 库存 set 首拼='DS' where ID=1"_s));
     InventoryPage page(f.session);
     page.openPage();
     child<QComboBox>(&page, u"组合框_库存查找"_s)->setCurrentText(entry);
@@ -249,7 +249,7 @@ void InventoryPageTest::searches()
 void InventoryPageTest::categoryFilterAndWindow()
 {
     test::InventoryFixture f;
-    QVERIFY(f.db().execute(u"insert into 分类(分类名称,数值) values ('电视机','1'),('TCL','2')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 分类(分类名称,数值) values ('电视机','1'),('TCL','2')"_s));
     f.addGoods(u"甲"_s, u"5"_s, u"1"_s, u"1"_s, {}, u"电视机"_s);
     f.addGoods(u"乙"_s, u"5"_s, u"1"_s, u"1"_s, {}, u"TCL"_s);
     InventoryPage page(f.session);
@@ -283,7 +283,7 @@ void InventoryPageTest::deleteAsksFirst()
     test::InventoryFixture f;
     f.addGoods(u"甲"_s, u"5"_s);
     f.addGoods(u"乙"_s, u"5"_s);
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, {{u"编号"_s, u"2"_s}, {u"名称"_s, u"乙"_s}})));
+    QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, {{u"编号"_s, u"2"_s}, {u"名称"_s, u"乙"_s}})));
     InventoryPage page(f.session);
     page.openPage();
     MessageRecorder rec;
@@ -437,7 +437,7 @@ void InventoryPageTest::unreadableListSaysSo()
     test::InventoryFixture f;
     f.addGoods(u"甲"_s, u"3"_s, u"2"_s);
     InventoryPage page(f.session);
-    QVERIFY(f.db().execute(Statement(u"drop table 库存"_s)));
+    QVERIFY(test::write(f.db(), Statement(u"drop table 库存"_s)));
     MessageRecorder rec;
     page.openPage();
     QVERIFY(!rec.entries.isEmpty());
@@ -625,7 +625,7 @@ void InventoryPageTest::previewHidesWithoutPicture()
 void InventoryPageTest::screenshot()
 {
     test::InventoryFixture f;
-    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('华强电子','2')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 货商(货商名称,数值) values ('华强电子','2')"_s));
     const char16_t *names[] = {u"创维电视 42E60", u"TCL 空调 1.5P", u"美的冰箱 BCD-215", u"HP1020 激光打印机",
                                u"海尔洗衣机 XQB60", u"联想鼠标 M120"};
     const char16_t *quantities[] = {u"12", u"2", u"0", u"5", u"3", u"40"};

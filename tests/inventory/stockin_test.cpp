@@ -54,7 +54,7 @@ QStringList logLine(test::InventoryFixture &f)
 void addLog(test::InventoryFixture &f, const QString &date, const QString &amount, const QString &name = u"甲"_s)
 {
     StockLogLine l{u"1"_s, u"LK1"_s, name, u"M"_s, u"1"_s, amount, date, u"澄枫电脑科技"_s, u"admin"_s, amount};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, l.columnValues())));
+    QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, l.columnValues())));
 }
 } // namespace
 
@@ -124,7 +124,7 @@ void StockInTest::booking()
 void StockInTest::outOfStockTakesPriceAndSupplier()
 {
     test::InventoryFixture f;
-    QVERIFY(f.db().execute(u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
+    QVERIFY(test::write(f.db(), u"insert into 货商(货商名称,数值) values ('二号','2')"_s));
     const qint64 empty = f.addGoods(u"甲"_s, u"0"_s, u"12"_s);
     const qint64 stocked = f.addGoods(u"乙"_s, u"3"_s, u"12"_s);
     MessageRecorder rec;
@@ -160,7 +160,7 @@ void StockInTest::failedLogLineChangesNothing()
 {
     test::InventoryFixture f;
     const qint64 id = f.addGoods(u"甲"_s, u"3"_s);
-    QVERIFY(f.db().execute(u"drop table 进货日志"_s));
+    QVERIFY(test::write(f.db(), u"drop table 进货日志"_s));
     MessageRecorder rec;
     auto *w = new StockInWindow(f.session, listRow(f, id));
     QSignalSpy booked(w, &StockInWindow::booked);
@@ -335,13 +335,13 @@ void StockInTest::logSearchEachEntry()
     test::InventoryFixture f;
     const QString columnOf = findSearchEntry(stockLogSearchEntries(), entry)->column;
     StockLogLine plain{u"1"_s, u"D"_s, u"N"_s, u"M"_s, u"1"_s, u"2"_s, u"2012年5月1日"_s, u"S"_s, u"H"_s, u"2"_s};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, plain.columnValues())));
+    QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, plain.columnValues())));
     ColumnValues values = plain.columnValues();
     for (auto &[column, value] : values) {
         if (column == columnOf)
             value = text;
     }
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, values)));
+    QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, values)));
     auto *w = new StockLogWindow(f.session);
     child<QComboBox>(w, u"组合框_库存查找"_s)->setCurrentText(entry);
     child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->setText(text);
@@ -357,7 +357,7 @@ void StockInTest::logSelectedLineIsTyped()
     test::InventoryFixture f;
     const StockLogLine l{u"7"_s, u"LK9"_s, u"冰箱"_s, u"BCD"_s, u"3"_s, u"1999"_s, u"2012年5月1日"_s,
                          u"澄枫电脑科技"_s, u"admin"_s, u"5997"_s};
-    QVERIFY(f.db().execute(Sql::insert(u"进货日志"_s, l.columnValues())));
+    QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, l.columnValues())));
     auto *w = new StockLogWindow(f.session);
     QCOMPARE(w->selectedLine().values(), StockLogLine{}.values());
     w->findChild<QTableView *>(u"高级表格1"_s)->selectRow(0);

@@ -1,5 +1,7 @@
 #include "platformtables.h"
 
+#include "testsupport.h"
+
 #include "db/dbconnection.h"
 
 #include <QSqlQuery>
@@ -32,7 +34,7 @@ bool createPlatformTables(DbConnection &db)
     if (!tx.started())
         return false;
     for (const QString &sql : statements) {
-        if (!db.execute(sql))
+        if (!test::write(db, sql))
             return false;
     }
     return tx.commit();

@@ -220,7 +220,7 @@ void CustomerWindowTest::failedSavesSayNo()
     w.show();
     fillAll(w, u"李四"_s);
     // The row goes, and with it the table: neither an addition nor a change can be stored.
-    QVERIFY(f.db().execute(u"drop table 客户"_s));
+    QVERIFY(test::write(f.db(), u"drop table 客户"_s));
     child<QPushButton>(&w, u"按钮1_新增"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加失败"_s, u"NO"_s, MsgIcon::None);
     QVERIFY(w.isVisible());
@@ -432,7 +432,7 @@ void CustomerWindowTest::pageSearchAndInjection()
     MessageRecorder rec;
     f.addCustomer(u"张三"_s, u"KH1"_s);
     const qint64 oneil = f.addCustomer(u"O'Neil"_s, u"KH2"_s);
-    QVERIFY(f.db().execute(u"update 客户 set 首拼=? where ID=?"_s, {u"O'NEIL"_s, oneil}));
+    QVERIFY(test::write(f.db(), u"update 客户 set 首拼=? where ID=?"_s, {u"O'NEIL"_s, oneil}));
     CustomerPage page(f.session);
     page.openPage();
     QCOMPARE(page.customerModel()->rowCount(), 2);

@@ -47,7 +47,7 @@ public:
 
     void addRepairCost(const QString &customerNumber, const QString &item)
     {
-        if (!db().execute(Sql::insert(QStringLiteral("业务费用"),
+        if (!test::write(db(), Sql::insert(QStringLiteral("业务费用"),
                                       {{QStringLiteral("业务编号"), QStringLiteral("YW1")},
                                        {QStringLiteral("客户"), customerNumber},
                                        {QStringLiteral("名称"), item},
@@ -62,7 +62,7 @@ public:
 
     void addSalesLine(const QString &customerName, const QString &item, const QString &day = QStringLiteral("20120501"))
     {
-        if (!db().execute(Sql::insert(QStringLiteral("销售详细"),
+        if (!test::write(db(), Sql::insert(QStringLiteral("销售详细"),
                                       {{QStringLiteral("主单据"), QStringLiteral("XS1")},
                                        {QStringLiteral("单据"), QStringLiteral("7")},
                                        {QStringLiteral("客户"), customerName},

@@ -76,7 +76,7 @@ public:
                                   {QStringLiteral("适用"), QStringLiteral("适用") + g.name},
                                   {QStringLiteral("介绍"), QStringLiteral("介绍") + g.name},
                                   {QStringLiteral("img"), g.picture.isNull() ? QByteArray("") : g.picture}};
-        if (!db().execute(Sql::insert(QStringLiteral("库存"), values)))
+        if (!test::write(db(), Sql::insert(QStringLiteral("库存"), values)))
             qFatal("insert goods: %s", qPrintable(db().errorText()));
         return db().lastInsertId();
     }

@@ -383,8 +383,8 @@ void SalesPageTest::settledOrderPrintsAsItsForm()
 {
     Orders o;
     const QString address = u"浙江省杭州市西湖区文三路新时代大厦A座5层501室"_s;
-    o.f.db().execute({u"update 客户 set 地址=?, 电话=? where 编号=?"_s, {address, u"0571-12345678-8001"_s, u"KH1"_s}});
-    o.f.db().execute({u"update 销售 set 客户=? where 单据=?"_s, {u"KH1"_s, u"XS2012430-1"_s}});
+    test::write(o.f.db(), {u"update 客户 set 地址=?, 电话=? where 编号=?"_s, {address, u"0571-12345678-8001"_s, u"KH1"_s}});
+    test::write(o.f.db(), {u"update 销售 set 客户=? where 单据=?"_s, {u"KH1"_s, u"XS2012430-1"_s}});
     MessageRecorder rec;
     SalesPage page(o.f.session);
     page.openPage();

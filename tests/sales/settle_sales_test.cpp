@@ -233,7 +233,7 @@ void SettleSalesTest::debtLineCustomer()
     f.addCustomer(u"KH3"_s, u"李四"_s);
     f.addCustomer(u"KH4"_s, u"李四"_s);
     const qint64 order = orderOf(f, u"XS1"_s, u"10"_s);
-    QVERIFY(f.db().execute(Sql::updateById(u"销售"_s, {{u"客户"_s, orderCustomer}}, order)));
+    QVERIFY(test::write(f.db(), Sql::updateById(u"销售"_s, {{u"客户"_s, orderCustomer}}, order)));
     const qint64 account = test::addAccount(f, {u"QK1"_s, u"张三"_s, u"0"_s});
     QVERIFY(settleSalesOrder(f.db(), onAccount(order, account)).ok());
     QCOMPARE(f.rows(u"欠款详细"_s, {u"客户"_s}), QList<QStringList>({{u"客户="_s + lineCustomer}}));

@@ -89,7 +89,7 @@ void SettleSalesWindowTest::opensWithTheOrder()
 {
     Shop s;
     MessageRecorder rec;
-    QVERIFY(s.f.db().execute(Sql::updateById(u"销售"_s, {{u"备注"_s, u"送货上门"_s}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"销售"_s, {{u"备注"_s, u"送货上门"_s}}, s.order)));
     SalesPage page(s.f.session);
     SalesSettlementWindow *w = openWindow(page, s.order);
     QVERIFY(w);

@@ -239,7 +239,7 @@ void SearchBoxTest::olderDatabaseIndexedInTheBackground()
     DbConnection &db = shell_->session().db;
     for (const SearchObject &o : sqliteSearchObjects()) {
         if (!o.sql.isEmpty())
-            QVERIFY(db.execute(u"drop %1 %2"_s.arg(o.type, o.name)));
+            QVERIFY(test::write(db, u"drop %1 %2"_s.arg(o.type, o.name)));
     }
     SearchIndexBuilder *builder = shell_->window->searchIndexBuilder();
     QSignalSpy done(builder, &SearchIndexBuilder::finished);

@@ -41,7 +41,7 @@ namespace {
 bool insertRow(DbConnection &db, const QString &table, const ColumnValues &values)
 {
     Transaction tx(db, Tx::Write);
-    return tx.started() && db.execute(Sql::insert(*findTable(table), values)) && tx.commit();
+    return tx.started() && test::write(db, Sql::insert(*findTable(table), values)) && tx.commit();
 }
 
 // "kind key" of every record found, group by group.
@@ -63,14 +63,14 @@ bool dropSearchIndex(DbConnection &db)
 {
     if (db.dialect().engine() == Engine::Sqlite) {
         for (const SearchObject &o : sqliteSearchObjects()) {
-            if (!o.sql.isEmpty() && !db.execute(u"drop %1 %2"_s.arg(o.type, o.name)))
+            if (!o.sql.isEmpty() && !test::write(db, u"drop %1 %2"_s.arg(o.type, o.name)))
                 return false;
         }
         return true;
     }
     for (const SearchedTable &t : searchedTables()) {
         for (const QString &c : t.columns) {
-            if (!db.execute(u"drop index if exists 搜索_%1_%2"_s.arg(t.table, c)))
+            if (!test::write(db, u"drop index if exists 搜索_%1_%2"_s.arg(t.table, c)))
                 return false;
         }
     }
@@ -161,7 +161,7 @@ void UniversalSearchTest::indexFollowsEditsAndDeletes()
     QCOMPARE(found(db, u"5678"_s), QStringList());
     QCOMPARE(found(db, u"04321"_s), QStringList{u"客户 KH2012511"_s});
     // A stock change (not a searched column) leaves the index as it was.
-    QVERIFY(db.execute(u"update 库存 set 数量 = ? where 单据 = ?"_s, {u"2"_s, u"LK2012511"_s}));
+    QVERIFY(test::write(db, u"update 库存 set 数量 = ? where 单据 = ?"_s, {u"2"_s, u"LK2012511"_s}));
     QCOMPARE(found(db, u"6901234"_s).size(), 1);
     QVERIFY(deleteCustomer(db, customerId_));
     QCOMPARE(found(db, u"04321"_s), QStringList());

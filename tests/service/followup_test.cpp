@@ -77,7 +77,7 @@ void FollowUpTest::refusedStoresNothing()
     test::ServiceFixture f;
     const qint64 order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, job}, {u"回访"_s, visited}});
     if (gone)
-        QVERIFY(f.db().execute(Sql::deleteById(u"业务"_s, order)));
+        QVERIFY(test::write(f.db(), Sql::deleteById(u"业务"_s, order)));
     QCOMPARE(followUpAllowed(f.db(), order).status, status);
     QCOMPARE(saveFollowUp(f.db(), order, visit(u"YW2012511"_s)).status, status);
     QCOMPARE(f.count(u"回访记录"_s), 0);

@@ -202,7 +202,7 @@ void FollowUpWindowTest::settledLaterIsAccepted()
     saveFollowUp(w);
     SHOPDESK_VERIFY_MESSAGE(rec, u"还未结单无法回访！"_s, u"NO"_s, MsgIcon::None);
     // Settled on another workstation while the window is open.
-    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, u"结单"_s}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"业务"_s, {{u"工单"_s, u"结单"_s}}, s.order)));
     saveFollowUp(w);
     SHOPDESK_VERIFY_MESSAGE(rec, u"添加成功"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(s.f.count(u"回访记录"_s), 1);
@@ -229,7 +229,7 @@ void FollowUpWindowTest::complaintsCountTheirOwnNumbers()
                                   u"约定周五上门"_s}}));
     QCOMPARE(s.f.setting(u"投诉管理"_s, u"投诉尾号"_s), u"2"_s);
     // A follow-up that day still starts at 1, once the order is settled.
-    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, u"结单"_s}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"业务"_s, {{u"工单"_s, u"结单"_s}}, s.order)));
     FollowUpWindow w(s.f.session, s.summary());
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_回访编号"_s)->text(), u"HF201251-1"_s);
     QCOMPARE(s.f.orderText(s.order, u"回访"_s), QString());
@@ -252,7 +252,7 @@ void FollowUpWindowTest::complaintFieldsRequired()
 void FollowUpWindowTest::pageOpensItAndRefreshes()
 {
     Shop s;
-    QVERIFY(s.f.db().execute(Sql::updateById(
+    QVERIFY(test::write(s.f.db(), Sql::updateById(
         u"业务"_s, {{u"客户"_s, u"KH1"_s}, {u"工作员"_s, u"YG2"_s}, {u"品牌"_s, u"美的"_s}, {u"型号"_s, u"KFR"_s}},
         s.order)));
     ServicePage page(s.f.session);

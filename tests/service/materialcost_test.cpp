@@ -187,9 +187,9 @@ void MaterialCostTest::closedOrderStoresNothing()
     QFETCH(bool, gone);
     QFETCH(MaterialCostStatus, status);
     Shop s;
-    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
     if (gone)
-        QVERIFY(s.f.db().execute(Sql::deleteById(u"业务"_s, s.order)));
+        QVERIFY(test::write(s.f.db(), Sql::deleteById(u"业务"_s, s.order)));
     const MaterialCostResult r =
         saveMaterialCosts(s.f.db(), s.order, {line(u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"1"_s, u"9"_s)});
     QCOMPARE(r.status, status);

@@ -115,9 +115,9 @@ void ServiceCoreTest::costLinesOfExactlyOneOrder()
     QCOMPARE(lines.at(1).amount.fixedText(2), u"1.25"_s);
     RecordSet rs(f.db());
     QVERIFY(rs.openQuery(costsOfOrderStatement(u"YW1"_s)));
-    QCOMPARE(rs.recordCount(), 2);
+    QCOMPARE(test::countRows(rs), 2);
     QVERIFY(rs.openQuery(costsOfOrderStatement(u"%"_s)));
-    QCOMPARE(rs.recordCount(), 0);
+    QCOMPARE(test::countRows(rs), 0);
 }
 
 void ServiceCoreTest::performanceOfAnEmployee_data()

@@ -30,7 +30,7 @@ public:
     void insert(const QString &table, const ColumnValues &values)
     {
         const Statement s = Sql::insert(table, values);
-        if (!db().execute(s))
+        if (!test::write(db(), s))
             qFatal("insert into %s: %s %s", qPrintable(table), qPrintable(db().errorText()), qPrintable(s.error));
     }
 

@@ -227,7 +227,7 @@ void ServiceOrderWindowTest::editKeepsWhatItDoesNotChange()
                                                   {u"服务类型"_s, u"旧类型"_s},
                                                   {u"工作员"_s, u"YG9"_s},        // an employee deleted since
                                                   {u"型号"_s, u"M1"_s}});
-    f.db().execute(u"update 业务 set img=? where ID=?"_s, {picture, id});
+    test::write(f.db(), u"update 业务 set img=? where ID=?"_s, {picture, id});
     MessageRecorder rec;
     ServiceOrderWindow w(f.session, ServiceOrderWindow::EditMode, id);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -255,7 +255,7 @@ void ServiceOrderWindowTest::editKeepsWhatItDoesNotChange()
     QCOMPARE(f.db().scalar(u"select img from 业务 where ID=?"_s, {id}).toByteArray(), picture);
 
     // The row went away meanwhile: the failure says so.
-    f.db().execute(u"delete from 业务"_s);
+    test::write(f.db(), u"delete from 业务"_s);
     click(&w, u"按钮_新增业务");
     SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败"_s, u"NO"_s, MsgIcon::None);
     QCOMPARE(f.count(u"业务"_s), 0);

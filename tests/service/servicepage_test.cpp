@@ -355,7 +355,7 @@ void ServicePageTest::previewShowsThePicture()
     prepare(f);
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"3"_s);
     const qint64 id = f.db().scalar(u"select ID from 业务 where 编号=?"_s, {u"YW2012511"_s}).toLongLong();
-    f.db().execute(u"update 业务 set img=? where ID=?"_s, {test::pngBytes(Qt::red), id});
+    test::write(f.db(), u"update 业务 set img=? where ID=?"_s, {test::pngBytes(Qt::red), id});
     ServicePage page(f.session);
     page.resize(900, 600);
     page.show();

@@ -142,7 +142,7 @@ void SettleServiceTest::refusalsChangeNothing()
     QFETCH(int, status);
     SettleShop s;
     s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"20.2"_s, u"20.2"_s);
-    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
     const QList<QStringList> orders = s.rows(u"业务"_s, test::serviceOrderColumns);
     const QList<QStringList> accounts = s.rows(u"欠款"_s, {u"账号"_s, u"欠款余额"_s});
     ServiceSettlement settlement = viaAccount ? onAccount(s.order, s.closedAccount) : paid(s.order, performance);
@@ -194,7 +194,7 @@ void SettleServiceTest::deletionRefusals()
     s.f.addOrder(u"YW201251-2"_s);
     const qint64 line = s.addCost(u"D-1"_s, u"主板"_s, u"2"_s, u"10"_s, u"20"_s,
                                   otherOrdersLine ? u"YW201251-2"_s : u"YW201251-1"_s);
-    QVERIFY(s.f.db().execute(Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
+    QVERIFY(test::write(s.f.db(), Sql::updateById(u"业务"_s, {{u"工单"_s, job}}, s.order)));
     QCOMPARE(int(deleteServiceCostLine(s.f.db(), s.order, line)), status);
     QCOMPARE(s.f.count(u"业务费用"_s), 1);
     QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), u"3"_s);

@@ -122,7 +122,7 @@ void AutoBackupTest::damagedSnapshotIsNeverKept()
     Snapshots s;
     QVERIFY(takeAutoBackup(s.database.db(), s.folder, s.first, s.rules).ok);
     // Something the program never creates makes the copy fail the restore check.
-    QVERIFY(s.database.db().execute(u"create table 陌生表 (x integer)"_s));
+    QVERIFY(test::write(s.database.db(), u"create table 陌生表 (x integer)"_s));
     const AutoBackupResult later = takeAutoBackup(s.database.db(), s.folder, s.first.addSecs(3600), s.rules);
     QVERIFY(!later.ok);
     QCOMPARE(later.reason, u"备份文件校验失败，已删除"_s);

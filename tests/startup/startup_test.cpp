@@ -75,7 +75,7 @@ void StartupTest::secondStartKeepsTheDatabase()
 {
     test::Shell s;
     QVERIFY(s.start());
-    QVERIFY(s.session().db.execute(Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
+    QVERIFY(test::write(s.session().db, Sql::insert(u"单位"_s, {{u"单位名称"_s, u"箱"_s}})));
     QVERIFY(s.session().settings.write(u"系统配置"_s, u"标题"_s, u"新标题"_s));
     s.create();
     QVERIFY(s.start());
@@ -189,7 +189,7 @@ void StartupTest::unfinishedFirstDatabaseIsBuiltAgain()
     } else {
         DbConnection db;
         QVERIFY(db.openSqlite(data + u".new"_s));
-        QVERIFY(db.execute(u"create table User1(ID integer)"_s));
+        QVERIFY(test::write(db, u"create table User1(ID integer)"_s));
         db.close();
     }
     QVERIFY(s.start());
@@ -254,7 +254,7 @@ void StartupTest::networkModeCreatesTablesOnce()
     const QString database = u"shopdesk_app_%1"_s.arg(QCoreApplication::applicationPid());
     DbConnection admin;
     QVERIFY(openServer(admin, server));
-    QVERIFY(admin.execute(u"create database "_s + database));
+    QVERIFY(admin.runMaintenance(u"create database "_s + database));
     const auto configure = [&](test::Shell &s) {
         Settings &settings = s.session().settings;
         QVERIFY(settings.writeDefaultFile());
@@ -271,7 +271,7 @@ void StartupTest::networkModeCreatesTablesOnce()
         configure(first);
         QVERIFY(first.start());
         QCOMPARE(first.session().userName, u"admin"_s);
-        QVERIFY(first.session().db.execute(Sql::insert(u"库存"_s, {{u"名称"_s, u"第一台的货"_s}})));
+        QVERIFY(test::write(first.session().db, Sql::insert(u"库存"_s, {{u"名称"_s, u"第一台的货"_s}})));
         QVERIFY(!QFileInfo::exists(first.file(u"data"_s)));
     }
     {
@@ -285,7 +285,7 @@ void StartupTest::networkModeCreatesTablesOnce()
         QCOMPARE(second.session().db.scalar(u"select count(*) from User1"_s).toInt(), 2);
         second.window.reset();
     }
-    QVERIFY(admin.execute(u"drop database "_s + database));
+    QVERIFY(admin.runMaintenance(u"drop database "_s + database));
 }
 
 void StartupTest::leavingAtLoginEndsTheProgram()
