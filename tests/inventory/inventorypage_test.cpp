@@ -498,6 +498,15 @@ void InventoryPageTest::previewLoadsOnWorker()
         QVERIFY(ended.wait());
     QCOMPARE(page.zoomWindow()->image().pixelColor(1, 1), QColor(Qt::blue));
     page.zoomWindow()->close();
+    // Once the enlarge window is closed, pictures go to the preview again.
+    QTRY_VERIFY(!page.zoomWindow());
+    ended.clear();
+    select(page, 0);
+    while (page.pictureLoading())
+        QVERIFY(ended.wait());
+    QCOMPARE(ended.last().at(1).toBool(), true);
+    QCOMPARE(box->pixmap().toImage().pixelColor(box->pixmap().width() / 2, box->pixmap().height() / 2),
+             QColor(Qt::red));
 
     child<QToolButton>(&page, u"按钮_预览关闭"_s)->click();
     QVERIFY(!panel->isVisible());
