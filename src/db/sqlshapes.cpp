@@ -146,26 +146,14 @@ bool whereClause(const TableDef &table, const QList<Condition> &conditions, QStr
     return true;
 }
 
-// "select columns from table [where condition] order by ID".
+// "select columns from table [where condition] order by ID": one condition
+// of selectWhere, its column spelled $column in the condition.
 Statement select(const QString &tableName, const QStringList &wanted, const QString &column,
                  const QString &condition, const QVariantList &values)
 {
-    const TableDef *table = findTable(tableName);
-    if (!table)
-        return unknownTable(tableName);
-    QStringList columns;
-    Statement failure;
-    if (!resolveColumns(*table, wanted, columns, failure))
-        return failure;
-    QString where;
-    if (!column.isEmpty()) {
-        const ColumnDef *c = findColumn(*table, column);
-        if (!c)
-            return unknownColumn(*table, column);
-        where = QStringLiteral(" where ") + QString(condition).replace(QStringLiteral("$column"), c->name);
-    }
-    return {QStringLiteral("select %1 from %2%3 order by %4").arg(columns.join(u','), table->name, where, idColumn(*table)),
-            values};
+    if (column.isEmpty())
+        return selectWhere(tableName, wanted, {});
+    return selectWhere(tableName, wanted, {{column, condition, values}});
 }
 
 } // namespace
