@@ -108,9 +108,9 @@ QList<SalesLine> orderLines(QRandomGenerator &random, int goods, int count)
         l.name = u"商品"_s + QString::number(g);
         l.model = u"X"_s;
         l.unit = u"台"_s;
-        l.quantity = u"1"_s;
-        l.price = u"99.5"_s;
-        l.total = u"99.5"_s;
+        l.quantity = Quantity(1);
+        l.price = *Money::parse(u"99.5");
+        l.total = l.price;
         lines << l;
     }
     return lines;
@@ -165,7 +165,7 @@ void bareSave(DbConnection &db, const QString &number, const QList<SalesLine> &l
     for (const SalesLine &l : lines) {
         rows << u"("_s + marks(10) + u")"_s;
         lineValues << number << l.goodsNumber << u"客户1"_s << u"20120501"_s << l.name << l.model << l.unit
-                   << l.quantity << l.price << l.total;
+                   << l.quantity.text() << l.price.text() << l.total.text();
     }
     run(u"insert into 销售详细(主单据,单据,客户,时间,名称,型号,单位,数量,单价,合计) values "_s + rows.join(u','),
         lineValues);

@@ -25,6 +25,22 @@
 
 namespace shopdesk::test {
 
+Money money(const QString &text)
+{
+    const std::optional<Money> m = Money::parse(text);
+    if (!m)
+        qFatal("no amount: %s", qPrintable(text));
+    return *m;
+}
+
+Quantity quantity(const QString &text)
+{
+    const std::optional<Quantity> q = Quantity::parse(text);
+    if (!q)
+        qFatal("no quantity: %s", qPrintable(text));
+    return *q;
+}
+
 ServerSettings testServer()
 {
     const QString given = qEnvironmentVariable("SHOPDESK_TEST_PG");

@@ -6,6 +6,7 @@
 #include "users/session.h"
 
 #include "common/messages.h"
+#include "common/money.h"
 
 #include <QColor>
 #include <QObject>
@@ -25,6 +26,11 @@ template <typename T> T *child(const QObject *parent, const QString &objectName)
         qFatal("no control %s", qPrintable(objectName));
     return c;
 }
+
+// A fixture's amount or quantity from its text ("12.5"); text that is no
+// number ends the run, since the fixture itself would be wrong.
+Money money(const QString &text);
+Quantity quantity(const QString &text);
 
 // A small picture of one colour as PNG bytes (goods pictures, photos).
 QByteArray pngBytes(const QColor &colour, int width = 40, int height = 30);

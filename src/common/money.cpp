@@ -262,14 +262,31 @@ QString Money::groupedText() const { return decimalText(rounded(2).units_, 4, 2,
 
 QString Money::chineseCapital() const { return chineseCapitalAmount(*this); }
 
+std::optional<Money> lineTotal(const Money &price, const Quantity &quantity)
+{
+    const std::optional<Money> product = price.times(quantity);
+    if (!product)
+        return std::nullopt;
+    return product->rounded(2);
+}
+
 QString lineTotalText(const QString &price, const QString &quantity)
 {
     const std::optional<Money> p = Money::parse(price);
     const std::optional<Quantity> q = Quantity::parse(quantity);
     if (!p || !q)
         return {};
-    const std::optional<Money> product = p->times(*q);
-    return product ? product->rounded(2).text() : QString();
+    const std::optional<Money> total = lineTotal(*p, *q);
+    return total ? total->text() : QString();
 }
+
+std::optional<Money> readOptionalMoney(QStringView text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return Money::read(text);
+}
+
+QString optionalMoneyText(const std::optional<Money> &amount) { return amount ? amount->text() : QString(); }
 
 } // namespace shopdesk

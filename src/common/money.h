@@ -85,6 +85,9 @@ public:
     constexpr qint64 units() const { return units_; }
     constexpr bool isZero() const { return units_ == 0; }
     constexpr bool isNegative() const { return units_ < 0; }
+    // Below 10^14 yuan either way, as texts and products are accepted; a sum
+    // of such amounts may leave that range.
+    constexpr bool isWithinRange() const { return units_ > -rangeUnits && units_ < rangeUnits; }
     // Whole yuan, the fraction dropped toward zero (21.9 gives 21, -3.5 gives -3).
     constexpr qint64 wholeYuan() const { return units_ / unitsPerYuan; }
 
@@ -117,14 +120,22 @@ public:
     QString chineseCapital() const;
 
 private:
+    static constexpr qint64 rangeUnits = 1'000'000'000'000'000'000; // 10^14 yuan
     qint64 units_ = 0;
 };
 
-// A document line's total as plain number text: price times quantity,
-// rounded half up to the fen once, here, so that order totals, debts and
-// repayments add what the clerk sees; empty when either is not a number or
-// the product is too large.
+// A document line's total: price times quantity, rounded half up to the fen
+// once, here, so that order totals, debts and repayments add what the clerk
+// sees; nothing when the product is too large.
+std::optional<Money> lineTotal(const Money &price, const Quantity &quantity);
+// The same of two texts as a clerk types them; empty when either is not a
+// number or the product is too large.
 QString lineTotalText(const QString &price, const QString &quantity);
+
+// A price that may be left blank (批价, 出价): nothing for blank text, else
+// the stored text read as Money::read reads it; and its text, "" for none.
+std::optional<Money> readOptionalMoney(QStringView text);
+QString optionalMoneyText(const std::optional<Money> &amount);
 // What a window says when a line's total, or a document's sum of lines, is
 // beyond any amount.
 inline const QString lineTotalTooLargeMessage = QStringLiteral("金额过大，无法插入！");

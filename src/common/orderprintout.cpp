@@ -92,8 +92,8 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
                              formCell(2, 1, line.name, itemFontSize, Qt::AlignLeft | Qt::AlignVCenter, true),
                              formCell(3, 1, line.model, itemFontSize, centred, true),
                              formCell(4, 1, line.unit, itemFontSize, centred, true),
-                             formCell(5, 1, line.quantity, itemFontSize, right, true),
-                             formCell(6, 1, line.price, itemFontSize, right, true),
+                             formCell(5, 1, used ? line.quantity.text() : QString(), itemFontSize, right, true),
+                             formCell(6, 1, used ? line.price.text() : QString(), itemFontSize, right, true),
                              formCell(7, 1, used ? line.amount.fixedText(2) : QStringLiteral("0.00"), itemFontSize,
                                   right, true)});
     }

@@ -11,14 +11,15 @@
 
 namespace shopdesk {
 
-// One goods line as the window lists it; the texts are printed as they are.
+// One goods line as the window lists it; quantity and price print as plain
+// numbers.
 struct OrderPrintLine {
     QString document; // goods document number
     QString name;
     QString model;
     QString unit;
-    QString quantity;
-    QString price;
+    Quantity quantity;
+    Money price;
     Money amount; // printed with two decimals
 };
 

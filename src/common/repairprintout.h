@@ -10,13 +10,13 @@
 
 namespace shopdesk {
 
-// One cost line of the order; the texts are printed as they are.
+// One cost line of the order; quantity and price print as plain numbers.
 struct RepairSheetLine {
     QString document; // 单据
     QString name;
     QString model;
-    QString quantity;
-    QString price;
+    Quantity quantity;
+    Money price;
     Money amount; // printed with two decimals
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // An article that is not in stock, added as a line of a sales order.
+#include "common/money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,12 +12,12 @@ struct CustomGoodsLine {
     QString name;
     QString model; // 规格
     QString unit;
-    QString quantity;
-    QString price; // 单价
-    QString total; // 合计
+    Quantity quantity;
+    Money price; // 单价
+    Money total; // 合计
 
     // 货物单据, 名称, 规格, 单位, 数量, 单价, 合计: the columns of a sales line.
-    QStringList cells() const { return {number, name, model, unit, quantity, price, total}; }
+    QStringList cells() const { return {number, name, model, unit, quantity.text(), price.text(), total.text()}; }
 };
 
 // Quantity × unit price, exact, rounded once to two decimals; empty when out

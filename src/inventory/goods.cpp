@@ -16,7 +16,7 @@ QStringList StockLogLine::columns()
 
 QVariantList StockLogLine::values() const
 {
-    return {code, number, name, model, quantity, price, date, supplier, handler, amount};
+    return {code, number, name, model, quantity.text(), price.text(), date, supplier, handler, amount.text()};
 }
 
 ColumnValues StockLogLine::columnValues() const
@@ -36,10 +36,12 @@ QString removeBlanks(const QString &text)
     return out;
 }
 
-QString goodsAmount(const QString &price, const QString &quantity)
+std::optional<Money> goodsAmount(const Money &price, const Quantity &quantity)
 {
-    const std::optional<Money> product = Money::read(price).times(Quantity::read(quantity));
-    return product ? product->rounded(1).text() : QString();
+    const std::optional<Money> product = price.times(quantity);
+    if (!product)
+        return std::nullopt;
+    return product->rounded(1);
 }
 
 namespace {
@@ -56,10 +58,10 @@ bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log
                                                      {QStringLiteral("首拼"), g.initials},
                                                      {QStringLiteral("型号"), g.model},
                                                      {QStringLiteral("条码"), g.barcode},
-                                                     {QStringLiteral("进价"), g.purchasePrice},
-                                                     {QStringLiteral("批价"), g.wholesalePrice},
-                                                     {QStringLiteral("出价"), g.retailPrice},
-                                                     {QStringLiteral("数量"), g.quantity},
+                                                     {QStringLiteral("进价"), g.purchasePrice.text()},
+                                                     {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
+                                                     {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
+                                                     {QStringLiteral("数量"), g.quantity.text()},
                                                      {QStringLiteral("单位"), g.unit},
                                                      {QStringLiteral("分类"), g.category},
                                                      {QStringLiteral("货商"), g.supplierCode},
@@ -101,9 +103,9 @@ bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
                                              {{QStringLiteral("名称"), g.name},
                                               {QStringLiteral("型号"), g.model},
                                               {QStringLiteral("条码"), g.barcode},
-                                              {QStringLiteral("进价"), g.purchasePrice},
-                                              {QStringLiteral("批价"), g.wholesalePrice},
-                                              {QStringLiteral("出价"), g.retailPrice},
+                                              {QStringLiteral("进价"), g.purchasePrice.text()},
+                                              {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
+                                              {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
                                               {QStringLiteral("单位"), g.unit},
                                               {QStringLiteral("分类"), g.category},
                                               {QStringLiteral("货商"), g.supplierCode},

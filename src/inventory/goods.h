@@ -1,6 +1,7 @@
 #pragma once
 // Goods rows (库存) as the goods window stores them, and the first line of
 // the stock-in log that a new goods row brings along.
+#include "common/money.h"
 #include "db/numbering.h"
 #include "db/sqlshapes.h"
 
@@ -20,12 +21,12 @@ struct StockLogLine {
     QString number;   // 单据
     QString name;     // 名称
     QString model;    // 型号
-    QString quantity; // 数量
-    QString price;    // 进价
-    QString date;     // 时间 (DateText)
-    QString supplier; // 供应商 (name)
-    QString handler;  // 经手人
-    QString amount;   // 应付金额
+    Quantity quantity; // 数量
+    Money price;       // 进价
+    QString date;      // 时间 (DateText)
+    QString supplier;  // 供应商 (name)
+    QString handler;   // 经手人
+    Money amount;      // 应付金额
 
     static QStringList columns();
     QVariantList values() const;
@@ -40,10 +41,10 @@ struct GoodsFields {
     QString initials;      // 首拼 (creation only)
     QString model;         // 型号
     QString barcode;       // 条码 (blanks already removed)
-    QString purchasePrice; // 进价
-    QString wholesalePrice;
-    QString retailPrice;
-    QString quantity; // 数量
+    Money purchasePrice;                 // 进价
+    std::optional<Money> wholesalePrice; // 批价, blank when none is given
+    std::optional<Money> retailPrice;    // 出价, blank when none is given
+    Quantity quantity;                   // 数量
     QString unit;
     QString category;
     QString supplierCode; // 货商.数值 of the supplier, "-1" for none
@@ -55,9 +56,9 @@ struct GoodsFields {
 // Every blank removed, the full-width blank (U+3000) and TAB of Chinese
 // input methods included ("HP 1020" -> "HP1020").
 QString removeBlanks(const QString &text);
-// Purchase price × quantity, exact, rounded once to one decimal; empty when
-// the product is out of range.
-QString goodsAmount(const QString &price, const QString &quantity);
+// Purchase price × quantity, exact, rounded once to one decimal; nothing
+// when the product is out of range.
+std::optional<Money> goodsAmount(const Money &price, const Quantity &quantity);
 
 // Inserts the goods row and its first log line in one transaction; nothing
 // is stored when either fails. The new row's ID goes to *newId. Here and in

@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "inventory/goods.h"
 
 #include <cmath>
 
@@ -136,8 +137,7 @@ Statement lowStockCandidatesStatement()
 
 QString goodsRowTotal(const QString &price, const QString &quantity)
 {
-    const std::optional<Money> total = Money::read(price).times(Quantity::read(quantity));
-    return total ? total->rounded(1).text() : QString();
+    return optionalMoneyText(goodsAmount(Money::read(price), Quantity::read(quantity)));
 }
 
 GoodsListModel::GoodsListModel(QObject *parent) : RecordTableModel(parent) { setColumns(goodsListColumns()); }
@@ -169,14 +169,14 @@ GoodsRow GoodsListModel::goodsRow(int row) const
     g.number = text(row, GoodsNumber);
     g.name = text(row, GoodsName);
     g.model = text(row, GoodsModel);
-    g.purchasePrice = text(row, GoodsPurchasePrice);
-    g.wholesalePrice = text(row, GoodsWholesalePrice);
-    g.retailPrice = text(row, GoodsRetailPrice);
-    g.quantity = text(row, GoodsQuantity);
+    g.purchasePrice = Money::read(text(row, GoodsPurchasePrice));
+    g.wholesalePrice = readOptionalMoney(text(row, GoodsWholesalePrice));
+    g.retailPrice = readOptionalMoney(text(row, GoodsRetailPrice));
+    g.quantity = Quantity::read(text(row, GoodsQuantity));
     g.unit = text(row, GoodsUnit);
     g.category = text(row, GoodsCategory);
     g.supplierName = cell(row, GoodsSupplier);
-    g.total = cell(row, GoodsTotal);
+    g.total = goodsAmount(g.purchasePrice, g.quantity);
     g.barcode = text(row, GoodsBarcode);
     g.fits = text(row, GoodsFits);
     g.description = text(row, GoodsDescription);

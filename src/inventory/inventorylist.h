@@ -1,6 +1,7 @@
 #pragma once
 // What the inventory page lists: the goods list and the low-stock list,
 // their paging, searches and the low-stock rule.
+#include "common/money.h"
 #include "common/searchentry.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
@@ -21,17 +22,17 @@ struct GoodsRow {
     QString number;         // 单据
     QString name;           // 名称
     QString model;          // 型号 (shown as 规格)
-    QString purchasePrice;  // 进价
-    QString wholesalePrice; // 批价
-    QString retailPrice;    // 出价
-    QString quantity;       // 数量
-    QString unit;           // 单位
-    QString category;       // 分类
-    QString supplierName;   // the name of the supplier whose code 货商 holds; "" when unknown
-    QString total;          // 合计: 进价 × 数量, one decimal
-    QString barcode;        // 条码
-    QString fits;           // 适用
-    QString description;    // 介绍
+    Money purchasePrice;                 // 进价
+    std::optional<Money> wholesalePrice; // 批价 (blank: none)
+    std::optional<Money> retailPrice;    // 出价 (blank: none)
+    Quantity quantity;                   // 数量
+    QString unit;                        // 单位
+    QString category;                    // 分类
+    QString supplierName;                // the name of the supplier whose code 货商 holds; "" when unknown
+    std::optional<Money> total;          // 合计: 进价 × 数量, one decimal; none when out of range
+    QString barcode;                     // 条码
+    QString fits;                        // 适用
+    QString description;                 // 介绍
 };
 
 // Columns of the goods list in their order.

@@ -1,7 +1,6 @@
 #include "inventory/stockin.h"
 
 #include "common/money.h"
-#include "common/numbertext.h"
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
 #include "inventory/stockchanges.h"
@@ -14,13 +13,10 @@ QString stockInAmount(const QString &price, const QString &quantity)
     return product ? product->text() : QString();
 }
 
-qint64 currentStock(const QString &quantityText) { return wholeNumber(parseNumber(quantityText)); }
+qint64 currentStock(const Quantity &quantity) { return quantity.scaled() / Quantity::scale; }
 
 StockInStatus bookStockIn(DbConnection &db, const StockInRequest &r, QString *newQuantity)
 {
-    const std::optional<Quantity> quantity = Quantity::parse(r.quantity.trimmed());
-    if (!quantity)
-        return StockInStatus::OutOfRange;
     // The outer write transaction holds the lock from the read of the stored
     // quantity to the log line, so a booking on another workstation cannot
     // slip in between, and a failed log line takes the addition back.
@@ -28,7 +24,7 @@ StockInStatus bookStockIn(DbConnection &db, const StockInRequest &r, QString *ne
     if (!tx.started())
         return StockInStatus::Failed;
     StockChangesByRow change;
-    addStockChange(change, r.goodsId, QString(), -quantity->scaled());
+    addStockChange(change, r.goodsId, QString(), -r.quantity.scaled());
     switch (applyStockChanges(db, change).status) {
     case StockChangeStatus::Done: break;
     case StockChangeStatus::Short: return StockInStatus::Short;
@@ -37,7 +33,7 @@ StockInStatus bookStockIn(DbConnection &db, const StockInRequest &r, QString *ne
     }
     if (r.outOfStock
         && !db.execute(Sql::updateById(QStringLiteral("库存"),
-                                       {{QStringLiteral("进价"), r.purchasePrice}, {QStringLiteral("货商"), r.supplierCode}},
+                                       {{QStringLiteral("进价"), r.purchasePrice.text()}, {QStringLiteral("货商"), r.supplierCode}},
                                        r.goodsId)))
         return StockInStatus::Failed;
     if (!db.execute(Sql::insert(QStringLiteral("进货日志"), r.log.columnValues())))

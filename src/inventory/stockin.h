@@ -11,10 +11,10 @@ class DbConnection;
 
 struct StockInRequest {
     qint64 goodsId = 0;
-    QString quantity; // as typed; a negative quantity lowers the stock
+    Quantity quantity; // a negative quantity lowers the stock
     // Out-of-stock goods also take the purchase price and supplier.
     bool outOfStock = false;
-    QString purchasePrice;
+    Money purchasePrice;
     QString supplierCode; // "-1" when none is chosen
     StockLogLine log;
 };
@@ -23,7 +23,7 @@ struct StockInRequest {
 // empty when the product is out of range.
 QString stockInAmount(const QString &price, const QString &quantity);
 // The stock shown by the stock-in window: the quantity cut to a whole number.
-qint64 currentStock(const QString &quantityText);
+qint64 currentStock(const Quantity &quantity);
 
 enum class StockInStatus {
     Booked,
@@ -32,10 +32,9 @@ enum class StockInStatus {
     Failed,     // a statement failed (db.errorText())
 };
 
-// Adds the typed quantity to the stored quantity (exactly, read under the
-// write lock) and writes the log line, in one transaction. The stored
-// quantity afterwards goes to *newQuantity. A quantity that is not one the
-// stock can hold is refused before anything is written.
+// Adds the quantity to the stored quantity (exactly, read under the write
+// lock) and writes the log line, in one transaction. The stored quantity
+// afterwards goes to *newQuantity.
 StockInStatus bookStockIn(DbConnection &db, const StockInRequest &request, QString *newQuantity = nullptr);
 
 } // namespace shopdesk

@@ -51,16 +51,25 @@ StockLogLine stockLogLineAt(const RecordTableModel &grid, int row)
     StockLogLine l;
     if (row < 0 || row >= grid.rowCount())
         return l;
-    QString *fields[] = {&l.code, &l.number, &l.name,     &l.model,   &l.quantity,
-                         &l.price, &l.date,  &l.supplier, &l.handler, &l.amount};
-    // The grid's columns are the log's columns in table order.
+    // The grid's columns show the log's columns by their stored names.
     const QList<ListColumn> &columns = grid.columns();
-    const QStringList stored = StockLogLine::columns();
-    for (int c = 0; c < columns.size(); ++c) {
-        const qsizetype at = stored.indexOf(columns[c].source);
-        if (at >= 0)
-            *fields[at] = grid.text(row, c);
-    }
+    const auto text = [&](const QString &stored) {
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].source == stored)
+                return grid.text(row, c);
+        }
+        return QString();
+    };
+    l.code = text(QStringLiteral("编号"));
+    l.number = text(QStringLiteral("单据"));
+    l.name = text(QStringLiteral("名称"));
+    l.model = text(QStringLiteral("型号"));
+    l.quantity = Quantity::read(text(QStringLiteral("数量")));
+    l.price = Money::read(text(QStringLiteral("进价")));
+    l.date = text(QStringLiteral("时间"));
+    l.supplier = text(QStringLiteral("供应商"));
+    l.handler = text(QStringLiteral("经手人"));
+    l.amount = Money::read(text(QStringLiteral("应付金额")));
     return l;
 }
 

@@ -92,8 +92,8 @@ PickedGoods PickerListModel::goodsAt(int row) const
     g.name = text(row, PickerName);
     g.model = text(row, PickerModel);
     g.unit = text(row, PickerUnit);
-    g.stock = text(row, PickerQuantity);
-    g.price = text(row, PickerPrice);
+    g.stock = Quantity::read(text(row, PickerQuantity));
+    g.price = Money::read(text(row, PickerPrice));
     return g;
 }
 

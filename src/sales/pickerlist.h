@@ -2,6 +2,7 @@
 // What the item picker lists: goods in stock with the price of the chosen
 // customer type and their stock value, found by a search, a category or
 // listed whole.
+#include "common/money.h"
 #include "common/searchentry.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
@@ -59,8 +60,8 @@ struct PickedGoods {
     QString name;     // 名称
     QString model;    // 型号
     QString unit;     // 单位
-    QString stock;    // 数量 in stock, as listed
-    QString price;    // the price of the listed customer type
+    Quantity stock;   // 数量 in stock, as listed
+    Money price;      // the price of the listed customer type
 };
 
 class PickerListModel : public RecordTableModel {

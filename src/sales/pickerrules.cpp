@@ -78,10 +78,10 @@ PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, cons
     std::optional<Quantity> inLine;
     if (same >= 0)
         inLine = Quantity::read(target.cell(same, l.quantityColumn));
-    if (!stockAllows(Quantity::read(goods.stock), inLine, *wanted))
+    if (!stockAllows(goods.stock, inLine, *wanted))
         return {PickOutcome::StockShort};
 
-    const Money pickedPrice = Money::read(goods.price);
+    const Money pickedPrice = goods.price;
     if (same >= 0) {
         const Quantity quantity = plus(*inLine, *wanted);
         // The line's total follows the price the line shows, so that its
@@ -92,7 +92,7 @@ PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, cons
             return {PickOutcome::LineTotalTooLarge};
         target.setCell(same, l.quantityColumn, quantity.text());
         if (l.mergeWritesPrice)
-            target.setCell(same, l.priceColumn, goods.price);
+            target.setCell(same, l.priceColumn, goods.price.text());
         target.setCell(same, l.totalColumn, total->text());
         target.showTotal(targetTotal(target).text());
         return {PickOutcome::Placed, same, true};
@@ -109,7 +109,7 @@ PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, cons
             target.setCell(0, column, goodsCellFor(l, goods, column));
     }
     target.setCell(0, l.quantityColumn, wanted->text());
-    target.setCell(0, l.priceColumn, goods.price);
+    target.setCell(0, l.priceColumn, goods.price.text());
     target.setCell(0, l.totalColumn, total->text());
     target.showTotal(targetTotal(target).text());
     return {PickOutcome::Placed, 0, false};

@@ -3,6 +3,7 @@
 // display filters and searches, the lines of the selected order, and the
 // line grid of the detail window with its searches and total. Orders and
 // lines keep their date as yyyyMMdd digits; every date filter matches that.
+#include "common/money.h"
 #include "common/searchentry.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
@@ -44,7 +45,7 @@ struct SalesOrderRow {
     QString customer;
     QString customerType;
     QString salesperson;
-    QString total;
+    Money total;
     QString pickUp;
     QString note;
 };

@@ -28,20 +28,18 @@ SalesSaveResult result(SalesSaveStatus status, const QString &error = {}, const 
     return r;
 }
 
-// A line's quantity, price and total must be numbers: the order would
-// otherwise take an unknown amount of stock or money.
+// A line takes some stock; its price and total are amounts.
 QString invalidLine(const QList<SalesLine> &lines)
 {
     for (const SalesLine &l : lines) {
-        const std::optional<Quantity> q = Quantity::parse(l.quantity);
-        if (!q || *q <= Quantity(0))
+        if (l.quantity <= Quantity(0))
             return QStringLiteral("数量不正确：") + l.name;
-        if (!Money::parse(l.price) || !Money::parse(l.total))
+        if (!l.price.isWithinRange() || !l.total.isWithinRange())
             return QStringLiteral("单价或合计不正确：") + l.name;
     }
     // A sum past every amount would be stored as a wrong total (and read
     // back as 0 by settlement and the day's figures).
-    if (!Money::parse(salesOrderTotal(lines)))
+    if (!salesOrderTotal(lines).isWithinRange())
         return lineTotalTooLargeMessage;
     return {};
 }
@@ -73,8 +71,8 @@ ColumnValues lineValues(const SalesOrderHeader &header, const SalesLine &l)
     return {{QStringLiteral("主单据"), header.number}, {QStringLiteral("单据"), l.goodsNumber},
             {QStringLiteral("客户"), header.customerName}, {QStringLiteral("时间"), header.date},
             {QStringLiteral("名称"), l.name},          {QStringLiteral("型号"), l.model},
-            {QStringLiteral("单位"), l.unit},          {QStringLiteral("数量"), l.quantity},
-            {QStringLiteral("单价"), l.price},         {QStringLiteral("合计"), l.total}};
+            {QStringLiteral("单位"), l.unit},          {QStringLiteral("数量"), l.quantity.text()},
+            {QStringLiteral("单价"), l.price.text()},  {QStringLiteral("合计"), l.total.text()}};
 }
 
 bool numberTaken(DbConnection &db, const QString &number, bool *failed)
@@ -121,12 +119,12 @@ bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state
 
 QString salesLineTotal(const QString &price, const QString &quantity) { return lineTotalText(price, quantity); }
 
-QString salesOrderTotal(const QList<SalesLine> &lines)
+Money salesOrderTotal(const QList<SalesLine> &lines)
 {
     Money sum;
     for (const SalesLine &l : lines)
-        sum += Money::read(l.total);
-    return sum.text();
+        sum += l.total;
+    return sum;
 }
 
 QString salesOrderDate() { return Clock::today().toString(QStringLiteral("yyyyMMdd")); }
@@ -152,9 +150,9 @@ bool readSalesLines(DbConnection &db, const QString &orderNumber, QList<SalesLin
         l.name = rs.readText(2);
         l.model = rs.readText(3);
         l.unit = rs.readText(4);
-        l.quantity = rs.readText(5);
-        l.price = rs.readText(6);
-        l.total = rs.readText(7);
+        l.quantity = Quantity::read(rs.readText(5));
+        l.price = Money::read(rs.readText(6));
+        l.total = Money::read(rs.readText(7));
         lines->append(l);
     }
     return !rs.failed();
@@ -176,7 +174,7 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
             return result(SalesSaveStatus::Failed, db.errorText());
         StockChanges changes;
         for (const SalesLine &l : lines)
-            addChange(changes, l.goodsNumber, l.name, Quantity::read(l.quantity).scaled());
+            addChange(changes, l.goodsNumber, l.name, l.quantity.scaled());
         out = applyChanges(db, changes);
         if (!out.ok())
             return out;
@@ -186,7 +184,7 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
                                 {QStringLiteral("客户"), header.customer},
                                 {QStringLiteral("类型"), header.customerType},
                                 {QStringLiteral("经手人"), header.salesperson},
-                                {QStringLiteral("金额"), salesOrderTotal(lines)},
+                                {QStringLiteral("金额"), salesOrderTotal(lines).text()},
                                 {QStringLiteral("提货"), header.pickUp},
                                 {QStringLiteral("备注"), header.note}};
         if (!db.execute(Sql::insert(orderTable, head))) {
@@ -251,10 +249,10 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
     for (qint64 id : edit.removedLineIds) {
         const auto it = stored.constFind(id);
         if (it != stored.cend())
-            addChange(changes, it->goodsNumber, it->name, -Quantity::read(it->quantity).scaled());
+            addChange(changes, it->goodsNumber, it->name, -it->quantity.scaled());
     }
     for (const SalesLine &l : edit.lines) {
-        const qint64 wanted = Quantity::read(l.quantity).scaled();
+        const qint64 wanted = l.quantity.scaled();
         if (l.id == 0) {
             addChange(changes, l.goodsNumber, l.name, wanted);
             continue;
@@ -262,7 +260,7 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
         const auto it = stored.constFind(l.id);
         if (it == stored.cend())
             return result(SalesSaveStatus::Missing, QStringLiteral("line %1 is gone").arg(l.id));
-        addChange(changes, it->goodsNumber, it->name, wanted - Quantity::read(it->quantity).scaled());
+        addChange(changes, it->goodsNumber, it->name, wanted - it->quantity.scaled());
     }
     SalesSaveResult out = applyChanges(db, changes);
     if (!out.ok())
@@ -277,9 +275,9 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
     for (const SalesLine &l : edit.lines) {
         const bool ok = l.id == 0 ? db.execute(Sql::insert(lineTable, lineValues(lineHeader, l)))
                                   : db.execute(Sql::updateById(lineTable,
-                                                               {{QStringLiteral("数量"), l.quantity},
-                                                                {QStringLiteral("单价"), l.price},
-                                                                {QStringLiteral("合计"), l.total}},
+                                                               {{QStringLiteral("数量"), l.quantity.text()},
+                                                                {QStringLiteral("单价"), l.price.text()},
+                                                                {QStringLiteral("合计"), l.total.text()}},
                                                                l.id));
         if (!ok)
             return result(SalesSaveStatus::Failed, db.errorText());
@@ -287,7 +285,7 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
     if (!db.execute(Sql::updateById(orderTable,
                                     {{QStringLiteral("客户"), edit.header.customer},
                                      {QStringLiteral("经手人"), edit.header.salesperson},
-                                     {QStringLiteral("金额"), salesOrderTotal(edit.lines)},
+                                     {QStringLiteral("金额"), salesOrderTotal(edit.lines).text()},
                                      {QStringLiteral("提货"), edit.header.pickUp},
                                      {QStringLiteral("备注"), edit.header.note}},
                                     edit.orderId)))
@@ -362,7 +360,7 @@ SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administ
     if (!settled) {
         StockChanges changes;
         for (const SalesLine &l : lines)
-            addChange(changes, l.goodsNumber, l.name, -Quantity::read(l.quantity).scaled());
+            addChange(changes, l.goodsNumber, l.name, -l.quantity.scaled());
         if (!applyChanges(db, changes).ok())
             return SalesStepStatus::Failed;
     }

@@ -4,6 +4,7 @@
 // delete. Each is one write transaction; stock is found by the goods'
 // 单据 and changed under a row lock, so two workstations selling the last
 // pieces of an article at once cannot both have them.
+#include "common/money.h"
 #include "db/numbering.h"
 
 #include <QList>
@@ -31,18 +32,18 @@ struct SalesLine {
     QString name;
     QString model; // 型号 (规格)
     QString unit;
-    QString quantity;
-    QString price;
-    QString total; // 合计
+    Quantity quantity;
+    Money price;
+    Money total; // 合计
 
     bool operator==(const SalesLine &) const = default;
 };
 
-// Price × quantity, exact ("12.7" × "3" is "38.1"); empty when either is
-// not a number or the product is out of range.
+// Price × quantity as typed, exact ("12.7" × "3" is "38.1"); empty when
+// either is not a number or the product is out of range.
 QString salesLineTotal(const QString &price, const QString &quantity);
-// The exact sum of the lines' 合计 ("0" for no line).
-QString salesOrderTotal(const QList<SalesLine> &lines);
+// The exact sum of the lines' 合计 (0 for no line).
+Money salesOrderTotal(const QList<SalesLine> &lines);
 // The order date stored in 销售.时间 and 销售详细.时间: yyyyMMdd.
 QString salesOrderDate();
 
@@ -69,7 +70,7 @@ enum class SalesSaveStatus {
     ShortOfStock,  // article() names the goods
     Settled,       // the order was settled meanwhile (edit)
     Missing,       // the order is gone (edit)
-    Invalid,       // a quantity or price that is not a number; error() says which line
+    Invalid,       // a quantity that is not more than 0, or a sum past every amount; error() says which line
     Failed,        // a statement failed; error() says why
 };
 

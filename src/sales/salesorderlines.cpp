@@ -2,7 +2,6 @@
 
 #include "common/money.h"
 
-#include <iterator>
 
 namespace shopdesk {
 
@@ -16,24 +15,30 @@ QString cell(const SalesLine &l, int column)
     case EntryName: return l.name;
     case EntryModel: return l.model;
     case EntryUnit: return l.unit;
-    case EntryQuantity: return l.quantity;
-    case EntryPrice: return l.price;
-    case EntryTotal: return l.total;
+    case EntryQuantity: return l.quantity.text();
+    case EntryPrice: return l.price.text();
+    case EntryTotal: return l.total.text();
     case EntryLineId: return l.id ? QString::number(l.id) : QString();
     }
     return {};
 }
 
-bool validQuantity(const QString &text)
+// More than 0, as a line must take some stock.
+std::optional<Quantity> typedQuantity(const QString &text)
 {
     const std::optional<Quantity> q = Quantity::parse(text);
-    return q && *q > Quantity(0);
+    if (!q || *q <= Quantity(0))
+        return std::nullopt;
+    return q;
 }
 
-bool validPrice(const QString &text)
+// Not below 0.
+std::optional<Money> typedPrice(const QString &text)
 {
     const std::optional<Money> p = Money::parse(text);
-    return p && !p->isNegative();
+    if (!p || p->isNegative())
+        return std::nullopt;
+    return p;
 }
 } // namespace
 
@@ -70,10 +75,12 @@ int SalesOrderLinesModel::addOrMerge(const SalesLine &line)
         SalesLine &l = lines_[row];
         if (l.goodsNumber != line.goodsNumber || l.name != line.name)
             continue;
-        const Quantity sum = Quantity::fromScaled(Quantity::read(l.quantity).scaled()
-                                                  + Quantity::read(line.quantity).scaled());
-        l.quantity = sum.text();
-        l.total = salesLineTotal(Money::read(l.price).text(), l.quantity);
+        const Quantity sum = Quantity::fromScaled(l.quantity.scaled() + line.quantity.scaled());
+        const std::optional<Money> total = lineTotal(l.price, sum);
+        if (!total)
+            return -1;
+        l.quantity = sum;
+        l.total = *total;
         rowChanged(row);
         return row;
     }
@@ -105,41 +112,48 @@ void SalesOrderLinesModel::setCell(int row, int column, const QString &text)
     if (row < 0 || row >= lines_.size())
         return;
     SalesLine &l = lines_[row];
-    QString *fields[] = {&l.goodsNumber, &l.name, &l.model, &l.unit, &l.quantity, &l.price, &l.total};
-    if (column < 0 || column >= int(std::size(fields)))
-        return;
-    *fields[column] = text;
+    switch (column) {
+    case EntryGoods: l.goodsNumber = text; break;
+    case EntryName: l.name = text; break;
+    case EntryModel: l.model = text; break;
+    case EntryUnit: l.unit = text; break;
+    case EntryQuantity: l.quantity = Quantity::read(text); break;
+    case EntryPrice: l.price = Money::read(text); break;
+    case EntryTotal: l.total = Money::read(text); break;
+    default: return;
+    }
     rowChanged(row);
 }
 
 bool SalesOrderLinesModel::setQuantity(int row, const QString &quantity)
 {
-    if (row < 0 || row >= lines_.size() || !validQuantity(quantity))
+    const std::optional<Quantity> typed = typedQuantity(quantity);
+    if (row < 0 || row >= lines_.size() || !typed)
         return false;
-    const QString total = salesLineTotal(lines_[row].price, quantity.trimmed());
-    if (total.isEmpty())
+    const std::optional<Money> total = lineTotal(lines_[row].price, *typed);
+    if (!total)
         return false;
-    lines_[row].quantity = Quantity::parse(quantity)->text();
-    lines_[row].total = total;
+    lines_[row].quantity = *typed;
+    lines_[row].total = *total;
     rowChanged(row);
     return true;
 }
 
 bool SalesOrderLinesModel::setPrice(int row, const QString &price)
 {
-    if (row < 0 || row >= lines_.size() || !validPrice(price))
+    const std::optional<Money> typed = typedPrice(price);
+    if (row < 0 || row >= lines_.size() || !typed)
         return false;
-    const QString text = Money::parse(price)->text();
-    const QString total = salesLineTotal(text, lines_[row].quantity);
-    if (total.isEmpty())
+    const std::optional<Money> total = lineTotal(*typed, lines_[row].quantity);
+    if (!total)
         return false;
-    lines_[row].price = text;
-    lines_[row].total = total;
+    lines_[row].price = *typed;
+    lines_[row].total = *total;
     rowChanged(row);
     return true;
 }
 
-QString SalesOrderLinesModel::total() const { return salesOrderTotal(lines_); }
+Money SalesOrderLinesModel::total() const { return salesOrderTotal(lines_); }
 
 void SalesOrderLinesModel::rowChanged(int row)
 {

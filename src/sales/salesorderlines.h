@@ -39,7 +39,8 @@ public:
     void insertAtTop(const SalesLine &line);
     // The same goods (equal document number and name) add to that line's
     // quantity, its price staying; other goods become a new top line.
-    // The row of the line changed or added.
+    // The row of the line changed or added; -1 (nothing changed) when the
+    // merged total is out of range.
     int addOrMerge(const SalesLine &line);
     void removeLine(int row);
     // Raw access for the item picker, which fills a line cell by cell: an
@@ -50,8 +51,8 @@ public:
     // a number greater than 0 (a price may be 0) or the total is out of range.
     bool setQuantity(int row, const QString &quantity);
     bool setPrice(int row, const QString &price);
-    // The exact sum of the lines' totals ("0" for no line).
-    QString total() const;
+    // The exact sum of the lines' totals (0 for no line).
+    Money total() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -42,9 +42,8 @@ OrderPrintout salesOrderPrintout(DbConnection &db, const SalesPrintSource &sourc
     }
     Money total;
     for (const SalesLine &l : source.lines) {
-        const Money amount = Money::read(l.total);
-        out.lines.append({l.goodsNumber, l.name, l.model, l.unit, l.quantity, l.price, amount});
-        total += amount;
+        out.lines.append({l.goodsNumber, l.name, l.model, l.unit, l.quantity, l.price, l.total});
+        total += l.total;
     }
     out.total = total;
     return out;

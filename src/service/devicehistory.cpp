@@ -24,7 +24,7 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
     QList<std::pair<qint64, DeviceRepair>> found;
     for (; !repairs.atEnd(); repairs.moveNext()) {
         DeviceRepair r{repairs.readText(1), repairs.readText(2), repairs.readText(3), repairs.readText(4),
-                       repairs.readText(5), repairs.readText(6), repairs.readText(7)};
+                       repairs.readText(5), repairs.readText(6), readOptionalMoney(repairs.readText(7))};
         if (r.number != exceptOrder || exceptOrder.isEmpty())
             found.append({repairs.readText(0).toLongLong(), r});
     }

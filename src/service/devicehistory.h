@@ -2,6 +2,8 @@
 // A device's history by its serial number (机号): the earlier service orders
 // of that device and the sales lines that name it, so a technician sees
 // repeat repairs and whether it was sold here.
+#include "common/money.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct DeviceRepair {
     QString job;      // 工单
     QString fault;    // 故障
     QString work;     // 服务内容
-    QString total;    // 合计
+    std::optional<Money> total; // 合计; none before the settlement
 };
 
 struct DeviceSale {

@@ -21,21 +21,18 @@ MaterialCostResult outcome(MaterialCostStatus status, const QString &error = {},
     return {status, article, error};
 }
 
-// Quantity, price and amount must be numbers: the save would otherwise
-// take an unknown amount of stock or money.
+// A line takes some stock; its price, its total and their sum are amounts.
 QString invalidLine(const QList<MaterialCostLine> &lines)
 {
-    for (const MaterialCostLine &l : lines) {
-        const std::optional<Quantity> q = Quantity::parse(l.quantity);
-        if (!q || *q <= Quantity(0))
-            return QStringLiteral("数量不正确：") + l.name;
-        if (!Money::parse(l.price) || !Money::parse(l.total))
-            return QStringLiteral("单价或合计不正确：") + l.name;
-    }
     Money sum;
-    for (const MaterialCostLine &l : lines)
-        sum += Money::read(l.total);
-    if (!Money::parse(sum.text()))
+    for (const MaterialCostLine &l : lines) {
+        if (l.quantity <= Quantity(0))
+            return QStringLiteral("数量不正确：") + l.name;
+        if (!l.price.isWithinRange() || !l.total.isWithinRange())
+            return QStringLiteral("单价或合计不正确：") + l.name;
+        sum += l.total;
+    }
+    if (!sum.isWithinRange())
         return lineTotalTooLargeMessage;
     return {};
 }
@@ -63,7 +60,7 @@ QString materialCostsTotal(const QList<MaterialCostLine> &lines)
 {
     Money sum;
     for (const MaterialCostLine &l : lines)
-        sum += Money::read(l.total);
+        sum += l.total;
     return sum.fixedText(2);
 }
 
@@ -100,7 +97,7 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
     // settlement gives the pieces back.
     QList<MaterialCostLine> stored = lines;
     for (MaterialCostLine &l : stored) {
-        const qint64 scaled = Quantity::read(l.quantity).scaled();
+        const qint64 scaled = l.quantity.scaled();
         if (!l.goodsNumber.isEmpty()) {
             addStockChange(byNumber, l.goodsNumber, l.name, scaled);
             continue;
@@ -128,9 +125,9 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
                                                          {QStringLiteral("客户"), customer},
                                                          {QStringLiteral("名称"), l.name},
                                                          {QStringLiteral("型号"), l.model},
-                                                         {QStringLiteral("数量"), l.quantity},
-                                                         {QStringLiteral("单价"), l.price},
-                                                         {QStringLiteral("合计"), l.total},
+                                                         {QStringLiteral("数量"), l.quantity.text()},
+                                                         {QStringLiteral("单价"), l.price.text()},
+                                                         {QStringLiteral("合计"), l.total.text()},
                                                          {QStringLiteral("日期"), today},
                                                          {QStringLiteral("单据"), l.goodsNumber}});
         if (!insert.isValid())

@@ -2,6 +2,8 @@
 // The material costs of a service order (业务费用): the lines the window
 // "材料费用" collects and their one save, which stores every line and takes
 // the goods out of 库存 together, or stores nothing at all.
+#include "common/money.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,15 +17,15 @@ struct MaterialCostLine {
     QString goodsNumber;
     QString name;
     QString model;
-    QString quantity;
-    QString price;
-    QString total;
+    Quantity quantity;
+    Money price;
+    Money total;
 
     bool operator==(const MaterialCostLine &) const = default;
 };
 
-// Quantity × price, exact; empty when either is not a number or the product
-// is beyond any amount.
+// Quantity × price as typed, exact; empty when either is not a number or the
+// product is beyond any amount.
 QString materialLineTotal(const QString &quantity, const QString &price);
 // The exact sum of the lines' 合计 with two decimals ("0.00" for none).
 QString materialCostsTotal(const QList<MaterialCostLine> &lines);

@@ -13,6 +13,9 @@ namespace {
 const QString orderTable = QStringLiteral("业务");
 const QString costTable = QStringLiteral("业务费用");
 const QString pictureColumn = QStringLiteral("img");
+// Written by the settlement only.
+const QString totalColumn = QStringLiteral("合计");
+const QString performanceColumn = QStringLiteral("业绩");
 
 // Binary columns refuse a null value on some engines; no picture is stored
 // as an empty one.
@@ -21,8 +24,7 @@ QVariant pictureValue(const QByteArray &picture) { return picture.isNull() ? QBy
 // What the settlement and the follow-ups write; the form never does.
 bool writtenElsewhere(QString ServiceOrder::*field)
 {
-    return field == &ServiceOrder::finished || field == &ServiceOrder::followedUp || field == &ServiceOrder::total
-        || field == &ServiceOrder::performance;
+    return field == &ServiceOrder::finished || field == &ServiceOrder::followedUp;
 }
 
 // Fixed when the order is taken in.
@@ -76,7 +78,6 @@ const QList<ServiceTextColumn> &serviceTextColumns()
         {QStringLiteral("机器"), &ServiceOrder::machine},        {QStringLiteral("附件"), &ServiceOrder::accessories},
         {QStringLiteral("工作员"), &ServiceOrder::worker},       {QStringLiteral("地址"), &ServiceOrder::address},
         {QStringLiteral("回访"), &ServiceOrder::followedUp},     {QStringLiteral("备注"), &ServiceOrder::note},
-        {QStringLiteral("合计"), &ServiceOrder::total},          {QStringLiteral("业绩"), &ServiceOrder::performance},
     };
     return columns;
 }
@@ -134,7 +135,7 @@ std::optional<ServiceOrder> readServiceOrder(DbConnection &db, qint64 id)
     QStringList columns;
     for (const ServiceTextColumn &col : serviceTextColumns())
         columns << col.column;
-    columns << pictureColumn;
+    columns << totalColumn << performanceColumn << pictureColumn;
     RecordSet rs(db);
     if (!rs.openQuery(Sql::selectById(orderTable, columns, id)) || rs.atEnd())
         return std::nullopt;
@@ -142,6 +143,8 @@ std::optional<ServiceOrder> readServiceOrder(DbConnection &db, qint64 id)
     order.id = id;
     for (const ServiceTextColumn &col : serviceTextColumns())
         order.*col.field = rs.readText(col.column);
+    order.total = Money::read(rs.readText(totalColumn));
+    order.performance = Money::read(rs.readText(performanceColumn));
     order.picture = rs.readBinary(pictureColumn);
     return order;
 }
@@ -155,8 +158,8 @@ QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumbe
         {QStringLiteral("单据"), QStringLiteral("名称"), QStringLiteral("型号"), QStringLiteral("数量"),
          QStringLiteral("单价"), QStringLiteral("合计")}));
     for (; opened && !rs.atEnd(); rs.moveNext())
-        lines.append({rs.readText(0), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4),
-                      Money::read(rs.readText(5))});
+        lines.append({rs.readText(0), rs.readText(1), rs.readText(2), Quantity::read(rs.readText(3)),
+                      Money::read(rs.readText(4)), Money::read(rs.readText(5))});
     const bool whole = opened && !rs.failed();
     if (!whole)
         lines.clear();

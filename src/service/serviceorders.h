@@ -41,8 +41,8 @@ struct ServiceOrder {
     QString address;        // 地址
     QString followedUp;     // 回访
     QString note;           // 备注
-    QString total;          // 合计
-    QString performance;    // 业绩
+    Money total;            // 合计
+    Money performance;      // 业绩
     QByteArray picture;     // img
 };
 
@@ -51,7 +51,7 @@ struct ServiceTextColumn {
     QString column;
     QString ServiceOrder::*field;
 };
-// Every text column, in table order.
+// Every text column, in table order (合计 and 业绩 hold amounts).
 const QList<ServiceTextColumn> &serviceTextColumns();
 
 // Inserts the columns the form writes (not 完成, 回访, 合计 or 业绩) and the

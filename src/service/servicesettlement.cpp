@@ -49,12 +49,12 @@ bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *ord
 
 // Gives the quantity back to the first stock row of that goods number,
 // under its row lock; goods deleted meanwhile take nothing back.
-bool giveBackStock(DbConnection &db, const QString &goodsNumber, const QString &quantity)
+bool giveBackStock(DbConnection &db, const QString &goodsNumber, const Quantity &quantity)
 {
     if (goodsNumber == customGoods)
         return true;
     StockChangesByNumber changes;
-    addStockChange(changes, goodsNumber, goodsNumber, -Quantity::read(quantity).scaled());
+    addStockChange(changes, goodsNumber, goodsNumber, -quantity.scaled());
     const StockChangeResult r = applyStockChanges(db, changes);
     if (!r.ok())
         db.setError(r.status == StockChangeStatus::OutOfRange ? stockOutOfRangeText(r.article) : r.error);
@@ -71,8 +71,8 @@ bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<Se
                                       QString::fromUtf16(u"ID 单据 名称 型号 数量 单价 合计").split(u' '))))
         return false;
     for (; !rs.atEnd(); rs.moveNext())
-        lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4),
-                       rs.readText(5), rs.readText(6)});
+        lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3),
+                       Quantity::read(rs.readText(4)), Money::read(rs.readText(5)), Money::read(rs.readText(6))});
     if (rs.failed()) {
         lines->clear();
         return false;
@@ -84,7 +84,7 @@ Money serviceCostTotal(const QList<ServiceCostLine> &lines)
 {
     Money sum;
     for (const ServiceCostLine &l : lines)
-        sum += Money::read(l.total);
+        sum += l.total;
     return sum;
 }
 
@@ -112,7 +112,7 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
     if (line.atEnd() || line.readText(0) != order->number)
         return CostLineDeleteStatus::Missing;
     const QString goodsNumber = line.readText(1);
-    const QString quantity = line.readText(2);
+    const Quantity quantity = Quantity::read(line.readText(2));
     line.close();
     if (!db.execute(Sql::deleteById(costTable, lineId)) || db.rowsAffected() != 1)
         return CostLineDeleteStatus::Failed;
@@ -127,10 +127,9 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
         return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
     // Written as plain number text ("1,000" as 1000), so that every later
     // reading of it sums the same amount.
-    const std::optional<Money> figure = Money::parse(settlement.performance);
-    if (settlement.kind == SettlementKind::Paid && !figure)
+    if (settlement.kind == SettlementKind::Paid && !settlement.performance)
         return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
-    const QString performance = figure ? figure->text() : QString();
+    const QString performance = optionalMoneyText(settlement.performance);
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());

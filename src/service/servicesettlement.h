@@ -26,9 +26,9 @@ struct ServiceCostLine {
     QString goodsNumber; // 单据 of the goods taken from stock ("" for a typed line)
     QString name;
     QString model; // 型号 (规格)
-    QString quantity;
-    QString price;
-    QString total; // 合计
+    Quantity quantity;
+    Money price;
+    Money total; // 合计
 };
 
 // The cost lines of exactly that order number, in ID order; false when they
@@ -49,7 +49,7 @@ struct ServiceSettlement {
     qint64 orderId = 0;
     SettlementKind kind = SettlementKind::Paid;
     QDate date;           // 完成 and the debt line's 日期
-    QString performance;  // 业绩, written when paid (as plain number text); must be an amount
+    std::optional<Money> performance; // 业绩, written when paid; none: what was typed is no amount
     qint64 accountId = 0; // 欠款.ID of the chosen account (on account)
     QString note;         // the debt line's 备注
 };

@@ -28,8 +28,8 @@ DocumentPrintSettings defaultPrintSettings(const test::TempRunDir &dir)
 
 OrderPrintLine line(const QString &name, const QString &quantity, const QString &price, const char *amount)
 {
-    return {QStringLiteral("LK20124301"), name, QStringLiteral("M-1"), QStringLiteral("台"), quantity, price,
-            Money::read(QString::fromUtf8(amount))};
+    return {QStringLiteral("LK20124301"), name, QStringLiteral("M-1"), QStringLiteral("台"), Quantity::read(quantity),
+            Money::read(price), Money::read(QString::fromUtf8(amount))};
 }
 
 // Three lines totalling 1234.5, printed on Thursday 5 April 2012.

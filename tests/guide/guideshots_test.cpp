@@ -192,10 +192,10 @@ void GuideShotsTest::addDemoData(DbConnection &db)
         g.name = i.name;
         g.initials = pinyinInitials(i.name);
         g.model = i.model;
-        g.purchasePrice = i.buy;
-        g.wholesalePrice = i.wholesale;
-        g.retailPrice = i.retail;
-        g.quantity = i.quantity;
+        g.purchasePrice = test::money(i.buy);
+        g.wholesalePrice = test::money(i.wholesale);
+        g.retailPrice = test::money(i.retail);
+        g.quantity = test::quantity(i.quantity);
         g.unit = u"台"_s;
         g.supplierCode = u"-1"_s;
         StockLogLine log;
@@ -203,11 +203,11 @@ void GuideShotsTest::addDemoData(DbConnection &db)
         log.number = i.number;
         log.name = i.name;
         log.model = i.model;
-        log.quantity = i.quantity;
-        log.price = i.buy;
+        log.quantity = g.quantity;
+        log.price = g.purchasePrice;
         log.date = dateText(Clock::today());
         log.handler = u"admin"_s;
-        log.amount = goodsAmount(i.buy, i.quantity);
+        log.amount = *goodsAmount(g.purchasePrice, g.quantity);
         QVERIFY2(createGoods(db, g, log), qPrintable(db.errorText()));
     }
 

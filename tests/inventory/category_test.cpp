@@ -323,7 +323,7 @@ void CategoryTest::customGoodsLine()
 {
     test::InventoryFixture f;
     SalesListStub sales;
-    sales.insertLine({u"LK1"_s, u"旧"_s, u""_s, u"台"_s, u"1"_s, u"10"_s, u"10"_s});
+    sales.insertLine({u"LK1"_s, u"旧"_s, u""_s, u"台"_s, test::quantity(u"1"_s), test::money(u"10"_s), test::money(u"10"_s)});
     auto *w = new CustomGoodsWindow(f.session);
     QObject::connect(w, &CustomGoodsWindow::lineConfirmed, w, [&sales](const CustomGoodsLine &l) { sales.insertLine(l); });
     QCOMPARE(w->windowTitle(), u"自定义商品"_s);
@@ -391,7 +391,7 @@ void CategoryTest::customGoodsEnterWalksFields()
     QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(lines.count(), 1);
-    QCOMPARE(lines.first().first().value<CustomGoodsLine>().total, u"2"_s);
+    QCOMPARE(lines.first().first().value<CustomGoodsLine>().total.text(), u"2"_s);
     QCOMPARE(lines.first().first().value<CustomGoodsLine>().name, u"cable"_s);
     delete w;
 }

@@ -27,8 +27,8 @@ GoodsFields fields(const QString &name)
     g.number = u"LK1"_s;
     g.name = name;
     g.model = u"A4"_s;
-    g.purchasePrice = u"10"_s;
-    g.quantity = u"1"_s;
+    g.purchasePrice = test::money(u"10"_s);
+    g.quantity = test::quantity(u"1"_s);
     g.unit = u"台"_s;
     g.category = u"打印机"_s;
     g.supplierCode = u"1"_s;
@@ -37,16 +37,17 @@ GoodsFields fields(const QString &name)
 
 StockLogLine logLine(const QString &name)
 {
-    return {u"新增"_s, u"LK1"_s, name, u"A4"_s, u"1"_s, u"10"_s, u"2012年5月1日"_s, u"澄枫电脑科技"_s, u"admin"_s, u"10"_s};
+    return {u"新增"_s,           u"LK1"_s,   name, u"A4"_s, test::quantity(u"1"_s), test::money(u"10"_s), u"2012年5月1日"_s,
+            u"澄枫电脑科技"_s, u"admin"_s, test::money(u"10"_s)};
 }
 
 StockInRequest stockIn(qint64 id, const QString &quantity)
 {
     StockInRequest r;
     r.goodsId = id;
-    r.quantity = quantity;
-    r.log = {QString::number(id), u"LK2"_s, u"纸"_s, u"A4"_s, quantity, u"1"_s, u"2012年5月1日"_s,
-             u"澄枫电脑科技"_s, u"admin"_s, quantity};
+    r.quantity = test::quantity(quantity);
+    r.log = {QString::number(id), u"LK2"_s,   u"纸"_s, u"A4"_s, r.quantity, test::money(u"1"_s), u"2012年5月1日"_s,
+             u"澄枫电脑科技"_s,   u"admin"_s, test::money(quantity)};
     return r;
 }
 } // namespace

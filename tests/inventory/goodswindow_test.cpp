@@ -97,10 +97,10 @@ GoodsRow rowOf(test::InventoryFixture &f, qint64 id, const QString &supplierName
     g.number = rs.readText(u"单据");
     g.name = rs.readText(u"名称");
     g.model = rs.readText(u"型号");
-    g.purchasePrice = rs.readText(u"进价");
-    g.wholesalePrice = rs.readText(u"批价");
-    g.retailPrice = rs.readText(u"出价");
-    g.quantity = rs.readText(u"数量");
+    g.purchasePrice = Money::read(rs.readText(u"进价"));
+    g.wholesalePrice = readOptionalMoney(rs.readText(u"批价"));
+    g.retailPrice = readOptionalMoney(rs.readText(u"出价"));
+    g.quantity = Quantity::read(rs.readText(u"数量"));
     g.unit = rs.readText(u"单位");
     g.category = rs.readText(u"分类");
     g.supplierName = supplierName;
@@ -319,7 +319,7 @@ void GoodsWindowTest::editFillsFromRowAndReadsPictureById()
     const qint64 first = f.addGoods(u"甲"_s, u"2"_s, u"10"_s, u"1"_s, test::pngBytes(Qt::red), u"电视机"_s, u"LK1"_s);
     f.addGoods(u"乙"_s, u"2"_s, u"10"_s, u"1"_s, test::pngBytes(Qt::blue), u"电视机"_s, u"LK1"_s);
     GoodsRow row = rowOf(f, first);
-    row.wholesalePrice = u"11"_s;
+    row.wholesalePrice = test::money(u"11"_s);
     GoodsWindow w(f.session, GoodsWindow::EditGoods, row);
     QCOMPARE(w.windowTitle(), u"货品修改"_s);
     QVERIFY(child<QLineEdit>(&w, u"编辑框_数量"_s)->isReadOnly());

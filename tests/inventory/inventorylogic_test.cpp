@@ -136,7 +136,7 @@ void InventoryLogicTest::amounts()
     QFETCH(QString, result);
     QString got;
     if (kind == u"goods"_s)
-        got = goodsAmount(a, b);
+        got = optionalMoneyText(goodsAmount(Money::read(a), Quantity::read(b)));
     else if (kind == u"stockin"_s)
         got = stockInAmount(a, b);
     else if (kind == u"row"_s)

@@ -160,19 +160,19 @@ void InventoryPageTest::listColumnsAndLookups()
     QCOMPARE(row.number, u"LK-甲"_s);
     QCOMPARE(row.name, u"甲"_s);
     QCOMPARE(row.model, u"M-甲"_s);
-    QCOMPARE(row.purchasePrice, u"2.25"_s);
-    QCOMPARE(row.wholesalePrice, u"2.25"_s);
-    QCOMPARE(row.retailPrice, u"2.25"_s);
-    QCOMPARE(row.quantity, u"3"_s);
+    QCOMPARE(row.purchasePrice.text(), u"2.25"_s);
+    QCOMPARE(optionalMoneyText(row.wholesalePrice), u"2.25"_s);
+    QCOMPARE(optionalMoneyText(row.retailPrice), u"2.25"_s);
+    QCOMPARE(row.quantity.text(), u"3"_s);
     QCOMPARE(row.unit, u"台"_s);
     QCOMPARE(row.category, u"电视机"_s);
     QCOMPARE(row.supplierName, u"澄枫电脑科技"_s);
-    QCOMPARE(row.total, u"6.8"_s);
+    QCOMPARE(optionalMoneyText(row.total), u"6.8"_s);
     QCOMPARE(row.barcode, u"69甲"_s);
     QCOMPARE(row.fits, u"适用甲"_s);
     QCOMPARE(row.description, u"介绍甲"_s);
     // Each cell of the list says what its field holds.
-    QCOMPARE(page.goodsModel()->index(0, GoodsWholesalePrice).data().toString(), row.wholesalePrice);
+    QCOMPARE(page.goodsModel()->index(0, GoodsWholesalePrice).data().toString(), optionalMoneyText(row.wholesalePrice));
     QCOMPARE(page.goodsModel()->index(0, GoodsBarcode).data().toString(), row.barcode);
     // Numbers are right-aligned, texts left-aligned.
     const auto alignment = [&page](int c) {
@@ -578,7 +578,7 @@ void InventoryPageTest::keepsPlaceAfterEditAndStockIn()
     QCOMPARE(page.currentPage(), 2);
     QCOMPARE(child<QLabel>(&page, u"透明标签_分页"_s)->text(), u"总页数：3  当前页：2"_s);
     QCOMPARE(page.selectedGoods()->id, 30);
-    QCOMPARE(page.selectedGoods()->quantity, u"5"_s);
+    QCOMPARE(page.selectedGoods()->quantity.text(), u"5"_s);
     QVERIFY(!column(page.lowStockModel(), 0).contains(u"30"_s));
 
     // An edit after a search: the same search, the same goods selected.

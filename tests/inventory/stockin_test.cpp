@@ -53,7 +53,8 @@ QStringList logLine(test::InventoryFixture &f)
 
 void addLog(test::InventoryFixture &f, const QString &date, const QString &amount, const QString &name = u"甲"_s)
 {
-    StockLogLine l{u"1"_s, u"LK1"_s, name, u"M"_s, u"1"_s, amount, date, u"澄枫电脑科技"_s, u"admin"_s, amount};
+    StockLogLine l{u"1"_s, u"LK1"_s, name, u"M"_s, test::quantity(u"1"_s), test::money(amount), date, u"澄枫电脑科技"_s,
+                   u"admin"_s, test::money(amount)};
     QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, l.columnValues())));
 }
 } // namespace
@@ -334,7 +335,8 @@ void StockInTest::logSearchEachEntry()
     QFETCH(QString, text);
     test::InventoryFixture f;
     const QString columnOf = findSearchEntry(stockLogSearchEntries(), entry)->column;
-    StockLogLine plain{u"1"_s, u"D"_s, u"N"_s, u"M"_s, u"1"_s, u"2"_s, u"2012年5月1日"_s, u"S"_s, u"H"_s, u"2"_s};
+    StockLogLine plain{u"1"_s, u"D"_s, u"N"_s, u"M"_s, test::quantity(u"1"_s), test::money(u"2"_s), u"2012年5月1日"_s,
+                       u"S"_s, u"H"_s, test::money(u"2"_s)};
     QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, plain.columnValues())));
     ColumnValues values = plain.columnValues();
     for (auto &[column, value] : values) {
@@ -355,8 +357,16 @@ void StockInTest::logSearchEachEntry()
 void StockInTest::logSelectedLineIsTyped()
 {
     test::InventoryFixture f;
-    const StockLogLine l{u"7"_s, u"LK9"_s, u"冰箱"_s, u"BCD"_s, u"3"_s, u"1999"_s, u"2012年5月1日"_s,
-                         u"澄枫电脑科技"_s, u"admin"_s, u"5997"_s};
+    const StockLogLine l{u"7"_s,
+                         u"LK9"_s,
+                         u"冰箱"_s,
+                         u"BCD"_s,
+                         test::quantity(u"3"_s),
+                         test::money(u"1999"_s),
+                         u"2012年5月1日"_s,
+                         u"澄枫电脑科技"_s,
+                         u"admin"_s,
+                         test::money(u"5997"_s)};
     QVERIFY(test::write(f.db(), Sql::insert(u"进货日志"_s, l.columnValues())));
     auto *w = new StockLogWindow(f.session);
     QCOMPARE(w->selectedLine().values(), StockLogLine{}.values());

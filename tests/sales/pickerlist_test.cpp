@@ -76,8 +76,8 @@ void PickerListTest::rowAsListed()
     QCOMPARE(g.name, u"冰箱"_s);
     QCOMPARE(g.model, u"M-冰箱"_s);
     QCOMPARE(g.unit, u"台"_s);
-    QCOMPARE(g.stock, u"3"_s);
-    QCOMPARE(g.price, u"100"_s);
+    QCOMPARE(g.stock.text(), u"3"_s);
+    QCOMPARE(g.price.text(), u"100"_s);
     QCOMPARE(m.goodsAt(1).id, qint64(0));
     for (int c : {PickerQuantity, PickerPrice, PickerTotal})
         QCOMPARE(m.index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);

@@ -16,8 +16,8 @@ PickedGoods goods(const QString &number, const QString &name, const QString &sto
     g.name = name;
     g.model = model;
     g.unit = u"台"_s;
-    g.stock = stock;
-    g.price = price;
+    g.stock = Quantity::read(stock);
+    g.price = Money::read(price);
     return g;
 }
 } // namespace

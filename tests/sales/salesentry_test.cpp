@@ -253,7 +253,7 @@ void SalesEntryTest::customGoodsGoOnTop()
     const SalesLine top = w.linesModel()->line(0);
     QCOMPARE(top.goodsNumber, u"*"_s);
     QCOMPARE(top.name, u"上门安装"_s);
-    QCOMPARE(top.total, u"2.25"_s);
+    QCOMPARE(top.total.text(), u"2.25"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"12.75"_s);
 }
 
@@ -269,8 +269,8 @@ void SalesEntryTest::removeInNewMode()
     QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
     QCOMPARE(rec.last().title, u"询问"_s);
     QVERIFY(rec.last().cancelIsDefault);
-    QCOMPARE(w.linesModel()->line(0).quantity, u"2"_s);
-    QCOMPARE(w.linesModel()->line(0).total, u"25"_s);
+    QCOMPARE(w.linesModel()->line(0).quantity.text(), u"2"_s);
+    QCOMPARE(w.linesModel()->line(0).total.text(), u"25"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"25"_s);
     rec.answers << true;
     click(&w, u"按钮_删除"_s);
@@ -294,7 +294,7 @@ void SalesEntryTest::priceAndQuantityChanges()
     rec.inputs << u"12.7"_s;
     w.changeLine(w.linesModel()->index(0, EntryName));
     QCOMPARE(rec.dialogTitles.last(), u" 修改商品单价"_s);
-    QCOMPARE(w.linesModel()->line(0).total, u"38.1"_s);
+    QCOMPARE(w.linesModel()->line(0).total.text(), u"38.1"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"38.1"_s);
     // Hostile text is refused and changes nothing.
     for (const QString &bad : {u"abc"_s, u"1e308"_s, u"-1"_s, QString(10000, u'9')}) {
@@ -303,11 +303,11 @@ void SalesEntryTest::priceAndQuantityChanges()
         w.changeLine(w.linesModel()->index(0, EntryPrice));
         SHOPDESK_VERIFY_MESSAGE(rec, u"单价必须是不小于0的数字！"_s, u"NO"_s, MsgIcon::Warning);
     }
-    QCOMPARE(w.linesModel()->line(0).price, u"12.7"_s);
+    QCOMPARE(w.linesModel()->line(0).price.text(), u"12.7"_s);
     // The quantity column asks for the quantity; in place (F2) works alike.
     rec.inputs << u"2"_s;
     w.changeLine(w.linesModel()->index(0, EntryQuantity));
-    QCOMPARE(w.linesModel()->line(0).total, u"25.4"_s);
+    QCOMPARE(w.linesModel()->line(0).total.text(), u"25.4"_s);
     QVERIFY(w.linesModel()->setData(w.linesModel()->index(0, EntryQuantity), u"4"_s));
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"50.8"_s);
     rec.clear();

@@ -71,7 +71,7 @@ public:
                                                         {QStringLiteral("工单"), state},
                                                         {QStringLiteral("客户"), QStringLiteral("KH1")},
                                                         {QStringLiteral("经手人"), QStringLiteral("YG1")},
-                                                        {QStringLiteral("金额"), salesOrderTotal(lines)}});
+                                                        {QStringLiteral("金额"), salesOrderTotal(lines).text()}});
         for (const SalesLine &l : lines)
             insert(QStringLiteral("销售详细"), {{QStringLiteral("主单据"), number},
                                                 {QStringLiteral("单据"), l.goodsNumber},
@@ -80,9 +80,9 @@ public:
                                                 {QStringLiteral("名称"), l.name},
                                                 {QStringLiteral("型号"), l.model},
                                                 {QStringLiteral("单位"), l.unit},
-                                                {QStringLiteral("数量"), l.quantity},
-                                                {QStringLiteral("单价"), l.price},
-                                                {QStringLiteral("合计"), l.total}});
+                                                {QStringLiteral("数量"), l.quantity.text()},
+                                                {QStringLiteral("单价"), l.price.text()},
+                                                {QStringLiteral("合计"), l.total.text()}});
         return id;
     }
 
@@ -108,9 +108,9 @@ inline SalesLine saleLine(const QString &goods, const QString &name, const QStri
     l.name = name;
     l.model = QStringLiteral("X1");
     l.unit = QStringLiteral("台");
-    l.quantity = quantity;
-    l.price = price;
-    l.total = salesLineTotal(price, quantity);
+    l.quantity = test::quantity(quantity);
+    l.price = test::money(price);
+    l.total = lineTotal(l.price, l.quantity).value_or(Money());
     return l;
 }
 

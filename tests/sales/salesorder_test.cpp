@@ -3,6 +3,7 @@
 
 #include "common/money.h"
 #include "sales/salesorder.h"
+#include "sales/salesorderlines.h"
 
 
 
@@ -148,9 +149,20 @@ void SalesOrderTest::badQuantitiesAreRefused()
     QFETCH(QString, price);
     test::SalesOrderFixture f;
     const qint64 tv = f.addGoods(u"LK1"_s, u"电视机"_s, u"X1"_s, u"5"_s);
-    SalesLine l = saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"1"_s);
-    l.quantity = quantity;
-    l.price = price;
+    const SalesLine typed = saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"1"_s);
+    // The entry list takes no such text: the line stays as it was.
+    SalesOrderLinesModel entry;
+    entry.setLines({typed});
+    const bool quantityTaken = entry.setQuantity(0, quantity);
+    const bool priceTaken = entry.setPrice(0, price);
+    QVERIFY(!quantityTaken || !priceTaken);
+    QCOMPARE(entry.line(0).quantity.text(), quantityTaken ? Quantity::parse(quantity)->text() : u"1"_s);
+    QCOMPARE(entry.line(0).price.text(), priceTaken ? Money::parse(price)->text() : u"1"_s);
+    // An order whose line takes no stock is refused whole.
+    if (Quantity::read(quantity) > Quantity(0))
+        return;
+    SalesLine l = typed;
+    l.quantity = Quantity::read(quantity);
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(), {l});
     QCOMPARE(r.status, SalesSaveStatus::Invalid);
     QVERIFY(r.error.contains(u"电视机"_s));
@@ -163,9 +175,10 @@ void SalesOrderTest::moneyIsExact()
     QCOMPARE(salesLineTotal(u"12.7"_s, u"3"_s), u"38.1"_s);
     QCOMPARE(salesLineTotal(u"0.15"_s, u"3"_s), u"0.45"_s);
     QCOMPARE(salesLineTotal(u"abc"_s, u"3"_s), QString());
-    QCOMPARE(salesOrderTotal({saleLine(u"A"_s, u"a"_s, u"1"_s, u"10.5"_s), saleLine(u"B"_s, u"b"_s, u"1"_s, u"2.25"_s)}),
+    QCOMPARE(salesOrderTotal({saleLine(u"A"_s, u"a"_s, u"1"_s, u"10.5"_s), saleLine(u"B"_s, u"b"_s, u"1"_s, u"2.25"_s)})
+                 .text(),
              u"12.75"_s);
-    QCOMPARE(salesOrderTotal({}), u"0"_s);
+    QCOMPARE(salesOrderTotal({}).text(), u"0"_s);
     test::SalesOrderFixture f; // stands on 1 May 2012
     QCOMPARE(salesOrderDate(), u"20120501"_s);
 }
@@ -196,7 +209,7 @@ void SalesOrderTest::totalPastEveryAmountIsRefused()
 {
     test::SalesOrderFixture f;
     const SalesLine big = saleLine(u"*"_s, u"安装"_s, u"1"_s, u"60000000000000"_s);
-    QCOMPARE(big.total, u"60000000000000"_s);
+    QCOMPARE(big.total.text(), u"60000000000000"_s);
     const SalesSaveResult r = saveNewSalesOrder(f.db(), header(), {big, big});
     QCOMPARE(r.status, SalesSaveStatus::Invalid);
     QCOMPARE(r.error, lineTotalTooLargeMessage);
@@ -245,9 +258,9 @@ void SalesOrderTest::editAppliesEverythingOnSave()
     // The fridge goes, the TV becomes 4 at 12.7, a fan comes in.
     edit.removedLineIds = {stored[1].id};
     SalesLine tvLine = stored[0];
-    tvLine.quantity = u"4"_s;
-    tvLine.price = u"12.7"_s;
-    tvLine.total = salesLineTotal(tvLine.price, tvLine.quantity);
+    tvLine.quantity = test::quantity(u"4"_s);
+    tvLine.price = test::money(u"12.7"_s);
+    tvLine.total = *lineTotal(tvLine.price, tvLine.quantity);
     edit.lines = {saleLine(u"LK3"_s, u"风扇"_s, u"1"_s, u"30"_s), tvLine};
     const SalesSaveResult r = saveSalesOrderEdit(f.db(), edit);
     QVERIFY2(r.ok(), qPrintable(r.error));
@@ -283,8 +296,8 @@ void SalesOrderTest::editShortOfStockChangesNothing()
     edit.header = header(u"XS1"_s);
     edit.removedLineIds = {stored[1].id};
     SalesLine tvLine = stored[0];
-    tvLine.quantity = u"4"_s; // two more than the one in stock
-    tvLine.total = salesLineTotal(tvLine.price, tvLine.quantity);
+    tvLine.quantity = test::quantity(u"4"_s); // two more than the one in stock
+    tvLine.total = *lineTotal(tvLine.price, tvLine.quantity);
     edit.lines = {tvLine};
     const SalesSaveResult r = saveSalesOrderEdit(f.db(), edit);
     QCOMPARE(r.status, SalesSaveStatus::ShortOfStock);

@@ -44,7 +44,7 @@ QString saveOne(DbConnection &db, const Settings &s, DocumentKind kind)
         h.number = proposal;
         h.date = salesOrderDate();
         h.customer = u"散客"_s;
-        SalesLine line{0, u"*"_s, u"安装费"_s, {}, u"次"_s, u"1"_s, u"50"_s, u"50"_s};
+        SalesLine line{0, u"*"_s, u"安装费"_s, {}, u"次"_s, Quantity(1), Money::fromYuan(50), Money::fromYuan(50)};
         NumberedSave numbering;
         return storeNewSalesOrder(db, s, h, {line}, proposal, &numbering).ok() ? numbering.number : QString();
     }

@@ -92,7 +92,7 @@ void DeviceHistoryTest::history()
     QCOMPARE(deviceHistorySummary(*h), summary);
     if (found.startsWith(u"YW2"_s)) {
         const DeviceRepair &r = h->repairs.at(1);
-        QCOMPARE((QStringList{r.accepted, r.fault, r.work, r.total, r.job}),
+        QCOMPARE((QStringList{r.accepted, r.fault, r.work, optionalMoneyText(r.total), r.job}),
                  (QStringList{u"2011年3月1日"_s, u"无图像"_s, u"换高压包"_s, u"80"_s, u"结单"_s}));
     }
 }

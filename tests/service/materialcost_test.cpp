@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
@@ -25,7 +27,16 @@ QString stockOf(test::ServiceFixture &f, qint64 id) { return f.database.storedTe
 MaterialCostLine line(const QString &number, const QString &name, const QString &model, const QString &quantity,
                       const QString &price)
 {
-    return {number, name, model, quantity, price, materialLineTotal(quantity, price)};
+    return {number, name, model, Quantity::read(quantity), Money::read(price),
+            Money::read(materialLineTotal(quantity, price))};
+}
+
+// A line as the window reads it from its cells.
+MaterialCostLine shown(const QString &number, const QString &name, const QString &quantity, const QString &price,
+                       const QString &total)
+{
+    return {number, name, number.isEmpty() ? QString() : u"L-19"_s, Quantity::read(quantity), Money::read(price),
+            Money::read(total)};
 }
 
 // An open order of customer KH1 with three goods in stock.
@@ -79,7 +90,7 @@ void MaterialCostTest::totals()
     QFETCH(QString, total);
     QList<MaterialCostLine> lines;
     for (const QString &a : amounts)
-        lines.append({{}, u"x"_s, {}, u"1"_s, a, a});
+        lines.append({{}, u"x"_s, {}, Quantity(1), Money::read(a), Money::read(a)});
     QCOMPARE(materialCostsTotal(lines), total);
     QCOMPARE(materialLineTotal(u"3"_s, u"12.7"_s), u"38.1"_s);
     QCOMPARE(materialLineTotal(u"x"_s, u"12.7"_s), QString());
@@ -200,12 +211,16 @@ void MaterialCostTest::closedOrderStoresNothing()
 void MaterialCostTest::invalidLineStoresNothing_data()
 {
     QTest::addColumn<MaterialCostLine>("bad");
-    QTest::newRow("text quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"abc"_s, u"1"_s, u"1"_s};
-    QTest::newRow("zero quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"0"_s, u"1"_s, u"0"_s};
-    QTest::newRow("negative quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"-5"_s, u"1"_s, u"-5"_s};
-    QTest::newRow("huge quantity") << MaterialCostLine{u"SP1"_s, u"屏幕"_s, u"L-19"_s, u"1e308"_s, u"1"_s, u"1"_s};
-    QTest::newRow("text price") << MaterialCostLine{u""_s, u"人工"_s, u""_s, u"1"_s, u"x"_s, u"1"_s};
-    QTest::newRow("name too long") << MaterialCostLine{u""_s, QString(10000, u'名'), u""_s, u"1"_s, u"1"_s, u"1"_s};
+    QTest::newRow("text quantity") << shown(u"SP1"_s, u"屏幕"_s, u"abc"_s, u"1"_s, u"1"_s);
+    QTest::newRow("zero quantity") << shown(u"SP1"_s, u"屏幕"_s, u"0"_s, u"1"_s, u"0"_s);
+    QTest::newRow("negative quantity") << shown(u"SP1"_s, u"屏幕"_s, u"-5"_s, u"1"_s, u"-5"_s);
+    QTest::newRow("huge quantity") << shown(u"SP1"_s, u"屏幕"_s, u"1e308"_s, u"1"_s, u"1"_s);
+    // Text in the price box never reaches a line: the window refuses it
+    // (MaterialCostWindowTest); an amount past every amount is refused here.
+    MaterialCostLine pastEveryAmount = shown(u""_s, u"人工"_s, u"1"_s, u"1"_s, u"1"_s);
+    pastEveryAmount.price = Money::fromUnits(std::numeric_limits<qint64>::max());
+    QTest::newRow("price past every amount") << pastEveryAmount;
+    QTest::newRow("name too long") << shown(u""_s, QString(10000, u'名'), u"1"_s, u"1"_s, u"1"_s);
 }
 
 void MaterialCostTest::invalidLineStoresNothing()

@@ -110,8 +110,8 @@ void ServiceCoreTest::costLinesOfExactlyOneOrder()
     QCOMPARE(lines.at(0).document, u"D-电容"_s);
     QCOMPARE(lines.at(0).name, u"电容"_s);
     QCOMPARE(lines.at(0).model, u"M-电容"_s);
-    QCOMPARE(lines.at(0).quantity, u"1"_s);
-    QCOMPARE(lines.at(0).price, u"5.5"_s);
+    QCOMPARE(lines.at(0).quantity.text(), u"1"_s);
+    QCOMPARE(lines.at(0).price.text(), u"5.5"_s);
     QCOMPARE(lines.at(1).amount.fixedText(2), u"1.25"_s);
     RecordSet rs(f.db());
     QVERIFY(rs.openQuery(costsOfOrderStatement(u"YW1"_s)));

@@ -143,7 +143,8 @@ void ServiceOrderWindowTest::newOrderStoresEveryControl()
         expected.append({QString::fromUtf16(t.column), QString::fromUtf16(t.text)});
     for (const Typed &t : chosenEntries)
         expected.append({QString::fromUtf16(t.column), QString::fromUtf16(t.text)});
-    QCOMPARE(expected.size(), int(serviceTextColumns().size()));
+    // The text columns and the two amounts.
+    QCOMPARE(expected.size(), int(serviceTextColumns().size()) + 2);
     for (const auto &[col, text] : expected)
         QVERIFY2(f.orderText(id, col) == text, qPrintable(col + u": "_s + f.orderText(id, col)));
     QCOMPARE(f.db().scalar(u"select img from 业务 where ID=?"_s, {id}).toByteArray(), picture);

@@ -16,7 +16,8 @@ ServiceSettlement paid(qint64 orderId, const QString &performance = u"50"_s)
     ServiceSettlement s;
     s.orderId = orderId;
     s.date = QDate(2012, 5, 3);
-    s.performance = performance;
+    // As the window reads its box.
+    s.performance = Money::parse(performance);
     s.note = u"不该写"_s;
     return s;
 }

@@ -101,16 +101,23 @@ bool CustomGoodsWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CustomGoodsWindow::updateTotal() { total_->setText(customGoodsTotal(quantity_->text(), price_->text())); }
 
-CustomGoodsLine CustomGoodsWindow::line() const
+std::optional<CustomGoodsLine> CustomGoodsWindow::line() const
 {
+    const std::optional<Quantity> quantity = Quantity::parse(quantity_->text());
+    const std::optional<Money> price = Money::parse(price_->text());
+    if (!quantity || *quantity <= Quantity(0) || !price)
+        return std::nullopt;
+    const std::optional<Money> total = price->times(*quantity);
+    if (!total)
+        return std::nullopt;
     CustomGoodsLine l;
     l.number = number_->text();
     l.name = name_->text();
     l.model = model_->text();
     l.unit = unit_->currentText();
-    l.quantity = quantity_->text();
-    l.price = price_->text();
-    l.total = total_->text();
+    l.quantity = *quantity;
+    l.price = *price;
+    l.total = total->rounded(2);
     return l;
 }
 
@@ -120,7 +127,16 @@ void CustomGoodsWindow::confirm()
         Messages::warn(QStringLiteral("似乎你还漏了一项没有填写"), QStringLiteral("错误"), this);
         return;
     }
-    emit lineConfirmed(line());
+    // The order would not take it: say so now, not at the save.
+    const std::optional<CustomGoodsLine> typed = line();
+    if (!typed) {
+        Messages::show(QStringLiteral("数量或单价不正确，该商品没有加入！"), QStringLiteral("NO"), MsgIcon::Warning,
+                       this);
+        quantity_->setFocus();
+        quantity_->selectAll();
+        return;
+    }
+    emit lineConfirmed(*typed);
     accept();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,9 @@ class CustomGoodsWindow : public QDialog {
 public:
     explicit CustomGoodsWindow(Session &session, QWidget *parent = nullptr);
 
-    CustomGoodsLine line() const;
+    // The line as typed; nothing when its quantity or price is no number
+    // the order can take (a quantity must be more than 0).
+    std::optional<CustomGoodsLine> line() const;
 
 signals:
     // The sales window inserts the line at the top of its list and sums

@@ -82,10 +82,10 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, 
     number_->setText(selected.number);
     name_->setText(selected.name);
     model_->setText(selected.model);
-    purchasePrice_->setText(selected.purchasePrice);
-    wholesalePrice_->setText(selected.wholesalePrice);
-    retailPrice_->setText(selected.retailPrice);
-    quantity_->setText(selected.quantity);
+    purchasePrice_->setText(selected.purchasePrice.text());
+    wholesalePrice_->setText(optionalMoneyText(selected.wholesalePrice));
+    retailPrice_->setText(optionalMoneyText(selected.retailPrice));
+    quantity_->setText(selected.quantity.text());
     unit_->setCurrentIndex(unit_->findText(selected.unit, Qt::MatchExactly));
     category_->setEditText(selected.category);
     supplier_->setCurrentIndex(supplier_->findText(selected.supplierName, Qt::MatchExactly));
@@ -228,9 +228,8 @@ bool GoodsWindow::validate()
 
 bool GoodsWindow::numbersValid()
 {
-    // Prices and the quantity are stored as typed, so text that is no number
-    // ("五台") would be stored and later read as 0. The optional prices may
-    // stay empty; the quantity is not stored by an edit.
+    // Text that is no number ("五台") would be stored as 0. The optional
+    // prices may stay empty; the quantity is not stored by an edit.
     const struct {
         QLineEdit *field;
         bool optional;
@@ -268,7 +267,14 @@ void GoodsWindow::storeNew()
     GoodsFields g = fieldsFromControls();
     g.name = removeBlanks(name_->text());
     g.initials = pinyinInitials(name_->text());
-    g.quantity = quantity_->text();
+    g.quantity = *Quantity::parse(quantity_->text());
+    const std::optional<Money> amount = goodsAmount(g.purchasePrice, g.quantity);
+    if (!amount) {
+        Messages::show(lineTotalTooLargeMessage, no, MsgIcon::None, this);
+        quantity_->setFocus();
+        quantity_->selectAll();
+        return;
+    }
 
     StockLogLine log;
     log.code = QStringLiteral("新增");
@@ -279,7 +285,7 @@ void GoodsWindow::storeNew()
     log.date = proposalDate_;
     log.supplier = supplier_->currentText();
     log.handler = session_.userName;
-    log.amount = goodsAmount(g.purchasePrice, g.quantity);
+    log.amount = *amount;
 
     g.number = number_->text();
     const NumberedSave numbering = createNumberedGoods(session_.db, session_.settings, g, log, proposed_.number);
@@ -304,9 +310,10 @@ GoodsFields GoodsWindow::fieldsFromControls() const
     GoodsFields g;
     g.model = model_->text();
     g.barcode = removeBlanks(barcode_->text());
-    g.purchasePrice = purchasePrice_->text();
-    g.wholesalePrice = wholesalePrice_->text();
-    g.retailPrice = retailPrice_->text();
+    // numbersValid() let only numbers (or blank optional prices) through.
+    g.purchasePrice = Money::read(purchasePrice_->text());
+    g.wholesalePrice = readOptionalMoney(wholesalePrice_->text());
+    g.retailPrice = readOptionalMoney(retailPrice_->text());
     g.unit = unit_->currentText();
     g.category = category_->currentText();
     g.supplierCode = supplierCode();

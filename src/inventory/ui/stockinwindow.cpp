@@ -100,7 +100,7 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     date_->setText(dateText(Clock::today()));
     number_->setText(goods_.number);
     model_->setText(goods_.model);
-    price_->setText(goods_.purchasePrice);
+    price_->setText(goods_.purchasePrice.text());
     handler_->setText(session_.userName);
 
     const QList<LookupEntry> suppliers =
@@ -168,27 +168,31 @@ void StockInWindow::book()
     if (!Messages::ask(QStringLiteral("请检查入库数量是否有误！"), Messages::defaultTitle, MsgIcon::Information, this))
         return;
 
+    // numbersValid() let only numbers through.
+    const Quantity quantity = *Quantity::parse(quantity_->text());
+    const Money price = Money::read(price_->text());
+    const std::optional<Money> amount = price.times(quantity);
+    if (!amount) {
+        // Price × quantity beyond any amount would be logged as nothing.
+        Messages::show(QStringLiteral("应付金额过大，入库失败！"), no, MsgIcon::None, this);
+        return;
+    }
     StockInRequest r;
     r.goodsId = goods_.id;
-    r.quantity = quantity_->text();
+    r.quantity = quantity;
     r.outOfStock = stock_ == 0;
-    r.purchasePrice = price_->text();
+    r.purchasePrice = price;
     r.supplierCode = supplier_->currentIndex() < 0 ? QStringLiteral("-1") : supplier_->currentData().toString();
     r.log.code = QString::number(goods_.id);
     r.log.number = number_->text();
     r.log.name = goods_.name;
     r.log.model = model_->text();
-    r.log.quantity = quantity_->text();
-    r.log.price = price_->text();
+    r.log.quantity = quantity;
+    r.log.price = price;
     r.log.date = date_->text();
     r.log.supplier = supplier_->currentText();
     r.log.handler = handler_->text();
-    r.log.amount = amount_->text();
-    if (r.log.amount.isEmpty()) {
-        // Price × quantity beyond any amount would be logged as nothing.
-        Messages::show(QStringLiteral("应付金额过大，入库失败！"), no, MsgIcon::None, this);
-        return;
-    }
+    r.log.amount = *amount;
     switch (bookStockIn(session_.db, r)) {
     case StockInStatus::Booked: break;
     case StockInStatus::Short:

@@ -255,7 +255,7 @@ void SalesEntryWindow::loadOrder(const SalesOrderRow &order)
     lines_->setLines(stored);
 }
 
-void SalesEntryWindow::updateTotal() { total_->setText(lines_->total()); }
+void SalesEntryWindow::updateTotal() { total_->setText(lines_->total().text()); }
 
 // ---- customer quick search ----
 
@@ -344,12 +344,6 @@ void SalesEntryWindow::addCustomGoods()
 
 void SalesEntryWindow::addCustomLine(const CustomGoodsLine &line)
 {
-    // The order would not take it: say so now, not at the save.
-    const std::optional<Quantity> quantity = Quantity::parse(line.quantity);
-    if (!quantity || *quantity <= Quantity(0) || line.total.isEmpty() || !Money::parse(line.price)) {
-        Messages::show(QStringLiteral("数量或单价不正确，该商品没有加入！"), no, MsgIcon::Warning, this);
-        return;
-    }
     SalesLine l;
     l.goodsNumber = line.number;
     l.name = line.name;
@@ -383,10 +377,10 @@ void SalesEntryWindow::removeLine()
         lines_->removeLine(row);
         return;
     }
-    const Quantity quantity = Quantity::read(line.quantity);
+    const Quantity quantity = line.quantity;
     // More than one piece (beyond a ten-millionth): all of them, or one less.
     if (quantity.scaled() - Quantity::scale > Quantity::scale / 10000000) {
-        const QString question = QStringLiteral("该货物有（") + line.quantity
+        const QString question = QStringLiteral("该货物有（") + line.quantity.text()
             + QStringLiteral("）件\r\n按确定则全部删除！\r\n取消则删除一件");
         if (!Messages::askBeforeLoss(question, QStringLiteral("询问"), MsgIcon::Information, this)) {
             lines_->setQuantity(row, Quantity::fromScaled(quantity.scaled() - Quantity::scale).text());
@@ -403,7 +397,7 @@ void SalesEntryWindow::changeLine(const QModelIndex &index)
     const int row = index.row();
     const SalesLine line = lines_->line(row);
     if (index.column() == EntryQuantity) {
-        QString quantity = line.quantity;
+        QString quantity = line.quantity.text();
         if (Messages::inputText(QStringLiteral(" 修改商品数量"),
                                 QStringLiteral(" 当前修改数量的商品名称为（ ") + line.name + QStringLiteral("）"),
                                 quantity, this)
@@ -411,7 +405,7 @@ void SalesEntryWindow::changeLine(const QModelIndex &index)
             Messages::show(QStringLiteral("数量必须是大于0的数字！"), no, MsgIcon::Warning, this);
         return;
     }
-    QString price = line.price;
+    QString price = line.price.text();
     if (Messages::inputText(QStringLiteral(" 修改商品单价"),
                             QStringLiteral(" 当前修改单价的商品名称为（ ") + line.name + QStringLiteral("）"), price,
                             this)

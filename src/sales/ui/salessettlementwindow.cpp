@@ -44,7 +44,7 @@ SalesSettlementWindow::SalesSettlementWindow(Session &session, const SalesOrderR
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    total_->setText(order_.total);
+    total_->setText(order_.total.text());
     note_->setText(order_.note);
     kindChosen();
 }

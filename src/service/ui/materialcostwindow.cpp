@@ -179,8 +179,9 @@ QList<MaterialCostLine> MaterialCostWindow::lines() const
 {
     QList<MaterialCostLine> out;
     for (int r = 0; r < lines_->rowCount(); ++r)
-        out.append({cell(r, NumberColumn), cell(r, NameColumn), cell(r, ModelColumn), cell(r, QuantityColumn),
-                    cell(r, PriceColumn), cell(r, TotalColumn)});
+        out.append({cell(r, NumberColumn), cell(r, NameColumn), cell(r, ModelColumn),
+                    Quantity::read(cell(r, QuantityColumn)), Money::read(cell(r, PriceColumn)),
+                    Money::read(cell(r, TotalColumn))});
     return out;
 }
 

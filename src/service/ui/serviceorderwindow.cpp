@@ -401,7 +401,7 @@ void ServiceOrderWindow::showOrder(const ServiceOrder &o)
     acceptedView_->setText(o.accepted);
     expectedView_->setText(o.expected);
     finishedView_->setText(o.finished);
-    amount_->setText(Money::read(o.total).fixedText(2));
+    amount_->setText(o.total.fixedText(2));
     photo_->setPicture(o.picture);
     lookUpDevice();
 }

@@ -159,7 +159,7 @@ void ServiceSettlementWindow::loadLines()
     const bool read = readServiceCostLines(session_.db, order_.number, &lines);
     std::vector<QStringList> rows;
     for (const ServiceCostLine &l : lines)
-        rows.push_back({QString::number(l.id), l.name, l.model, l.quantity, l.price, l.total});
+        rows.push_back({QString::number(l.id), l.name, l.model, l.quantity.text(), l.price.text(), l.total.text()});
     lines_->setRows(std::move(rows));
     total_->setText(serviceCostTotal(lines).text());
     reportUnlessFilled(read, this);
@@ -249,7 +249,7 @@ void ServiceSettlementWindow::settle()
     s.date = date_->date();
     s.accountId = chosenDebtAccount(account_);
     s.kind = s.accountId ? SettlementKind::OnAccount : SettlementKind::Paid;
-    s.performance = performance_->text();
+    s.performance = Money::parse(performance_->text());
     s.note = note_->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SettlementResult r = settleServiceOrder(session_.db, s);
