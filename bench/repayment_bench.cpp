@@ -117,7 +117,7 @@ int runRepaymentBench(int rows)
                 r.document = u"XS%1"_s.arg(i);
                 r.method = u"现金"_s;
                 r.date = QDate(2012, 5, 1);
-                r.amount = u"0.01"_s;
+                r.amount = Money::fromUnits(100);
                 r.handler = u"admin"_s;
                 r.note = repaymentStamp(QTime(14, 5, 3));
                 if (!bookRepayment(db, r).booked)

@@ -64,12 +64,14 @@ bool addToNumberColumn(DbConnection &db, const QString &table, const QString &co
 }
 
 bool addMoneyToColumn(DbConnection &db, const QString &table, const QString &column, qint64 id, Money delta,
-                      QString *newText)
+                      Money *newValue)
 {
-    return changeLockedColumn(
+    Money sum;
+    const bool changed = changeLockedColumn(
         db, table, column, id,
-        [delta](const QString &old, QString *why) {
-            const QString text = (Money::read(old) + delta).text();
+        [delta, &sum](const QString &old, QString *why) {
+            sum = Money::read(old) + delta;
+            const QString text = sum.text();
             // A saturated sum would be stored as a wrong balance.
             if (!Money::parse(text)) {
                 *why = QStringLiteral("is out of range");
@@ -77,7 +79,10 @@ bool addMoneyToColumn(DbConnection &db, const QString &table, const QString &col
             }
             return text;
         },
-        newText);
+        nullptr);
+    if (changed && newValue)
+        *newValue = sum;
+    return changed;
 }
 
 } // namespace shopdesk

@@ -21,6 +21,6 @@ bool addToNumberColumn(DbConnection &db, const QString &table, const QString &co
 // (so "120.2999992371" written by older versions reads 120.3) and the sum is
 // exact; false as above, or when the sum reaches 10^14 yuan.
 bool addMoneyToColumn(DbConnection &db, const QString &table, const QString &column, qint64 id, Money delta,
-                      QString *newText = nullptr);
+                      Money *newValue = nullptr);
 
 } // namespace shopdesk

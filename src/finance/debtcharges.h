@@ -45,7 +45,7 @@ enum class DebtChargeStatus {
 struct DebtChargeResult {
     DebtChargeStatus status = DebtChargeStatus::Failed;
     QString accountNumber; // 账号 of the account charged
-    QString balance;       // its new 欠款余额
+    Money balance;         // its new 欠款余额
     bool ok() const { return status == DebtChargeStatus::Charged; }
 };
 
@@ -74,7 +74,7 @@ struct SettlementResult {
     SettlementStatus status = SettlementStatus::Failed;
     QString error;
     Money total;        // what the order was settled for
-    QString balance;    // the account's new 欠款余额 (on account)
+    Money balance;      // the account's new 欠款余额 (on account)
     bool ok() const { return status == SettlementStatus::Settled; }
 };
 

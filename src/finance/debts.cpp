@@ -1,6 +1,5 @@
 #include "finance/debts.h"
 
-#include "common/money.h"
 #include "config/settings.h"
 #include "db/dbconnection.h"
 #include "db/recordset.h"
@@ -87,7 +86,7 @@ DebtAccount debtAccountFromListRow(const QStringList &row)
     a.type = row[DebtTypeColumn];
     a.name = row[DebtNameColumn];
     a.credit = row[DebtCreditColumn];
-    a.balance = row[DebtBalanceColumn];
+    a.balance = Money::read(row[DebtBalanceColumn]);
     a.phone = row[DebtPhoneColumn];
     a.contact = row[DebtContactColumn];
     a.customerNumber = row[DebtCustomerColumn];

@@ -3,6 +3,7 @@
 // window's writes with the account number drawn from the workstation's
 // counters, the customer pick-up, and the removal of an account together
 // with its debt lines (欠款详细) and repayments (回款记录).
+#include "common/money.h"
 #include "db/numbering.h"
 #include "db/statement.h"
 
@@ -28,7 +29,7 @@ struct DebtAccount {
     QString type;           // 类型
     QString name;           // 名称
     QString credit;         // 信用度
-    QString balance;        // 欠款余额 (never written by the account window)
+    Money balance;          // 欠款余额 (never written by the account window)
     QString phone;          // 电话
     QString contact;        // 联系人
     QString initials;       // 首拼

@@ -18,12 +18,13 @@ const QString table = QStringLiteral("开支");
 const QStringList readColumns{QStringLiteral("ID"),   QStringLiteral("时间"), QStringLiteral("名称"),
                               QStringLiteral("类型"), QStringLiteral("分类"), QStringLiteral("金额"),
                               QStringLiteral("备注")};
+const QString emptyEntryMessage = QStringLiteral("内容不能为空！");
 
 ColumnValues columnValues(const Expense &e)
 {
     return {{QStringLiteral("时间"), e.date},     {QStringLiteral("名称"), e.name},
             {QStringLiteral("类型"), e.kind},     {QStringLiteral("分类"), e.category},
-            {QStringLiteral("金额"), e.amount},   {QStringLiteral("备注"), e.note}};
+            {QStringLiteral("金额"), e.amount.text()}, {QStringLiteral("备注"), e.note}};
 }
 } // namespace
 
@@ -60,12 +61,12 @@ Statement expenseSearchStatement(const Dialect &dialect, const QString &searchCo
                              Sql::contains(dialect, QStringLiteral("类型"), kind)});
 }
 
-void addToTotals(ExpenseTotals &totals, const QString &kind, const QString &amount)
+void addToTotals(ExpenseTotals &totals, const QString &kind, Money amount)
 {
     if (kind == expenseKind)
-        totals.spent += Money::read(amount);
+        totals.spent += amount;
     else if (kind == incomeKind)
-        totals.earned += Money::read(amount);
+        totals.earned += amount;
 }
 
 std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &statement)
@@ -76,11 +77,11 @@ std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &state
     ExpenseList list;
     for (; !rs.atEnd(); rs.moveNext()) {
         const QString kind = rs.readText(QStringLiteral("类型"));
-        const QString amount = rs.readText(QStringLiteral("金额"));
+        const Money amount = Money::read(rs.readText(QStringLiteral("金额")));
         addToTotals(list.totals, kind, amount);
         list.rows.push_back({rs.readText(QStringLiteral("ID")), rs.readText(QStringLiteral("时间")),
                              rs.readText(QStringLiteral("名称")), kind, rs.readText(QStringLiteral("分类")),
-                             Money::read(amount).groupedText(), rs.readText(QStringLiteral("备注"))});
+                             amount.groupedText(), rs.readText(QStringLiteral("备注"))});
     }
     if (rs.failed())
         return std::nullopt;
@@ -95,26 +96,16 @@ std::optional<ExpenseTotals> expenseTotalsOn(DbConnection &db, const QDate &day)
         return std::nullopt;
     ExpenseTotals totals;
     for (; !rs.atEnd(); rs.moveNext())
-        addToTotals(totals, rs.readText(0), rs.readText(1));
+        addToTotals(totals, rs.readText(0), Money::read(rs.readText(1)));
     if (rs.failed())
         return std::nullopt;
     return totals;
 }
 
-std::optional<QString> storedAmount(const QString &typed)
-{
-    const std::optional<Money> amount = Money::parse(typed);
-    if (!amount)
-        return std::nullopt;
-    return amount->text();
-}
-
 QString expenseEntryProblem(const Expense &e)
 {
-    if (e.name.isEmpty() || e.amount.isEmpty())
-        return QStringLiteral("内容不能为空！");
-    if (!storedAmount(e.amount))
-        return QStringLiteral("金额必须是数字！");
+    if (e.name.isEmpty())
+        return emptyEntryMessage;
     for (const auto &[column, caption, text] :
          {std::tuple{QStringLiteral("名称"), QStringLiteral("开支名称"), e.name},
           std::tuple{QStringLiteral("分类"), QStringLiteral("分类"), e.category},
@@ -126,28 +117,30 @@ QString expenseEntryProblem(const Expense &e)
     return {};
 }
 
-namespace {
-// The entry as stored: the amount as plain number text.
-Expense normalized(Expense e)
+QString expenseFormProblem(Expense &e, const QString &typedAmount)
 {
-    if (const std::optional<QString> amount = storedAmount(e.amount))
-        e.amount = *amount;
-    return e;
+    const QString typed = typedAmount.trimmed();
+    if (e.name.isEmpty() || typed.isEmpty())
+        return emptyEntryMessage;
+    const std::optional<Money> amount = Money::parse(typed);
+    if (!amount)
+        return QStringLiteral("金额必须是数字！");
+    e.amount = *amount;
+    return expenseEntryProblem(e);
 }
-} // namespace
 
 bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId)
 {
     if (!expenseEntryProblem(entry).isEmpty())
         return false;
-    return insertRow(db, Sql::insert(table, columnValues(normalized(entry))), newId);
+    return insertRow(db, Sql::insert(table, columnValues(entry)), newId);
 }
 
 bool updateExpense(DbConnection &db, qint64 id, const Expense &entry)
 {
     if (!expenseEntryProblem(entry).isEmpty())
         return false;
-    return updateExistingRow(db, table, id, Sql::updateById(table, columnValues(normalized(entry)), id));
+    return updateExistingRow(db, table, id, Sql::updateById(table, columnValues(entry), id));
 }
 
 bool deleteExpense(DbConnection &db, qint64 id)
@@ -158,12 +151,12 @@ bool deleteExpense(DbConnection &db, qint64 id)
     return tx.commit();
 }
 
-std::optional<QString> storedExpenseAmount(DbConnection &db, qint64 id)
+std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id)
 {
     const QVariant amount = db.scalar(Sql::selectById(table, {QStringLiteral("金额")}, id));
     if (!amount.isValid())
         return std::nullopt;
-    return amount.toString();
+    return Money::read(amount.toString());
 }
 
 QStringList expenseCategories(DbConnection &db)

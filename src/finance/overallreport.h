@@ -27,7 +27,10 @@ using StoredFigures = std::array<Money, summedFigureCount>;
 struct StoredDayRow {
     QString id;
     QString day;
-    std::array<QString, summedFigureCount> figures; // the nine figure texts as stored
+    // The nine figure texts as stored, shown as they are: rows copied from
+    // older versions hold texts such as "38.0999994278" that Money would
+    // show otherwise. The sums read them as Money.
+    std::array<QString, summedFigureCount> figures;
 };
 
 struct ReportSide {

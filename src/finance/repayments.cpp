@@ -143,11 +143,16 @@ AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding)
     const std::optional<Money> amount = repaymentAmount(trimmed);
     if (!amount)
         return trimmed.startsWith(u'-') ? AmountCheck::Negative : AmountCheck::NotNumber;
-    if (amount->isNegative())
+    return checkRepaymentAmount(*amount, outstanding);
+}
+
+AmountCheck checkRepaymentAmount(const Money &amount, const Money &outstanding)
+{
+    if (amount.isNegative())
         return AmountCheck::Negative;
-    if (amount->isZero())
+    if (amount.isZero())
         return AmountCheck::NotPositive;
-    if (*amount > outstanding.rounded(2))
+    if (amount > outstanding.rounded(2))
         return AmountCheck::TooLarge;
     return AmountCheck::Ok;
 }
@@ -217,10 +222,11 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         db.setError(QStringLiteral("the debt line belongs to another document"));
         return result;
     }
-    result.check = checkRepaymentAmount(r.amount, owed);
+    // Repayments are in cents, as the amount box is checked.
+    const Money amount = r.amount.rounded(2);
+    result.check = checkRepaymentAmount(amount, owed);
     if (result.check != AmountCheck::Ok)
         return result;
-    const Money amount = *repaymentAmount(r.amount);
 
     // The account of exactly that number.
     const QVariant accountId = db.scalar(Sql::exactMatch(accountTable, QStringLiteral("账号"), account,
@@ -242,17 +248,17 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     // What the line shows (in fen) is what is owed: paying that closes the
     // line, whatever finer digits an older row holds.
     const Money left = amount == owed.rounded(2) ? Money() : owed - amount;
-    result.outstanding = left.text();
-    result.balance = (balance - amount).text();
+    result.outstanding = left;
+    result.balance = balance - amount;
     result.credit = QString::number(credit);
 
-    ColumnValues lineValues{{QStringLiteral("还欠"), result.outstanding}};
+    ColumnValues lineValues{{QStringLiteral("还欠"), left.text()}};
     if (left.isZero())
         lineValues.append({QStringLiteral("状态"), paidState});
     if (!db.execute(Sql::updateById(lineTable, lineValues, r.lineId))
         || !db.execute(Sql::updateById(accountTable,
                                        {{QStringLiteral("信用度"), result.credit},
-                                        {QStringLiteral("欠款余额"), result.balance}},
+                                        {QStringLiteral("欠款余额"), result.balance.text()}},
                                        accountId.toLongLong()))
         || !db.execute(Sql::insert(repaymentTable, {{QStringLiteral("账号"), account},
                                                     {QStringLiteral("单号"), document},

@@ -61,6 +61,8 @@ QString repaymentStamp(const QTime &moment);
 // What the amount box holds, compared in cents with what the line owes.
 enum class AmountCheck { Ok, Empty, Negative, NotPositive, NotNumber, TooLarge };
 AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding);
+// The same for an amount in cents (Ok, Negative, NotPositive or TooLarge).
+AmountCheck checkRepaymentAmount(const Money &amount, const Money &outstanding);
 // The message of a refused amount (title "NO"); empty for Ok.
 QString amountCheckMessage(AmountCheck check);
 // The amount a valid text stands for, in whole cents.
@@ -75,7 +77,7 @@ struct Repayment {
     QString document;   // 单据 of the line
     QString method;     // 付款方式
     QDate date;         // 日期
-    QString amount;     // as typed
+    Money amount;       // 付款金额, in cents (finer digits are rounded)
     QString handler;    // 经手人
     QString note;       // 备注 as stored (stamp + the user's note)
     CreditVerdict verdict = CreditVerdict::None;
@@ -84,8 +86,8 @@ struct Repayment {
 struct RepaymentResult {
     bool booked = false;
     AmountCheck check = AmountCheck::Ok; // why the amount was refused
-    QString outstanding;                 // the line's 还欠 after the booking
-    QString balance;                     // the account's 欠款余额 after
+    Money outstanding;                   // the line's 还欠 after the booking
+    Money balance;                       // the account's 欠款余额 after
     QString credit;                      // the account's 信用度 after
 };
 

@@ -204,6 +204,7 @@ void DebtTest::listShowsBalanceAsNumber()
     QCOMPARE(a.number, u"QK2"_s);
     QCOMPARE(a.property, u"可欠款"_s);
     QCOMPARE(a.customerNumber, u"KH1"_s);
+    QCOMPARE(a.balance.text(), u"12.5"_s);
 }
 
 void DebtTest::searches()

@@ -283,7 +283,7 @@ void DebtPageTest::repaymentAmountBox()
     f.addAccount(u"QK1"_s, u"33.3"_s, u"0"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"33.3"_s, u"33.3"_s);
     f.addRepaymentRecord(u"QK1"_s, u"XS1"_s);
-    RepaymentWindow w(f.session, {line, u"XS1"_s, u"QK1"_s, u"33.3"_s, u"33.3"_s});
+    RepaymentWindow w(f.session, {line, u"XS1"_s, u"QK1"_s, *Money::parse(u"33.3"), *Money::parse(u"33.3")});
     QCOMPARE(w.repayments()->rowCount(), 1);
     auto *amount = child<QLineEdit>(&w, u"编辑框_金额"_s);
     auto *left = child<QLabel>(&w, u"标签_合计"_s);

@@ -9,7 +9,7 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-Expense entry(const QString &name, const QString &amount, const QString &kind = u"支出"_s)
+Expense entry(const QString &name, Money amount, const QString &kind = u"支出"_s)
 {
     Expense e;
     e.date = u"2012年5月1日"_s;
@@ -40,6 +40,8 @@ private slots:
     void writesOfMissingRowFail();
     void refusedEntries_data();
     void refusedEntries();
+    void refusedTypedAmounts_data();
+    void refusedTypedAmounts();
     void totalsAreExact_data();
     void totalsAreExact();
     void periodFilters();
@@ -51,7 +53,9 @@ void ExpenseTest::addStoresEveryColumn()
 {
     test::BooksFixture f;
     qint64 id = 0;
-    QVERIFY(addExpense(f.db(), entry(u"电费"_s, u" 1,250.5 "_s), &id));
+    Expense e = entry(u"电费"_s, Money());
+    QCOMPARE(expenseFormProblem(e, u" 1,250.5 "_s), QString());
+    QVERIFY(addExpense(f.db(), e, &id));
     const QList<std::pair<QString, QString>> expected{{u"时间"_s, u"2012年5月1日"_s}, {u"名称"_s, u"电费"_s},
                                                       {u"类型"_s, u"支出"_s},          {u"分类"_s, u"房租"_s},
                                                       {u"金额"_s, u"1250.5"_s},       {u"备注"_s, u"备注'一"_s}};
@@ -68,7 +72,8 @@ void ExpenseTest::modifyStoresShownAmountAsNumber()
     QVERIFY(list);
     QCOMPARE(list->rows.at(0)[ExpenseAmountColumn], u"1,250.00"_s);
     // The edit takes the amount as the grid shows it.
-    Expense changed = entry(u"房租五月"_s, list->rows.at(0)[ExpenseAmountColumn], u"收入"_s);
+    Expense changed = entry(u"房租五月"_s, Money(), u"收入"_s);
+    QCOMPARE(expenseFormProblem(changed, list->rows.at(0)[ExpenseAmountColumn]), QString());
     QVERIFY(updateExpense(f.db(), id, changed));
     QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"1250"_s);
     QCOMPARE(f.text(u"开支"_s, id, u"名称"_s), u"房租五月"_s);
@@ -79,7 +84,7 @@ void ExpenseTest::writesOfMissingRowFail()
 {
     test::BooksFixture f;
     const qint64 id = f.addExpense(u"2012年5月1日"_s, u"房租"_s, u"支出"_s, u"10"_s);
-    QVERIFY(!updateExpense(f.db(), id + 1, entry(u"x"_s, u"1"_s)));
+    QVERIFY(!updateExpense(f.db(), id + 1, entry(u"x"_s, Money::fromYuan(1))));
     QVERIFY(!deleteExpense(f.db(), id + 1));
     QCOMPARE(f.count(u"开支"_s), 1);
     QVERIFY(deleteExpense(f.db(), id));
@@ -90,29 +95,52 @@ void ExpenseTest::writesOfMissingRowFail()
 void ExpenseTest::refusedEntries_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty name") << QString() << u"5"_s << QString() << u"内容不能为空！"_s;
-    QTest::newRow("empty amount") << u"电费"_s << QString() << QString() << u"内容不能为空！"_s;
-    QTest::newRow("text amount") << u"电费"_s << u"五元"_s << QString() << u"金额必须是数字！"_s;
-    QTest::newRow("huge amount") << u"电费"_s << u"1e308"_s << QString() << u"金额必须是数字！"_s;
-    QTest::newRow("long name") << QString(10000, u'电') << u"5"_s << QString() << u"开支名称不能超过50个字！"_s;
-    QTest::newRow("long note") << u"电费"_s << u"5"_s << QString(51, u'%') << u"备注不能超过50个字！"_s;
+    QTest::newRow("empty name") << QString() << QString() << u"内容不能为空！"_s;
+    QTest::newRow("long name") << QString(10000, u'电') << QString() << u"开支名称不能超过50个字！"_s;
+    QTest::newRow("long note") << u"电费"_s << QString(51, u'%') << u"备注不能超过50个字！"_s;
 }
 
 void ExpenseTest::refusedEntries()
 {
     QFETCH(QString, name);
-    QFETCH(QString, amount);
     QFETCH(QString, note);
     QFETCH(QString, message);
     test::BooksFixture f;
-    Expense e = entry(name, amount);
+    Expense e = entry(name, Money::fromYuan(5));
     e.note = note;
     QCOMPARE(expenseEntryProblem(e), message);
     QVERIFY(!addExpense(f.db(), e));
     QCOMPARE(f.count(u"开支"_s), 0);
+    // The entry fields give the same message.
+    QCOMPARE(expenseFormProblem(e, u"5"_s), message);
+}
+
+void ExpenseTest::refusedTypedAmounts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty amount") << u"电费"_s << u" "_s << QString() << u"内容不能为空！"_s;
+    QTest::newRow("empty name first") << QString() << u"五元"_s << QString() << u"内容不能为空！"_s;
+    QTest::newRow("text amount") << u"电费"_s << u"五元"_s << QString() << u"金额必须是数字！"_s;
+    QTest::newRow("huge amount") << u"电费"_s << u"1e308"_s << QString() << u"金额必须是数字！"_s;
+    QTest::newRow("amount before note") << u"电费"_s << u"五元"_s << QString(51, u'%') << u"金额必须是数字！"_s;
+}
+
+void ExpenseTest::refusedTypedAmounts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    QFETCH(QString, note);
+    QFETCH(QString, message);
+    Expense e = entry(name, Money::fromYuan(7));
+    e.note = note;
+    QCOMPARE(expenseFormProblem(e, amount), message);
+    // A refused text leaves the entry's amount alone.
+    QCOMPARE(e.amount.text(), u"7"_s);
 }
 
 void ExpenseTest::totalsAreExact_data()

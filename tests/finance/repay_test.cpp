@@ -10,7 +10,7 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-Repayment payment(qint64 lineId, const QString &amount, CreditVerdict verdict = CreditVerdict::Good,
+Repayment payment(qint64 lineId, Money amount, CreditVerdict verdict = CreditVerdict::Good,
                   const QString &account = u"QK1"_s, const QString &document = u"XS1"_s)
 {
     Repayment r;
@@ -62,14 +62,14 @@ void RepayTest::partThenFull()
     const qint64 account = f.addAccount(u"QK1"_s, u"100"_s, u"0"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"100"_s, u"100"_s);
 
-    RepaymentResult r = bookRepayment(f.db(), payment(line, u"30"_s));
+    RepaymentResult r = bookRepayment(f.db(), payment(line, Money::fromYuan(30)));
     QVERIFY(r.booked);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"70"_s);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"状态"_s), u"欠"_s);
     QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"70"_s);
     QCOMPARE(f.text(u"欠款"_s, account, u"信用度"_s), u"1"_s);
 
-    r = bookRepayment(f.db(), payment(line, u"70"_s));
+    r = bookRepayment(f.db(), payment(line, Money::fromYuan(70)));
     QVERIFY(r.booked);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"0"_s);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"状态"_s), u"已付"_s);
@@ -77,7 +77,7 @@ void RepayTest::partThenFull()
     QCOMPARE(f.text(u"欠款"_s, account, u"信用度"_s), u"1"_s); // a verdict counts once per document
     QCOMPARE(f.count(u"回款记录"_s), 2);
     // A paid line takes nothing more.
-    QVERIFY(!bookRepayment(f.db(), payment(line, u"1"_s)).booked);
+    QVERIFY(!bookRepayment(f.db(), payment(line, Money::fromYuan(1))).booked);
     QCOMPARE(f.count(u"回款记录"_s), 2);
 }
 
@@ -88,7 +88,7 @@ void RepayTest::olderLineWithFinerDigitsCloses()
     test::BooksFixture f;
     const qint64 account = f.addAccount(u"QK1"_s, u"104.975"_s, u"0"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"4.975"_s, u"4.975"_s);
-    const RepaymentResult r = bookRepayment(f.db(), payment(line, u"4.98"_s));
+    const RepaymentResult r = bookRepayment(f.db(), payment(line, *Money::parse(u"4.98")));
     QVERIFY(r.booked);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"0"_s);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"状态"_s), u"已付"_s);
@@ -102,10 +102,10 @@ void RepayTest::recordStoresEveryColumn()
     test::BooksFixture f;
     f.addAccount(u"QK1"_s, u"100.1"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"33.3"_s, u"33.3"_s);
-    const RepaymentResult r = bookRepayment(f.db(), payment(line, u"11.1"_s, CreditVerdict::None));
+    const RepaymentResult r = bookRepayment(f.db(), payment(line, *Money::parse(u"11.1"), CreditVerdict::None));
     QVERIFY(r.booked);
-    QCOMPARE(r.outstanding, u"22.2"_s);
-    QCOMPARE(r.balance, u"89"_s);
+    QCOMPARE(r.outstanding.text(), u"22.2"_s);
+    QCOMPARE(r.balance.text(), u"89"_s);
     const qint64 id = f.db().scalar(u"select ID from 回款记录"_s).toLongLong();
     const QList<std::pair<QString, QString>> expected{
         {u"账号"_s, u"QK1"_s},  {u"单号"_s, u"XS1"_s},          {u"付款方式"_s, u"银联卡"_s},
@@ -132,7 +132,7 @@ void RepayTest::verdicts()
     test::BooksFixture f;
     const qint64 account = f.addAccount(u"QK1"_s, u"50"_s, u"5"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"50"_s, u"50"_s);
-    QVERIFY(bookRepayment(f.db(), payment(line, u"10"_s, CreditVerdict(verdict))).booked);
+    QVERIFY(bookRepayment(f.db(), payment(line, Money::fromYuan(10), CreditVerdict(verdict))).booked);
     QCOMPARE(f.text(u"欠款"_s, account, u"信用度"_s), credit);
     QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"40"_s);
 }
@@ -172,10 +172,14 @@ void RepayTest::refusedAmountStoresNothing()
     test::BooksFixture f;
     const qint64 account = f.addAccount(u"QK1"_s, u"100"_s, u"0"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"100"_s, u"100"_s);
-    for (const QString &typed : {u"-5"_s, u"0"_s, u"abc"_s, u"100.5"_s}) {
-        const RepaymentResult r = bookRepayment(f.db(), payment(line, typed));
+    // Texts that are no amount stop at the window's check (amountChecks).
+    for (const auto &[amount, check] : {std::pair{Money::fromYuan(-5), AmountCheck::Negative},
+                                        std::pair{Money(), AmountCheck::NotPositive},
+                                        std::pair{*Money::parse(u"0.004"), AmountCheck::NotPositive},
+                                        std::pair{*Money::parse(u"100.5"), AmountCheck::TooLarge}}) {
+        const RepaymentResult r = bookRepayment(f.db(), payment(line, amount));
         QVERIFY(!r.booked);
-        QVERIFY(r.check != AmountCheck::Ok);
+        QCOMPARE(int(r.check), int(check));
     }
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"100"_s);
     QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"100"_s);
@@ -189,7 +193,7 @@ void RepayTest::amountCheckedAgainstTheLineAsStored()
     test::BooksFixture f;
     f.addAccount(u"QK1"_s, u"20"_s);
     const qint64 line = f.addLine(u"QK1"_s, u"XS1"_s, u"100"_s, u"20"_s);
-    const RepaymentResult r = bookRepayment(f.db(), payment(line, u"30"_s));
+    const RepaymentResult r = bookRepayment(f.db(), payment(line, Money::fromYuan(30)));
     QVERIFY(!r.booked);
     QCOMPARE(int(r.check), int(AmountCheck::TooLarge));
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"20"_s);
@@ -201,19 +205,21 @@ void RepayTest::exactAccountOnly()
     const qint64 longer = f.addAccount(u"QK201232711"_s, u"500"_s, u"0"_s);
     const qint64 exact = f.addAccount(u"QK20123271"_s, u"100"_s, u"0"_s);
     const qint64 line = f.addLine(u"QK20123271"_s, u"XS1"_s, u"100"_s, u"100"_s);
-    QVERIFY(bookRepayment(f.db(), payment(line, u"40"_s, CreditVerdict::Good, u"QK20123271"_s)).booked);
+    QVERIFY(
+        bookRepayment(f.db(), payment(line, Money::fromYuan(40), CreditVerdict::Good, u"QK20123271"_s)).booked);
     QCOMPARE(f.text(u"欠款"_s, exact, u"欠款余额"_s), u"60"_s);
     QCOMPARE(f.text(u"欠款"_s, longer, u"欠款余额"_s), u"500"_s);
     QCOMPARE(f.text(u"欠款"_s, longer, u"信用度"_s), u"0"_s);
     // The line must be the document the window names.
-    QVERIFY(!bookRepayment(f.db(), payment(line, u"1"_s, CreditVerdict::None, u"QK201232711"_s)).booked);
+    QVERIFY(
+        !bookRepayment(f.db(), payment(line, Money::fromYuan(1), CreditVerdict::None, u"QK201232711"_s)).booked);
 }
 
 void RepayTest::missingAccountStoresNothing()
 {
     test::BooksFixture f;
     const qint64 line = f.addLine(u"QK9"_s, u"XS1"_s, u"100"_s, u"100"_s);
-    QVERIFY(!bookRepayment(f.db(), payment(line, u"30"_s, CreditVerdict::Good, u"QK9"_s)).booked);
+    QVERIFY(!bookRepayment(f.db(), payment(line, Money::fromYuan(30), CreditVerdict::Good, u"QK9"_s)).booked);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"100"_s);
     QCOMPARE(f.count(u"回款记录"_s), 0);
 }

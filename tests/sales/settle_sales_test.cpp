@@ -75,7 +75,7 @@ void SettleSalesTest::onAccountChargesTheChosenAccountOnly()
     const SettlementResult r = settleSalesOrder(f.db(), onAccount(order, chosen));
     QCOMPARE(int(r.status), int(SettlementStatus::Settled));
     QCOMPARE(r.total.text(), u"20.2"_s);
-    QCOMPARE(r.balance, u"120.3"_s);
+    QCOMPARE(r.balance.text(), u"120.3"_s);
 
     QList<QStringList> accounts = accountsBefore;
     accounts[1][5] = u"欠款余额=120.3"_s;

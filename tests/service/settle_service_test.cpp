@@ -98,7 +98,7 @@ void SettleServiceTest::onAccountChargesTheChosenAccount()
     // The second account of the same name is the one chosen.
     const SettlementResult r = settleServiceOrder(s.f.db(), onAccount(s.order, s.otherAccount));
     QCOMPARE(int(r.status), int(SettlementStatus::Settled));
-    QCOMPARE(r.balance, u"12352.67"_s);
+    QCOMPARE(r.balance.text(), u"12352.67"_s);
     QCOMPARE(s.text(u"欠款"_s, s.otherAccount, u"欠款余额"_s), u"12352.67"_s);
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"100.1"_s);
     const QList<QStringList> lines{{u"单据=YW201251-1"_s, u"账号=QK201232711"_s, u"客户=KH7"_s, u"经手人=赵师傅"_s,

@@ -156,8 +156,8 @@ void DebtStatementWindow::repaySelected()
     line.id = lines_->text(row, LineIdColumn).toLongLong();
     line.document = lines_->text(row, LineDocumentColumn);
     line.account = lines_->text(row, LineAccountColumn);
-    line.total = lines_->text(row, LineTotalColumn);
-    line.outstanding = lines_->text(row, LineOutstandingColumn);
+    line.total = Money::read(lines_->text(row, LineTotalColumn));
+    line.outstanding = Money::read(lines_->text(row, LineOutstandingColumn));
     auto *w = new RepaymentWindow(session_, line, this);
     connect(w, &RepaymentWindow::booked, this, &DebtStatementWindow::query);
     repayment_ = w;

@@ -301,15 +301,15 @@ void ExpensePage::startAdding()
 }
 
 namespace {
+// The entry fields but the amount, which is read with the entry's checks.
 Expense entryOf(const QDateEdit *date, const QComboBox *kind, const QComboBox *category, const QLineEdit *name,
-                const QLineEdit *amount, const QPlainTextEdit *note)
+                const QPlainTextEdit *note)
 {
     Expense e;
     e.date = dateText(date->date());
     e.name = name->text();
     e.kind = kind->currentText();
     e.category = category->currentText();
-    e.amount = amount->text().trimmed();
     e.note = note->toPlainText();
     return e;
 }
@@ -317,8 +317,8 @@ Expense entryOf(const QDateEdit *date, const QComboBox *kind, const QComboBox *c
 
 void ExpensePage::save()
 {
-    const Expense e = entryOf(date_, kind_, category_, name_, amount_, note_);
-    const QString problem = expenseEntryProblem(e);
+    Expense e = entryOf(date_, kind_, category_, name_, note_);
+    const QString problem = expenseFormProblem(e, amount_->text());
     if (!problem.isEmpty()) {
         Messages::show(problem, on, MsgIcon::None, this);
         return;
@@ -357,7 +357,7 @@ void ExpensePage::editSelected()
     if (category >= 0)
         category_->setCurrentIndex(category);
     editedAmountShown_ = model_->text(row, ExpenseAmountColumn);
-    editedAmountStored_ = storedExpenseAmount(session_.db, editedId_).value_or(QString());
+    editedAmountStored_ = storedExpenseAmount(session_.db, editedId_);
     amount_->setText(editedAmountShown_);
     note_->setPlainText(model_->text(row, ExpenseNoteColumn));
 }
@@ -368,10 +368,14 @@ void ExpensePage::modify()
         Messages::show(QStringLiteral("请选择需要修改的数据！"), hint, MsgIcon::None, this);
         return;
     }
-    Expense e = entryOf(date_, kind_, category_, name_, amount_, note_);
-    if (amount_->text() == editedAmountShown_ && !editedAmountStored_.isEmpty())
-        e.amount = editedAmountStored_;
-    const QString problem = expenseEntryProblem(e);
+    Expense e = entryOf(date_, kind_, category_, name_, note_);
+    QString problem;
+    if (amount_->text() == editedAmountShown_ && editedAmountStored_) {
+        e.amount = *editedAmountStored_;
+        problem = expenseEntryProblem(e);
+    } else {
+        problem = expenseFormProblem(e, amount_->text());
+    }
     if (!problem.isEmpty()) {
         // The fields stay open so the clerk can put the entry right.
         Messages::show(problem, on, MsgIcon::None, this);

@@ -2,10 +2,12 @@
 // The expense page "日常开支": the day book grid with its totals, the period,
 // search and category filters, and the entry fields that add, change and
 // delete an entry; print and export of the grid.
+#include "common/money.h"
 #include "common/ui/shellpage.h"
 #include "db/statement.h"
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -81,7 +83,7 @@ private:
     // The edited row's amount as the grid showed it and as it is stored: an
     // amount left as shown keeps the stored value (finer digits included).
     QString editedAmountShown_;
-    QString editedAmountStored_;
+    std::optional<Money> editedAmountStored_;
     Statement shown_; // what the grid lists now
 };
 

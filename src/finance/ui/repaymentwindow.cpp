@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
-#include "common/money.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -43,9 +42,9 @@ RepaymentWindow::RepaymentWindow(Session &session, const RepaymentLine &line, QW
     document_->setText(line.document);
     account_->setText(line.account);
     handler_->setText(session_.userName);
-    left_->setText(line.outstanding);
+    left_->setText(line.outstanding.text());
     stamp_ = repaymentStamp(Clock::now().time());
-    if (Money::read(line.outstanding).rounded(2).isZero()) {
+    if (line.outstanding.rounded(2).isZero()) {
         book_->setEnabled(false);
         amount_->setEnabled(false);
     }
@@ -125,9 +124,9 @@ void RepaymentWindow::buildControls()
 
 void RepaymentWindow::amountChanged(const QString &text)
 {
-    const Money owed = Money::read(line_.outstanding);
+    const Money owed = line_.outstanding;
     if (text.isEmpty()) {
-        left_->setText(line_.outstanding);
+        left_->setText(owed.text());
         return;
     }
     const AmountCheck check = checkRepaymentAmount(text, owed);
@@ -137,13 +136,13 @@ void RepaymentWindow::amountChanged(const QString &text)
             const QSignalBlocker block(amount_);
             amount_->clear();
         }
-        left_->setText(line_.outstanding);
+        left_->setText(owed.text());
         Messages::warn(check == AmountCheck::TooLarge ? amountCheckMessage(check) : QStringLiteral("严禁输入负数"),
                        no, this);
         return;
     }
     const std::optional<Money> amount = repaymentAmount(text);
-    left_->setText(amount ? (owed - *amount).text() : line_.outstanding);
+    left_->setText((amount ? owed - *amount : owed).text());
 }
 
 void RepaymentWindow::book()
@@ -154,19 +153,20 @@ void RepaymentWindow::book()
     r.document = line_.document;
     r.method = method_->currentText();
     r.date = date_->date();
-    r.amount = amount_->text().trimmed();
     r.handler = handler_->text();
     r.note = stamp_ + note_->toPlainText();
     r.verdict = good_->isChecked()      ? CreditVerdict::Good
                 : bad_->isChecked()     ? CreditVerdict::Bad
                 : veryBad_->isChecked() ? CreditVerdict::VeryBad
                                         : CreditVerdict::None;
-    const AmountCheck check = checkRepaymentAmount(r.amount, Money::read(line_.outstanding));
+    const QString typed = amount_->text().trimmed();
+    const AmountCheck check = checkRepaymentAmount(typed, line_.outstanding);
     if (check != AmountCheck::Ok) {
         Messages::warn(amountCheckMessage(check), no, this);
         amount_->setFocus();
         return;
     }
+    r.amount = *repaymentAmount(typed);
     const QString textProblem = repaymentTextProblem(r);
     if (!textProblem.isEmpty()) {
         Messages::warn(textProblem, no, this);

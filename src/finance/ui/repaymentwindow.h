@@ -2,6 +2,8 @@
 // The repayment window "回款操作": books one repayment against one debt
 // line, with its method, date, person, note and optional credit verdict,
 // and lists the line's earlier repayments.
+#include "common/money.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -23,8 +25,8 @@ struct RepaymentLine {
     qint64 id = 0;
     QString document;    // 单据
     QString account;     // 账号
-    QString total;       // 合计
-    QString outstanding; // 还欠
+    Money total;         // 合计
+    Money outstanding;   // 还欠
 };
 
 class RepaymentWindow : public QDialog {
