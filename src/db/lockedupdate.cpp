@@ -73,7 +73,7 @@ bool addMoneyToColumn(DbConnection &db, const QString &table, const QString &col
             sum = Money::read(old) + delta;
             const QString text = sum.text();
             // A saturated sum would be stored as a wrong balance.
-            if (!Money::parse(text)) {
+            if (!sum.isWithinRange()) {
                 *why = QStringLiteral("is out of range");
                 return QString();
             }

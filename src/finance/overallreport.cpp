@@ -32,8 +32,8 @@ bool readSide(DbConnection &db, const Statement &statement, int expectedRows, Re
         row.id = rs.readText(idAt);
         row.day = rs.readText(dayAt);
         for (int f = 0; f < summedFigureCount; ++f) {
-            row.figures[f] = rs.readText(at[f]);
-            side.sums[f] += Money::read(row.figures[f]);
+            row.figures[f] = Money::read(rs.readText(at[f]));
+            side.sums[f] += row.figures[f];
         }
     }
     if (rs.failed()) {
@@ -80,7 +80,7 @@ QString sideCell(const StoredDayRow *row, int column)
         return row->id;
     if (column == 1)
         return row->day;
-    return column - 2 < summedFigureCount ? row->figures[column - 2] : QString();
+    return column - 2 < summedFigureCount ? row->figures[column - 2].text() : QString();
 }
 
 } // namespace

@@ -27,10 +27,7 @@ using StoredFigures = std::array<Money, summedFigureCount>;
 struct StoredDayRow {
     QString id;
     QString day;
-    // The nine figure texts as stored, shown as they are: rows copied from
-    // older versions hold texts such as "38.0999994278" that Money would
-    // show otherwise. The sums read them as Money.
-    std::array<QString, summedFigureCount> figures;
+    StoredFigures figures; // the nine figures as stored ("38.0999994278" of older versions reads 38.1)
 };
 
 struct ReportSide {
