@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "testsupport.h"
 
 #include "common/money.h"
 
@@ -9,25 +10,8 @@
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-Money money(const QString &text)
-{
-    const std::optional<Money> m = Money::parse(text);
-    if (!m)
-        qFatal("test amount %s does not parse", qPrintable(text));
-    return *m;
-}
-
-Quantity quantity(const QString &text)
-{
-    const std::optional<Quantity> q = Quantity::parse(text);
-    if (!q)
-        qFatal("test quantity %s does not parse", qPrintable(text));
-    return *q;
-}
-
-} // namespace
+using test::money;
+using test::quantity;
 
 class MoneyTest : public QObject {
     Q_OBJECT
@@ -297,6 +281,28 @@ private slots:
         QCOMPARE(Quantity::read(u"五台"_s), Quantity());
         QCOMPARE(Quantity::read(u"1e308"_s), Quantity());
         QCOMPARE(Quantity::read(u"2.5kg"_s).text(), u"2.5"_s);
+    }
+
+    // What a sum or product may reach before a save refuses it, and the
+    // optional prices that stay blank.
+    void rangeAndOptionalAmounts()
+    {
+        const Money largest = money(u"99999999999999.9999"_s);
+        QVERIFY(largest.isWithinRange());
+        QVERIFY((-largest).isWithinRange());
+        QVERIFY(!(largest + Money::fromUnits(1)).isWithinRange());
+        QVERIFY(!(largest + largest).isWithinRange());
+        QVERIFY(!Money::fromUnits(std::numeric_limits<qint64>::min()).isWithinRange());
+
+        QCOMPARE(lineTotal(money(u"1.99"_s), quantity(u"2.5"_s))->text(), u"4.98"_s);
+        QVERIFY(!lineTotal(money(u"60000000000000"_s), quantity(u"2"_s)));
+
+        QVERIFY(!readOptionalMoney(u""_s));
+        QVERIFY(!readOptionalMoney(u"  "_s));
+        QCOMPARE(readOptionalMoney(u"0"_s)->text(), u"0"_s);
+        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->text(), u"38.1"_s);
+        QCOMPARE(optionalMoneyText(std::nullopt), QString());
+        QCOMPARE(optionalMoneyText(money(u"12.50"_s)), u"12.5"_s);
     }
 };
 

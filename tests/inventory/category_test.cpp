@@ -65,6 +65,8 @@ private slots:
     void customGoodsLine();
     void customGoodsNeedsFields_data();
     void customGoodsNeedsFields();
+    void customGoodsRefusesWhatNoOrderTakes_data();
+    void customGoodsRefusesWhatNoOrderTakes();
     void customGoodsEnterWalksFields();
     void customGoodsDropsControlCharacters();
 };
@@ -368,6 +370,42 @@ void CategoryTest::customGoodsNeedsFields()
     QCOMPARE(rec.last().title, u"错误"_s);
     QCOMPARE(rec.last().icon, MsgIcon::Warning);
     QCOMPARE(lines.count(), 0);
+    delete w;
+}
+
+void CategoryTest::customGoodsRefusesWhatNoOrderTakes_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("zero quantity") << u"0"_s << u"2"_s;
+    QTest::newRow("negative quantity") << u"-1"_s << u"2"_s;
+    QTest::newRow("words") << u"两件"_s << u"2"_s;
+    QTest::newRow("huge quantity") << u"1e308"_s << u"2"_s;
+    QTest::newRow("price words") << u"1"_s << u"两元"_s;
+    QTest::newRow("total past every amount") << u"9999999999"_s << u"99999999999"_s;
+}
+
+// The window stays open on the quantity so the clerk can put it right.
+void CategoryTest::customGoodsRefusesWhatNoOrderTakes()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    auto *w = new CustomGoodsWindow(f.session);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QSignalSpy lines(w, &CustomGoodsWindow::lineConfirmed);
+    child<QLineEdit>(w, u"编辑框_名称"_s)->setText(u"网线"_s);
+    child<QLineEdit>(w, u"编辑框_数量"_s)->setText(quantity);
+    child<QLineEdit>(w, u"编辑框_单价"_s)->setText(price);
+    press(w, u"按钮_自定义商品确定"_s);
+    QCOMPARE(rec.texts(), QStringList{u"数量或单价不正确，该商品没有加入！"_s});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::Warning);
+    QCOMPARE(lines.count(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, u"编辑框_数量"_s));
     delete w;
 }
 

@@ -59,6 +59,7 @@ private slots:
     void uploadPicture();
     void categoryWindowFillsCategory();
     void cameraButtonsDisabled();
+    void amountPastEveryAmountStoresNothing();
     void numbersRefused_data();
     void numbersRefused();
     void pastedControlCharactersDropped();
@@ -457,6 +458,22 @@ void GoodsWindowTest::cameraButtonsDisabled()
     QVERIFY(!child<QPushButton>(&w, u"按钮_摄像头"_s)->isEnabled());
     QVERIFY(!child<QPushButton>(&w, u"按钮_拍照"_s)->isEnabled());
     QVERIFY(child<QPushButton>(&w, u"按钮_上传"_s)->isEnabled());
+}
+
+// Price × quantity beyond any amount would log the goods with no amount due.
+void GoodsWindowTest::amountPastEveryAmountStoresNothing()
+{
+    test::InventoryFixture f;
+    MessageRecorder rec;
+    GoodsWindow w(f.session, GoodsWindow::NewGoods);
+    w.show();
+    fillNew(w, u"HP"_s, u"999999999999"_s, u"9999999999"_s);
+    child<QPushButton>(&w, u"按钮_保存"_s)->click();
+    QCOMPARE(rec.texts(), QStringList{lineTotalTooLargeMessage});
+    QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, u"编辑框_数量"_s));
+    QCOMPARE(f.count(u"库存"_s), 0);
+    QCOMPARE(f.count(u"进货日志"_s), 0);
 }
 
 void GoodsWindowTest::numbersRefused_data()
