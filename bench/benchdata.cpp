@@ -6,6 +6,7 @@
 #include "common/pinyin.h"
 #include "db/dbconnection.h"
 #include "db/recordtablemodel.h"
+#include "db/schema.h"
 #include "db/sqlshapes.h"
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -64,6 +66,23 @@ QString personName(int i)
 QString goodsName(int i)
 {
     return brands[i % brands.size()] + u' ' + products[(i / 5) % products.size()] + u" X"_s + QString::number(i % 97);
+}
+
+DataSize goodsOnly(int goods)
+{
+    DataSize size;
+    size.goods = goods;
+    size.customers = size.sales = size.serviceOrders = size.expenses = 10;
+    return size;
+}
+
+bool openGeneratedShop(DbConnection &db, const QTemporaryDir &dir, const DataSize &size, const char *bench)
+{
+    if (db.openSqlite(dir.filePath(QStringLiteral("bench.db"))) && createSchemaWithSeed(db)
+        && generateShopData(db, size))
+        return true;
+    qWarning("%s: cannot build the data: %s", bench, qPrintable(db.errorText()));
+    return false;
 }
 
 bool generateShopData(DbConnection &db, const DataSize &size)
@@ -160,6 +179,8 @@ qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &val
     walkedText = total;
     return rows;
 }
+
+qsizetype bareWalk(DbConnection &db, const Statement &statement) { return bareWalk(db, statement.sql, statement.values); }
 
 void waitForWholeList(RecordTableModel &model)
 {

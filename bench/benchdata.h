@@ -6,9 +6,12 @@
 #include <QVariantList>
 #include <functional>
 
+class QTemporaryDir;
+
 namespace shopdesk {
 class DbConnection;
 class RecordTableModel;
+struct Statement;
 }
 
 namespace shopdesk::bench {
@@ -25,6 +28,11 @@ struct DataSize {
 
 // Fills a database that already has the schema; one transaction.
 bool generateShopData(DbConnection &db, const DataSize &size);
+// `goods` goods and ten of every other kind of record.
+DataSize goodsOnly(int goods);
+// A new SQLite file in dir holding what a first start writes and the data of
+// that size; on failure says why, after the benchmark's name.
+bool openGeneratedShop(DbConnection &db, const QTemporaryDir &dir, const DataSize &size, const char *bench);
 
 // `count` rows of one table, values from row(i), in multi-row inserts of
 // `batch` rows (inside the caller's transaction). Batches stay small: the
@@ -38,6 +46,7 @@ bool insertGeneratedRows(DbConnection &db, const QString &table, const QStringLi
 // its own: the connection refuses a write outside one.
 bool runSetUp(DbConnection &db, const QString &sql);
 qsizetype bareWalk(DbConnection &db, const QString &sql, const QVariantList &values = {});
+qsizetype bareWalk(DbConnection &db, const Statement &statement);
 
 // Lets a slice fill the model started run to its end through the event
 // loop, as it does behind a page.

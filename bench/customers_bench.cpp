@@ -49,10 +49,8 @@ int runCustomersBench(int rows)
     size.linesPerSale = 4;
     size.sales = qMax(1, rows * 2 / size.linesPerSale);
     size.serviceOrders = size.expenses = 10;
-    if (!db.openSqlite(dir.filePath(u"bench.db"_s)) || !createSchemaWithSeed(db) || !generateShopData(db, size)) {
-        qWarning("customers: cannot build the data: %s", qPrintable(db.errorText()));
+    if (!openGeneratedShop(db, dir, size, "customers"))
         return 1;
-    }
     bareWalk(db, u"select * from 客户"_s); // warm the caches alike
     bareWalk(db, u"select * from 销售详细"_s);
 

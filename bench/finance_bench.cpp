@@ -111,20 +111,6 @@ bool generate(DbConnection &db, const Size &size)
     return ok && tx.commit();
 }
 
-void bareWalk(DbConnection &db, const Statement &s)
-{
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    runStatement(q, s.sql, s.values);
-    const int n = q.record().count();
-    qsizetype total = 0;
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            total += q.value(i).toString().size();
-    }
-    sink = total;
-}
-
 // The statements that fetch one day's rows of every source of the figures.
 QList<Statement> dayStatements(const QDate &day)
 {

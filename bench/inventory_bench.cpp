@@ -55,13 +55,8 @@ int runInventoryBench(int rows)
 {
     QTemporaryDir dir;
     DbConnection db;
-    DataSize size;
-    size.goods = rows;
-    size.customers = size.sales = size.serviceOrders = size.expenses = 10;
-    if (!db.openSqlite(dir.filePath(u"bench.db"_s)) || !createSchemaWithSeed(db) || !generateShopData(db, size)) {
-        qWarning("inventory: cannot build the data: %s", qPrintable(db.errorText()));
+    if (!openGeneratedShop(db, dir, goodsOnly(rows), "inventory"))
         return 1;
-    }
     const Dialect &dialect = db.dialect();
     const QString pageSql = goodsPageStatement(dialect, 22, 1).sql;
     bareWalk(db, u"select * from 库存"_s); // warm the caches alike

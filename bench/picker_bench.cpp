@@ -43,13 +43,8 @@ int runPickerBench(int rows)
 {
     QTemporaryDir dir;
     DbConnection db;
-    DataSize size;
-    size.goods = rows;
-    size.customers = size.sales = size.serviceOrders = size.expenses = 10;
-    if (!db.openSqlite(dir.filePath(u"bench.db"_s)) || !createSchemaWithSeed(db) || !generateShopData(db, size)) {
-        qWarning("picker: cannot build the data: %s", qPrintable(db.errorText()));
+    if (!openGeneratedShop(db, dir, goodsOnly(rows), "picker"))
         return 1;
-    }
     const Dialect &dialect = db.dialect();
     bareWalk(db, u"select * from 库存"_s); // warm the caches alike
 

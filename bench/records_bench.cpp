@@ -62,14 +62,6 @@ void compareWalks(const QString &name, DbConnection &db)
     report(name, records, bare);
 }
 
-DataSize goodsOnly(int rows)
-{
-    DataSize size;
-    size.goods = rows;
-    size.customers = size.sales = size.serviceOrders = size.expenses = 10;
-    return size;
-}
-
 } // namespace
 
 int runRecordsBench(int rows)
