@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "people/customers.h"
@@ -34,62 +35,56 @@ EmployeeWindow::EmployeeWindow(Session &session, Mode mode, const Employee &empl
         save_->setText(QStringLiteral("新增"));
         number_->setText(proposeEmployeeNumber(session_.settings).number);
         const QString today = employeeDateText(Clock::today());
-        hired_->setText(today);
-        payDay_->setText(today);
+        form_.control<QLineEdit>(&Employee::hired)->setText(today);
+        form_.control<QLineEdit>(&Employee::payDay)->setText(today);
     } else {
         setWindowTitle(QStringLiteral("员工修改"));
         save_->setText(QStringLiteral("修改"));
-        showEmployee(employee);
+        // A position no longer listed stays as stored instead of the first entry.
+        form_.fill(employee);
         // Number and name never change after the addition.
         setReadOnlyLook(name_, true);
     }
     name_->setFocus();
 }
 
+// The form: caption, control, kind, grid row and column pair, span, limit.
+QList<FormFields<Employee>::Field> employeeFormFields()
+{
+    const auto line = [](const char16_t *caption, const char16_t *name, QString Employee::*member, int row,
+                         int pair, int span = 1, int length = columnLength, FieldKind kind = FieldKind::Line) {
+        return FormFields<Employee>::Field{
+            {QString::fromUtf16(caption), QString::fromUtf16(name), kind, row, pair, span, length}, member};
+    };
+    return {line(u"编号：", u"编辑框_编号", &Employee::number, 0, 0, 1, columnLength, FieldKind::ReadOnlyLine),
+            line(u"姓名：", u"编辑框_姓名", &Employee::name, 0, 1),
+            line(u"年龄：", u"编辑框_年龄", &Employee::age, 1, 0),
+            line(u"性别：", u"组合框_性别", &Employee::sex, 1, 1, 1, 0, FieldKind::Combo),
+            line(u"职位：", u"组合框_职位", &Employee::position, 2, 0, 1, 0, FieldKind::Combo),
+            line(u"身份证：", u"编辑框_身份证", &Employee::idCard, 2, 1),
+            line(u"手机：", u"编辑框_手机", &Employee::mobile, 3, 0),
+            line(u"电话：", u"编辑框_电话", &Employee::phone, 3, 1),
+            line(u"住址：", u"编辑框_住址", &Employee::address, 4, 0, 3),
+            line(u"底薪：", u"编辑框_底薪", &Employee::basePay, 5, 0),
+            line(u"津贴：", u"编辑框_津贴", &Employee::allowance, 5, 1),
+            line(u"保险：", u"编辑框_保险", &Employee::insurance, 6, 0),
+            line(u"上岗：", u"编辑框_上岗", &Employee::hired, 7, 0),
+            line(u"发放：", u"编辑框_发放", &Employee::payDay, 7, 1),
+            line(u"备注：", u"编辑框_备注", &Employee::note, 8, 0, 3, 0)};
+}
+
 void EmployeeWindow::buildControls()
 {
-    const auto edit = [this](const char16_t *name, int length = columnLength) {
-        auto *box = named<QLineEdit>(QString::fromUtf16(name), this);
-        if (length > 0)
-            box->setMaxLength(length);
-        return box;
-    };
-    number_ = edit(u"编辑框_编号");
-    setReadOnlyLook(number_, true);
-    name_ = edit(u"编辑框_姓名");
-    age_ = edit(u"编辑框_年龄");
-    idCard_ = edit(u"编辑框_身份证");
-    mobile_ = edit(u"编辑框_手机");
-    phone_ = edit(u"编辑框_电话");
-    address_ = edit(u"编辑框_住址");
-    basePay_ = edit(u"编辑框_底薪");
-    allowance_ = edit(u"编辑框_津贴");
-    insurance_ = edit(u"编辑框_保险");
-    hired_ = edit(u"编辑框_上岗");
-    payDay_ = edit(u"编辑框_发放");
-    note_ = edit(u"编辑框_备注", 0);
-    sex_ = named<QComboBox>(QStringLiteral("组合框_性别"), this);
-    sex_->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    position_ = named<QComboBox>(QStringLiteral("组合框_职位"), this);
-
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(5);
-    addFormRow(form, 0, 0, QStringLiteral("编号："), number_);
-    addFormRow(form, 0, 1, QStringLiteral("姓名："), name_);
-    addFormRow(form, 1, 0, QStringLiteral("年龄："), age_);
-    addFormRow(form, 1, 1, QStringLiteral("性别："), sex_);
-    addFormRow(form, 2, 0, QStringLiteral("职位："), position_);
-    addFormRow(form, 2, 1, QStringLiteral("身份证："), idCard_);
-    addFormRow(form, 3, 0, QStringLiteral("手机："), mobile_);
-    addFormRow(form, 3, 1, QStringLiteral("电话："), phone_);
-    addFormRow(form, 4, 0, QStringLiteral("住址："), address_, 3);
-    addFormRow(form, 5, 0, QStringLiteral("底薪："), basePay_);
-    addFormRow(form, 5, 1, QStringLiteral("津贴："), allowance_);
-    addFormRow(form, 6, 0, QStringLiteral("保险："), insurance_);
-    addFormRow(form, 7, 0, QStringLiteral("上岗："), hired_);
-    addFormRow(form, 7, 1, QStringLiteral("发放："), payDay_);
-    addFormRow(form, 8, 0, QStringLiteral("备注："), note_, 3);
+    form_.build(form, this);
+    number_ = form_.control<QLineEdit>(&Employee::number);
+    name_ = form_.control<QLineEdit>(&Employee::name);
+    sex_ = form_.control<QComboBox>(&Employee::sex);
+    sex_->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    position_ = form_.control<QComboBox>(&Employee::position);
+    note_ = form_.control<QLineEdit>(&Employee::note);
     for (int c : {1, 3}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 150);
@@ -114,41 +109,11 @@ void EmployeeWindow::buildControls()
     enterMovesToNextBox(this, note_);
 }
 
-void EmployeeWindow::showEmployee(const Employee &e)
-{
-    const QList<QPair<QLineEdit *, QString>> texts{
-        {number_, e.number},       {name_, e.name},       {age_, e.age},         {idCard_, e.idCard},
-        {mobile_, e.mobile},       {phone_, e.phone},     {address_, e.address}, {basePay_, e.basePay},
-        {allowance_, e.allowance}, {insurance_, e.insurance}, {hired_, e.hired}, {payDay_, e.payDay},
-        {note_, e.note}};
-    for (const auto &[box, text] : texts) {
-        box->setText(text);
-        box->setCursorPosition(0);
-    }
-    sex_->setCurrentIndex(e.sex == QStringLiteral("男") ? 0 : 1);
-    // A position no longer listed stays as stored instead of the first entry.
-    showStoredValue(position_, e.position);
-}
-
 Employee EmployeeWindow::employeeFromControls() const
 {
     Employee e;
     e.id = id_;
-    e.number = number_->text();
-    e.name = name_->text();
-    e.age = age_->text();
-    e.sex = sex_->currentText();
-    e.position = position_->currentText();
-    e.idCard = idCard_->text();
-    e.mobile = mobile_->text();
-    e.phone = phone_->text();
-    e.address = address_->text();
-    e.basePay = basePay_->text();
-    e.allowance = allowance_->text();
-    e.insurance = insurance_->text();
-    e.hired = hired_->text();
-    e.payDay = payDay_->text();
-    e.note = note_->text();
+    form_.read(e);
     return e;
 }
 
@@ -157,16 +122,16 @@ void EmployeeWindow::store()
     const Employee e = employeeFromControls();
     if (!hasRequiredFields(e)) {
         // The message names the first empty box, and the cursor goes there.
-        const std::tuple<const QString *, QWidget *, const char16_t *> required[] = {
-            {&e.name, name_, u"姓名"},         {&e.age, age_, u"年龄"},         {&e.sex, sex_, u"性别"},
-            {&e.position, position_, u"职位"}, {&e.idCard, idCard_, u"身份证"}, {&e.mobile, mobile_, u"手机"},
-            {&e.basePay, basePay_, u"底薪"},   {&e.hired, hired_, u"上岗时间"}, {&e.payDay, payDay_, u"发放时间"}};
-        for (const auto &[text, box, caption] : required) {
-            if (!text->isEmpty())
+        const std::tuple<QString Employee::*, const char16_t *> required[] = {
+            {&Employee::name, u"姓名"},         {&Employee::age, u"年龄"},       {&Employee::sex, u"性别"},
+            {&Employee::position, u"职位"},     {&Employee::idCard, u"身份证"},  {&Employee::mobile, u"手机"},
+            {&Employee::basePay, u"底薪"},      {&Employee::hired, u"上岗时间"}, {&Employee::payDay, u"发放时间"}};
+        for (const auto &[member, caption] : required) {
+            if (!(e.*member).isEmpty())
                 continue;
             Messages::show(employeeRequiredMessage + QStringLiteral("请填写：") + QString::fromUtf16(caption), on,
                            MsgIcon::None, this);
-            box->setFocus();
+            form_.control(member)->setFocus();
             return;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 // "新增员工": adding one employee, or changing one ("员工修改").
+#include "common/ui/formfields.h"
 #include "people/employees.h"
 
 #include <QDialog>
@@ -11,6 +12,9 @@ class QPushButton;
 namespace shopdesk {
 
 struct Session;
+
+// The employee form's fields, in their order.
+QList<FormFields<Employee>::Field> employeeFormFields();
 
 class EmployeeWindow : public QDialog {
     Q_OBJECT
@@ -32,7 +36,6 @@ public slots:
 
 private:
     void buildControls();
-    void showEmployee(const Employee &employee);
     void storeNew();
     void storeEdit();
 
@@ -40,20 +43,11 @@ private:
     Mode mode_;
     qint64 id_ = 0;
 
+    FormFields<Employee> form_{employeeFormFields()};
     QLineEdit *number_ = nullptr;
     QLineEdit *name_ = nullptr;
-    QLineEdit *age_ = nullptr;
     QComboBox *sex_ = nullptr;
     QComboBox *position_ = nullptr;
-    QLineEdit *idCard_ = nullptr;
-    QLineEdit *mobile_ = nullptr;
-    QLineEdit *phone_ = nullptr;
-    QLineEdit *address_ = nullptr;
-    QLineEdit *basePay_ = nullptr;
-    QLineEdit *allowance_ = nullptr;
-    QLineEdit *insurance_ = nullptr;
-    QLineEdit *hired_ = nullptr;
-    QLineEdit *payDay_ = nullptr;
     QLineEdit *note_ = nullptr;
     QPushButton *save_ = nullptr;
     QPushButton *close_ = nullptr;

@@ -1,0 +1,59 @@
+#include "common/ui/formfields.h"
+
+#include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+
+namespace shopdesk {
+
+QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
+{
+    QWidget *field = nullptr;
+    switch (spec.kind) {
+    case FieldKind::Line:
+    case FieldKind::ReadOnlyLine: {
+        auto *box = named<QLineEdit>(spec.objectName, parent);
+        if (spec.maxLength > 0)
+            box->setMaxLength(spec.maxLength);
+        if (spec.kind == FieldKind::ReadOnlyLine)
+            setReadOnlyLook(box, true);
+        field = box;
+        break;
+    }
+    case FieldKind::Combo:
+    case FieldKind::EditableCombo: {
+        auto *combo = named<QComboBox>(spec.objectName, parent);
+        combo->setEditable(spec.kind == FieldKind::EditableCombo);
+        if (combo->isEditable() && spec.maxLength > 0)
+            combo->lineEdit()->setMaxLength(spec.maxLength);
+        field = combo;
+        break;
+    }
+    }
+    addFormRow(grid, spec.row, spec.pair, spec.caption, field, spec.span);
+    return field;
+}
+
+void setFieldText(QWidget *field, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(field)) {
+        box->setText(text);
+        box->setCursorPosition(0);
+    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
+        showStoredValue(combo, text);
+    }
+}
+
+QString fieldText(const QWidget *field)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(field))
+        return box->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentText();
+    return {};
+}
+
+} // namespace shopdesk
