@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace shopdesk {
 
@@ -32,6 +33,12 @@ QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
         field = combo;
         break;
     }
+    case FieldKind::Text: {
+        auto *text = named<QPlainTextEdit>(spec.objectName, parent);
+        text->setTabChangesFocus(true);
+        field = text;
+        break;
+    }
     }
     addFormRow(grid, spec.row, spec.pair, spec.caption, field, spec.span);
     return field;
@@ -44,6 +51,8 @@ void setFieldText(QWidget *field, const QString &text)
         box->setCursorPosition(0);
     } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
         showStoredValue(combo, text);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        plain->setPlainText(text);
     }
 }
 
@@ -53,6 +62,8 @@ QString fieldText(const QWidget *field)
         return box->text();
     if (const auto *combo = qobject_cast<const QComboBox *>(field))
         return combo->currentText();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(field))
+        return plain->toPlainText();
     return {};
 }
 

@@ -16,6 +16,7 @@ enum class FieldKind {
     ReadOnlyLine,  // QLineEdit that looks read-only (numbers the program issues)
     Combo,         // QComboBox of fixed entries; a stored value no longer listed stays as stored
     EditableCombo, // QComboBox that also takes typed text
+    Text,          // QPlainTextEdit of a few lines; Tab leaves it
 };
 
 // One field: `caption` labels it in the grid (see addFormRow), at row `row`
