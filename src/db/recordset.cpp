@@ -132,20 +132,6 @@ bool RecordSet::openQuery(const Statement &statement)
     return run(statement.sql, statement.values);
 }
 
-bool RecordSet::openWhere(const QString &table, const QString &condition, const QVariantList &values)
-{
-    const TableDef *def = findTable(table);
-    if (!def) {
-        close();
-        return fail(QStringLiteral("no table %1").arg(table));
-    }
-    const bool ok = run(QStringLiteral("select * from %1 where %2 order by %3")
-                            .arg(def->name, condition, def->columns.first().name),
-                        values);
-    table_ = def->name;
-    return ok;
-}
-
 void RecordSet::close()
 {
     query_ = QSqlQuery();

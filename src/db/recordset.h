@@ -28,9 +28,6 @@ public:
     bool openTable(const QString &table);
     bool openQuery(const QString &sql, const QVariantList &values = {});
     bool openQuery(const Statement &statement);
-    // "select * from table where condition" in ID order; the condition holds
-    // '?' for the values.
-    bool openWhere(const QString &table, const QString &condition, const QVariantList &values = {});
     void close();
     bool isOpen() const { return open_; }
     QString tableName() const { return table_; }

@@ -64,7 +64,8 @@ std::optional<DayDetail> readDayDetail(DbConnection &db, const QString &operator
     DayDetail out;
     Transaction tx(db, Tx::Read);
     RecordSet debts(db);
-    debts.openWhere(u"欠款详细"_s, u"经手人=? and 日期=?"_s, {operatorName, d});
+    debts.openQuery(Sql::selectWhere(u"欠款详细"_s, debtLineHeader(),
+                                     {Sql::equals(u"经手人"_s, operatorName), Sql::equals(u"日期"_s, d)}));
     if (!readRows(debts, debtLineHeader(), out.debtLines, error))
         return std::nullopt;
     RecordSet repaid(db);

@@ -112,7 +112,7 @@ void ReadFailureTest::tableOrderIsIdOrderOnEveryEngine()
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(ids, sorted);
     QCOMPARE(ids.size(), 16);
-    QVERIFY(rs.openWhere(u"单位"_s, u"ID<?"_s, {4}));
+    QVERIFY(rs.openQuery(Sql::selectWhere(u"单位"_s, {}, {Sql::Condition{u"ID"_s, u"$column<?"_s, {4}}})));
     QCOMPARE(rs.readText(u"ID"), u"1"_s);
 }
 

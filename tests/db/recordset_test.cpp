@@ -89,7 +89,7 @@ void RecordSetTest::nullReadsEmptyAndNumberReadsText()
 {
     test::TestDatabase t;
     RecordSet rs(t.db());
-    QVERIFY(rs.openWhere(u"单位"_s, u"ID=?"_s, {3}));
+    QVERIFY(rs.openQuery(Sql::selectWhere(u"单位"_s, {}, {Sql::equals(u"ID"_s, 3)})));
     QCOMPARE(rs.readText(u"备注"), QString());
     QCOMPARE(rs.readText(u"ID"), u"3"_s);
     QCOMPARE(rs.readText(u"id"), u"3"_s); // names match without regard to case
