@@ -13,6 +13,7 @@ QString Dialect::columnType(ColumnType type) const
         case ColumnType::Memo: return QStringLiteral("TEXT");
         case ColumnType::Binary: return QStringLiteral("BLOB");
         case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        case ColumnType::Integer: return QStringLiteral("INTEGER");
         }
         break;
     case Engine::Postgres:
@@ -23,6 +24,7 @@ QString Dialect::columnType(ColumnType type) const
         case ColumnType::Memo: return QStringLiteral("TEXT");
         case ColumnType::Binary: return QStringLiteral("BYTEA");
         case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
+        case ColumnType::Integer: return QStringLiteral("INTEGER");
         }
         break;
     case Engine::SqlServer:
@@ -33,6 +35,7 @@ QString Dialect::columnType(ColumnType type) const
         case ColumnType::Memo: return QStringLiteral("NVARCHAR(MAX)");
         case ColumnType::Binary: return QStringLiteral("VARBINARY(MAX)");
         case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        case ColumnType::Integer: return QStringLiteral("INT");
         }
         break;
     }

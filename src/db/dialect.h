@@ -10,7 +10,9 @@ namespace shopdesk {
 
 enum class Engine { Sqlite, Postgres, SqlServer };
 
-enum class ColumnType { AutoId, Text50, Text255, Memo, Binary, DateTime };
+// Integer is a plain whole number (a peer database's counts); the shop's own
+// tables keep their numbers as text.
+enum class ColumnType { AutoId, Text50, Text255, Memo, Binary, DateTime, Integer };
 
 // What a transaction is for: Read never writes; Write takes the write lock
 // when it begins.

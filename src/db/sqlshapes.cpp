@@ -146,6 +146,25 @@ bool whereClause(const TableDef &table, const QList<Condition> &conditions, QStr
     return true;
 }
 
+// "select columns[,extra] from table[ alias][ where conditions] order by ID",
+// the columns and conditions checked against the table.
+Statement rowsOf(const TableDef &table, const QStringList &wanted, const QList<Condition> &conditions,
+                 const QString &extra, const QString &alias)
+{
+    QStringList columns;
+    QString clause;
+    QVariantList values;
+    Statement failure;
+    if (!resolveColumns(table, wanted, columns, failure) || !whereClause(table, conditions, clause, values, failure))
+        return failure;
+    if (!extra.isEmpty())
+        columns << extra;
+    const QString from = alias.isEmpty() ? table.name : table.name + u' ' + alias;
+    const QString where = clause.isEmpty() ? QString() : QStringLiteral(" where ") + clause;
+    return {QStringLiteral("select %1 from %2%3 order by %4").arg(columns.join(u','), from, where, idColumn(table)),
+            values};
+}
+
 // "select columns from table [where condition] order by ID": one condition
 // of selectWhere, its column spelled $column in the condition.
 Statement select(const QString &tableName, const QStringList &wanted, const QString &column,
@@ -272,9 +291,18 @@ Statement pageOfRows(const Dialect &dialect, const QString &table, int pageSize,
 Statement countRows(const QString &table)
 {
     const TableDef *def = findTable(table);
-    if (!def)
-        return unknownTable(table);
-    return {QStringLiteral("select count(*) from ") + def->name, {}};
+    return def ? countRows(*def) : unknownTable(table);
+}
+
+Statement countRows(const TableDef &table, const QList<Condition> &conditions)
+{
+    QString clause;
+    QVariantList values;
+    Statement failure;
+    if (!whereClause(table, conditions, clause, values, failure))
+        return failure;
+    const QString where = clause.isEmpty() ? QString() : QStringLiteral(" where ") + clause;
+    return {QStringLiteral("select count(*) from ") + table.name + where, values};
 }
 
 Statement insert(const TableDef &table, const ColumnValues &written)
@@ -334,20 +362,37 @@ QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &row
     return out;
 }
 
-Statement updateById(const TableDef &table, const ColumnValues &written, qint64 id)
+Statement updateWhere(const TableDef &table, const ColumnValues &written, const QList<Condition> &conditions,
+                      const ColumnSteps &steps)
 {
     QStringList names;
     QVariantList values;
     Statement failure;
     if (!resolveWrite(table, written, names, values, failure))
         return failure;
-    if (names.isEmpty())
-        return Statement::invalid(QStringLiteral("nothing to update"));
     QStringList sets;
     for (const QString &c : names)
         sets << c + QStringLiteral("=?");
-    values << id;
-    return {QStringLiteral("update %1 set %2 where %3=?").arg(table.name, sets.join(u','), idColumn(table)), values};
+    for (const auto &[name, amount] : steps) {
+        const ColumnDef *column = findColumn(table, name);
+        if (!column)
+            return unknownColumn(table, name);
+        sets << QStringLiteral("%1=%1+?").arg(column->name);
+        values << amount;
+    }
+    if (sets.isEmpty())
+        return Statement::invalid(QStringLiteral("nothing to update"));
+    QString clause;
+    if (!whereClause(table, conditions, clause, values, failure))
+        return failure;
+    if (clause.isEmpty())
+        return Statement::invalid(QStringLiteral("no condition for the update of %1").arg(table.name));
+    return {QStringLiteral("update %1 set %2 where %3").arg(table.name, sets.join(u','), clause), values};
+}
+
+Statement updateById(const TableDef &table, const ColumnValues &written, qint64 id)
+{
+    return updateWhere(table, written, {equals(idColumn(table), id)});
 }
 
 Statement updateById(const QString &table, const ColumnValues &values, qint64 id)
@@ -416,17 +461,29 @@ Condition contains(const Dialect &dialect, const QString &column, const QString 
 Statement selectWhere(const QString &tableName, const QStringList &wanted, const QList<Condition> &conditions)
 {
     const TableDef *table = findTable(tableName);
-    if (!table)
-        return unknownTable(tableName);
-    QStringList columns;
-    QString clause;
-    QVariantList values;
-    Statement failure;
-    if (!resolveColumns(*table, wanted, columns, failure) || !whereClause(*table, conditions, clause, values, failure))
-        return failure;
-    const QString where = clause.isEmpty() ? QString() : QStringLiteral(" where ") + clause;
-    return {QStringLiteral("select %1 from %2%3 order by %4").arg(columns.join(u','), table->name, where, idColumn(*table)),
-            values};
+    return table ? selectWhere(*table, wanted, conditions) : unknownTable(tableName);
+}
+
+Statement selectWhere(const TableDef &table, const QStringList &wanted, const QList<Condition> &conditions)
+{
+    return rowsOf(table, wanted, conditions, QString(), QString());
+}
+
+Statement selectWithChildCount(const TableDef &table, const QStringList &wanted, const QList<Condition> &conditions,
+                               const TableDef &children, const QString &childColumn, const QString &keyColumn)
+{
+    const ColumnDef *child = findColumn(children, childColumn);
+    if (!child)
+        return unknownColumn(children, childColumn);
+    const ColumnDef *key = findColumn(table, keyColumn);
+    if (!key)
+        return unknownColumn(table, keyColumn);
+    // Both tables get an alias, as the children may be rows of the same
+    // table; the outer columns stay unqualified (only the outer table is in
+    // scope outside the count).
+    const QString count = QStringLiteral("(select count(*) from %1 counted where counted.%2=listed.%3)")
+                              .arg(children.name, child->name, key->name);
+    return rowsOf(table, wanted, conditions, count, QStringLiteral("listed"));
 }
 
 Statement updateByIdWhere(const QString &table, const ColumnValues &written, qint64 id,

@@ -88,6 +88,17 @@ Condition nullOrNone(const QString &column, const QVariantList &values);
 Condition contains(const Dialect &dialect, const QString &column, const QString &typed);
 // Rows meeting every condition (none: every row).
 Statement selectWhere(const QString &table, const QStringList &columns, const QList<Condition> &conditions);
+// The same with the table's definition given: also a table of another
+// database (the supply platform's) that findTable does not know.
+Statement selectWhere(const TableDef &table, const QStringList &columns, const QList<Condition> &conditions);
+// selectWhere's rows, each followed by one more column: the number of rows
+// of `children` whose `childColumn` holds the row's `keyColumn` (the nodes
+// of a tree and whether they have children, in one statement).
+Statement selectWithChildCount(const TableDef &table, const QStringList &columns,
+                               const QList<Condition> &conditions, const TableDef &children,
+                               const QString &childColumn, const QString &keyColumn);
+// One row, one column: the number of rows meeting every condition.
+Statement countRows(const TableDef &table, const QList<Condition> &conditions = {});
 
 // insert into table(c1,c2,...) values (?,?,...); no values: a row of defaults.
 Statement insert(const TableDef &table, const ColumnValues &values);
@@ -96,6 +107,14 @@ Statement insert(const QString &table, const ColumnValues &values);
 // allow (a server limits the values one statement may bind); one invalid
 // row gives a single invalid statement.
 QList<Statement> insertRows(const QString &table, const QList<ColumnValues> &rows);
+// Amounts added to columns by the server, column=column+?: two clients
+// stepping the same count never lose each other's step.
+using ColumnSteps = QList<std::pair<QString, qint64>>;
+// update table set c1=?,...,s1=s1+?,... where every condition holds; at
+// least one condition (an update of every row is never meant here), and
+// rowsAffected() tells how many rows it found.
+Statement updateWhere(const TableDef &table, const ColumnValues &values, const QList<Condition> &conditions,
+                      const ColumnSteps &steps = {});
 // update table set c1=?,c2=?... where ID=?
 Statement updateById(const TableDef &table, const ColumnValues &values, qint64 id);
 Statement updateById(const QString &table, const ColumnValues &values, qint64 id);

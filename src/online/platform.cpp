@@ -4,12 +4,15 @@
 #include "config/settings.h"
 #include "db/dbconnection.h"
 #include "db/serverconnection.h"
+#include "db/sqlshapes.h"
 #include "online/networkinfo.h"
 #include "online/onlinesettings.h"
+#include "online/platformschema.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace shopdesk {
@@ -32,14 +35,19 @@ QStringList extraRoutes(const Settings &settings)
     return routes;
 }
 
-// Runs a read; nullopt when it fails.
-std::optional<QSqlQuery> readQuery(DbConnection &db, const QString &sql, const QVariantList &values)
+// Runs a read; nullopt when it fails (an invalid statement with its reason
+// as the connection's error).
+std::optional<QSqlQuery> readQuery(DbConnection &db, const Statement &s)
 {
     if (!db.isOpen())
         return std::nullopt;
+    if (!s.isValid()) {
+        db.setError(s.error);
+        return std::nullopt;
+    }
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
-    if (!runStatement(q, sql, values)) {
+    if (!runStatement(q, s.sql, s.values)) {
         db.setError(q.lastError().text());
         return std::nullopt;
     }
@@ -58,7 +66,8 @@ int wholeNumber(const QVariant &value)
 // row whose ID is the next level; 0 when the platform has no such row.
 std::optional<int> experienceNeeded(DbConnection &db, int grade)
 {
-    auto q = readQuery(db, QStringLiteral("select name from Grade where ID=?"), {grade + 1});
+    auto q = readQuery(db, Sql::selectWhere(platformGrades(), {QStringLiteral("name")},
+                                            {Sql::equals(QStringLiteral("ID"), grade + 1)}));
     if (!q)
         return std::nullopt;
     return q->next() ? wholeNumber(q->value(0)) : 0;
@@ -66,18 +75,26 @@ std::optional<int> experienceNeeded(DbConnection &db, int grade)
 
 struct FieldRule {
     QString PlatformProfile::*field;
+    const char16_t *column; // of the account table
     const char16_t *caption;
     int maxLength;
 };
 
 const FieldRule profileRules[] = {
-    {&PlatformProfile::name, u"姓名", 20},           {&PlatformProfile::sex, u"性别", 2},
-    {&PlatformProfile::fontsize, u"注册字号", 50},   {&PlatformProfile::companyName, u"公司名称", 50},
-    {&PlatformProfile::address, u"公司地址", 100},   {&PlatformProfile::capital, u"注册资金", 30},
-    {&PlatformProfile::main, u"公司主营", 200},      {&PlatformProfile::mobile, u"手机号码", 20},
-    {&PlatformProfile::telephone, u"联系电话", 30},  {&PlatformProfile::qq, u"联系QQ", 20},
-    {&PlatformProfile::ali, u"阿里旺旺", 50},        {&PlatformProfile::email, u"邮箱", 100},
-    {&PlatformProfile::home, u"公司主页", 200},      {&PlatformProfile::introduction, u"公司介绍", 2000},
+    {&PlatformProfile::name, u"name", u"姓名", 20},
+    {&PlatformProfile::sex, u"Sex", u"性别", 2},
+    {&PlatformProfile::fontsize, u"Fontsize", u"注册字号", 50},
+    {&PlatformProfile::companyName, u"Companyname", u"公司名称", 50},
+    {&PlatformProfile::address, u"Address", u"公司地址", 100},
+    {&PlatformProfile::capital, u"Capital", u"注册资金", 30},
+    {&PlatformProfile::main, u"Main", u"公司主营", 200},
+    {&PlatformProfile::mobile, u"Mobile", u"手机号码", 20},
+    {&PlatformProfile::telephone, u"Telephone", u"联系电话", 30},
+    {&PlatformProfile::qq, u"QQ", u"联系QQ", 20},
+    {&PlatformProfile::ali, u"Ali", u"阿里旺旺", 50},
+    {&PlatformProfile::email, u"email", u"邮箱", 100},
+    {&PlatformProfile::home, u"Home", u"公司主页", 200},
+    {&PlatformProfile::introduction, u"Introduction", u"公司介绍", 2000},
 };
 
 // "" when every field may be stored, otherwise what is wrong.
@@ -105,10 +122,31 @@ QString credentialProblem(const QString &number, const QString &password)
     return {};
 }
 
-QVariantList profileValues(const PlatformProfile &p)
+// The account's columns of the profile, in the order of profileRules.
+QStringList profileColumns()
 {
-    return {p.name, p.sex,    p.fontsize, p.companyName, p.address, p.capital, p.main,
-            p.mobile, p.telephone, p.qq, p.ali,         p.email,   p.home,    p.introduction};
+    QStringList out;
+    for (const FieldRule &rule : profileRules)
+        out << QString::fromUtf16(rule.column);
+    return out;
+}
+
+ColumnValues profileValues(const PlatformProfile &p)
+{
+    ColumnValues out;
+    for (const FieldRule &rule : profileRules)
+        out.append({QString::fromUtf16(rule.column), p.*(rule.field)});
+    return out;
+}
+
+Sql::Condition accountIs(const QString &number) { return Sql::equals(QStringLiteral("Number"), number); }
+
+Sql::Condition passwordIs(const QString &password) { return Sql::equals(QStringLiteral("Cipher"), password); }
+
+// Writes columns of one account, inside the caller's transaction.
+bool writeAccount(DbConnection &db, const ColumnValues &values, const QString &number)
+{
+    return db.execute(Sql::updateWhere(platformAccounts(), values, {accountIs(number)}));
 }
 
 QString withoutSpaces(QString text)
@@ -169,7 +207,7 @@ LoginOutcome platformLogin(DbConnection &db, const QString &number, const QStrin
                            const QString &loginTime)
 {
     LoginOutcome out;
-    auto known = readQuery(db, QStringLiteral("select count(*) from User_name where Number=?"), {number});
+    auto known = readQuery(db, Sql::countRows(platformAccounts(), {accountIs(number)}));
     if (!known || !known->next())
         return out;
     const bool exists = known->value(0).toLongLong() > 0;
@@ -179,10 +217,8 @@ LoginOutcome platformLogin(DbConnection &db, const QString &number, const QStrin
         return out;
     }
     // The password is compared by the server and never read back.
-    auto row = readQuery(db,
-                         QStringLiteral("select name, Grade, Experience, Cash, Head, Logintime from User_name "
-                                        "where Number=? and Cipher=?"),
-                         {number, password});
+    const QStringList shown = QString::fromLatin1("name Grade Experience Cash Head Logintime").split(u' ');
+    auto row = readQuery(db, Sql::selectWhere(platformAccounts(), shown, {accountIs(number), passwordIs(password)}));
     if (!row)
         return out;
     if (!row->next()) {
@@ -199,8 +235,8 @@ LoginOutcome platformLogin(DbConnection &db, const QString &number, const QStrin
     a.previousLoginTime = row->value(5).toString();
     row->finish();
 
-    auto frozen = readQuery(db, QStringLiteral("select count(*) from User_name where Number=? and Cipher=? and Ban=?"),
-                            {number, password, frozenMark});
+    auto frozen = readQuery(db, Sql::countRows(platformAccounts(), {accountIs(number), passwordIs(password),
+                                                                   Sql::equals(QStringLiteral("Ban"), frozenMark)}));
     if (!frozen || !frozen->next())
         return out;
     const bool isFrozen = frozen->value(0).toLongLong() > 0;
@@ -216,8 +252,9 @@ LoginOutcome platformLogin(DbConnection &db, const QString &number, const QStrin
 
     Transaction tx(db, Tx::Write);
     if (!tx.started()
-        || !db.execute(QStringLiteral("update User_name set IP=?, Logintime=? where Number=? and Cipher=?"),
-                       {ip, loginTime, number, password})
+        || !db.execute(Sql::updateWhere(platformAccounts(),
+                                        {{QStringLiteral("IP"), ip}, {QStringLiteral("Logintime"), loginTime}},
+                                        {accountIs(number), passwordIs(password)}))
         || !tx.commit())
         return out;
     out.status = LoginStatus::LoggedIn;
@@ -245,35 +282,37 @@ QString registerAccount(DbConnection &db, const Registration &r)
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return failed;
-    const QVariant taken = db.scalar(QStringLiteral("select count(*) from User_name where Number=?"), {number});
+    const QVariant taken = db.scalar(Sql::countRows(platformAccounts(), {accountIs(number)}));
     if (!taken.isValid())
         return failed;
     if (taken.toLongLong() > 0)
         return QStringLiteral("该账号已被注册，请换一个账号！");
     // A new account starts frozen until the platform's operator releases it.
-    QVariantList values{number, password, QStringLiteral("企业")};
+    ColumnValues values{{QStringLiteral("Number"), number},
+                        {QStringLiteral("Cipher"), password},
+                        {QStringLiteral("Type"), QStringLiteral("企业")}};
     values += profileValues(p);
-    values += QVariantList{frozenMark, r.registrationDate, packPicture(r.facade), packPicture(r.license),
-                           packPicture(r.identityCard)};
+    values += ColumnValues{{QStringLiteral("Ban"), frozenMark},
+                           {QStringLiteral("Registrationtime"), r.registrationDate},
+                           {QStringLiteral("Facade"), packPicture(r.facade)},
+                           {QStringLiteral("License"), packPicture(r.license)},
+                           {QStringLiteral("Identitycard"), packPicture(r.identityCard)}};
+    const Statement s = Sql::insert(platformAccounts(), values);
+    if (!s.isValid()) {
+        db.setError(s.error);
+        return failed;
+    }
     // Run as it stands: the platform's table has no ID for the engine's
     // "returning ID" to name.
     QSqlQuery insert(db.database());
-    const bool ok = runStatement(insert,
-        QStringLiteral("insert into User_name(Number,Cipher,Type,name,Sex,Fontsize,Companyname,Address,Capital,Main,"
-                       "Mobile,Telephone,QQ,Ali,email,Home,Introduction,Ban,Registrationtime,Facade,License,"
-                       "Identitycard) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        values);
-    if (!ok || !tx.commit())
+    if (!runStatement(insert, s.sql, s.values) || !tx.commit())
         return failed;
     return {};
 }
 
 std::optional<PlatformProfile> loadProfile(DbConnection &db, const QString &number)
 {
-    auto q = readQuery(db,
-                       QStringLiteral("select name, Sex, Fontsize, Companyname, Address, Capital, Main, Mobile, "
-                                      "Telephone, QQ, Ali, email, Home, Introduction from User_name where Number=?"),
-                       {number});
+    auto q = readQuery(db, Sql::selectWhere(platformAccounts(), profileColumns(), {accountIs(number)}));
     if (!q || !q->next())
         return std::nullopt;
     PlatformProfile p;
@@ -296,15 +335,10 @@ QString saveProfile(DbConnection &db, const QString &number, const PlatformProfi
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return failed;
-    QVariantList values = profileValues(profile);
-    values.append(number);
-    bool ok = db.execute(QStringLiteral("update User_name set name=?, Sex=?, Fontsize=?, Companyname=?, Address=?, "
-                                        "Capital=?, Main=?, Mobile=?, Telephone=?, QQ=?, Ali=?, email=?, Home=?, "
-                                        "Introduction=? where Number=?"),
-                         values);
+    bool ok = writeAccount(db, profileValues(profile), number);
     // An empty box keeps the password.
     if (ok && !password.isEmpty())
-        ok = db.execute(QStringLiteral("update User_name set Cipher=? where Number=?"), {password, number});
+        ok = writeAccount(db, {{QStringLiteral("Cipher"), password}}, number);
     if (!ok || !tx.commit())
         return failed;
     return {};
@@ -312,8 +346,10 @@ QString saveProfile(DbConnection &db, const QString &number, const PlatformProfi
 
 std::optional<CompanyPhotos> loadPhotos(DbConnection &db, const QString &number)
 {
-    auto q = readQuery(db, QStringLiteral("select Facade, License, Identitycard from User_name where Number=?"),
-                       {number});
+    auto q = readQuery(db, Sql::selectWhere(platformAccounts(),
+                                            {QStringLiteral("Facade"), QStringLiteral("License"),
+                                             QStringLiteral("Identitycard")},
+                                            {accountIs(number)}));
     if (!q || !q->next())
         return std::nullopt;
     return CompanyPhotos{unpackPicture(q->value(0).toByteArray()), unpackPicture(q->value(1).toByteArray()),
@@ -324,9 +360,11 @@ bool savePhotos(DbConnection &db, const QString &number, const CompanyPhotos &ph
 {
     Transaction tx(db, Tx::Write);
     return tx.started()
-           && db.execute(QStringLiteral("update User_name set Facade=?, License=?, Identitycard=? where Number=?"),
-                         {packPicture(photos.facade), packPicture(photos.license), packPicture(photos.identityCard),
-                          number})
+           && writeAccount(db,
+                           {{QStringLiteral("Facade"), packPicture(photos.facade)},
+                            {QStringLiteral("License"), packPicture(photos.license)},
+                            {QStringLiteral("Identitycard"), packPicture(photos.identityCard)}},
+                           number)
            && tx.commit();
 }
 
@@ -334,7 +372,7 @@ bool saveHead(DbConnection &db, const QString &number, const QByteArray &picture
 {
     Transaction tx(db, Tx::Write);
     return tx.started()
-           && db.execute(QStringLiteral("update User_name set Head=? where Number=?"), {packPicture(picture), number})
+           && writeAccount(db, {{QStringLiteral("Head"), packPicture(picture)}}, number)
            && tx.commit();
 }
 
@@ -346,9 +384,11 @@ std::optional<int> grantDailyReward(DbConnection &db, const QString &number, con
     if (today.isEmpty() || today == datePartOfNetworkTime(previousLoginTime))
         return std::nullopt;
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(QStringLiteral("update User_name set Cash=Cash+5 where Number=?"), {number}))
+    const QString cashColumn = QStringLiteral("Cash");
+    if (!tx.started()
+        || !db.execute(Sql::updateWhere(platformAccounts(), {}, {accountIs(number)}, {{cashColumn, 5}})))
         return std::nullopt;
-    const QVariant cash = db.scalar(QStringLiteral("select Cash from User_name where Number=?"), {number});
+    const QVariant cash = db.scalar(Sql::selectWhere(platformAccounts(), {cashColumn}, {accountIs(number)}));
     if (!cash.isValid() || !tx.commit())
         return std::nullopt;
     return wholeNumber(cash);
@@ -362,8 +402,11 @@ bool addHourlyExperience(DbConnection &db, const QString &number, const QString 
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
-    auto q = readQuery(db, QStringLiteral("select Logintime, Grade, Experience from User_name where Number=?"),
-                       {number});
+    const QString gradeColumn = QStringLiteral("Grade");
+    const QString experienceColumn = QStringLiteral("Experience");
+    auto q = readQuery(db, Sql::selectWhere(platformAccounts(),
+                                            {QStringLiteral("Logintime"), gradeColumn, experienceColumn},
+                                            {accountIs(number)}));
     if (!q || !q->next())
         return false;
     const int hourThen = hourOfNetworkTime(q->value(0).toString());
@@ -377,33 +420,34 @@ bool addHourlyExperience(DbConnection &db, const QString &number, const QString 
         return false;
     // Increments on the server, guarded by what was read, so that two
     // clients of one account never lose a point.
-    const bool ok = experience < *needed
-                        ? db.execute(QStringLiteral("update User_name set Experience=Experience+1 "
-                                                    "where Number=? and Grade=? and Experience=?"),
-                                     {number, grade, experience})
-                        : db.execute(QStringLiteral("update User_name set Experience=0, Grade=Grade+1 "
-                                                    "where Number=? and Grade=? and Experience=?"),
-                                     {number, grade, experience});
-    return ok && tx.commit();
+    const QList<Sql::Condition> asRead{accountIs(number), Sql::equals(gradeColumn, grade),
+                                       Sql::equals(experienceColumn, experience)};
+    const TableDef &accounts = platformAccounts();
+    const Statement step = experience < *needed
+                               ? Sql::updateWhere(accounts, {}, asRead, {{experienceColumn, 1}})
+                               : Sql::updateWhere(accounts, {{experienceColumn, 0}}, asRead, {{gradeColumn, 1}});
+    return db.execute(step) && tx.commit();
 }
 
 std::optional<int> mainCategoryCount(DbConnection &db)
 {
-    const QVariant n = db.scalar(QStringLiteral("select count(*) from Mainclass"));
+    const QVariant n = db.scalar(Sql::countRows(platformMainCategories()));
     if (!n.isValid())
         return std::nullopt;
     return n.toInt();
 }
 
 namespace {
-std::optional<QList<CatalogueNode>> nodes(DbConnection &db, const QString &sql, const QVariantList &values)
+// Rows of name, key and (for categories) the number of sub-categories.
+std::optional<QList<CatalogueNode>> nodes(DbConnection &db, const Statement &s)
 {
-    auto q = readQuery(db, sql, values);
+    auto q = readQuery(db, s);
     if (!q)
         return std::nullopt;
+    const bool counted = q->record().count() > 2;
     QList<CatalogueNode> list;
     while (q->next())
-        list.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toLongLong() > 0});
+        list.append({q->value(0).toString(), q->value(1).toString(), counted && q->value(2).toLongLong() > 0});
     if (q->lastError().isValid())
         return std::nullopt;
     return list;
@@ -412,23 +456,23 @@ std::optional<QList<CatalogueNode>> nodes(DbConnection &db, const QString &sql, 
 
 std::optional<QList<CatalogueNode>> mainCategories(DbConnection &db)
 {
-    return nodes(db,
-                 QStringLiteral("select m.name, m.zid, (select count(*) from Secondclass s where s.ParentID=m.zid) "
-                                "from Mainclass m order by m.zid"),
-                 {});
+    const QString key = QStringLiteral("zid");
+    return nodes(db, Sql::selectWithChildCount(platformMainCategories(), {QStringLiteral("name"), key}, {},
+                                               platformSubCategories(), QStringLiteral("ParentID"), key));
 }
 
 std::optional<QList<CatalogueNode>> subCategories(DbConnection &db, const QString &parentKey)
 {
-    return nodes(db,
-                 QStringLiteral("select c.name, c.ID, (select count(*) from Secondclass s where s.ParentID=c.ID) "
-                                "from Secondclass c where c.ParentID=? order by c.ID"),
-                 {parentKey});
+    const QString key = QStringLiteral("ID");
+    const QString parent = QStringLiteral("ParentID");
+    return nodes(db, Sql::selectWithChildCount(platformSubCategories(), {QStringLiteral("name"), key},
+                                               {Sql::equals(parent, parentKey)}, platformSubCategories(), parent, key));
 }
 
 std::optional<QList<CatalogueNode>> goodsOfCategory(DbConnection &db, const QString &categoryKey)
 {
-    return nodes(db, QStringLiteral("select name, ID, 0 from Library where ParentID=? order by ID"), {categoryKey});
+    return nodes(db, Sql::selectWhere(platformGoods(), {QStringLiteral("name"), QStringLiteral("ID")},
+                                      {Sql::equals(QStringLiteral("ParentID"), categoryKey)}));
 }
 
 QByteArray packPicture(const QByteArray &picture) { return picture.isEmpty() ? QByteArray() : qCompress(picture); }

@@ -1,8 +1,9 @@
 #pragma once
 // The supply platform's database, as this client reads and writes it. The
 // platform is a peer: its tables and columns (and its clear-text Cipher
-// column) are the platform's own, not part of the shop's schema. Every value
-// is bound; the password is only ever compared inside a statement.
+// column) are the platform's own, not part of the shop's schema; their
+// definitions are in online/platformschema.h. Every value is bound; the
+// password is only ever compared inside a statement.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -56,7 +56,8 @@ std::optional<QVariant> columnValue(const QVariant &value, ColumnType type)
         return QVariant();
     const int id = value.metaType().id();
     switch (type) {
-    case ColumnType::AutoId: {
+    case ColumnType::AutoId:
+    case ColumnType::Integer: {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
         if (!ok)

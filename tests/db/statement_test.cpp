@@ -50,6 +50,13 @@ void StatementTest::unknownNamesGiveInvalidStatements_data()
     QTest::newRow("page: unknown table") << Sql::pageOfRows(d, u"仓库"_s, 20, 1);
     QTest::newRow("page: size 0") << Sql::pageOfRows(d, u"库存"_s, 0, 1);
     QTest::newRow("count: unknown table") << Sql::countRows(u"仓库"_s);
+    const TableDef &customers = *findTable(u"客户"_s);
+    QTest::newRow("count: unknown column") << Sql::countRows(customers, {Sql::equals(u"颜色"_s, u"红"_s)});
+    QTest::newRow("update where: no condition") << Sql::updateWhere(customers, {{u"姓名"_s, u"a"_s}}, {});
+    QTest::newRow("update where: unknown step")
+        << Sql::updateWhere(customers, {}, {Sql::equals(u"姓名"_s, u"a"_s)}, {{u"颜色"_s, 1}});
+    QTest::newRow("child count: unknown key")
+        << Sql::selectWithChildCount(customers, {}, {}, customers, u"编号"_s, u"颜色"_s);
     QTest::newRow("name with a quote") << Sql::insert(u"库存"_s, {{u"名称'"_s, u"a"_s}});
 }
 
