@@ -20,33 +20,35 @@ QStringList TableDef::columnNames() const
     return out;
 }
 
+ColumnDef columnOfEntry(const QString &entry)
+{
+    const qsizetype colon = entry.indexOf(u':');
+    ColumnDef c{colon < 0 ? entry : entry.left(colon), ColumnType::Text50};
+    const QString kind = colon < 0 ? QString() : entry.mid(colon + 1);
+    if (kind == QLatin1String("255"))
+        c.type = ColumnType::Text255;
+    else if (kind == QLatin1String("memo"))
+        c.type = ColumnType::Memo;
+    else if (kind == QLatin1String("bin"))
+        c.type = ColumnType::Binary;
+    else if (kind == QLatin1String("date"))
+        c.type = ColumnType::DateTime;
+    else if (kind == QLatin1String("int"))
+        c.type = ColumnType::Integer;
+    return c;
+}
+
 namespace {
 
-// Builds a table whose columns are text 50 unless marked: "名称:255",
-// "备注:memo", "img:bin", "时间:date".
+// Builds a table of such columns; the first is the autonumber ID.
 TableDef table(const QString &name, const QStringList &columns, const QStringList &unique = {},
                const QStringList &indexed = {})
 {
     TableDef t{name, {}, unique, indexed};
-    bool first = true;
-    for (const QString &entry : columns) {
-        ColumnDef c;
-        const qsizetype colon = entry.indexOf(u':');
-        c.name = colon < 0 ? entry : entry.left(colon);
-        const QString kind = colon < 0 ? QString() : entry.mid(colon + 1);
-        if (first)
-            c.type = ColumnType::AutoId;
-        else if (kind == QLatin1String("255"))
-            c.type = ColumnType::Text255;
-        else if (kind == QLatin1String("memo"))
-            c.type = ColumnType::Memo;
-        else if (kind == QLatin1String("bin"))
-            c.type = ColumnType::Binary;
-        else if (kind == QLatin1String("date"))
-            c.type = ColumnType::DateTime;
-        first = false;
-        t.columns.append(c);
-    }
+    for (const QString &entry : columns)
+        t.columns.append(columnOfEntry(entry));
+    if (!t.columns.isEmpty())
+        t.columns.first().type = ColumnType::AutoId;
     return t;
 }
 

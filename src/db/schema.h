@@ -24,6 +24,10 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+// A column written as "名称" (text of at most 50 characters) or marked
+// "名称:255", "备注:memo", "img:bin", "时间:date", "Cash:int".
+ColumnDef columnOfEntry(const QString &entry);
+
 const QList<TableDef> &tableDefinitions();
 const TableDef *findTable(const QString &name);
 

@@ -11,20 +11,8 @@ namespace {
 TableDef table(const QString &name, const char16_t *columns)
 {
     TableDef t{name, {}, {}, {}};
-    for (const QString &entry : QString::fromUtf16(columns).split(u' ')) {
-        const qsizetype colon = entry.indexOf(u':');
-        const QString kind = colon < 0 ? QString() : entry.mid(colon + 1);
-        ColumnDef c{colon < 0 ? entry : entry.left(colon), ColumnType::Text50};
-        if (kind == QLatin1String("255"))
-            c.type = ColumnType::Text255;
-        else if (kind == QLatin1String("memo"))
-            c.type = ColumnType::Memo;
-        else if (kind == QLatin1String("bin"))
-            c.type = ColumnType::Binary;
-        else if (kind == QLatin1String("int"))
-            c.type = ColumnType::Integer;
-        t.columns.append(c);
-    }
+    for (const QString &entry : QString::fromUtf16(columns).split(u' '))
+        t.columns.append(columnOfEntry(entry));
     return t;
 }
 
