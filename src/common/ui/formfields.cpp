@@ -5,13 +5,19 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace shopdesk {
 
 QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
 {
+    // A framed control is made inside its group box.
+    QGroupBox *frame = spec.framed ? new QGroupBox(spec.caption, parent) : nullptr;
+    if (frame)
+        parent = frame;
     QWidget *field = nullptr;
     switch (spec.kind) {
     case FieldKind::Line:
@@ -40,8 +46,38 @@ QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
         break;
     }
     }
-    addFormRow(grid, spec.row, spec.pair, spec.caption, field, spec.span);
+    if (frame) {
+        auto *inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(6, 4, 6, 6);
+        inner->addWidget(field);
+        grid->addWidget(frame, spec.row, spec.pair * 2, 1, qMax(1, spec.span) + 1);
+    } else {
+        addFormRow(grid, spec.row, spec.pair, spec.caption, field, spec.span);
+    }
     return field;
+}
+
+QWidget *addViewBox(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
+{
+    if (spec.viewBoxName.isEmpty())
+        return nullptr;
+    auto *box = named<QLineEdit>(spec.viewBoxName, parent);
+    box->setReadOnly(true);
+    box->hide();
+    grid->addWidget(box, spec.row, spec.pair * 2 + 1, 1, qMax(1, spec.span));
+    return box;
+}
+
+void showFieldForViewing(QWidget *field, QWidget *viewBox)
+{
+    if (viewBox) {
+        field->hide();
+        viewBox->show();
+    } else if (auto *box = qobject_cast<QLineEdit *>(field)) {
+        box->setReadOnly(true);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        plain->setReadOnly(true);
+    }
 }
 
 void setFieldText(QWidget *field, const QString &text)

@@ -29,10 +29,21 @@ struct FieldSpec {
     int pair = 0;
     int span = 1;
     int maxLength = 0; // 0: no limit of the form's own
+    // A combo's stand-in for view mode: a read-only line box of that name in
+    // the combo's cell, hidden until the form enters view mode.
+    QString viewBoxName = {};
+    // The caption titles a group box round the control, which then takes the
+    // label's column too, instead of labelling it at its left.
+    bool framed = false;
 };
 
 // The control of a field, added with its label to the grid.
 QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
+// The field's view box (viewBoxName), added to the grid; null when it has none.
+QWidget *addViewBox(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
+// View mode for one field: its view box shows in place of the control, or
+// the control, a box, takes no typing.
+void showFieldForViewing(QWidget *field, QWidget *viewBox);
 // A field's text as a row holds it, and back: a line box shows a long text
 // from its beginning; a combo shows a stored value (showStoredValue).
 void setFieldText(QWidget *field, const QString &text);
@@ -48,17 +59,26 @@ public:
 
     explicit FormFields(QList<Field> fields) : fields_(std::move(fields)) {}
 
-    // Makes every field's control in the grid (in table order).
+    // Makes every field's control in the grid (in table order, which is
+    // the order Tab takes; a view box follows its combo).
     void build(QGridLayout *grid, QWidget *parent)
     {
         widgets_.clear();
-        for (const Field &f : fields_)
+        viewBoxes_.clear();
+        for (const Field &f : fields_) {
             widgets_.append(addFormField(grid, f.spec, parent));
+            viewBoxes_.append(addViewBox(grid, f.spec, parent));
+        }
     }
+    // In view mode a field with a view box shows the row's text there.
     void fill(const Row &row) const
     {
-        for (int i = 0; i < widgets_.size(); ++i)
-            setFieldText(widgets_[i], row.*(fields_[i].member));
+        for (int i = 0; i < widgets_.size(); ++i) {
+            QWidget *shown = widgets_[i];
+            if (viewing_ && viewBoxes_[i])
+                shown = viewBoxes_[i];
+            setFieldText(shown, row.*(fields_[i].member));
+        }
     }
     // The row's members from the controls; its other members stay.
     void read(Row &row) const
@@ -76,10 +96,23 @@ public:
         return nullptr;
     }
     const QList<Field> &fields() const { return fields_; }
+    // The fields' controls, in table order (built first).
+    const QList<QWidget *> &controls() const { return widgets_; }
+
+    // For a window that only shows a row: view boxes stand in for their
+    // combos, the boxes take no typing.
+    void enterViewMode()
+    {
+        viewing_ = true;
+        for (int i = 0; i < widgets_.size(); ++i)
+            showFieldForViewing(widgets_[i], viewBoxes_[i]);
+    }
 
 private:
     QList<Field> fields_;
     QList<QWidget *> widgets_;
+    QList<QWidget *> viewBoxes_; // null for a field without one
+    bool viewing_ = false;
 };
 
 } // namespace shopdesk

@@ -1,10 +1,11 @@
 #include "knowledge/ui/knowledgewindow.h"
 
 #include "common/messages.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "users/session.h"
 
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,12 +24,14 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     setObjectName(QStringLiteral("知识库新增"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    auto *form = new QGridLayout;
+    form_.build(form, this);
+    fault_ = form_.control<QPlainTextEdit>(&KnowledgeEntry::fault);
+    // Heights 1:1:2, the solution being the longest text as a rule.
+    for (int row : {0, 1, 2})
+        form->setRowStretch(row, row == 2 ? 2 : 1);
     auto *layout = new QVBoxLayout(this);
-    fault_ = textBox(QStringLiteral("编辑框_故障问题"), QStringLiteral("故障问题"));
-    symptom_ = textBox(QStringLiteral("编辑框_故障现象"), QStringLiteral("故障现象"));
-    solution_ = textBox(QStringLiteral("编辑框_解决方式"), QStringLiteral("解决方式"));
-    for (QPlainTextEdit *box : {fault_, symptom_, solution_})
-        layout->addWidget(box->parentWidget(), box == solution_ ? 2 : 1);
+    layout->addLayout(form, 1);
 
     save_ = named<QPushButton>(QStringLiteral("按钮_新增"), QStringLiteral("新增"), this);
     auto *close = named<QPushButton>(QStringLiteral("按钮_关闭"), QStringLiteral("关闭"), this);
@@ -45,11 +48,8 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     connect(save_, &QPushButton::clicked, this, &KnowledgeWindow::store);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (mode_ != AddMode) {
-        fault_->setPlainText(shown.fault);
-        symptom_->setPlainText(shown.symptom);
-        solution_->setPlainText(shown.solution);
-    }
+    if (mode_ != AddMode)
+        form_.fill(shown);
     switch (mode_) {
     case AddMode:
         setWindowTitle(QStringLiteral("知识库新增"));
@@ -61,8 +61,8 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     case ViewMode:
         setWindowTitle(QStringLiteral("知识库查看"));
         save_->hide();
-        for (QPlainTextEdit *box : {fault_, symptom_, solution_}) {
-            box->setReadOnly(true);
+        form_.enterViewMode();
+        for (QWidget *box : form_.controls()) {
             // Read-only boxes sit on the window's background.
             QPalette pal = box->palette();
             pal.setBrush(QPalette::Base, palette().brush(QPalette::Window));
@@ -73,20 +73,24 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     fault_->setFocus();
 }
 
-QPlainTextEdit *KnowledgeWindow::textBox(const QString &objectName, const QString &caption)
+// The form: caption (titling the box's frame), box, grid row.
+QList<FormFields<KnowledgeEntry>::Field> knowledgeFormFields()
 {
-    auto *group = new QGroupBox(caption, this);
-    auto *box = named<QPlainTextEdit>(objectName, group);
-    box->setTabChangesFocus(true);
-    auto *inner = new QVBoxLayout(group);
-    inner->setContentsMargins(6, 4, 6, 6);
-    inner->addWidget(box);
-    return box;
+    const auto box = [](const char16_t *caption, QString KnowledgeEntry::*member, int row) {
+        FieldSpec spec{QString::fromUtf16(caption), QStringLiteral("编辑框_") + QString::fromUtf16(caption),
+                       FieldKind::Text, row};
+        spec.framed = true;
+        return FormFields<KnowledgeEntry>::Field{spec, member};
+    };
+    return {box(u"故障问题", &KnowledgeEntry::fault, 0), box(u"故障现象", &KnowledgeEntry::symptom, 1),
+            box(u"解决方式", &KnowledgeEntry::solution, 2)};
 }
 
 KnowledgeEntry KnowledgeWindow::entryFromControls() const
 {
-    return {fault_->toPlainText(), symptom_->toPlainText(), solution_->toPlainText()};
+    KnowledgeEntry entry;
+    form_.read(entry);
+    return entry;
 }
 
 void KnowledgeWindow::store()
@@ -106,8 +110,7 @@ void KnowledgeWindow::store()
         }
         Messages::show(QStringLiteral("新增成功！"), ok, MsgIcon::None, this);
         // The window stays open for the next entry.
-        for (QPlainTextEdit *box : {fault_, symptom_, solution_})
-            box->clear();
+        form_.fill({});
         fault_->setFocus();
         emit stored(newId);
         return;

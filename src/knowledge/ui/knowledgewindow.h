@@ -1,6 +1,7 @@
 #pragma once
 // "知识库新增": adding knowledge entries one after another, changing one, or
 // viewing an entry or a service order of the knowledge list.
+#include "common/ui/formfields.h"
 #include "knowledge/knowledgebase.h"
 
 #include <QDialog>
@@ -11,6 +12,9 @@ class QPushButton;
 namespace shopdesk {
 
 struct Session;
+
+// The knowledge form's boxes, in their order.
+QList<FormFields<KnowledgeEntry>::Field> knowledgeFormFields();
 
 class KnowledgeWindow : public QDialog {
     Q_OBJECT
@@ -31,14 +35,11 @@ public slots:
     void store();
 
 private:
-    QPlainTextEdit *textBox(const QString &objectName, const QString &caption);
-
     Session &session_;
     Mode mode_;
     qint64 id_ = 0;
+    FormFields<KnowledgeEntry> form_{knowledgeFormFields()};
     QPlainTextEdit *fault_ = nullptr;
-    QPlainTextEdit *symptom_ = nullptr;
-    QPlainTextEdit *solution_ = nullptr;
     QPushButton *save_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -19,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -62,18 +62,31 @@ ReminderWindow *ReminderWindow::openFor(Session &session, QWidget *parent)
     return w;
 }
 
+// The form: caption, box, kind, grid row and column pair, span, limit. Row 1,
+// the time, is made by hand.
+QList<FormFields<Reminder>::Field> reminderFormFields()
+{
+    return {{{QStringLiteral("名称："), QStringLiteral("编辑框_标题"), FieldKind::Line, 0, 0, 1, reminderTitleLimit},
+             &Reminder::title},
+            {{QStringLiteral("备注："), QStringLiteral("编辑框_备注"), FieldKind::Text, 2}, &Reminder::note}};
+}
+
 void ReminderWindow::buildControls()
 {
-    title_ = named<QLineEdit>(QStringLiteral("编辑框_标题"), this);
-    title_->setMaxLength(reminderTitleLimit);
+    auto *form = new QGridLayout;
+    form_.build(form, this);
+    title_ = form_.control<QLineEdit>(&Reminder::title);
+    form->itemAtPosition(2, 0)->setAlignment(Qt::AlignRight | Qt::AlignTop);
     day_ = named<QDateEdit>(QStringLiteral("日期框1"), this);
     day_->setCalendarPopup(true);
     day_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     day_->setDate(Clock::today());
     hour_ = numberCombo(QStringLiteral("组合框_时"), 23, this);
     minute_ = numberCombo(QStringLiteral("组合框_分"), 59, this);
-    note_ = named<QPlainTextEdit>(QStringLiteral("编辑框_备注"), this);
-    note_->setTabChangesFocus(true);
+    // Tab goes down the form: from the name to the time, then the note.
+    setTabOrder(title_, day_);
+    setTabOrder(day_, hour_);
+    setTabOrder(hour_, minute_);
     auto *add = named<QPushButton>(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
     auto *change = named<QPushButton>(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
     auto *remove = named<QPushButton>(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
@@ -91,11 +104,7 @@ void ReminderWindow::buildControls()
     timeCell->setLayout(timeRow);
     timeRow->setContentsMargins(0, 0, 0, 0);
 
-    auto *form = new QGridLayout;
-    addFormRow(form, 0, 0, QStringLiteral("名称："), title_);
     addFormRow(form, 1, 0, QStringLiteral("时间："), timeCell);
-    addFormRow(form, 2, 0, QStringLiteral("备注："), note_);
-    form->itemAtPosition(2, 0)->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(add);
@@ -142,14 +151,13 @@ void ReminderWindow::showLine(const QModelIndex &index)
     if (!index.isValid())
         return;
     const int row = index.row();
-    title_->setText(list_->text(row, ReminderTitle));
+    form_.fill({list_->text(row, ReminderTitle), {}, list_->text(row, ReminderNote)});
     const QDateTime time = reminderTimeOf(list_->text(row, ReminderTime));
     if (time.isValid()) {
         day_->setDate(time.date());
         hour_->setCurrentIndex(hour_->findText(QString::number(time.time().hour())));
         minute_->setCurrentIndex(minute_->findText(QString::number(time.time().minute())));
     }
-    note_->setPlainText(list_->text(row, ReminderNote));
 }
 
 bool ReminderWindow::reminderFromControls(Reminder &out)
@@ -160,7 +168,9 @@ bool ReminderWindow::reminderFromControls(Reminder &out)
         Messages::warn(invalidReminderTimeText(), no, this);
         return false;
     }
-    out = {title_->text(), *time, note_->toPlainText()};
+    out = {};
+    form_.read(out);
+    out.time = *time;
     if (const QString problem = reminderProblem(out); !problem.isEmpty()) {
         Messages::warn(problem, no, this);
         return false;

@@ -1,20 +1,24 @@
 #pragma once
 // "计划任务": adding, changing and deleting dated reminders. It stays open
 // beside the main window; its list shows its own changes.
+#include "common/ui/formfields.h"
+#include "knowledge/reminders.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QModelIndex;
-class QPlainTextEdit;
 class QTreeView;
 
 namespace shopdesk {
 
 struct Session;
-struct Reminder;
 class RecordTableModel;
+
+// The reminder form's text fields; its time is the window's own.
+QList<FormFields<Reminder>::Field> reminderFormFields();
 
 class ReminderWindow : public QDialog {
     Q_OBJECT
@@ -46,11 +50,12 @@ private:
     Session &session_;
     RecordTableModel *list_ = nullptr;
     QTreeView *view_ = nullptr;
+    FormFields<Reminder> form_{reminderFormFields()};
     QLineEdit *title_ = nullptr;
+    // The time is a day and two numbers, no text member: made by hand.
     QDateEdit *day_ = nullptr;
     QComboBox *hour_ = nullptr;
     QComboBox *minute_ = nullptr;
-    QPlainTextEdit *note_ = nullptr;
 };
 
 } // namespace shopdesk

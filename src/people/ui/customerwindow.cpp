@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
@@ -69,78 +70,71 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     }
     if (mode_ != AddMode) {
         // By ID: the row the grid shows, even when two rows share a number.
-        if (const std::optional<Customer> c = readCustomer(session_.db, id_))
-            showCustomer(*c);
+        if (const std::optional<Customer> c = readCustomer(session_.db, id_)) {
+            // The stored initials stand, not those the name would give.
+            const QSignalBlocker keepInitials(name_);
+            form_.fill(*c);
+            photo_->setPicture(c->photo);
+            addedLabel_->setText(QStringLiteral(" 加入时间：") + c->added);
+        }
     }
     name_->setFocus();
 }
 
+// The form: role (the caption is the role and a colon, the box
+// "编辑框_" and the role), member, grid row and column pair, span. The table
+// is in Tab order: the boxes, then the combos, each with the read-only box
+// view mode shows in its place.
+QList<FormFields<Customer>::Field> customerFormFields()
+{
+    using Field = FormFields<Customer>::Field;
+    const auto caption = [](const char16_t *role) { return QString::fromUtf16(role) + u'：'; };
+    const auto box = [](const char16_t *role) { return QStringLiteral("编辑框_") + QString::fromUtf16(role); };
+    const auto line = [&](const char16_t *role, QString Customer::*member, int row, int pair, int span = 1) {
+        return Field{{caption(role), box(role), FieldKind::Line, row, pair, span}, member};
+    };
+    const auto combo = [&](const char16_t *role, QString Customer::*member, int row, int pair,
+                           FieldKind kind = FieldKind::Combo) {
+        FieldSpec spec{caption(role), QStringLiteral("组合框_") + QString::fromUtf16(role), kind, row, pair};
+        spec.viewBoxName = box(role);
+        return Field{spec, member};
+    };
+    return {line(u"编号", &Customer::number, 0, 0),
+            line(u"姓名", &Customer::name, 0, 1),
+            line(u"首拼", &Customer::initials, 1, 0),
+            line(u"英文名", &Customer::english, 1, 1),
+            line(u"年龄", &Customer::age, 2, 0),
+            line(u"单位", &Customer::company, 6, 0),
+            line(u"职位", &Customer::position, 6, 1),
+            line(u"手机", &Customer::mobile, 7, 0),
+            line(u"座机", &Customer::phone, 7, 1),
+            line(u"主页", &Customer::homepage, 8, 0),
+            line(u"邮箱", &Customer::email, 8, 1),
+            line(u"身份证", &Customer::idCard, 9, 0),
+            line(u"故乡", &Customer::hometown, 9, 1),
+            line(u"住址", &Customer::address, 10, 0, 3),
+            line(u"备注", &Customer::note, 11, 0, 3),
+            combo(u"性别", &Customer::sex, 2, 1),
+            combo(u"性格", &Customer::temperament, 3, 0),
+            combo(u"学历", &Customer::education, 3, 1),
+            combo(u"信仰", &Customer::religion, 4, 0),
+            // A new database has no customer types, while a type is
+            // required: a typed type is accepted.
+            combo(u"类型", &Customer::type, 4, 1, FieldKind::EditableCombo),
+            combo(u"收入", &Customer::income, 5, 0),
+            combo(u"嗜好", &Customer::habits, 5, 1)};
+}
+
 void CustomerWindow::buildControls()
 {
-    const auto edit = [this](const char16_t *name) { return named<QLineEdit>(QString::fromUtf16(name), this); };
-    number_ = edit(u"编辑框_编号");
-    name_ = edit(u"编辑框_姓名");
-    initials_ = edit(u"编辑框_首拼");
-    english_ = edit(u"编辑框_英文名");
-    age_ = edit(u"编辑框_年龄");
-    company_ = edit(u"编辑框_单位");
-    position_ = edit(u"编辑框_职位");
-    mobile_ = edit(u"编辑框_手机");
-    phone_ = edit(u"编辑框_座机");
-    homepage_ = edit(u"编辑框_主页");
-    email_ = edit(u"编辑框_邮箱");
-    idCard_ = edit(u"编辑框_身份证");
-    hometown_ = edit(u"编辑框_故乡");
-    address_ = edit(u"编辑框_住址");
-    note_ = edit(u"编辑框_备注");
-    const auto profile = [&](const char16_t *role, QString Customer::*field) {
-        const QString r = QString::fromUtf16(role);
-        auto *combo = named<QComboBox>(QStringLiteral("组合框_") + r, this);
-        auto *box = named<QLineEdit>(QStringLiteral("编辑框_") + r, this);
-        box->setReadOnly(true);
-        box->hide();
-        combos_.append({combo, box, field});
-    };
-    profile(u"性别", &Customer::sex);
-    profile(u"性格", &Customer::temperament);
-    profile(u"学历", &Customer::education);
-    profile(u"信仰", &Customer::religion);
-    profile(u"类型", &Customer::type);
-    profile(u"收入", &Customer::income);
-    profile(u"嗜好", &Customer::habits);
-    // A new database has no customer types, while a type is required: a
-    // typed type is accepted.
-    combos_.at(4).combo->setEditable(true);
-
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(5);
-    const auto comboRow = [&](int row, int pair, const QString &caption, int index) {
-        addFormRow(form, row, pair, caption, combos_.at(index).combo);
-        form->addWidget(combos_.at(index).viewBox, row, pair * 2 + 1);
-    };
-    addFormRow(form, 0, 0, QStringLiteral("编号："), number_);
-    addFormRow(form, 0, 1, QStringLiteral("姓名："), name_);
-    addFormRow(form, 1, 0, QStringLiteral("首拼："), initials_);
-    addFormRow(form, 1, 1, QStringLiteral("英文名："), english_);
-    addFormRow(form, 2, 0, QStringLiteral("年龄："), age_);
-    comboRow(2, 1, QStringLiteral("性别："), 0);
-    comboRow(3, 0, QStringLiteral("性格："), 1);
-    comboRow(3, 1, QStringLiteral("学历："), 2);
-    comboRow(4, 0, QStringLiteral("信仰："), 3);
-    comboRow(4, 1, QStringLiteral("类型："), 4);
-    comboRow(5, 0, QStringLiteral("收入："), 5);
-    comboRow(5, 1, QStringLiteral("嗜好："), 6);
-    addFormRow(form, 6, 0, QStringLiteral("单位："), company_);
-    addFormRow(form, 6, 1, QStringLiteral("职位："), position_);
-    addFormRow(form, 7, 0, QStringLiteral("手机："), mobile_);
-    addFormRow(form, 7, 1, QStringLiteral("座机："), phone_);
-    addFormRow(form, 8, 0, QStringLiteral("主页："), homepage_);
-    addFormRow(form, 8, 1, QStringLiteral("邮箱："), email_);
-    addFormRow(form, 9, 0, QStringLiteral("身份证："), idCard_);
-    addFormRow(form, 9, 1, QStringLiteral("故乡："), hometown_);
-    addFormRow(form, 10, 0, QStringLiteral("住址："), address_, 3);
-    addFormRow(form, 11, 0, QStringLiteral("备注："), note_, 3);
+    form_.build(form, this);
+    number_ = form_.control<QLineEdit>(&Customer::number);
+    name_ = form_.control<QLineEdit>(&Customer::name);
+    initials_ = form_.control<QLineEdit>(&Customer::initials);
+    note_ = form_.control<QLineEdit>(&Customer::note);
     for (int c : {1, 3}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 150);
@@ -185,40 +179,14 @@ void CustomerWindow::buildControls()
 
 void CustomerWindow::fillCombos()
 {
-    QComboBox *sex = combos_.at(0).combo;
+    auto *sex = form_.control<QComboBox>(&Customer::sex);
     sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     sex->setCurrentIndex(-1);
     for (const ComboSource &source : profileSources) {
-        for (const ProfileCombo &p : combos_) {
-            if (p.field != source.field)
-                continue;
-            p.combo->addItems(
-                lookupTexts(session_.db, QString::fromUtf16(source.table), QString::fromUtf16(source.column)));
-            p.combo->setCurrentIndex(-1);
-        }
+        auto *combo = form_.control<QComboBox>(source.field);
+        combo->addItems(lookupTexts(session_.db, QString::fromUtf16(source.table), QString::fromUtf16(source.column)));
+        combo->setCurrentIndex(-1);
     }
-}
-
-void CustomerWindow::showCustomer(const Customer &c)
-{
-    const QList<QPair<QLineEdit *, QString>> texts{
-        {number_, c.number},   {name_, c.name},         {initials_, c.initials}, {english_, c.english},
-        {age_, c.age},         {company_, c.company},   {position_, c.position}, {mobile_, c.mobile},
-        {phone_, c.phone},     {homepage_, c.homepage}, {email_, c.email},       {idCard_, c.idCard},
-        {hometown_, c.hometown}, {address_, c.address}, {note_, c.note}};
-    for (const auto &[box, text] : texts) {
-        const QSignalBlocker block(box);
-        box->setText(text);
-        box->setCursorPosition(0);
-    }
-    for (const ProfileCombo &p : combos_) {
-        if (mode_ == ViewMode)
-            p.viewBox->setText(c.*p.field);
-        else
-            showStoredValue(p.combo, c.*p.field);
-    }
-    photo_->setPicture(c.photo);
-    addedLabel_->setText(QStringLiteral(" 加入时间：") + c.added);
 }
 
 void CustomerWindow::enterViewMode()
@@ -227,36 +195,14 @@ void CustomerWindow::enterViewMode()
     photo_->uploadButton()->hide();
     photo_->cameraButton()->hide();
     photo_->shootButton()->hide();
-    for (const ProfileCombo &p : combos_) {
-        p.combo->hide();
-        p.viewBox->show();
-    }
+    form_.enterViewMode();
     addedLabel_->show();
-    for (QLineEdit *e : {number_, name_, initials_, english_, age_, company_, position_, mobile_, phone_, homepage_,
-                         email_, idCard_, hometown_, address_, note_})
-        e->setReadOnly(true);
 }
 
 Customer CustomerWindow::customerFromControls() const
 {
     Customer c;
-    c.number = number_->text();
-    c.name = name_->text();
-    c.initials = initials_->text();
-    c.english = english_->text();
-    c.age = age_->text();
-    for (const ProfileCombo &p : combos_)
-        c.*p.field = p.combo->currentText();
-    c.company = company_->text();
-    c.position = position_->text();
-    c.mobile = mobile_->text();
-    c.phone = phone_->text();
-    c.homepage = homepage_->text();
-    c.email = email_->text();
-    c.idCard = idCard_->text();
-    c.hometown = hometown_->text();
-    c.address = address_->text();
-    c.note = note_->text();
+    form_.read(c);
     // As in every other window, a paste does not bring tabs, line breaks or
     // NULs into a one-line field.
     for (const CustomerTextColumn &col : customerTextColumns())

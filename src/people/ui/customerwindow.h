@@ -1,13 +1,12 @@
 #pragma once
 // "客户信息": adding, changing and viewing one customer, with the photo from
 // a file or from the camera.
+#include "common/ui/formfields.h"
 #include "db/numbering.h"
 #include "people/customers.h"
 
 #include <QDialog>
-#include <QList>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +15,9 @@ namespace shopdesk {
 
 struct Session;
 class PhotoBox;
+
+// The customer form's fields, in their order.
+QList<FormFields<Customer>::Field> customerFormFields();
 
 class CustomerWindow : public QDialog {
     Q_OBJECT
@@ -37,15 +39,8 @@ public slots:
     void store();
 
 private:
-    struct ProfileCombo {
-        QComboBox *combo;
-        QLineEdit *viewBox; // the plain text box view mode shows instead
-        QString Customer::*field;
-    };
-
     void buildControls();
     void fillCombos();
-    void showCustomer(const Customer &customer);
     void enterViewMode();
     void storeNew();
     void storeEdit();
@@ -55,27 +50,15 @@ private:
     qint64 id_ = 0;
     ProposedNumber proposed_;
 
-    QList<ProfileCombo> combos_; // 性别 first, then the six profile combos
+    FormFields<Customer> form_{customerFormFields()};
     QLineEdit *number_ = nullptr;
     QLineEdit *name_ = nullptr;
     QLineEdit *initials_ = nullptr;
-    QLineEdit *english_ = nullptr;
-    QLineEdit *age_ = nullptr;
-    QLineEdit *company_ = nullptr;
-    QLineEdit *position_ = nullptr;
-    QLineEdit *mobile_ = nullptr;
-    QLineEdit *phone_ = nullptr;
-    QLineEdit *homepage_ = nullptr;
-    QLineEdit *email_ = nullptr;
-    QLineEdit *idCard_ = nullptr;
-    QLineEdit *hometown_ = nullptr;
-    QLineEdit *address_ = nullptr;
     QLineEdit *note_ = nullptr;
     QLabel *addedLabel_ = nullptr;
     PhotoBox *photo_ = nullptr;
     QPushButton *save_ = nullptr;
     QPushButton *close_ = nullptr;
 };
-
 
 } // namespace shopdesk
