@@ -7,6 +7,7 @@
 #include <QString>
 
 class QGridLayout;
+class QLabel;
 class QWidget;
 
 namespace shopdesk {
@@ -17,6 +18,7 @@ enum class FieldKind {
     Combo,         // QComboBox of fixed entries; a stored value no longer listed stays as stored
     EditableCombo, // QComboBox that also takes typed text
     Text,          // QPlainTextEdit of a few lines; Tab leaves it
+    Date,          // QDateEdit with a calendar, showing today; the row holds its DateText
 };
 
 // One field: `caption` labels it in the grid (see addFormRow), at row `row`
@@ -29,89 +31,115 @@ struct FieldSpec {
     int pair = 0;
     int span = 1;
     int maxLength = 0; // 0: no limit of the form's own
-    // A combo's stand-in for view mode: a read-only line box of that name in
-    // the combo's cell, hidden until the form enters view mode.
+    // Every member from here on has a default (even a QString), so that a
+    // table in braces names them only where a field needs them.
+    QString dateFormat = {}; // Date: how the box shows the day; "yyyy-MM-dd" when empty
+    // A read-only box of this name in the same cell, hidden: a form that only
+    // shows a row (showForViewing) shows the row's text there instead.
     QString viewBoxName = {};
+    bool viewOnly = false; // hidden with its label until showForViewing
     // The caption titles a group box round the control, which then takes the
     // label's column too, instead of labelling it at its left.
     bool framed = false;
 };
 
-// The control of a field, added with its label to the grid.
+// The widgets one field is made of.
+struct FieldControls {
+    QWidget *control = nullptr;
+    QLabel *label = nullptr; // none for a framed field
+    QWidget *viewBox = nullptr; // a read-only QLineEdit, when the field has one
+};
+
+// The control of a field, added with its label (and its view box) to the grid.
+FieldControls addFieldControls(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
 QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
-// The field's view box (viewBoxName), added to the grid; null when it has none.
-QWidget *addViewBox(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
-// View mode for one field: its view box shows in place of the control, or
-// the control, a box, takes no typing.
-void showFieldForViewing(QWidget *field, QWidget *viewBox);
 // A field's text as a row holds it, and back: a line box shows a long text
-// from its beginning; a combo shows a stored value (showStoredValue).
+// from its beginning; a combo shows a stored value (showStoredValue); a date
+// box shows a DateText it can read and keeps its day otherwise.
 void setFieldText(QWidget *field, const QString &text);
 QString fieldText(const QWidget *field);
+// The field as a form that only shows a row has it: its view box instead of
+// its control, a box that takes no typing, any other control disabled; a
+// view-only field appears.
+void showFieldForViewing(const FieldSpec &spec, const FieldControls &field);
 
 // A form over the text members of a row type.
 template <typename Row> class FormFields {
 public:
     struct Field {
         FieldSpec spec;
+        // Null for a field the window fills and reads itself (a row member
+        // that is no text, or a text shown in other words).
         QString Row::*member = nullptr;
     };
 
     explicit FormFields(QList<Field> fields) : fields_(std::move(fields)) {}
 
     // Makes every field's control in the grid (in table order, which is
-    // the order Tab takes; a view box follows its combo).
+    // the order Tab goes).
     void build(QGridLayout *grid, QWidget *parent)
     {
-        widgets_.clear();
-        viewBoxes_.clear();
-        for (const Field &f : fields_) {
-            widgets_.append(addFormField(grid, f.spec, parent));
-            viewBoxes_.append(addViewBox(grid, f.spec, parent));
-        }
+        controls_.clear();
+        for (const Field &f : fields_)
+            controls_.append(addFieldControls(grid, f.spec, parent));
     }
-    // In view mode a field with a view box shows the row's text there.
     void fill(const Row &row) const
     {
-        for (int i = 0; i < widgets_.size(); ++i) {
-            QWidget *shown = widgets_[i];
-            if (viewing_ && viewBoxes_[i])
-                shown = viewBoxes_[i];
-            setFieldText(shown, row.*(fields_[i].member));
+        for (int i = 0; i < controls_.size(); ++i) {
+            if (!fields_[i].member)
+                continue;
+            const QString &text = row.*(fields_[i].member);
+            setFieldText(controls_[i].control, text);
+            if (controls_[i].viewBox)
+                setFieldText(controls_[i].viewBox, text);
         }
     }
-    // The row's members from the controls; its other members stay.
+    // The row's members from the controls (from the view boxes once the form
+    // only shows a row); its other members stay.
     void read(Row &row) const
     {
-        for (int i = 0; i < widgets_.size(); ++i)
-            row.*(fields_[i].member) = fieldText(widgets_[i]);
+        for (int i = 0; i < controls_.size(); ++i) {
+            if (!fields_[i].member)
+                continue;
+            const QWidget *shown = viewing_ && controls_[i].viewBox ? controls_[i].viewBox : controls_[i].control;
+            row.*(fields_[i].member) = fieldText(shown);
+        }
+    }
+    // The form only shows a row from now on (see showFieldForViewing).
+    void showForViewing()
+    {
+        viewing_ = true;
+        for (int i = 0; i < controls_.size(); ++i)
+            showFieldForViewing(fields_[i].spec, controls_[i]);
     }
     // The control of the field that shows that member (built first).
     template <typename W = QWidget> W *control(QString Row::*member) const
     {
-        for (int i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].member == member)
-                return static_cast<W *>(widgets_.value(i));
-        }
-        return nullptr;
+        return static_cast<W *>(controlsOf(member).control);
     }
+    QLabel *label(QString Row::*member) const { return controlsOf(member).label; }
     const QList<Field> &fields() const { return fields_; }
     // The fields' controls, in table order (built first).
-    const QList<QWidget *> &controls() const { return widgets_; }
-
-    // For a window that only shows a row: view boxes stand in for their
-    // combos, the boxes take no typing.
-    void enterViewMode()
+    QList<QWidget *> controls() const
     {
-        viewing_ = true;
-        for (int i = 0; i < widgets_.size(); ++i)
-            showFieldForViewing(widgets_[i], viewBoxes_[i]);
+        QList<QWidget *> out;
+        for (const FieldControls &c : controls_)
+            out.append(c.control);
+        return out;
     }
 
 private:
+    FieldControls controlsOf(QString Row::*member) const
+    {
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (member && fields_[i].member == member)
+                return controls_.value(i);
+        }
+        return {};
+    }
+
     QList<Field> fields_;
-    QList<QWidget *> widgets_;
-    QList<QWidget *> viewBoxes_; // null for a field without one
+    QList<FieldControls> controls_;
     bool viewing_ = false;
 };
 

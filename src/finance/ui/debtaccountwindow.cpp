@@ -1,9 +1,8 @@
 #include "finance/ui/debtaccountwindow.h"
 
-#include "common/clock.h"
-#include "common/datetext.h"
 #include "common/messages.h"
 #include "common/pinyin.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
@@ -42,26 +41,42 @@ DebtAccountWindow::DebtAccountWindow(Session &session, Mode mode, const DebtAcco
         fillFrom(account);
 }
 
+// The form: caption, control, kind, grid row and column pair. Each caption
+// is the column the field shows. The balance (a Money) has no field: debt
+// lines and repayments change it, the window neither shows nor writes it.
+QList<FormFields<DebtAccount>::Field> debtAccountFormFields()
+{
+    const auto field = [](const char16_t *caption, const char16_t *name, QString DebtAccount::*member, int row,
+                          int pair, FieldKind kind = FieldKind::Line) {
+        return FormFields<DebtAccount>::Field{
+            {QString::fromUtf16(caption), QString::fromUtf16(name), kind, row, pair}, member};
+    };
+    return {field(u"账号", u"编辑框_账号", &DebtAccount::number, 0, 0),
+            field(u"开户日期", u"日期框_开户日期", &DebtAccount::opened, 0, 1, FieldKind::Date),
+            field(u"类型", u"组合框_类型", &DebtAccount::type, 1, 0, FieldKind::Combo),
+            field(u"联系人", u"编辑框_联系人", &DebtAccount::contact, 1, 1),
+            field(u"名称", u"编辑框_名称", &DebtAccount::name, 2, 0),
+            field(u"电话", u"编辑框_电话", &DebtAccount::phone, 3, 0),
+            field(u"信用度", u"编辑框_信用度", &DebtAccount::credit, 3, 1),
+            field(u"首拼", u"编辑框_名称首拼", &DebtAccount::initials, 2, 1),
+            field(u"编号", u"编辑框_编号", &DebtAccount::customerNumber, 4, 0)};
+}
+
 void DebtAccountWindow::buildControls()
 {
-    number_ = named<QLineEdit>(QStringLiteral("编辑框_账号"), this);
-    opened_ = named<QDateEdit>(QStringLiteral("日期框_开户日期"), this);
-    opened_->setCalendarPopup(true);
-    opened_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    opened_->setDate(Clock::today());
-    type_ = named<QComboBox>(QStringLiteral("组合框_类型"), this);
+    auto *form = new QGridLayout;
+    form_.build(form, this);
+    number_ = form_.control<QLineEdit>(&DebtAccount::number);
+    opened_ = form_.control<QDateEdit>(&DebtAccount::opened);
+    type_ = form_.control<QComboBox>(&DebtAccount::type);
     type_->addItems(debtAccountTypes());
     type_->setCurrentIndex(type_->count() - 1);
-    contact_ = named<QLineEdit>(QStringLiteral("编辑框_联系人"), this);
-    name_ = named<QLineEdit>(QStringLiteral("编辑框_名称"), this);
-    phone_ = named<QLineEdit>(QStringLiteral("编辑框_电话"), this);
+    auto *phone = form_.control<QLineEdit>(&DebtAccount::phone);
     // Wide enough for a mobile and a landline number taken from a customer.
-    phone_->setMinimumWidth(phone_->fontMetrics().horizontalAdvance(QStringLiteral("13912345678 0571-12345678")) + 12);
-    credit_ = named<QLineEdit>(QStringLiteral("编辑框_信用度"), this);
+    phone->setMinimumWidth(phone->fontMetrics().horizontalAdvance(QStringLiteral("13912345678 0571-12345678")) + 12);
+    credit_ = form_.control<QLineEdit>(&DebtAccount::credit);
     credit_->setText(QStringLiteral("0"));
     credit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    initials_ = named<QLineEdit>(QStringLiteral("编辑框_名称首拼"), this);
-    customerNumber_ = named<QLineEdit>(QStringLiteral("编辑框_编号"), this);
     mayOwe_ = named<QRadioButton>(QStringLiteral("单选框_可透支"), mayOweProperty, this);
     mayNotOwe_ = named<QRadioButton>(QStringLiteral("单选框_不透支"), mayNotOweProperty, this);
     auto *property = new QButtonGroup(this);
@@ -74,17 +89,6 @@ void DebtAccountWindow::buildControls()
     auto *propertyCell = new QWidget(this);
     propertyCell->setLayout(propertyRow);
     propertyRow->setContentsMargins(0, 0, 0, 0);
-
-    auto *form = new QGridLayout;
-    addFormRow(form, 0, 0, QStringLiteral("账号"), number_);
-    addFormRow(form, 0, 1, QStringLiteral("开户日期"), opened_);
-    addFormRow(form, 1, 0, QStringLiteral("类型"), type_);
-    addFormRow(form, 1, 1, QStringLiteral("联系人"), contact_);
-    addFormRow(form, 2, 0, QStringLiteral("名称"), name_);
-    addFormRow(form, 2, 1, QStringLiteral("首拼"), initials_);
-    addFormRow(form, 3, 0, QStringLiteral("电话"), phone_);
-    addFormRow(form, 3, 1, QStringLiteral("信用度"), credit_);
-    addFormRow(form, 4, 0, QStringLiteral("编号"), customerNumber_);
     addFormRow(form, 4, 1, QStringLiteral("属性"), propertyCell);
 
     // The customer pick-up panel, shown by "客户".
@@ -123,7 +127,9 @@ void DebtAccountWindow::buildControls()
     layout->addLayout(buttons);
     dropControlCharactersInWindow(this);
 
-    connect(name_, &QLineEdit::textChanged, this, [this](const QString &text) { initials_->setText(pinyinInitials(text)); });
+    auto *initials = form_.control<QLineEdit>(&DebtAccount::initials);
+    connect(form_.control<QLineEdit>(&DebtAccount::name), &QLineEdit::textChanged, this,
+            [initials](const QString &text) { initials->setText(pinyinInitials(text)); });
     connect(store_, &QPushButton::clicked, this, &DebtAccountWindow::store);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(customers, &QPushButton::clicked, this, &DebtAccountWindow::showCustomerPicker);
@@ -135,26 +141,24 @@ void DebtAccountWindow::buildControls()
 
 void DebtAccountWindow::fillFrom(const DebtAccount &a)
 {
-    number_->setText(a.number);
+    DebtAccount shown = a;
+    // A type no longer listed shows as the last entry (其他), a missing
+    // credit score as 0; the initials are the name's, as typing it gives.
+    if (type_->findText(a.type) < 0)
+        shown.type = type_->itemText(type_->count() - 1);
+    if (shown.credit.isEmpty())
+        shown.credit = QStringLiteral("0");
+    shown.initials = pinyinInitials(a.name);
+    form_.fill(shown);
     // The number and the opening day never change by editing.
     number_->setReadOnly(true);
     setReadOnlyLook(number_, true);
-    const QDate day = parseDateText(a.opened);
-    if (day.isValid())
-        opened_->setDate(day);
     opened_->setEnabled(false);
-    const int type = type_->findText(a.type);
-    type_->setCurrentIndex(type >= 0 ? type : type_->count() - 1);
-    contact_->setText(a.contact);
-    name_->setText(a.name);
-    phone_->setText(a.phone);
-    customerNumber_->setText(a.customerNumber);
     if (a.property == mayOweProperty)
         mayOwe_->setChecked(true);
     else if (a.property == mayNotOweProperty)
         mayNotOwe_->setChecked(true);
     // The credit score changes only by repayments.
-    credit_->setText(a.credit.isEmpty() ? QStringLiteral("0") : a.credit);
     credit_->setReadOnly(true);
     setReadOnlyLook(credit_, true);
 }
@@ -163,37 +167,19 @@ DebtAccount DebtAccountWindow::accountFromControls() const
 {
     DebtAccount a;
     a.id = id_;
-    a.number = number_->text().trimmed();
-    a.opened = dateText(opened_->date());
-    a.type = type_->currentText();
-    a.name = name_->text();
-    a.credit = credit_->text().trimmed();
-    a.phone = phone_->text();
-    a.contact = contact_->text();
-    a.initials = initials_->text();
-    a.customerNumber = customerNumber_->text();
+    form_.read(a);
+    a.number = a.number.trimmed();
+    a.credit = a.credit.trimmed();
     a.property = mayOwe_->isChecked() ? mayOweProperty : mayNotOwe_->isChecked() ? mayNotOweProperty : QString();
     return a;
 }
 
 QWidget *DebtAccountWindow::fieldOf(const QString &column) const
 {
-    if (column == QStringLiteral("类型"))
-        return type_;
-    if (column == QStringLiteral("联系人"))
-        return contact_;
-    if (column == QStringLiteral("名称"))
-        return name_;
-    if (column == QStringLiteral("信用度"))
-        return credit_;
-    if (column == QStringLiteral("账号"))
-        return number_;
-    if (column == QStringLiteral("电话"))
-        return phone_;
-    if (column == QStringLiteral("首拼"))
-        return initials_;
-    if (column == QStringLiteral("编号"))
-        return customerNumber_;
+    for (const FormFields<DebtAccount>::Field &f : form_.fields()) {
+        if (f.spec.caption == column)
+            return form_.control(f.member);
+    }
     return nullptr;
 }
 
@@ -256,15 +242,16 @@ void DebtAccountWindow::findCustomers(const QString &typed)
 void DebtAccountWindow::takeCustomer(const QString &customerName)
 {
     if (const std::optional<CustomerTakeover> c = customerTakeover(session_.db, customerName)) {
-        contact_->setText(c->contact);
-        customerNumber_->setText(c->customerNumber);
         // A private customer has no company: the account then goes by the
         // customer's own name, so that it has initials to be found by.
-        name_->setText(c->name.trimmed().isEmpty() ? c->contact : c->name);
-        phone_->setText(c->phone);
-        // Show the start of long texts (mobile before landline), not their tail.
-        for (QLineEdit *box : {contact_, customerNumber_, name_, phone_})
-            box->setCursorPosition(0);
+        const QString name = c->name.trimmed().isEmpty() ? c->contact : c->name;
+        // The boxes show the start of long texts (mobile before landline).
+        const std::pair<QString DebtAccount::*, QString> taken[] = {{&DebtAccount::contact, c->contact},
+                                                                    {&DebtAccount::customerNumber, c->customerNumber},
+                                                                    {&DebtAccount::name, name},
+                                                                    {&DebtAccount::phone, c->phone}};
+        for (const auto &[member, text] : taken)
+            setFieldText(form_.control(member), text);
     }
     hideCustomerPicker();
 }

@@ -2,6 +2,7 @@
 // The account window "欠款新增" ("欠款修改" when editing): the account's
 // fields, the proposed account number, and the customer pick-up panel that
 // takes contact, number, name and phone over from a customer record.
+#include "common/ui/formfields.h"
 #include "db/numbering.h"
 #include "finance/debts.h"
 
@@ -17,6 +18,9 @@ class QRadioButton;
 namespace shopdesk {
 
 struct Session;
+
+// The account form's fields, in their order.
+QList<FormFields<DebtAccount>::Field> debtAccountFormFields();
 
 class DebtAccountWindow : public QDialog {
     Q_OBJECT
@@ -46,15 +50,11 @@ private:
     Mode mode_;
     qint64 id_ = 0;
     ProposedNumber proposed_;
+    FormFields<DebtAccount> form_{debtAccountFormFields()};
     QLineEdit *number_ = nullptr;
     QDateEdit *opened_ = nullptr;
     QComboBox *type_ = nullptr;
-    QLineEdit *contact_ = nullptr;
-    QLineEdit *name_ = nullptr;
-    QLineEdit *phone_ = nullptr;
     QLineEdit *credit_ = nullptr;
-    QLineEdit *initials_ = nullptr;
-    QLineEdit *customerNumber_ = nullptr;
     QRadioButton *mayOwe_ = nullptr;
     QRadioButton *mayNotOwe_ = nullptr;
     QPushButton *store_ = nullptr;

@@ -61,7 +61,7 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     case ViewMode:
         setWindowTitle(QStringLiteral("知识库查看"));
         save_->hide();
-        form_.enterViewMode();
+        form_.showForViewing();
         for (QWidget *box : form_.controls()) {
             // Read-only boxes sit on the window's background.
             QPalette pal = box->palette();

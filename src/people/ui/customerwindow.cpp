@@ -195,7 +195,7 @@ void CustomerWindow::enterViewMode()
     photo_->uploadButton()->hide();
     photo_->cameraButton()->hide();
     photo_->shootButton()->hide();
-    form_.enterViewMode();
+    form_.showForViewing();
     addedLabel_->show();
 }
 

@@ -1,8 +1,7 @@
 #include "service/ui/followupwindow.h"
 
-#include "common/clock.h"
-#include "common/datetext.h"
 #include "common/messages.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -11,7 +10,6 @@
 #include "users/session.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,34 +28,38 @@ const QString addFailed = QStringLiteral("添加失败");
 // The text columns of 回访记录 and 投诉 hold at most 50 characters.
 constexpr int textLength = 50;
 
-QLineEdit *lineBox(const QString &name, QWidget *parent)
+// A field of a tab's table: caption, control, member, grid row and column
+// pair, span; its text holds at most what the column does.
+template <typename Row>
+typename FormFields<Row>::Field field(const char16_t *caption, const char16_t *name, QString Row::*member, int row,
+                                      int pair, FieldKind kind = FieldKind::Line, int span = 1)
 {
-    auto *box = named<QLineEdit>(name, parent);
-    box->setMaxLength(textLength);
-    return box;
+    return {{QString::fromUtf16(caption), QString::fromUtf16(name), kind, row, pair, span, textLength}, member};
 }
 
-QComboBox *comboBox(const QString &name, bool editable, const QStringList &entries, QWidget *parent)
+// A follow-up or a complaint as the window opens on the order: what the
+// order tells, under the number proposed.
+template <typename Row> Row rowOfOrder(const FollowUpOrder &order, const QString &number)
 {
-    auto *combo = named<QComboBox>(name, parent);
-    combo->setEditable(editable);
-    if (editable) {
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(textLength);
+    Row row;
+    row.orderNumber = order.number;
+    row.number = number;
+    row.customer = order.customer;
+    row.brand = order.brand;
+    row.model = order.model;
+    return row;
+}
+
+// What the combos of a tab share: room for ten characters, no pick made, and
+// typed text that does not become an entry.
+void setUpCombos(QWidget *tab)
+{
+    for (QComboBox *combo : tab->findChildren<QComboBox *>()) {
+        if (combo->isEditable())
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCurrentIndex(-1);
+        combo->setMinimumContentsLength(10);
     }
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->setMinimumContentsLength(10);
-    return combo;
-}
-
-QDateEdit *dateBox(const QString &name, QWidget *parent)
-{
-    auto *box = named<QDateEdit>(name, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setDate(Clock::today());
-    return box;
 }
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
@@ -108,16 +110,7 @@ FollowUpWindow::FollowUpWindow(Session &session, const FollowUpOrder &order, QWi
     layout->addWidget(tabs_);
     fillLists();
     proposeNumbers();
-
-    visitOrder_->setText(order_.number);
-    complaintOrder_->setText(order_.number);
-    visitCustomer_->setText(order_.customer);
-    complaintCustomer_->setText(order_.customer);
-    visitBrand_->setEditText(order_.brand);
-    complaintBrand_->setEditText(order_.brand);
-    visitModel_->setText(order_.model);
-    complaintModel_->setText(order_.model);
-    accused_->setCurrentIndex(accused_->findText(order_.worker, Qt::MatchExactly));
+    showOrder();
     dropControlCharactersInWindow(this);
     for (QWidget *box : findChildren<QLineEdit *>())
         box->installEventFilter(this);
@@ -138,39 +131,47 @@ bool FollowUpWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The order and the number are the window's, not the clerk's to change.
+QList<FormFields<FollowUp>::Field> followUpFormFields()
+{
+    return {field(u"业务编号", u"编辑框_回访业务编号", &FollowUp::orderNumber, 0, 0, FieldKind::ReadOnlyLine),
+            field(u"回访编号", u"编辑框_回访编号", &FollowUp::number, 0, 1, FieldKind::ReadOnlyLine),
+            field(u"回访日期", u"日期框_回访日期", &FollowUp::date, 1, 0, FieldKind::Date),
+            field(u"回访客户", u"编辑框_回访客户", &FollowUp::customer, 1, 1),
+            field(u"品    牌", u"组合框_回访品牌", &FollowUp::brand, 2, 0, FieldKind::EditableCombo),
+            field(u"型    号", u"编辑框_回访型号", &FollowUp::model, 2, 1),
+            field(u"回 访 人", u"组合框_回访人", &FollowUp::visitor, 3, 0, FieldKind::Combo),
+            field(u"回访方式", u"组合框_回访方式", &FollowUp::method, 3, 1, FieldKind::Combo),
+            field(u"客户评价", u"组合框_客户评价", &FollowUp::opinion, 4, 0, FieldKind::Combo),
+            field(u"运行情况", u"编辑框_运行情况", &FollowUp::running, 5, 0, FieldKind::Line, 3),
+            field(u"客户建议", u"编辑框_客户建议", &FollowUp::advice, 6, 0, FieldKind::Line, 3)};
+}
+
+QList<FormFields<Complaint>::Field> complaintFormFields()
+{
+    return {field(u"业务编号", u"编辑框_业务编号", &Complaint::orderNumber, 0, 0, FieldKind::ReadOnlyLine),
+            field(u"投诉编号", u"编辑框_投诉编号", &Complaint::number, 0, 1, FieldKind::ReadOnlyLine),
+            field(u"投诉日期", u"日期框_投诉日期", &Complaint::date, 1, 0, FieldKind::Date),
+            field(u"投诉客户", u"编辑框_投诉客户", &Complaint::customer, 1, 1),
+            field(u"品    牌", u"组合框_品牌", &Complaint::brand, 2, 0, FieldKind::EditableCombo),
+            field(u"型    号", u"编辑框_型号", &Complaint::model, 2, 1),
+            field(u"被投诉人", u"组合框_被投诉人", &Complaint::accused, 3, 0, FieldKind::Combo),
+            field(u"投诉方式", u"组合框_投诉方式", &Complaint::method, 3, 1, FieldKind::Combo),
+            field(u"处理结果", u"组合框_投诉结果", &Complaint::handling, 4, 0, FieldKind::Combo),
+            field(u"投诉内容", u"编辑框_投诉内容", &Complaint::content, 5, 0, FieldKind::Line, 3),
+            field(u"处理结果", u"编辑框_处理结果", &Complaint::result, 6, 0, FieldKind::Line, 3)};
+}
+
 void FollowUpWindow::buildFollowUpTab(QWidget *tab)
 {
-    visitOrder_ = lineBox(QStringLiteral("编辑框_回访业务编号"), tab);
-    visitNumber_ = lineBox(QStringLiteral("编辑框_回访编号"), tab);
-    visitDate_ = dateBox(QStringLiteral("日期框_回访日期"), tab);
-    visitCustomer_ = lineBox(QStringLiteral("编辑框_回访客户"), tab);
-    visitBrand_ = comboBox(QStringLiteral("组合框_回访品牌"), true, {}, tab);
-    visitModel_ = lineBox(QStringLiteral("编辑框_回访型号"), tab);
-    visitor_ = comboBox(QStringLiteral("组合框_回访人"), false, {}, tab);
-    visitMethod_ = comboBox(QStringLiteral("组合框_回访方式"), false,
-                            QString::fromUtf16(u"电话回访 邮件回访 网络回访 上门回访").split(u' '), tab);
-    opinion_ = comboBox(QStringLiteral("组合框_客户评价"), false,
-                        {QStringLiteral("非常不满"), QStringLiteral("不满意"), QStringLiteral("一般"),
-                         QStringLiteral("满意"), QStringLiteral("非常满意 ")},
-                        tab);
-    running_ = lineBox(QStringLiteral("编辑框_运行情况"), tab);
-    advice_ = lineBox(QStringLiteral("编辑框_客户建议"), tab);
-    // The order and the number are the window's, not the clerk's to change.
-    for (QLineEdit *box : {visitOrder_, visitNumber_})
-        setReadOnlyLook(box, true);
-
     auto *grid = new QGridLayout;
-    addFormRow(grid, 0, 0, QStringLiteral("业务编号"), visitOrder_);
-    addFormRow(grid, 0, 1, QStringLiteral("回访编号"), visitNumber_);
-    addFormRow(grid, 1, 0, QStringLiteral("回访日期"), visitDate_);
-    addFormRow(grid, 1, 1, QStringLiteral("回访客户"), visitCustomer_);
-    addFormRow(grid, 2, 0, QStringLiteral("品    牌"), visitBrand_);
-    addFormRow(grid, 2, 1, QStringLiteral("型    号"), visitModel_);
-    addFormRow(grid, 3, 0, QStringLiteral("回 访 人"), visitor_);
-    addFormRow(grid, 3, 1, QStringLiteral("回访方式"), visitMethod_);
-    addFormRow(grid, 4, 0, QStringLiteral("客户评价"), opinion_);
-    addFormRow(grid, 5, 0, QStringLiteral("运行情况"), running_, 3);
-    addFormRow(grid, 6, 0, QStringLiteral("客户建议"), advice_, 3);
+    visitForm_.build(grid, tab);
+    visitForm_.control<QComboBox>(&FollowUp::method)
+        ->addItems(QString::fromUtf16(u"电话回访 邮件回访 网络回访 上门回访").split(u' '));
+    visitForm_.control<QComboBox>(&FollowUp::opinion)
+        ->addItems({QStringLiteral("非常不满"), QStringLiteral("不满意"), QStringLiteral("一般"), QStringLiteral("满意"),
+                    QStringLiteral("非常满意 ")});
+    setUpCombos(tab);
     auto *save = button(QStringLiteral("按钮1_回访保存"), QStringLiteral("保存"), tab);
     auto *close = button(QStringLiteral("按钮2_回访关闭"), QStringLiteral("关闭"), tab);
     auto *buttons = new QHBoxLayout;
@@ -187,36 +188,15 @@ void FollowUpWindow::buildFollowUpTab(QWidget *tab)
 
 void FollowUpWindow::buildComplaintTab(QWidget *tab)
 {
-    complaintOrder_ = lineBox(QStringLiteral("编辑框_业务编号"), tab);
-    complaintNumber_ = lineBox(QStringLiteral("编辑框_投诉编号"), tab);
-    complaintDate_ = dateBox(QStringLiteral("日期框_投诉日期"), tab);
-    complaintCustomer_ = lineBox(QStringLiteral("编辑框_投诉客户"), tab);
-    complaintBrand_ = comboBox(QStringLiteral("组合框_品牌"), true, {}, tab);
-    complaintModel_ = lineBox(QStringLiteral("编辑框_型号"), tab);
-    accused_ = comboBox(QStringLiteral("组合框_被投诉人"), false, {}, tab);
-    complaintMethod_ = comboBox(QStringLiteral("组合框_投诉方式"), false,
-                                QString::fromUtf16(u"电话投诉 邮件投诉 网络投诉 上门投诉").split(u' '), tab);
-    handling_ = comboBox(QStringLiteral("组合框_投诉结果"), false,
-                         QString::fromUtf16(u"还未处理 暂缓处理 已经处理 客户撤销").split(u' '), tab);
-    content_ = lineBox(QStringLiteral("编辑框_投诉内容"), tab);
-    result_ = lineBox(QStringLiteral("编辑框_处理结果"), tab);
-    for (QLineEdit *box : {complaintOrder_, complaintNumber_})
-        setReadOnlyLook(box, true);
-
     auto *grid = new QGridLayout;
-    addFormRow(grid, 0, 0, QStringLiteral("业务编号"), complaintOrder_);
-    addFormRow(grid, 0, 1, QStringLiteral("投诉编号"), complaintNumber_);
-    addFormRow(grid, 1, 0, QStringLiteral("投诉日期"), complaintDate_);
-    addFormRow(grid, 1, 1, QStringLiteral("投诉客户"), complaintCustomer_);
-    addFormRow(grid, 2, 0, QStringLiteral("品    牌"), complaintBrand_);
-    addFormRow(grid, 2, 1, QStringLiteral("型    号"), complaintModel_);
-    addFormRow(grid, 3, 0, QStringLiteral("被投诉人"), accused_);
-    addFormRow(grid, 3, 1, QStringLiteral("投诉方式"), complaintMethod_);
-    addFormRow(grid, 4, 0, QStringLiteral("处理结果"), handling_);
-    addFormRow(grid, 5, 0, QStringLiteral("投诉内容"), content_, 3);
+    complaintForm_.build(grid, tab);
+    complaintForm_.control<QComboBox>(&Complaint::method)
+        ->addItems(QString::fromUtf16(u"电话投诉 邮件投诉 网络投诉 上门投诉").split(u' '));
+    complaintForm_.control<QComboBox>(&Complaint::handling)
+        ->addItems(QString::fromUtf16(u"还未处理 暂缓处理 已经处理 客户撤销").split(u' '));
+    setUpCombos(tab);
     // A second caption "处理结果" would give its label the same name.
-    QLabel *resultLabel = addFormRow(grid, 6, 0, QStringLiteral("处理结果"), result_, 3);
-    resultLabel->setObjectName(QStringLiteral("标签_处理结果2"));
+    complaintForm_.label(&Complaint::result)->setObjectName(QStringLiteral("标签_处理结果2"));
     auto *add = button(QStringLiteral("按钮1_投诉新增"), QStringLiteral("新增"), tab);
     auto *close = button(QStringLiteral("按钮2_关闭"), QStringLiteral("关闭"), tab);
     auto *buttons = new QHBoxLayout;
@@ -236,11 +216,13 @@ void FollowUpWindow::fillLists()
     QStringList brands;
     QStringList employees;
     const bool read = readBrands(session_.db, &brands) && readEmployeeNames(session_.db, &employees);
-    for (QComboBox *combo : {visitBrand_, complaintBrand_}) {
+    for (QComboBox *combo :
+         {visitForm_.control<QComboBox>(&FollowUp::brand), complaintForm_.control<QComboBox>(&Complaint::brand)}) {
         combo->addItems(brands);
         combo->setCurrentIndex(-1);
     }
-    for (QComboBox *combo : {visitor_, accused_}) {
+    for (QComboBox *combo : {visitForm_.control<QComboBox>(&FollowUp::visitor),
+                             complaintForm_.control<QComboBox>(&Complaint::accused)}) {
         combo->addItems(employees);
         combo->setCurrentIndex(-1);
     }
@@ -251,8 +233,16 @@ void FollowUpWindow::proposeNumbers()
 {
     proposedFollowUp_ = proposeNumber(session_.settings, DocumentKind::FollowUp);
     proposedComplaint_ = proposeNumber(session_.settings, DocumentKind::Complaint);
-    visitNumber_->setText(proposedFollowUp_.number);
-    complaintNumber_->setText(proposedComplaint_.number);
+}
+
+void FollowUpWindow::showOrder()
+{
+    visitForm_.fill(rowOfOrder<FollowUp>(order_, proposedFollowUp_.number));
+    Complaint complaint = rowOfOrder<Complaint>(order_, proposedComplaint_.number);
+    // The worker is complained about when still among the employees.
+    if (complaintForm_.control<QComboBox>(&Complaint::accused)->findText(order_.worker, Qt::MatchExactly) >= 0)
+        complaint.accused = order_.worker;
+    complaintForm_.fill(complaint);
 }
 
 void FollowUpWindow::saveFollowUp()
@@ -261,29 +251,19 @@ void FollowUpWindow::saveFollowUp()
         showFollowUpRefusal(allowed, this);
         return;
     }
-    if (blank(visitBrand_->currentText()) || blank(visitModel_->text()) || blank(visitor_->currentText()) ||
-        blank(running_->text())) {
+    FollowUp f;
+    visitForm_.read(f);
+    if (blank(f.brand) || blank(f.model) || blank(f.visitor) || blank(f.running)) {
         showMessage(QStringLiteral("品牌，型号，回访人，运行情况"), no, this);
         return;
     }
-    FollowUp f;
-    f.orderNumber = order_.number;
-    f.date = dateText(visitDate_->date());
-    f.customer = visitCustomer_->text();
-    f.brand = visitBrand_->currentText();
-    f.model = visitModel_->text();
-    f.visitor = visitor_->currentText();
-    f.method = visitMethod_->currentText();
-    f.opinion = opinion_->currentText();
-    f.running = running_->text();
-    f.advice = advice_->text();
     NumberedSave numbering;
     const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
     if (!result.ok()) {
         showFollowUpRefusal(result, this);
         return;
     }
-    visitNumber_->setText(numbering.number);
+    visitForm_.control<QLineEdit>(&FollowUp::number)->setText(numbering.number);
     showMessage(QStringLiteral("添加成功"), ok, this);
     if (!numbering.counted)
         showMessage(Settings::writeFailureText(), no, this);
@@ -293,22 +273,12 @@ void FollowUpWindow::saveFollowUp()
 
 void FollowUpWindow::addComplaint()
 {
-    if (blank(complaintBrand_->currentText()) || blank(complaintModel_->text()) || blank(accused_->currentText()) ||
-        blank(content_->text())) {
+    Complaint c;
+    complaintForm_.read(c);
+    if (blank(c.brand) || blank(c.model) || blank(c.accused) || blank(c.content)) {
         showMessage(QStringLiteral("品牌，型号，被投诉的人，投诉内容"), no, this);
         return;
     }
-    Complaint c;
-    c.orderNumber = order_.number;
-    c.date = dateText(complaintDate_->date());
-    c.customer = complaintCustomer_->text();
-    c.brand = complaintBrand_->currentText();
-    c.model = complaintModel_->text();
-    c.content = content_->text();
-    c.accused = accused_->currentText();
-    c.method = complaintMethod_->currentText();
-    c.handling = handling_->currentText();
-    c.result = result_->text();
     NumberedSave numbering;
     const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
     if (!result.ok()) {
@@ -317,7 +287,7 @@ void FollowUpWindow::addComplaint()
                     no, this);
         return;
     }
-    complaintNumber_->setText(numbering.number);
+    complaintForm_.control<QLineEdit>(&Complaint::number)->setText(numbering.number);
     showMessage(QStringLiteral("添加成功"), ok, this);
     if (!numbering.counted)
         showMessage(Settings::writeFailureText(), no, this);

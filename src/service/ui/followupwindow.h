@@ -3,13 +3,12 @@
 // order (at most one per order) or a complaint about any order, each with
 // its document number. A refused or failed save keeps the window and what
 // was entered.
+#include "common/ui/formfields.h"
 #include "db/numbering.h"
+#include "service/followups.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
 class QTabWidget;
 
 namespace shopdesk {
@@ -25,6 +24,10 @@ struct FollowUpOrder {
     QString brand;
     QString model;
 };
+
+// The two tabs' forms, in their order.
+QList<FormFields<FollowUp>::Field> followUpFormFields();
+QList<FormFields<Complaint>::Field> complaintFormFields();
 
 class FollowUpWindow : public QDialog {
     Q_OBJECT
@@ -51,36 +54,15 @@ private:
     void buildComplaintTab(QWidget *tab);
     void fillLists();
     void proposeNumbers();
+    void showOrder();
 
     Session &session_;
     FollowUpOrder order_;
     ProposedNumber proposedFollowUp_;
     ProposedNumber proposedComplaint_;
     QTabWidget *tabs_ = nullptr;
-
-    QLineEdit *visitOrder_ = nullptr;
-    QLineEdit *visitNumber_ = nullptr;
-    QDateEdit *visitDate_ = nullptr;
-    QLineEdit *visitCustomer_ = nullptr;
-    QComboBox *visitBrand_ = nullptr;
-    QLineEdit *visitModel_ = nullptr;
-    QComboBox *visitor_ = nullptr;
-    QComboBox *visitMethod_ = nullptr;
-    QComboBox *opinion_ = nullptr;
-    QLineEdit *running_ = nullptr;
-    QLineEdit *advice_ = nullptr;
-
-    QLineEdit *complaintOrder_ = nullptr;
-    QLineEdit *complaintNumber_ = nullptr;
-    QDateEdit *complaintDate_ = nullptr;
-    QLineEdit *complaintCustomer_ = nullptr;
-    QComboBox *complaintBrand_ = nullptr;
-    QLineEdit *complaintModel_ = nullptr;
-    QComboBox *accused_ = nullptr;
-    QComboBox *complaintMethod_ = nullptr;
-    QComboBox *handling_ = nullptr;
-    QLineEdit *content_ = nullptr;
-    QLineEdit *result_ = nullptr;
+    FormFields<FollowUp> visitForm_{followUpFormFields()};
+    FormFields<Complaint> complaintForm_{complaintFormFields()};
 };
 
 } // namespace shopdesk

@@ -1,9 +1,8 @@
 #include "service/ui/serviceorderwindow.h"
 
-#include "common/clock.h"
-#include "common/datetext.h"
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
@@ -18,10 +17,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,49 +32,22 @@ const QString no = QStringLiteral("NO");
 // Every text column of 业务 holds at most 50 characters.
 constexpr int columnLength = 50;
 
+// The controls of the two fields the window fills and reads itself.
+const QString workerBox = QStringLiteral("组合框_工作人员");
+const QString workerViewBox = QStringLiteral("编辑框_工作人员");
+const QString amountBox = QStringLiteral("编辑框_金额");
+
 // Where each lookup combo takes its entries from.
 struct LookupSource {
-    const char16_t *role; // 组合框_<role> and 编辑框_<role>
     QString ServiceOrder::*field;
     const char16_t *table;
     const char16_t *column;
 };
 const LookupSource lookupSources[] = {
-    {u"业务状态", &ServiceOrder::business, u"业务状态", u"业务状态"},
-    {u"工单状态", &ServiceOrder::job, u"工单状态", u"工单状态"},
-    {u"品牌", &ServiceOrder::brand, u"品牌", u"品牌"},
-    {u"服务类型", &ServiceOrder::serviceType, u"服务类型", u"服务类型"},
-    {u"机器", &ServiceOrder::machine, u"机器类型", u"机器类型"},
+    {&ServiceOrder::business, u"业务状态", u"业务状态"}, {&ServiceOrder::job, u"工单状态", u"工单状态"},
+    {&ServiceOrder::brand, u"品牌", u"品牌"},           {&ServiceOrder::serviceType, u"服务类型", u"服务类型"},
+    {&ServiceOrder::machine, u"机器类型", u"机器类型"},
 };
-
-QDateEdit *dateBox(const QString &name, QWidget *parent)
-{
-    auto *box = named<QDateEdit>(name, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setDate(Clock::today());
-    return box;
-}
-
-// The view-mode text box over a control: same cell, hidden until view mode.
-QLineEdit *viewBox(const QString &name, QWidget *parent)
-{
-    auto *box = named<QLineEdit>(name, parent);
-    setReadOnlyLook(box, true);
-    box->hide();
-    return box;
-}
-
-// Both widgets in one cell; the second one hidden.
-QWidget *stacked(QWidget *shown, QWidget *hidden, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *grid = new QGridLayout(cell);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(shown, 0, 0);
-    grid->addWidget(hidden, 0, 0);
-    return cell;
-}
 } // namespace
 
 ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 orderId, QWidget *parent)
@@ -110,51 +80,81 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
     dropControlCharactersInWindow(this);
 }
 
+// The form: caption, control, kind, grid row and column pair, span. Dates
+// and lookups have a view box that view mode shows instead. The worker (a
+// name standing for an employee's number) and the amount (a Money) are the
+// window's to fill and read.
+QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
+{
+    using Field = FormFields<ServiceOrder>::Field;
+    const auto line = [](const char16_t *caption, const char16_t *name, QString ServiceOrder::*member, int row,
+                         int pair, int span = 1, FieldKind kind = FieldKind::Line) {
+        return Field{{QString::fromUtf16(caption), QString::fromUtf16(name), kind, row, pair, span, columnLength},
+                     member};
+    };
+    // A date box or a combo over its view box: 日期框_/组合框_ + role and 编辑框_ + role.
+    const auto viewed = [](const char16_t *caption, const char16_t *role, QString ServiceOrder::*member, int row,
+                           int pair, FieldKind kind) {
+        const QString r = QString::fromUtf16(role);
+        const bool date = kind == FieldKind::Date;
+        Field f{{QString::fromUtf16(caption), (date ? QStringLiteral("日期框_") : QStringLiteral("组合框_")) + r, kind,
+                 row, pair},
+                member};
+        if (date)
+            f.spec.dateFormat = QStringLiteral("yyyy年M月d日");
+        f.spec.viewBoxName = QStringLiteral("编辑框_") + r;
+        return f;
+    };
+    Field note = line(u"备    注", u"编辑框_备注", &ServiceOrder::note, 10, 0, 5, FieldKind::Text);
+    note.spec.maxLength = 0; // store() says when it is too long
+    Field amount{{QStringLiteral("金额："), amountBox, FieldKind::ReadOnlyLine, 11, 1, 1, columnLength}, nullptr};
+    amount.spec.viewOnly = true;
+    Field worker{{QStringLiteral("工作人员"), workerBox, FieldKind::Combo, 4, 2}, nullptr};
+    worker.spec.viewBoxName = workerViewBox;
+    return {line(u"业务编号", u"编辑框_业务编号", &ServiceOrder::number, 0, 0, 1, FieldKind::ReadOnlyLine),
+            line(u"客户手机", u"编辑框_客户手机", &ServiceOrder::mobile, 1, 1),
+            line(u"客户电话", u"编辑框_客户电话", &ServiceOrder::phone, 1, 2),
+            line(u"故    障", u"编辑框_故障", &ServiceOrder::fault, 5, 0, 5),
+            line(u"型    号", u"编辑框_型号", &ServiceOrder::model, 3, 1),
+            line(u"现    像", u"编辑框_现象", &ServiceOrder::symptom, 6, 0, 5),
+            line(u"机    芯", u"编辑框_机芯", &ServiceOrder::chassis, 4, 0),
+            line(u"机    号", u"编辑框_机号", &ServiceOrder::serial, 4, 1),
+            line(u"服务内容", u"编辑框_服务内容", &ServiceOrder::serviceContent, 7, 0, 5),
+            line(u"附    件", u"编辑框_附件", &ServiceOrder::accessories, 8, 0, 3),
+            line(u"记    录", u"编辑框_记录", &ServiceOrder::record, 8, 2),
+            line(u"地    址", u"编辑框_地址", &ServiceOrder::address, 9, 0, 5),
+            note,
+            amount,
+            viewed(u"受理时间", u"受理时间", &ServiceOrder::accepted, 0, 1, FieldKind::Date),
+            viewed(u"预计时间", u"预计时间", &ServiceOrder::expected, 0, 2, FieldKind::Date),
+            viewed(u"完成时间", u"完成时间", &ServiceOrder::finished, 11, 0, FieldKind::Date),
+            viewed(u"业务状态", u"业务状态", &ServiceOrder::business, 2, 0, FieldKind::Combo),
+            viewed(u"工单状态", u"工单状态", &ServiceOrder::job, 2, 1, FieldKind::Combo),
+            viewed(u"品    牌", u"品牌", &ServiceOrder::brand, 3, 0, FieldKind::Combo),
+            viewed(u"服务类型", u"服务类型", &ServiceOrder::serviceType, 2, 2, FieldKind::Combo),
+            viewed(u"机    器", u"机器", &ServiceOrder::machine, 3, 2, FieldKind::Combo),
+            worker};
+}
+
 void ServiceOrderWindow::buildControls()
 {
-    const auto edit = [this](const char16_t *name) {
-        auto *box = named<QLineEdit>(QString::fromUtf16(name), this);
-        box->setMaxLength(columnLength);
-        return box;
-    };
-    number_ = edit(u"编辑框_业务编号");
-    setReadOnlyLook(number_, true);
-    mobile_ = edit(u"编辑框_客户手机");
-    phone_ = edit(u"编辑框_客户电话");
-    fault_ = edit(u"编辑框_故障");
-    model_ = edit(u"编辑框_型号");
-    symptom_ = edit(u"编辑框_现象");
-    chassis_ = edit(u"编辑框_机芯");
-    serial_ = edit(u"编辑框_机号");
-    serviceContent_ = edit(u"编辑框_服务内容");
-    accessories_ = edit(u"编辑框_附件");
-    record_ = edit(u"编辑框_记录");
-    address_ = edit(u"编辑框_地址");
-    note_ = named<QPlainTextEdit>(QStringLiteral("编辑框_备注"), this);
-    note_->setTabChangesFocus(true);
+    auto *form = new QGridLayout;
+    form->setHorizontalSpacing(6);
+    form->setVerticalSpacing(5);
+    form_.build(form, this);
+    number_ = form_.control<QLineEdit>(&ServiceOrder::number);
+    serial_ = form_.control<QLineEdit>(&ServiceOrder::serial);
+    note_ = form_.control<QPlainTextEdit>(&ServiceOrder::note);
     note_->setFixedHeight(52);
-    amount_ = edit(u"编辑框_金额");
-    setReadOnlyLook(amount_, true);
-
-    accepted_ = dateBox(QStringLiteral("日期框_受理时间"), this);
-    expected_ = dateBox(QStringLiteral("日期框_预计时间"), this);
-    finished_ = dateBox(QStringLiteral("日期框_完成时间"), this);
-    acceptedView_ = viewBox(QStringLiteral("编辑框_受理时间"), this);
-    expectedView_ = viewBox(QStringLiteral("编辑框_预计时间"), this);
-    finishedView_ = viewBox(QStringLiteral("编辑框_完成时间"), this);
-
-    for (const LookupSource &s : lookupSources) {
-        const QString role = QString::fromUtf16(s.role);
-        auto *combo = named<QComboBox>(QStringLiteral("组合框_") + role, this);
-        lookups_.append({combo, viewBox(QStringLiteral("编辑框_") + role, this), s.field});
-    }
-    worker_ = named<QComboBox>(QStringLiteral("组合框_工作人员"), this);
-    workerView_ = viewBox(QStringLiteral("编辑框_工作人员"), this);
+    amount_ = findNamed<QLineEdit>(this, amountBox);
+    worker_ = findNamed<QComboBox>(this, workerBox);
+    workerView_ = findNamed<QLineEdit>(this, workerViewBox);
 
     // The initials box sits over the right end of the customer combo.
     customer_ = named<QComboBox>(QStringLiteral("组合框_客户"), this);
     customer_->setMinimumWidth(150);
-    initials_ = edit(u"编辑框_业务首拼");
+    initials_ = named<QLineEdit>(QStringLiteral("编辑框_业务首拼"), this);
+    initials_->setMaxLength(columnLength);
     initials_->setFixedWidth(56);
     initials_->setPlaceholderText(QStringLiteral("首拼"));
     initials_->setToolTip(QStringLiteral("输入客户姓名的拼音首字母查找客户"));
@@ -164,35 +164,8 @@ void ServiceOrderWindow::buildControls()
     customerGrid->addWidget(customer_, 0, 0);
     customerGrid->addWidget(initials_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     customerGrid->setColumnMinimumWidth(0, 150);
-
-    auto *form = new QGridLayout;
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(5);
-    const auto lookupCell = [&](int index) { return stacked(lookups_.at(index).combo, lookups_.at(index).viewBox, this); };
-    addFormRow(form, 0, 0, QStringLiteral("业务编号"), number_);
-    addFormRow(form, 0, 1, QStringLiteral("受理时间"), stacked(accepted_, acceptedView_, this));
-    addFormRow(form, 0, 2, QStringLiteral("预计时间"), stacked(expected_, expectedView_, this));
     addFormRow(form, 1, 0, QStringLiteral("业务客户"), customerCell);
-    addFormRow(form, 1, 1, QStringLiteral("客户手机"), mobile_);
-    addFormRow(form, 1, 2, QStringLiteral("客户电话"), phone_);
-    addFormRow(form, 2, 0, QStringLiteral("业务状态"), lookupCell(0));
-    addFormRow(form, 2, 1, QStringLiteral("工单状态"), lookupCell(1));
-    addFormRow(form, 2, 2, QStringLiteral("服务类型"), lookupCell(3));
-    addFormRow(form, 3, 0, QStringLiteral("品    牌"), lookupCell(2));
-    addFormRow(form, 3, 1, QStringLiteral("型    号"), model_);
-    addFormRow(form, 3, 2, QStringLiteral("机    器"), lookupCell(4));
-    addFormRow(form, 4, 0, QStringLiteral("机    芯"), chassis_);
-    addFormRow(form, 4, 1, QStringLiteral("机    号"), serial_);
-    addFormRow(form, 4, 2, QStringLiteral("工作人员"), stacked(worker_, workerView_, this));
-    addFormRow(form, 5, 0, QStringLiteral("故    障"), fault_, 5);
-    addFormRow(form, 6, 0, QStringLiteral("现    像"), symptom_, 5);
-    addFormRow(form, 7, 0, QStringLiteral("服务内容"), serviceContent_, 5);
-    addFormRow(form, 8, 0, QStringLiteral("附    件"), accessories_, 3);
-    addFormRow(form, 8, 2, QStringLiteral("记    录"), record_);
-    addFormRow(form, 9, 0, QStringLiteral("地    址"), address_, 5);
-    addFormRow(form, 10, 0, QStringLiteral("备    注"), note_, 5);
-    addFormRow(form, 11, 0, QStringLiteral("完成时间"), stacked(finished_, finishedView_, this));
-    amountLabel_ = addFormRow(form, 11, 1, QStringLiteral("金额："), amount_);
+
     // The device's earlier repairs and sales, found by its serial number.
     deviceHistory_ = named<QPushButton>(QStringLiteral("按钮_设备记录"), QStringLiteral("无记录"), this);
     deviceHistory_->setAutoDefault(false);
@@ -200,8 +173,6 @@ void ServiceOrderWindow::buildControls()
     addFormRow(form, 11, 2, QStringLiteral("设备记录"), deviceHistory_);
     connect(serial_, &QLineEdit::editingFinished, this, &ServiceOrderWindow::lookUpDevice);
     connect(deviceHistory_, &QPushButton::clicked, this, &ServiceOrderWindow::showDeviceHistory);
-    amountLabel_->hide();
-    amount_->hide();
     for (int c : {1, 3, 5}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 130);
@@ -248,11 +219,10 @@ void ServiceOrderWindow::buildControls()
 
 void ServiceOrderWindow::fillCombos()
 {
-    for (int i = 0; i < lookups_.size(); ++i) {
-        QComboBox *combo = lookups_.at(i).combo;
+    for (const LookupSource &s : lookupSources) {
+        auto *combo = form_.control<QComboBox>(s.field);
         combo->clear();
-        combo->addItems(lookupTexts(session_.db, QString::fromUtf16(lookupSources[i].table),
-                                    QString::fromUtf16(lookupSources[i].column)));
+        combo->addItems(lookupTexts(session_.db, QString::fromUtf16(s.table), QString::fromUtf16(s.column)));
         combo->setCurrentIndex(-1);
     }
     workers_ = employeeChoices(session_.db);
@@ -288,9 +258,9 @@ void ServiceOrderWindow::customerChosen(int index)
     }
     const CustomerChoice &c = customers_.at(index);
     initials_->hide();
-    mobile_->setText(c.mobile);
-    phone_->setText(c.phone);
-    address_->setText(c.address);
+    form_.control<QLineEdit>(&ServiceOrder::mobile)->setText(c.mobile);
+    form_.control<QLineEdit>(&ServiceOrder::phone)->setText(c.phone);
+    form_.control<QLineEdit>(&ServiceOrder::address)->setText(c.address);
 }
 
 QString ServiceOrderWindow::customerNumber() const
@@ -331,7 +301,7 @@ void ServiceOrderWindow::enterEditMode()
     setWindowTitle(QStringLiteral("业务信息修改"));
     clear_->setEnabled(false);
     save_->setText(QStringLiteral("修改信息"));
-    accepted_->setEnabled(false);
+    form_.control(&ServiceOrder::accepted)->setEnabled(false);
     customer_->setEnabled(false);
     initials_->hide();
 }
@@ -339,33 +309,19 @@ void ServiceOrderWindow::enterEditMode()
 void ServiceOrderWindow::enterViewMode()
 {
     setWindowTitle(QStringLiteral("业务信息查看"));
-    for (QDateEdit *d : {accepted_, expected_, finished_})
-        d->hide();
-    for (QLineEdit *v : {acceptedView_, expectedView_, finishedView_, workerView_})
-        v->show();
-    for (const LookupCombo &l : lookups_) {
-        l.combo->hide();
-        l.viewBox->show();
-    }
-    worker_->hide();
+    // View boxes instead of dates, lookups and worker; the amount appears.
+    form_.showForViewing();
     initials_->hide();
     customer_->setEnabled(false);
-    for (QLineEdit *e : {mobile_, phone_, fault_, model_, symptom_, chassis_, serial_, serviceContent_, accessories_,
-                         record_, address_})
-        setReadOnlyLook(e, true);
-    note_->setReadOnly(true);
     save_->hide();
     clear_->hide();
     photo_->uploadButton()->hide();
     photo_->cameraButton()->hide();
     photo_->shootButton()->hide();
-    amountLabel_->show();
-    amount_->show();
 }
 
 void ServiceOrderWindow::showOrder(const ServiceOrder &o)
 {
-    number_->setText(o.number);
     storedCustomer_ = o.customer;
     const QString customerName = nameOfCode(session_.db, QStringLiteral("客户"), o.customer);
     {
@@ -375,32 +331,9 @@ void ServiceOrderWindow::showOrder(const ServiceOrder &o)
         customer_->addItem(customerName.isEmpty() ? o.customer : customerName);
         customer_->setCurrentIndex(0);
     }
-    const QList<QPair<QLineEdit *, QString>> texts{
-        {mobile_, o.mobile},   {phone_, o.phone},   {fault_, o.fault},
-        {model_, o.model},     {symptom_, o.symptom}, {chassis_, o.chassis},
-        {serial_, o.serial},   {serviceContent_, o.serviceContent}, {accessories_, o.accessories},
-        {record_, o.record},   {address_, o.address}};
-    for (const auto &[box, text] : texts) {
-        box->setText(text);
-        box->setCursorPosition(0);
-    }
-    note_->setPlainText(o.note);
-    const QList<QPair<QDateEdit *, QString>> dates{{accepted_, o.accepted}, {expected_, o.expected},
-                                                   {finished_, o.finished}};
-    for (const auto &[box, text] : dates) {
-        const QDate day = parseDateText(text);
-        if (day.isValid())
-            box->setDate(day);
-    }
-    for (const LookupCombo &l : lookups_) {
-        l.viewBox->setText(o.*l.field);
-        showStoredValue(l.combo, o.*l.field);
-    }
+    form_.fill(o);
     showWorker(o.worker);
     workerView_->setText(worker_->currentText());
-    acceptedView_->setText(o.accepted);
-    expectedView_->setText(o.expected);
-    finishedView_->setText(o.finished);
     amount_->setText(o.total.fixedText(2));
     photo_->setPicture(o.picture);
     lookUpDevice();
@@ -427,25 +360,9 @@ ServiceOrder ServiceOrderWindow::orderFromControls() const
 {
     ServiceOrder o;
     o.id = id_;
-    o.number = number_->text();
-    o.accepted = dateText(accepted_->date());
-    o.expected = dateText(expected_->date());
+    form_.read(o);
     o.customer = customerNumber();
-    o.mobile = mobile_->text();
-    o.phone = phone_->text();
-    for (const LookupCombo &l : lookups_)
-        o.*l.field = l.combo->currentText();
-    o.fault = fault_->text();
-    o.model = model_->text();
-    o.symptom = symptom_->text();
-    o.chassis = chassis_->text();
-    o.serial = serial_->text();
-    o.serviceContent = serviceContent_->text();
-    o.record = record_->text();
-    o.accessories = accessories_->text();
     o.worker = workerNumber();
-    o.address = address_->text();
-    o.note = note_->toPlainText();
     o.picture = photo_->picture();
     return o;
 }
@@ -497,30 +414,32 @@ void ServiceOrderWindow::storeEdit()
 void ServiceOrderWindow::clearContents()
 {
     customer_->setCurrentIndex(-1);
-    for (const LookupCombo &l : lookups_)
-        l.combo->setCurrentIndex(-1);
     worker_->setCurrentIndex(-1);
-    for (QLineEdit *e : {mobile_, phone_, fault_, model_, symptom_, chassis_, serial_, serviceContent_, accessories_,
-                         address_})
-        e->clear();
-    note_->clear();
+    // The number, the dates, the record and the picture stay.
+    for (QString ServiceOrder::*member :
+         {&ServiceOrder::business, &ServiceOrder::job, &ServiceOrder::brand, &ServiceOrder::serviceType,
+          &ServiceOrder::machine, &ServiceOrder::mobile, &ServiceOrder::phone, &ServiceOrder::fault,
+          &ServiceOrder::model, &ServiceOrder::symptom, &ServiceOrder::chassis, &ServiceOrder::serial,
+          &ServiceOrder::serviceContent, &ServiceOrder::accessories, &ServiceOrder::address, &ServiceOrder::note})
+        setFieldText(form_.control(member), QString());
 }
 
 RepairSheet ServiceOrderWindow::repairSheet() const
 {
+    // In view mode the dates and lookups come as stored, from their view boxes.
     const ServiceOrder o = orderFromControls();
     RepairSheet s;
     s.number = o.number;
-    s.accepted = mode_ == ViewMode ? acceptedView_->text() : o.accepted;
-    s.expected = mode_ == ViewMode ? expectedView_->text() : o.expected;
+    s.accepted = o.accepted;
+    s.expected = o.expected;
     s.customer = customer_->currentText();
     s.mobile = o.mobile;
     s.phone = o.phone;
-    s.business = mode_ == ViewMode ? lookups_.at(0).viewBox->text() : o.business;
-    s.job = mode_ == ViewMode ? lookups_.at(1).viewBox->text() : o.job;
-    s.brand = mode_ == ViewMode ? lookups_.at(2).viewBox->text() : o.brand;
-    s.serviceType = mode_ == ViewMode ? lookups_.at(3).viewBox->text() : o.serviceType;
-    s.machine = mode_ == ViewMode ? lookups_.at(4).viewBox->text() : o.machine;
+    s.business = o.business;
+    s.job = o.job;
+    s.brand = o.brand;
+    s.serviceType = o.serviceType;
+    s.machine = o.machine;
     s.model = o.model;
     s.address = o.address;
     s.worker = mode_ == ViewMode ? workerView_->text() : worker_->currentText();
@@ -545,7 +464,8 @@ PrintedForm ServiceOrderWindow::repairSheetPrintout() const
 void ServiceOrderWindow::printRepairSheet()
 {
     const QString worker = mode_ == ViewMode ? workerView_->text() : worker_->currentText();
-    if (customer_->currentText().isEmpty() && worker.isEmpty() && address_->text().isEmpty()) {
+    if (customer_->currentText().isEmpty() && worker.isEmpty() &&
+        form_.control<QLineEdit>(&ServiceOrder::address)->text().isEmpty()) {
         Messages::show(QStringLiteral("业务内容不能为空"), QStringLiteral("ON"), MsgIcon::None, this);
         return;
     }

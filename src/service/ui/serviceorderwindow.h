@@ -3,6 +3,7 @@
 // picture of the machine and the printed repair sheet.
 #include "common/printedform.h"
 #include "common/repairprintout.h"
+#include "common/ui/formfields.h"
 #include "db/numbering.h"
 #include "people/employees.h"
 #include "service/serviceorders.h"
@@ -11,8 +12,6 @@
 #include <QList>
 
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +20,9 @@ namespace shopdesk {
 
 struct Session;
 class PhotoBox;
+
+// The order form's fields, in their order (the order Tab goes).
+QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields();
 
 class ServiceOrderWindow : public QDialog {
     Q_OBJECT
@@ -49,12 +51,6 @@ public slots:
     void printRepairSheet();
 
 private:
-    struct LookupCombo {
-        QComboBox *combo;
-        QLineEdit *viewBox; // the plain text box view mode shows instead
-        QString ServiceOrder::*field;
-    };
-
     void buildControls();
     void fillCombos();
     void showOrder(const ServiceOrder &order);
@@ -79,32 +75,15 @@ private:
     QList<EmployeeChoice> workers_;      // entries of the worker combo
     QString storedCustomer_;             // edit and view: the stored 客户
 
-    QList<LookupCombo> lookups_;
+    FormFields<ServiceOrder> form_{serviceOrderFormFields()};
     QPushButton *deviceHistory_ = nullptr;
     QLineEdit *number_ = nullptr;
-    QDateEdit *accepted_ = nullptr;
-    QDateEdit *expected_ = nullptr;
-    QDateEdit *finished_ = nullptr;
-    QLineEdit *acceptedView_ = nullptr;
-    QLineEdit *expectedView_ = nullptr;
-    QLineEdit *finishedView_ = nullptr;
     QComboBox *customer_ = nullptr;
     QLineEdit *initials_ = nullptr;
-    QLineEdit *mobile_ = nullptr;
-    QLineEdit *phone_ = nullptr;
     QComboBox *worker_ = nullptr;
     QLineEdit *workerView_ = nullptr;
-    QLineEdit *fault_ = nullptr;
-    QLineEdit *model_ = nullptr;
-    QLineEdit *symptom_ = nullptr;
-    QLineEdit *chassis_ = nullptr;
     QLineEdit *serial_ = nullptr;
-    QLineEdit *serviceContent_ = nullptr;
-    QLineEdit *accessories_ = nullptr;
-    QLineEdit *record_ = nullptr;
-    QLineEdit *address_ = nullptr;
     QPlainTextEdit *note_ = nullptr;
-    QLabel *amountLabel_ = nullptr;
     QLineEdit *amount_ = nullptr;
     PhotoBox *photo_ = nullptr;
     QPushButton *save_ = nullptr;
