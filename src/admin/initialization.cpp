@@ -2,6 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -9,25 +10,45 @@ const QList<InitializationTick> &initializationTicks()
 {
     // Caption and table of each box; the box is named after its caption.
     static const QList<InitializationTick> ticks = [] {
-        const char16_t *pairs[][2] = {
-            {u"单位分类", u"单位"},       {u"产品分类", u"分类"},       {u"服务类型", u"服务类型"},
-            {u"回访记录", u"回访记录"},   {u"物品货商", u"货商"},       {u"机器类型", u"机器类型"},
-            {u"进货日记", u"进货日志"},   {u"日用开支", u"开支"},       {u"客户管理", u"客户"},
-            {u"库存管理", u"库存"},       {u"品牌类型", u"品牌"},       {u"权限策略", u"权限策略"},
-            {u"嗜好类型", u"嗜好"},       {u"收入类型", u"收入"},       {u"提货类型", u"提货"},
-            {u"投诉管理", u"投诉"},       {u"销售管理", u"销售"},       {u"销售详细", u"销售详细"},
-            {u"信仰分类", u"信仰"},       {u"性格分类", u"性格"},       {u"业务管理", u"业务"},
-            {u"业务费用", u"业务费用"},   {u"业务状态", u"业务状态"},   {u"员工管理", u"员工"},
-            {u"职位管理", u"职位"},       {u"欠款管理", u"欠款"},       {u"欠款详细", u"欠款详细"},
-            {u"回款详细", u"回款记录"},   {u"知 识 库", u"知识库"},     {u"营业数据", u"数据"},
-            {u"开支分类", u"开支分类"},
+        const std::pair<const char16_t *, QString> pairs[] = {
+            {u"单位分类", Table::units},
+            {u"产品分类", Table::categories},
+            {u"服务类型", Table::serviceTypes},
+            {u"回访记录", Table::followUps},
+            {u"物品货商", Table::suppliers},
+            {u"机器类型", Table::machineTypes},
+            {u"进货日记", Table::stockLog},
+            {u"日用开支", Table::expenses},
+            {u"客户管理", Table::customers},
+            {u"库存管理", Table::goods},
+            {u"品牌类型", Table::brands},
+            {u"权限策略", Table::permissionTemplates},
+            {u"嗜好类型", Table::habits},
+            {u"收入类型", Table::incomes},
+            {u"提货类型", Table::pickUps},
+            {u"投诉管理", Table::complaints},
+            {u"销售管理", Table::salesOrders},
+            {u"销售详细", Table::salesLines},
+            {u"信仰分类", Table::religions},
+            {u"性格分类", Table::temperaments},
+            {u"业务管理", Table::serviceOrders},
+            {u"业务费用", Table::serviceCosts},
+            {u"业务状态", Table::businessStates},
+            {u"员工管理", Table::employees},
+            {u"职位管理", Table::positions},
+            {u"欠款管理", Table::debtAccounts},
+            {u"欠款详细", Table::debtLines},
+            {u"回款详细", Table::repayments},
+            {u"知 识 库", Table::knowledgeBase},
+            {u"营业数据", Table::businessFigures},
+            {u"开支分类", Table::expenseCategories},
         };
         QList<InitializationTick> out;
         for (const auto &pair : pairs) {
-            const QString caption = QString::fromUtf16(pair[0]);
+            const QString caption = QString::fromUtf16(pair.first);
             QString bare = caption;
             bare.remove(u' ');
-            out.append({QStringLiteral("选择框_") + bare, caption, QString::fromUtf16(pair[1])});
+            out.append({QStringLiteral("选择框_") + bare, caption, pair.second});
         }
         return out;
     }();

@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,33 +46,33 @@ const QList<LookupPage> &lookupPages()
             {1, u"产品分类"_s, categoryTable, u"分类名称"_s, u"数值"_s, u"超级列表框_产品分类"_s,
              threeColumns(u"分类名称"_s, 100, u"数值"_s, 40), u"编辑框_分类名称"_s, u"编辑框_数值"_s,
              u"按钮_新增"_s},
-            generic(1, u"物品单位"_s, u"单位"_s, u"单位名称"_s, u"备注"_s, u"单位分类"_s,
+            generic(1, u"物品单位"_s, Table::units, u"单位名称"_s, u"备注"_s, u"单位分类"_s,
                     threeColumns(u"名称"_s, 45, u"备注"_s, 90), u"单位"_s),
             {1, u"货提供商"_s, supplierTable, u"货商名称"_s, u"备注"_s, u"超级列表框_货商分类"_s,
              {{u"编号"_s, 40}, {u"货商名称"_s, 130}, {u"数值"_s, 40}, {u"备注"_s, 120}}, u"编辑框_货商名称"_s,
              u"编辑框_货商备注"_s, u"按钮_货商新增"_s},
-            generic(1, u"员工职位"_s, u"职位"_s, u"职位名称"_s, u"备注"_s, u"职位分类"_s,
+            generic(1, u"员工职位"_s, Table::positions, u"职位名称"_s, u"备注"_s, u"职位分类"_s,
                     threeColumns(u"职位名称"_s, 110, u"备注"_s, 120), u"职位"_s),
-            generic(1, u"业务状态"_s, u"业务状态"_s, u"业务状态"_s, u"备注"_s, u"业务状态"_s, wide, u"业务状态"_s),
-            generic(1, u"机器类型"_s, u"机器类型"_s, u"机器类型"_s, u"备注"_s, u"机器类型分类"_s, wide,
+            generic(1, u"业务状态"_s, Table::businessStates, u"业务状态"_s, u"备注"_s, u"业务状态"_s, wide, u"业务状态"_s),
+            generic(1, u"机器类型"_s, Table::machineTypes, u"机器类型"_s, u"备注"_s, u"机器类型分类"_s, wide,
                     u"机器类型"_s),
-            generic(1, u"品牌"_s, u"品牌"_s, u"品牌"_s, u"备注"_s, u"品牌分类"_s, wide, u"品牌"_s),
-            generic(1, u"开支分类"_s, u"开支分类"_s, u"名称"_s, u"备注"_s, u"开支分类"_s, wide, u"开支分类"_s),
-            generic(1, u"工单状态"_s, u"工单状态"_s, u"工单状态"_s, u"备注"_s, u"工单状态"_s, wide, u"工单状态"_s),
-            generic(2, u"服务类型"_s, u"服务类型"_s, u"服务类型"_s, u"备注"_s, u"服务类型分类"_s,
+            generic(1, u"品牌"_s, Table::brands, u"品牌"_s, u"备注"_s, u"品牌分类"_s, wide, u"品牌"_s),
+            generic(1, u"开支分类"_s, Table::expenseCategories, u"名称"_s, u"备注"_s, u"开支分类"_s, wide, u"开支分类"_s),
+            generic(1, u"工单状态"_s, Table::jobStates, u"工单状态"_s, u"备注"_s, u"工单状态"_s, wide, u"工单状态"_s),
+            generic(2, u"服务类型"_s, Table::serviceTypes, u"服务类型"_s, u"备注"_s, u"服务类型分类"_s,
                     threeColumns(u"名称"_s, 100, u"数值"_s, 40), u"服务类型"_s),
-            generic(2, u"权限策略"_s, u"权限策略"_s, u"名称"_s, u"备注"_s, u"权限策略分类"_s,
+            generic(2, u"权限策略"_s, Table::permissionTemplates, u"名称"_s, u"备注"_s, u"权限策略分类"_s,
                     threeColumns(u"名称"_s, 100, u"备注"_s, 90), u"权限策略"_s),
-            generic(2, u"嗜    好"_s, u"嗜好"_s, u"嗜好"_s, u"备注"_s, u"嗜好分类"_s,
+            generic(2, u"嗜    好"_s, Table::habits, u"嗜好"_s, u"备注"_s, u"嗜好分类"_s,
                     threeColumns(u"名称"_s, 100, u"备注"_s, 120), u"嗜好"_s),
-            generic(2, u"收    入"_s, u"收入"_s, u"收入"_s, u"备注"_s, u"收入分类"_s,
+            generic(2, u"收    入"_s, Table::incomes, u"收入"_s, u"备注"_s, u"收入分类"_s,
                     threeColumns(u"收入名称"_s, 130, u"备注"_s, 120), u"收入"_s),
-            generic(2, u"销售提货"_s, u"提货"_s, u"提货名称"_s, u"备注"_s, u"提货分类"_s, wide, u"提货"_s),
-            generic(2, u"信    仰"_s, u"信仰"_s, u"信仰"_s, u"备注"_s, u"信仰分类"_s, wide, u"信仰"_s),
-            generic(2, u"性格"_s, u"性格"_s, u"性格"_s, u"备注"_s, u"性格分类"_s,
+            generic(2, u"销售提货"_s, Table::pickUps, u"提货名称"_s, u"备注"_s, u"提货分类"_s, wide, u"提货"_s),
+            generic(2, u"信    仰"_s, Table::religions, u"信仰"_s, u"备注"_s, u"信仰分类"_s, wide, u"信仰"_s),
+            generic(2, u"性格"_s, Table::temperaments, u"性格"_s, u"备注"_s, u"性格分类"_s,
                     threeColumns(u"职位名称"_s, 130, u"备注"_s, 120), u"性格"_s),
             // Customer types choose the picker's price; the table has no note.
-            generic(2, u"客户类型"_s, u"客户类型"_s, u"类型名称"_s, QString(), u"客户类型分类"_s,
+            generic(2, u"客户类型"_s, Table::customerTypes, u"类型名称"_s, QString(), u"客户类型分类"_s,
                     {{u"编号"_s, 40}, {u"类型名称"_s, 130}}, u"客户类型"_s),
         };
         return out;

@@ -2,6 +2,8 @@
 // The small lookup lists other screens offer in their combo boxes (units,
 // suppliers, positions, brands, ...): one table each with an autonumber, a
 // name column and a note column. Rows are added and renamed; none is deleted.
+#include "db/tablenames.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,9 @@ struct LookupPage {
 const QList<LookupPage> &lookupPages();
 const LookupPage *findLookupPage(const QString &table);
 
-inline const QString categoryTable = QStringLiteral("分类");
-inline const QString supplierTable = QStringLiteral("货商");
+// The tables of the two pages whose rows carry a number (数值).
+inline const QString &categoryTable = Table::categories;
+inline const QString &supplierTable = Table::suppliers;
 
 // The columns a page's list shows, in order.
 QStringList listedLookupColumns(const LookupPage &page);

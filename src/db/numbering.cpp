@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -17,27 +18,29 @@ struct KindKeys {
     const char16_t *date; // nullptr: never reset by date
     const char16_t *counter;
     const char16_t *separator;
-    const char16_t *table;
+    QString table;
     const char16_t *column;
 };
 
 KindKeys keysOf(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::Goods: return {u"入库单据开头", u"单据开头", u"单据日期", u"单据结尾", u"", u"库存", u"单据"};
+    case DocumentKind::Goods:
+        return {u"入库单据开头", u"单据开头", u"单据日期", u"单据结尾", u"", Table::goods, u"单据"};
     case DocumentKind::SalesOrder:
-        return {u"销售管理", u"销售单据开头", u"销售单据日期", u"销售尾号", u"-", u"销售", u"单据"};
+        return {u"销售管理", u"销售单据开头", u"销售单据日期", u"销售尾号", u"-", Table::salesOrders, u"单据"};
     case DocumentKind::Customer:
-        return {u"客户管理", u"客户单据开头", u"客户单据日期", u"单据结尾", u"", u"客户", u"编号"};
+        return {u"客户管理", u"客户单据开头", u"客户单据日期", u"单据结尾", u"", Table::customers, u"编号"};
     case DocumentKind::ServiceOrder:
-        return {u"业务管理", u"业务单据开头", u"业务单据日期", u"业务尾号", u"", u"业务", u"编号"};
+        return {u"业务管理", u"业务单据开头", u"业务单据日期", u"业务尾号", u"", Table::serviceOrders, u"编号"};
     case DocumentKind::Complaint:
-        return {u"投诉管理", u"投诉单据开头", u"投诉单据日期", u"投诉尾号", u"-", u"投诉", u"编号"};
+        return {u"投诉管理", u"投诉单据开头", u"投诉单据日期", u"投诉尾号", u"-", Table::complaints, u"编号"};
     case DocumentKind::FollowUp:
-        return {u"回访管理", u"回访单据开头", u"回访单据日期", u"回访结尾", u"-", u"回访记录", u"编号"};
+        return {u"回访管理", u"回访单据开头", u"回访单据日期", u"回访结尾", u"-", Table::followUps, u"编号"};
     case DocumentKind::DebtAccount:
-        return {u"欠款管理", u"欠款单据开头", u"欠款单据日期", u"欠款结尾", u"", u"欠款", u"账号"};
-    case DocumentKind::Employee: return {u"员工管理", u"员工单据开头", nullptr, u"员工尾号", u"", u"员工", u"编号"};
+        return {u"欠款管理", u"欠款单据开头", u"欠款单据日期", u"欠款结尾", u"", Table::debtAccounts, u"账号"};
+    case DocumentKind::Employee:
+        return {u"员工管理", u"员工单据开头", nullptr, u"员工尾号", u"", Table::employees, u"编号"};
     }
     return {};
 }
@@ -50,14 +53,14 @@ QString employeeDay() { return Clock::today().toString(QStringLiteral("yyyyMMdd"
 // and the save then fails rather than guessing.
 bool numberTaken(DbConnection &db, const KindKeys &k, const QString &number, bool *failed)
 {
-    const QVariant found = db.scalar(Sql::exactMatch(str(k.table), str(k.column), number, {QStringLiteral("ID")}));
+    const QVariant found = db.scalar(Sql::exactMatch(k.table, str(k.column), number, {QStringLiteral("ID")}));
     *failed = !found.isValid() && db.errorText() != QLatin1String("no row");
     return found.isValid();
 }
 
 } // namespace
 
-QString numberTableOf(DocumentKind kind) { return str(keysOf(kind).table); }
+QString numberTableOf(DocumentKind kind) { return keysOf(kind).table; }
 QString numberColumnOf(DocumentKind kind) { return str(keysOf(kind).column); }
 
 QString numberText(const Settings &settings, DocumentKind kind, const QString &dayDigits, qint64 sequence)
@@ -118,7 +121,7 @@ NumberedSave storeNumbered(DbConnection &db, const Settings &settings, DocumentK
         Transaction tx(db, Tx::Write);
         if (!tx.started())
             return result;
-        if (!db.lockExclusively(str(k.table)))
+        if (!db.lockExclusively(k.table))
             return result;
         if (!typed) {
             bool failed = false;

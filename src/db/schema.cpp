@@ -4,6 +4,7 @@
 #include "db/sqlshapes.h"
 #include "db/categoryrecords.h"
 #include "db/searchindex.h"
+#include "db/tablenames.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -56,62 +57,63 @@ QList<TableDef> buildDefinitions()
 {
     const auto cols = [](const char16_t *text) { return QString::fromUtf16(text).split(u' '); };
     return {
-        table(u"User1"_s, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
-        table(u"权限"_s, cols(u"ID 权限名称"), {u"权限名称"_s}),
-        table(u"库存"_s, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
+        table(Table::users, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
+        table(Table::permissions, cols(u"ID 权限名称"), {u"权限名称"_s}),
+        table(Table::goods, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
               {}, {u"单据"_s, u"分类"_s}),
-        table(u"进货日志"_s, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
-        table(u"商品分类"_s, cols(u"ID 项目:bin")),
+        table(Table::stockLog, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
+        table(Table::categoryTree, cols(u"ID 项目:bin")),
         // Two workstations count their order numbers apart: the index keeps
         // a number from being stored twice.
-        table(u"销售"_s, cols(u"ID 单据 时间 结单时间 工单 客户 类型 经手人 金额 提货 备注:memo"), {u"单据"_s},
+        table(Table::salesOrders, cols(u"ID 单据 时间 结单时间 工单 客户 类型 经手人 金额 提货 备注:memo"), {u"单据"_s},
               {u"结单时间"_s}),
-        table(u"销售详细"_s, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"), {},
+        table(Table::salesLines, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"), {},
               {u"主单据"_s, u"客户"_s, u"时间"_s}),
-        table(u"业务"_s,
+        table(Table::serviceOrders,
               cols(u"ID 编号 受理 预计 完成 客户 手机 电话 业务 工单 故障 现象 品牌 型号 机芯 机号 服务类型 服务内容 "
                    u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),
               {u"编号"_s}, {u"完成"_s}),
-        table(u"业务费用"_s, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据"), {}, {u"客户"_s, u"业务编号"_s, u"日期"_s}),
+        table(Table::serviceCosts, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据"), {}, {u"客户"_s, u"业务编号"_s, u"日期"_s}),
         // Numbered documents: two workstations never store one number twice.
-        table(u"回访记录"_s, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议"),
+        table(Table::followUps, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议"),
               {u"编号"_s}),
-        table(u"投诉"_s, cols(u"ID 业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果"), {u"编号"_s}),
-        table(u"客户"_s, cols(u"ID 编号 姓名 首拼 英文 年龄 性别 性格 学历 信仰 类型 收入 嗜好 单位 职位 手机 电话 主页 邮箱 "
-                              u"身份证 故乡 地址 备注:memo 头像:bin 时间"),
+        table(Table::complaints, cols(u"ID 业务编号 编号 时间 客户 品牌 型号 内容 投诉人 投诉方式 是否处理 处理结果"), {u"编号"_s}),
+        table(Table::customers,
+              cols(u"ID 编号 姓名 首拼 英文 年龄 性别 性格 学历 信仰 类型 收入 嗜好 单位 职位 手机 电话 主页 邮箱 "
+                   u"身份证 故乡 地址 备注:memo 头像:bin 时间"),
               {u"编号"_s}, {u"时间"_s}),
-        table(u"员工"_s,
+        table(Table::employees,
               cols(u"ID 编号 姓名 年龄 性别 职位 身份证 手机 电话 地址 底薪 津贴 保险 工资 上岗时间 发放时间 领取时间 备注:memo"),
               {u"编号"_s}),
-        table(u"开支"_s, cols(u"ID 时间 名称 类型 分类 金额 备注"), {}, {u"时间"_s}),
-        table(u"开支分类"_s, cols(u"ID 名称:255 备注:memo")),
-        table(u"欠款"_s, cols(u"ID 账号 开户日期 类型 名称 信用度 欠款余额:255 电话 联系人 首拼 编号 属性"), {u"账号"_s}),
-        table(u"欠款详细"_s, cols(u"ID 单据 账号 客户 经手人 分类 合计 还欠 日期 状态 备注:memo"), {}, {u"日期"_s}),
-        table(u"回款记录"_s, cols(u"ID 账号 单号 付款方式 日期 付款金额 经手人 备注"), {}, {u"日期"_s}),
+        table(Table::expenses, cols(u"ID 时间 名称 类型 分类 金额 备注"), {}, {u"时间"_s}),
+        table(Table::expenseCategories, cols(u"ID 名称:255 备注:memo")),
+        table(Table::debtAccounts, cols(u"ID 账号 开户日期 类型 名称 信用度 欠款余额:255 电话 联系人 首拼 编号 属性"), {u"账号"_s}),
+        table(Table::debtLines, cols(u"ID 单据 账号 客户 经手人 分类 合计 还欠 日期 状态 备注:memo"), {}, {u"日期"_s}),
+        table(Table::repayments, cols(u"ID 账号 单号 付款方式 日期 付款金额 经手人 备注"), {}, {u"日期"_s}),
         // A day is reviewed once: the index refuses a second row of the same day.
-        table(u"数据"_s, cols(u"ID 统计时间 入库总额 业务总额 业务杂项 员工工资 销售总额 开支收入 开支支出 欠款总额 回款金额 最终盘点"),
+        table(Table::businessFigures, cols(u"ID 统计时间 入库总额 业务总额 业务杂项 员工工资 销售总额 开支收入 开支支出 欠款总额 回款金额 最终盘点"),
               {u"统计时间"_s}),
-        table(u"知识库"_s, cols(u"ID 故障:memo 现象:memo 解决:memo")),
-        table(u"计划"_s, cols(u"ID 名称:255 时间:date 备注:memo")),
-        table(u"单位"_s, cols(u"ID 单位名称 备注"), {u"单位名称"_s}),
-        table(u"分类"_s, cols(u"ID 分类名称 数值 备注"), {u"数值"_s}),
-        table(u"工单状态"_s, cols(u"ID 工单状态 备注:memo")),
-        table(u"业务状态"_s, cols(u"ID 业务状态 备注:memo")),
-        table(u"品牌"_s, cols(u"ID 品牌 备注:memo")),
-        table(u"货商"_s, cols(u"ID 货商名称 数值 备注:memo")),
-        table(u"职位"_s, cols(u"ID 职位名称 备注:memo")),
-        table(u"性格"_s, cols(u"ID 性格 备注:memo")),
-        table(u"收入"_s, cols(u"ID 收入 备注:memo")),
-        table(u"嗜好"_s, cols(u"ID 嗜好 备注:memo")),
-        table(u"信仰"_s, cols(u"ID 信仰 备注:memo")),
+        table(Table::knowledgeBase, cols(u"ID 故障:memo 现象:memo 解决:memo")),
+        table(Table::reminders, cols(u"ID 名称:255 时间:date 备注:memo")),
+        table(Table::units, cols(u"ID 单位名称 备注"), {u"单位名称"_s}),
+        table(Table::categories, cols(u"ID 分类名称 数值 备注"), {u"数值"_s}),
+        table(Table::jobStates, cols(u"ID 工单状态 备注:memo")),
+        table(Table::businessStates, cols(u"ID 业务状态 备注:memo")),
+        table(Table::brands, cols(u"ID 品牌 备注:memo")),
+        table(Table::suppliers, cols(u"ID 货商名称 数值 备注:memo")),
+        table(Table::positions, cols(u"ID 职位名称 备注:memo")),
+        table(Table::temperaments, cols(u"ID 性格 备注:memo")),
+        table(Table::incomes, cols(u"ID 收入 备注:memo")),
+        table(Table::habits, cols(u"ID 嗜好 备注:memo")),
+        table(Table::religions, cols(u"ID 信仰 备注:memo")),
         // Read by screens although older databases lacked them; a new
         // database has them, empty.
-        table(u"提货"_s, cols(u"ID 提货名称 备注")),
-        table(u"客户类型"_s, cols(u"ID 类型名称")),
-        table(u"学历"_s, cols(u"ID 学历")),
-        table(u"服务类型"_s, cols(u"ID 服务类型 备注")),
-        table(u"机器类型"_s, cols(u"ID 机器类型 备注")),
-        table(u"权限策略"_s, cols(u"ID 名称 备注 权限策略:memo")),
+        table(Table::pickUps, cols(u"ID 提货名称 备注")),
+        table(Table::customerTypes, cols(u"ID 类型名称")),
+        table(Table::educations, cols(u"ID 学历")),
+        table(Table::serviceTypes, cols(u"ID 服务类型 备注")),
+        table(Table::machineTypes, cols(u"ID 机器类型 备注")),
+        table(Table::permissionTemplates, cols(u"ID 名称 备注 权限策略:memo")),
     };
 }
 
@@ -137,7 +139,7 @@ QList<SeedRows> seedRows()
 
     QString allPermissions;
     QString cashierPermissions;
-    SeedRows perms{u"权限"_s, {u"权限名称"_s}, {}};
+    SeedRows perms{Table::permissions, {u"权限名称"_s}, {}};
     for (const auto &[id, name] : seedPermissions()) {
         perms.rows.append(row(id, {name}));
         allPermissions += name + u'|';
@@ -146,13 +148,13 @@ QList<SeedRows> seedRows()
         if (name != u"计划任务"_s && name != u"销售修改"_s && id < 59)
             cashierPermissions += name + u'|';
     }
-    out.append({u"User1"_s,
+    out.append({Table::users,
                 {u"numbers"_s, u"cipher"_s, u"jurisdiction"_s, u"权限"_s},
                 {row(1, {S(u"admin"), seedPasswordHash(1), S(u"管理员"), allPermissions}),
                  row(10, {S(u"测试"), seedPasswordHash(10), S(u"收银台"), cashierPermissions})}});
     out.append(perms);
 
-    SeedRows units{u"单位"_s, {u"单位名称"_s, u"备注"_s}, {}};
+    SeedRows units{Table::units, {u"单位名称"_s, u"备注"_s}, {}};
     const QStringList unitNames = QString::fromUtf16(u"包 本 把 袋 个 盒 件 块 瓶 双 套 台 条 只 支 斤").split(u' ');
     for (int i = 0; i < unitNames.size(); ++i) {
         QVariant note = null;
@@ -173,34 +175,34 @@ QList<SeedRows> seedRows()
             s.rows.append(row(ids.isEmpty() ? i + 1 : ids[i], {list[i]}));
         return s;
     };
-    out.append(simple(u"工单状态"_s, u"工单状态"_s, {1, 2, 3, 4, 5, 6, 7, 8, 10},
+    out.append(simple(Table::jobStates, u"工单状态"_s, {1, 2, 3, 4, 5, 6, 7, 8, 10},
                       u"在修 待修 难修 返修 修好 待装 待付款 待配件 返厂维修"_s));
-    out.append(simple(u"业务状态"_s, u"业务状态"_s, {}, u"新货待装 已坏待修 送货上门 新货待取 待取待装"_s));
+    out.append(simple(Table::businessStates, u"业务状态"_s, {}, u"新货待装 已坏待修 送货上门 新货待取 待取待装"_s));
 
-    SeedRows positions{u"职位"_s, {u"职位名称"_s, u"备注"_s}, {}};
+    SeedRows positions{Table::positions, {u"职位名称"_s, u"备注"_s}, {}};
     const QStringList positionNames = u"收银员 部门经理 总经理 服务员 导购员 技术员 送货员 司机"_s.split(u' ');
     for (int i = 0; i < positionNames.size(); ++i)
         positions.rows.append(row(i + 1, {positionNames[i], i < 7 ? QVariant(QString::number(i + 1)) : QVariant(u""_s)}));
     out.append(positions);
 
-    out.append(simple(u"性格"_s, u"性格"_s, {}, u"和善 暴躁 小气 斤斤计较 客气 损人利己 背后刀"_s));
-    out.append(simple(u"收入"_s, u"收入"_s, {},
+    out.append(simple(Table::temperaments, u"性格"_s, {}, u"和善 暴躁 小气 斤斤计较 客气 损人利己 背后刀"_s));
+    out.append(simple(Table::incomes, u"收入"_s, {},
                       u"1000以下 1000-1500 1500-2000 2000-2500 2500-3000 3000-3500 4000-4500 5000-7000 7000-9999 "
                       u"9999-~~~~ 学生 无收入能力"_s));
-    out.append(simple(u"嗜好"_s, u"嗜好"_s, {}, u"小酒量 偶尔抽烟 酒鬼 烟枪 烟酒 烟枪酒鬼 无烟酒 色鬼 无不良嗜好 红酒"_s));
-    out.append(simple(u"信仰"_s, u"信仰"_s, {}, u"道教 佛教 基督教 伊斯兰教 无信仰"_s));
-    out.append({u"品牌"_s, {u"品牌"_s, u"备注"_s}, {row(1, {S(u"海尔洗衣机"), QVariant(u""_s)})}});
-    out.append({u"货商"_s, {u"货商名称"_s, u"数值"_s}, {row(1, {S(u"澄枫电脑科技"), S(u"1")})}});
-    out.append({u"计划"_s,
+    out.append(simple(Table::habits, u"嗜好"_s, {}, u"小酒量 偶尔抽烟 酒鬼 烟枪 烟酒 烟枪酒鬼 无烟酒 色鬼 无不良嗜好 红酒"_s));
+    out.append(simple(Table::religions, u"信仰"_s, {}, u"道教 佛教 基督教 伊斯兰教 无信仰"_s));
+    out.append({Table::brands, {u"品牌"_s, u"备注"_s}, {row(1, {S(u"海尔洗衣机"), QVariant(u""_s)})}});
+    out.append({Table::suppliers, {u"货商名称"_s, u"数值"_s}, {row(1, {S(u"澄枫电脑科技"), S(u"1")})}});
+    out.append({Table::reminders,
                 {u"名称"_s, u"时间"_s, u"备注"_s},
                 {row(4, {S(u"方士大夫似的"), QDateTime(QDate(2012, 7, 7), QTime(22, 1, 1)), S(u"方士大夫似的")})}});
-    out.append({u"商品分类"_s, {u"项目"_s}, {row(13, {serializeCategoryRecords(sampleCategoryRecords())})}});
+    out.append({Table::categoryTree, {u"项目"_s}, {row(13, {serializeCategoryRecords(sampleCategoryRecords())})}});
 
     // A new shop can work at once: customer types choose the picker's price
     // (同行 gets the wholesale price), expenses have categories, and a role
     // chosen for a new account brings its rights.
-    out.append(simple(u"客户类型"_s, u"类型名称"_s, {}, u"老客 同行 散客"_s));
-    out.append(simple(u"开支分类"_s, u"名称"_s, {}, u"房租 水电费 员工工资 运输费 办公用品 其他"_s));
+    out.append(simple(Table::customerTypes, u"类型名称"_s, {}, u"老客 同行 散客"_s));
+    out.append(simple(Table::expenseCategories, u"名称"_s, {}, u"房租 水电费 员工工资 运输费 办公用品 其他"_s));
     QString managerPermissions;
     QString technicianPermissions;
     const QSet<QString> notForManagers{u"权限管理"_s, u"用户管理"_s, u"初始化"_s, u"数据恢复"_s};
@@ -215,7 +217,7 @@ QList<SeedRows> seedRows()
         if (forTechnicians.contains(name))
             technicianPermissions += name + u'|';
     }
-    out.append({u"权限策略"_s,
+    out.append({Table::permissionTemplates,
                 {u"名称"_s, u"备注"_s, u"权限策略"_s},
                 {row(1, {S(u"管理员"), S(u"全部权限"), allPermissions}),
                  row(2, {S(u"收银台"), S(u"销售、收银与日常开支"), cashierPermissions}),
@@ -267,7 +269,7 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
 bool hasSchema(DbConnection &db)
 {
     // A catalogue query: a failing select would abort a server transaction.
-    const QVariant found = db.scalar(db.dialect().tableExistsQuery(), {QStringLiteral("User1")});
+    const QVariant found = db.scalar(db.dialect().tableExistsQuery(), {Table::users});
     return found.isValid() && found.toInt() > 0;
 }
 

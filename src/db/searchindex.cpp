@@ -1,6 +1,7 @@
 #include "db/searchindex.h"
 
 #include "db/dbconnection.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -148,11 +149,11 @@ QString ftsPhrase(const QStringList &columns, QString typed)
 const QList<SearchedTable> &searchedTables()
 {
     static const QList<SearchedTable> tables{
-        {u"客户"_s, {u"姓名"_s, u"首拼"_s, u"手机"_s, u"电话"_s, u"编号"_s}},
-        {u"业务"_s, {u"编号"_s, u"手机"_s, u"电话"_s, u"机号"_s, u"机芯"_s, u"型号"_s}},
-        {u"销售"_s, {u"单据"_s, u"客户"_s}},
-        {u"库存"_s, {u"单据"_s, u"名称"_s, u"首拼"_s, u"条码"_s, u"型号"_s}},
-        {u"欠款"_s, {u"账号"_s, u"名称"_s}},
+        {Table::customers, {u"姓名"_s, u"首拼"_s, u"手机"_s, u"电话"_s, u"编号"_s}},
+        {Table::serviceOrders, {u"编号"_s, u"手机"_s, u"电话"_s, u"机号"_s, u"机芯"_s, u"型号"_s}},
+        {Table::salesOrders, {u"单据"_s, u"客户"_s}},
+        {Table::goods, {u"单据"_s, u"名称"_s, u"首拼"_s, u"条码"_s, u"型号"_s}},
+        {Table::debtAccounts, {u"账号"_s, u"名称"_s}},
     };
     return tables;
 }

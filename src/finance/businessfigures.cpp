@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 #include <functional>
 
@@ -13,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString figuresTable = u"数据"_s;
 const QString dayColumn = u"统计时间"_s;
 
 // Walks the rows of one statement; false when the read failed.
@@ -104,29 +104,29 @@ std::optional<DayFigures> computeDayFigures(DbConnection &db, const QDate &day, 
     totals[FigurePay].decimals = 0;
 
     const bool read =
-        walk(db, Sql::exactMatch(u"进货日志"_s, u"时间"_s, d, {u"进价"_s, u"数量"_s}),
+        walk(db, Sql::exactMatch(Table::stockLog, u"时间"_s, d, {u"进价"_s, u"数量"_s}),
              [&](const RecordSet &rs) {
                  const std::optional<Money> cost =
                      Money::read(rs.readText(u"进价"_s)).times(Quantity::read(rs.readText(u"数量"_s)));
                  totals[FigureStockIn].add(cost.value_or(Money()));
              },
              error)
-        && walk(db, Sql::exactMatch(u"业务"_s, u"完成"_s, d, {u"合计"_s}),
+        && walk(db, Sql::exactMatch(Table::serviceOrders, u"完成"_s, d, {u"合计"_s}),
                 [&](const RecordSet &rs) { totals[FigureService].add(Money::read(rs.readText(u"合计"_s))); }, error)
-        && walk(db, Sql::exactMatch(u"业务费用"_s, u"日期"_s, d, {u"型号"_s, u"合计"_s}),
+        && walk(db, Sql::exactMatch(Table::serviceCosts, u"日期"_s, d, {u"型号"_s, u"合计"_s}),
                 [&](const RecordSet &rs) {
                     // Material with a model is goods used on the order, counted elsewhere.
                     if (rs.readText(u"型号"_s).isEmpty())
                         totals[FigureSundries].add(Money::read(rs.readText(u"合计"_s)));
                 },
                 error)
-        && walk(db, Sql::exactMatch(u"销售"_s, u"结单时间"_s, d, {u"工单"_s, u"金额"_s}),
+        && walk(db, Sql::exactMatch(Table::salesOrders, u"结单时间"_s, d, {u"工单"_s, u"金额"_s}),
                 [&](const RecordSet &rs) {
                     if (rs.readText(u"工单"_s) == u"结单"_s)
                         totals[FigureSales].add(Money::read(rs.readText(u"金额"_s)));
                 },
                 error)
-        && walk(db, Sql::exactMatch(u"开支"_s, u"时间"_s, d, {u"类型"_s, u"金额"_s}),
+        && walk(db, Sql::exactMatch(Table::expenses, u"时间"_s, d, {u"类型"_s, u"金额"_s}),
                 [&](const RecordSet &rs) {
                     const QString kind = rs.readText(u"类型"_s);
                     if (kind == u"收入"_s)
@@ -135,9 +135,9 @@ std::optional<DayFigures> computeDayFigures(DbConnection &db, const QDate &day, 
                         totals[FigureOutlay].add(Money::read(rs.readText(u"金额"_s)));
                 },
                 error)
-        && walk(db, Sql::exactMatch(u"欠款详细"_s, u"日期"_s, d, {u"合计"_s}),
+        && walk(db, Sql::exactMatch(Table::debtLines, u"日期"_s, d, {u"合计"_s}),
                 [&](const RecordSet &rs) { totals[FigureDebt].add(Money::read(rs.readText(u"合计"_s))); }, error)
-        && walk(db, Sql::exactMatch(u"回款记录"_s, u"日期"_s, d, {u"付款金额"_s}),
+        && walk(db, Sql::exactMatch(Table::repayments, u"日期"_s, d, {u"付款金额"_s}),
                 [&](const RecordSet &rs) { totals[FigureRepaid].add(Money::read(rs.readText(u"付款金额"_s))); },
                 error);
     if (!read || !tx.commit())
@@ -166,9 +166,10 @@ std::optional<StoredColumns> storedColumns(DbConnection &db, const QDate &day, Q
     Transaction tx(db, Tx::Read);
     const Dialect &dialect = db.dialect();
     const bool read =
-        sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, year), out.year, error)
-        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, month), out.month, error)
-        && sumStored(db, Sql::prefixSearch(dialect, figuresTable, dayColumn, previous), out.previousYear, error);
+        sumStored(db, Sql::prefixSearch(dialect, Table::businessFigures, dayColumn, year), out.year, error)
+        && sumStored(db, Sql::prefixSearch(dialect, Table::businessFigures, dayColumn, month), out.month, error)
+        && sumStored(db, Sql::prefixSearch(dialect, Table::businessFigures, dayColumn, previous), out.previousYear,
+                     error);
     if (!read || !tx.commit())
         return std::nullopt;
     finishColumn(out.month);
@@ -183,7 +184,7 @@ std::optional<StoredColumns> storedColumns(DbConnection &db, const QDate &day, Q
 std::optional<bool> isDayReviewed(DbConnection &db, const QDate &day)
 {
     RecordSet rs(db);
-    rs.openQuery(Sql::exactMatch(figuresTable, dayColumn, dateText(day), {u"ID"_s}));
+    rs.openQuery(Sql::exactMatch(Table::businessFigures, dayColumn, dateText(day), {u"ID"_s}));
     if (rs.failed())
         return std::nullopt;
     return !rs.atEnd();
@@ -196,7 +197,7 @@ ReviewResult reviewDay(DbConnection &db, const QDate &day, const QDate &today, Q
     // The lock is taken before the check: a second workstation reviewing the
     // same day waits here and then finds the row.
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.lockExclusively(figuresTable)) {
+    if (!tx.started() || !db.lockExclusively(Table::businessFigures)) {
         if (error)
             *error = db.errorText();
         return ReviewResult::Failed;
@@ -217,7 +218,7 @@ ReviewResult reviewDay(DbConnection &db, const QDate &day, const QDate &today, Q
     ColumnValues values{{dayColumn, dateText(day)}};
     for (int f = 0; f < FigureCount; ++f)
         values.append({figureColumns()[f], figures->values[f].text()});
-    if (!db.execute(Sql::insert(figuresTable, values)) || !tx.commit()) {
+    if (!db.execute(Sql::insert(Table::businessFigures, values)) || !tx.commit()) {
         if (error)
             *error = db.errorText();
         return ReviewResult::Failed;
@@ -236,7 +237,7 @@ std::optional<YearCurves> yearCurves(DbConnection &db, int year, QString *error)
     for (int f : summed)
         columns << figureColumns()[f];
     RecordSet rs(db);
-    rs.openQuery(Sql::prefixSearch(db.dialect(), figuresTable, dayColumn, prefix, columns));
+    rs.openQuery(Sql::prefixSearch(db.dialect(), Table::businessFigures, dayColumn, prefix, columns));
     // A year's rows: the column positions are found once, not per row.
     std::array<int, 7> at{};
     for (size_t i = 0; i < summed.size(); ++i)

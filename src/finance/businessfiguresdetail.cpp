@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -44,7 +45,7 @@ const QStringList &repaymentHeader()
 std::optional<QStringList> detailOperators(DbConnection &db, QString *error)
 {
     RecordSet rs(db);
-    rs.openQuery(Sql::selectAll(u"员工"_s, {u"姓名"_s}));
+    rs.openQuery(Sql::selectAll(Table::employees, {u"姓名"_s}));
     QStringList names;
     for (; !rs.atEnd(); rs.moveNext())
         names.prepend(rs.readText(u"姓名"_s));
@@ -64,12 +65,12 @@ std::optional<DayDetail> readDayDetail(DbConnection &db, const QString &operator
     DayDetail out;
     Transaction tx(db, Tx::Read);
     RecordSet debts(db);
-    debts.openQuery(Sql::selectWhere(u"欠款详细"_s, debtLineHeader(),
+    debts.openQuery(Sql::selectWhere(Table::debtLines, debtLineHeader(),
                                      {Sql::equals(u"经手人"_s, operatorName), Sql::equals(u"日期"_s, d)}));
     if (!readRows(debts, debtLineHeader(), out.debtLines, error))
         return std::nullopt;
     RecordSet repaid(db);
-    repaid.openQuery(Sql::exactMatch(u"回款记录"_s, u"日期"_s, d, repaymentHeader()));
+    repaid.openQuery(Sql::exactMatch(Table::repayments, u"日期"_s, d, repaymentHeader()));
     if (!readRows(repaid, repaymentHeader(), out.repayments, error))
         return std::nullopt;
     repaid.close();
@@ -87,9 +88,9 @@ std::optional<DayList> readDayList(DbConnection &db, DayListKind kind, const QDa
         QStringList columns;
     };
     static const Source sources[] = {
-        {u"销售"_s, u"结单时间"_s, {u"单据"_s, u"客户"_s, u"经手人"_s, u"工单"_s, u"金额"_s}},
-        {u"进货日志"_s, u"时间"_s, {u"单据"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"进价"_s, u"供应商"_s, u"经手人"_s}},
-        {u"业务"_s, u"完成"_s, {u"编号"_s, u"客户"_s, u"品牌"_s, u"型号"_s, u"工作员"_s, u"合计"_s}},
+        {Table::salesOrders, u"结单时间"_s, {u"单据"_s, u"客户"_s, u"经手人"_s, u"工单"_s, u"金额"_s}},
+        {Table::stockLog, u"时间"_s, {u"单据"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"进价"_s, u"供应商"_s, u"经手人"_s}},
+        {Table::serviceOrders, u"完成"_s, {u"编号"_s, u"客户"_s, u"品牌"_s, u"型号"_s, u"工作员"_s, u"合计"_s}},
     };
     const Source &source = sources[int(kind)];
     DayList out;

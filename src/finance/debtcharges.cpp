@@ -5,13 +5,11 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString accountTable = QStringLiteral("欠款");
-const QString lineTable = QStringLiteral("欠款详细");
-
 DebtChargeResult result(DebtChargeStatus status)
 {
     DebtChargeResult r;
@@ -30,7 +28,8 @@ DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
     // The account is locked from here to the end of the transaction, so its
     // property and number cannot change between the check and the charge.
     RecordSet account(db);
-    if (!account.openQuery(db.dialect().lockingSelect(QStringLiteral("账号,属性"), accountTable), {charge.accountId})) {
+    if (!account.openQuery(db.dialect().lockingSelect(QStringLiteral("账号,属性"), Table::debtAccounts),
+                           {charge.accountId})) {
         db.setError(account.errorText());
         return result(DebtChargeStatus::Failed);
     }
@@ -42,19 +41,20 @@ DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
     account.close();
     if (property == noDebtProperty)
         return result(DebtChargeStatus::NoDebtAllowed);
-    if (!addMoneyToColumn(db, accountTable, QStringLiteral("欠款余额"), charge.accountId, charge.amount, &out.balance))
+    if (!addMoneyToColumn(db, Table::debtAccounts, QStringLiteral("欠款余额"), charge.accountId, charge.amount,
+                          &out.balance))
         return result(DebtChargeStatus::Failed);
     const QString amount = charge.amount.text();
-    if (!db.execute(Sql::insert(lineTable, {{QStringLiteral("单据"), charge.document},
-                                            {QStringLiteral("账号"), out.accountNumber},
-                                            {QStringLiteral("客户"), charge.customer},
-                                            {QStringLiteral("经手人"), charge.handledBy},
-                                            {QStringLiteral("分类"), charge.category},
-                                            {QStringLiteral("合计"), amount},
-                                            {QStringLiteral("还欠"), amount},
-                                            {QStringLiteral("日期"), charge.date},
-                                            {QStringLiteral("状态"), owedState},
-                                            {QStringLiteral("备注"), charge.note}})))
+    if (!db.execute(Sql::insert(Table::debtLines, {{QStringLiteral("单据"), charge.document},
+                                                   {QStringLiteral("账号"), out.accountNumber},
+                                                   {QStringLiteral("客户"), charge.customer},
+                                                   {QStringLiteral("经手人"), charge.handledBy},
+                                                   {QStringLiteral("分类"), charge.category},
+                                                   {QStringLiteral("合计"), amount},
+                                                   {QStringLiteral("还欠"), amount},
+                                                   {QStringLiteral("日期"), charge.date},
+                                                   {QStringLiteral("状态"), owedState},
+                                                   {QStringLiteral("备注"), charge.note}})))
         return result(DebtChargeStatus::Failed);
     if (!tx.commit())
         return result(DebtChargeStatus::Failed);
@@ -79,10 +79,10 @@ QString debtLineCustomer(DbConnection &db, const QString &orderCustomer)
     if (orderCustomer.isEmpty())
         return {};
     RecordSet rs(db);
-    if (rs.openQuery(Sql::exactMatch(QStringLiteral("客户"), QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")}))
+    if (rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")}))
         && !rs.atEnd())
         return orderCustomer;
-    return codeForName(db, QStringLiteral("客户"), orderCustomer);
+    return codeForName(db, Table::customers, orderCustomer);
 }
 
 QList<DebtAccountChoice> debtAccountsWithInitials(DbConnection &db, const QString &typed, bool *ok)
@@ -94,7 +94,7 @@ QList<DebtAccountChoice> debtAccountsWithInitials(DbConnection &db, const QStrin
         return out;
     RecordSet rs(db);
     const bool opened = rs.openQuery(Sql::containsSearch(
-        db.dialect(), accountTable, QStringLiteral("首拼"), typed,
+        db.dialect(), Table::debtAccounts, QStringLiteral("首拼"), typed,
         {QStringLiteral("ID"), QStringLiteral("账号"), QStringLiteral("名称"), QStringLiteral("信用度"),
          QStringLiteral("属性")}));
     for (; opened && !rs.atEnd(); rs.moveNext())

@@ -6,15 +6,13 @@
 #include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 #include "db/fieldlimits.h"
+#include "db/tablenames.h"
 
 #include <utility>
 
 namespace shopdesk {
 
 namespace {
-const QString accountTable = QStringLiteral("欠款");
-const QString lineTable = QStringLiteral("欠款详细");
-const QString repaymentTable = QStringLiteral("回款记录");
 const QString numberColumn = QStringLiteral("账号");
 
 const QStringList listSources{QStringLiteral("ID"),   QStringLiteral("属性"),   QStringLiteral("账号"),
@@ -45,7 +43,7 @@ QStringList debtAccountTypes()
     return {QStringLiteral("个人"), QStringLiteral("机关"), QStringLiteral("企业"), QStringLiteral("其他")};
 }
 
-Statement allDebtAccountsStatement() { return Sql::selectAll(accountTable, listSources); }
+Statement allDebtAccountsStatement() { return Sql::selectAll(Table::debtAccounts, listSources); }
 
 QStringList debtSearchCaptions() { return {QStringLiteral("名称"), QStringLiteral("账号"), QStringLiteral("首拼")}; }
 
@@ -53,7 +51,7 @@ Statement debtSearchStatement(const Dialect &dialect, const QString &caption, co
 {
     if (!debtSearchCaptions().contains(caption))
         return Statement::invalid(QStringLiteral("no search entry ") + caption);
-    return Sql::containsSearch(dialect, accountTable, caption, typed, listSources);
+    return Sql::containsSearch(dialect, Table::debtAccounts, caption, typed, listSources);
 }
 
 std::optional<std::vector<QStringList>> readDebtList(DbConnection &db, const Statement &statement)
@@ -111,7 +109,7 @@ std::optional<DebtAccountProblem> debtAccountProblem(const DebtAccount &a)
           std::pair{QStringLiteral("名称"), a.name}, std::pair{QStringLiteral("电话"), a.phone},
           std::pair{QStringLiteral("联系人"), a.contact}, std::pair{QStringLiteral("首拼"), a.initials},
           std::pair{QStringLiteral("编号"), a.customerNumber}}) {
-        const QString problem = tooLongProblem(accountTable, column, column, text);
+        const QString problem = tooLongProblem(Table::debtAccounts, column, column, text);
         if (!problem.isEmpty())
             return DebtAccountProblem{problem, column};
     }
@@ -136,11 +134,11 @@ bool insertAccount(DbConnection &db, const DebtAccount &a)
         return false;
     // The unique index refuses a duplicate too; asking first gives the same
     // answer on every engine without a failed statement inside the transaction.
-    if (db.scalar(Sql::exactMatch(accountTable, numberColumn, a.number, {QStringLiteral("ID")})).isValid()) {
+    if (db.scalar(Sql::exactMatch(Table::debtAccounts, numberColumn, a.number, {QStringLiteral("ID")})).isValid()) {
         db.setError(QStringLiteral("account number exists"));
         return false;
     }
-    return db.execute(Sql::insert(accountTable, values)) && tx.commit();
+    return db.execute(Sql::insert(Table::debtAccounts, values)) && tx.commit();
 }
 } // namespace
 
@@ -165,7 +163,8 @@ bool updateDebtAccount(DbConnection &db, qint64 id, const DebtAccount &account)
 {
     if (debtAccountProblem(account))
         return false;
-    return updateExistingRow(db, accountTable, id, Sql::updateById(accountTable, editableValues(account), id));
+    return updateExistingRow(db, Table::debtAccounts, id,
+                             Sql::updateById(Table::debtAccounts, editableValues(account), id));
 }
 
 std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
@@ -175,7 +174,7 @@ std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
         return std::nullopt;
     // The number is read from the row itself: the list may be older than
     // another workstation's change.
-    const QVariant number = db.scalar(Sql::selectById(accountTable, {numberColumn}, id));
+    const QVariant number = db.scalar(Sql::selectById(Table::debtAccounts, {numberColumn}, id));
     if (!number.isValid())
         return std::nullopt;
     const QString text = number.toString();
@@ -186,9 +185,9 @@ std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
         *count = db.rowsAffected();
         return true;
     };
-    if (!removeOf(repaymentTable, &removed.repayments) || !removeOf(lineTable, &removed.lines))
+    if (!removeOf(Table::repayments, &removed.repayments) || !removeOf(Table::debtLines, &removed.lines))
         return std::nullopt;
-    if (!db.execute(Sql::deleteById(accountTable, id)) || db.rowsAffected() != 1)
+    if (!db.execute(Sql::deleteById(Table::debtAccounts, id)) || db.rowsAffected() != 1)
         return std::nullopt;
     if (!tx.commit())
         return std::nullopt;
@@ -201,7 +200,7 @@ QStringList customerNamesByInitials(DbConnection &db, const QString &typed)
     if (typed.isEmpty())
         return names;
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("客户"), QStringLiteral("首拼"), typed,
+    if (!rs.openQuery(Sql::containsSearch(db.dialect(), Table::customers, QStringLiteral("首拼"), typed,
                                           {QStringLiteral("姓名")})))
         return names;
     for (; !rs.atEnd(); rs.moveNext())
@@ -212,7 +211,7 @@ QStringList customerNamesByInitials(DbConnection &db, const QString &typed)
 std::optional<CustomerTakeover> customerTakeover(DbConnection &db, const QString &customerName)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(QStringLiteral("客户"), QStringLiteral("姓名"), customerName,
+    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("姓名"), customerName,
                                       {QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("单位"),
                                        QStringLiteral("手机"), QStringLiteral("电话")}))
         || rs.atEnd())

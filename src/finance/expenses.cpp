@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 #include "db/rowwrites.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "db/fieldlimits.h"
 #include "people/customers.h"
 
@@ -14,7 +15,6 @@
 namespace shopdesk {
 
 namespace {
-const QString table = QStringLiteral("开支");
 const QStringList readColumns{QStringLiteral("ID"),   QStringLiteral("时间"), QStringLiteral("名称"),
                               QStringLiteral("类型"), QStringLiteral("分类"), QStringLiteral("金额"),
                               QStringLiteral("备注")};
@@ -41,11 +41,11 @@ QStringList expensePeriods() { return {QStringLiteral("全部"), QStringLiteral(
 Statement expensePeriodStatement(const Dialect &dialect, const QString &period, const QDate &day)
 {
     if (period == QStringLiteral("全部"))
-        return Sql::selectAll(table, readColumns);
+        return Sql::selectAll(Table::expenses, readColumns);
     if (period == QStringLiteral("当天"))
-        return Sql::containsSearch(dialect, table, QStringLiteral("时间"), dateText(day), readColumns);
+        return Sql::containsSearch(dialect, Table::expenses, QStringLiteral("时间"), dateText(day), readColumns);
     if (period == QStringLiteral("本月"))
-        return Sql::containsSearch(dialect, table, QStringLiteral("时间"), monthText(day), readColumns);
+        return Sql::containsSearch(dialect, Table::expenses, QStringLiteral("时间"), monthText(day), readColumns);
     return Statement::invalid(QStringLiteral("no period ") + period);
 }
 
@@ -55,7 +55,7 @@ Statement expenseSearchStatement(const Dialect &dialect, const QString &searchCo
     if (searchColumn != QStringLiteral("名称") && searchColumn != QStringLiteral("时间"))
         return Statement::invalid(QStringLiteral("no search column ") + searchColumn);
     // The three columns are the table's own; only the typed texts are values.
-    return Sql::selectWhere(table, readColumns,
+    return Sql::selectWhere(Table::expenses, readColumns,
                             {Sql::contains(dialect, searchColumn, text),
                              Sql::contains(dialect, QStringLiteral("分类"), category),
                              Sql::contains(dialect, QStringLiteral("类型"), kind)});
@@ -91,7 +91,7 @@ std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &state
 std::optional<ExpenseTotals> expenseTotalsOn(DbConnection &db, const QDate &day)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("时间"), dateText(day),
+    if (!rs.openQuery(Sql::exactMatch(Table::expenses, QStringLiteral("时间"), dateText(day),
                                       {QStringLiteral("类型"), QStringLiteral("金额")})))
         return std::nullopt;
     ExpenseTotals totals;
@@ -110,7 +110,7 @@ QString expenseEntryProblem(const Expense &e)
          {std::tuple{QStringLiteral("名称"), QStringLiteral("开支名称"), e.name},
           std::tuple{QStringLiteral("分类"), QStringLiteral("分类"), e.category},
           std::tuple{QStringLiteral("备注"), QStringLiteral("备注"), e.note}}) {
-        const QString problem = tooLongProblem(table, column, caption, text);
+        const QString problem = tooLongProblem(Table::expenses, column, caption, text);
         if (!problem.isEmpty())
             return problem;
     }
@@ -133,27 +133,27 @@ bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId)
 {
     if (!expenseEntryProblem(entry).isEmpty())
         return false;
-    return insertRow(db, Sql::insert(table, columnValues(entry)), newId);
+    return insertRow(db, Sql::insert(Table::expenses, columnValues(entry)), newId);
 }
 
 bool updateExpense(DbConnection &db, qint64 id, const Expense &entry)
 {
     if (!expenseEntryProblem(entry).isEmpty())
         return false;
-    return updateExistingRow(db, table, id, Sql::updateById(table, columnValues(entry), id));
+    return updateExistingRow(db, Table::expenses, id, Sql::updateById(Table::expenses, columnValues(entry), id));
 }
 
 bool deleteExpense(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(Sql::deleteById(table, id)) || db.rowsAffected() != 1)
+    if (!tx.started() || !db.execute(Sql::deleteById(Table::expenses, id)) || db.rowsAffected() != 1)
         return false;
     return tx.commit();
 }
 
 std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id)
 {
-    const QVariant amount = db.scalar(Sql::selectById(table, {QStringLiteral("金额")}, id));
+    const QVariant amount = db.scalar(Sql::selectById(Table::expenses, {QStringLiteral("金额")}, id));
     if (!amount.isValid())
         return std::nullopt;
     return Money::read(amount.toString());
@@ -161,7 +161,7 @@ std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id)
 
 QStringList expenseCategories(DbConnection &db)
 {
-    QStringList names = lookupTexts(db, QStringLiteral("开支分类"), QStringLiteral("名称"));
+    QStringList names = lookupTexts(db, Table::expenseCategories, QStringLiteral("名称"));
     std::reverse(names.begin(), names.end());
     return names;
 }

@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -11,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString figuresTable = u"数据"_s;
 const QString dayColumn = u"统计时间"_s;
 
 bool readSide(DbConnection &db, const Statement &statement, int expectedRows, ReportSide &side, QString *error)
@@ -59,15 +59,16 @@ Statement periodStatement(const Dialect &dialect, ReportPeriod period, int year,
     case ReportPeriod::Day:
         // The same calendar day as text, so that 29 February finds nothing
         // in a year without one.
-        return Sql::exactMatch(figuresTable, dayColumn, m + QString::number(reference.day()) + u'日', columnsRead());
+        return Sql::exactMatch(Table::businessFigures, dayColumn, m + QString::number(reference.day()) + u'日',
+                               columnsRead());
     case ReportPeriod::Month:
-        return Sql::prefixSearch(dialect, figuresTable, dayColumn, m, columnsRead());
+        return Sql::prefixSearch(dialect, Table::businessFigures, dayColumn, m, columnsRead());
     case ReportPeriod::Year:
-        return Sql::prefixSearch(dialect, figuresTable, dayColumn, y, columnsRead());
+        return Sql::prefixSearch(dialect, Table::businessFigures, dayColumn, y, columnsRead());
     case ReportPeriod::All:
         break;
     }
-    return Sql::selectAll(figuresTable, columnsRead());
+    return Sql::selectAll(Table::businessFigures, columnsRead());
 }
 
 QString twoDecimals(Money m) { return m.fixedText(2); }

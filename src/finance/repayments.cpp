@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/fieldlimits.h"
+#include "db/tablenames.h"
 
 #include <QTime>
 #include <tuple>
@@ -12,9 +13,6 @@
 namespace shopdesk {
 
 namespace {
-const QString accountTable = QStringLiteral("欠款");
-const QString lineTable = QStringLiteral("欠款详细");
-const QString repaymentTable = QStringLiteral("回款记录");
 constexpr Qt::Alignment numberAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
 const QStringList lineSources{QStringLiteral("ID"),   QStringLiteral("单据"), QStringLiteral("账号"),
@@ -49,11 +47,12 @@ Statement debtLinesStatement(const Dialect &dialect, const QString &mode, const 
     if (account.isEmpty())
         return Statement::invalid(QStringLiteral("no account"));
     if (mode == QStringLiteral("显示全部"))
-        return Sql::containsSearch(dialect, lineTable, QStringLiteral("账号"), account, lineSources);
+        return Sql::containsSearch(dialect, Table::debtLines, QStringLiteral("账号"), account, lineSources);
     if (mode == QStringLiteral("显示欠款"))
-        return exactPair(lineTable, QStringLiteral("账号"), account, QStringLiteral("状态"), owingState, lineSources);
+        return exactPair(Table::debtLines, QStringLiteral("账号"), account, QStringLiteral("状态"), owingState,
+                         lineSources);
     if (mode == QStringLiteral("显示回款"))
-        return exactPair(lineTable, QStringLiteral("账号"), account, QStringLiteral("状态"), paidState, lineSources);
+        return exactPair(Table::debtLines, QStringLiteral("账号"), account, QStringLiteral("状态"), paidState, lineSources);
     return Statement::invalid(QStringLiteral("no display mode ") + mode);
 }
 
@@ -88,12 +87,12 @@ QList<ListColumn> documentItemColumns(const QString &category, const CodeMap *cu
 Statement documentItemsStatement(const Dialect &dialect, const QString &category, const QString &document)
 {
     if (category == QStringLiteral("业务"))
-        return Sql::containsSearch(dialect, QStringLiteral("业务费用"), QStringLiteral("业务编号"), document,
+        return Sql::containsSearch(dialect, Table::serviceCosts, QStringLiteral("业务编号"), document,
                                    {QStringLiteral("ID"), QStringLiteral("客户"), QStringLiteral("名称"),
                                     QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"),
                                     QStringLiteral("合计"), QStringLiteral("日期")});
     if (category == QStringLiteral("销售"))
-        return Sql::containsSearch(dialect, QStringLiteral("销售详细"), QStringLiteral("主单据"), document,
+        return Sql::containsSearch(dialect, Table::salesLines, QStringLiteral("主单据"), document,
                                    {QStringLiteral("ID"), QStringLiteral("客户"), QStringLiteral("名称"),
                                     QStringLiteral("型号"), QStringLiteral("数量"), QStringLiteral("单价"),
                                     QStringLiteral("合计"), QStringLiteral("时间")});
@@ -112,7 +111,7 @@ QList<ListColumn> repaymentColumns()
 
 Statement repaymentsOfLineStatement(const QString &account, const QString &document)
 {
-    return exactPair(repaymentTable, QStringLiteral("账号"), account, QStringLiteral("单号"), document,
+    return exactPair(Table::repayments, QStringLiteral("账号"), account, QStringLiteral("单号"), document,
                      {QStringLiteral("ID"), QStringLiteral("付款方式"), QStringLiteral("付款金额"),
                       QStringLiteral("经手人"), QStringLiteral("日期"), QStringLiteral("备注")});
 }
@@ -187,7 +186,7 @@ QString repaymentTextProblem(const Repayment &r)
          {std::tuple{QStringLiteral("付款方式"), QStringLiteral("方式"), r.method},
           std::tuple{QStringLiteral("经手人"), QStringLiteral("经手人"), r.handler},
           std::tuple{QStringLiteral("备注"), QStringLiteral("备注"), r.note}}) {
-        const QString problem = tooLongProblem(repaymentTable, column, caption, text);
+        const QString problem = tooLongProblem(Table::repayments, column, caption, text);
         if (!problem.isEmpty())
             return problem;
     }
@@ -208,7 +207,7 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     // The line as it stands now, locked: another workstation may have booked
     // against it since the statement was listed.
     RecordSet line(db);
-    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), lineTable), {r.lineId})
+    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), Table::debtLines), {r.lineId})
         || line.atEnd()) {
         db.setError(QStringLiteral("no debt line %1").arg(r.lineId));
         return result;
@@ -229,12 +228,12 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         return result;
 
     // The account of exactly that number.
-    const QVariant accountId = db.scalar(Sql::exactMatch(accountTable, QStringLiteral("账号"), account,
+    const QVariant accountId = db.scalar(Sql::exactMatch(Table::debtAccounts, QStringLiteral("账号"), account,
                                                          {QStringLiteral("ID")}));
     if (!accountId.isValid())
         return result;
     RecordSet acc(db);
-    if (!acc.openQuery(db.dialect().lockingSelect(QStringLiteral("信用度,欠款余额"), accountTable),
+    if (!acc.openQuery(db.dialect().lockingSelect(QStringLiteral("信用度,欠款余额"), Table::debtAccounts),
                        {accountId.toLongLong()})
         || acc.atEnd())
         return result;
@@ -255,18 +254,18 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     ColumnValues lineValues{{QStringLiteral("还欠"), left.text()}};
     if (left.isZero())
         lineValues.append({QStringLiteral("状态"), paidState});
-    if (!db.execute(Sql::updateById(lineTable, lineValues, r.lineId))
-        || !db.execute(Sql::updateById(accountTable,
+    if (!db.execute(Sql::updateById(Table::debtLines, lineValues, r.lineId))
+        || !db.execute(Sql::updateById(Table::debtAccounts,
                                        {{QStringLiteral("信用度"), result.credit},
                                         {QStringLiteral("欠款余额"), result.balance.text()}},
                                        accountId.toLongLong()))
-        || !db.execute(Sql::insert(repaymentTable, {{QStringLiteral("账号"), account},
-                                                    {QStringLiteral("单号"), document},
-                                                    {QStringLiteral("付款方式"), r.method},
-                                                    {QStringLiteral("日期"), dateText(r.date)},
-                                                    {QStringLiteral("付款金额"), amount.text()},
-                                                    {QStringLiteral("经手人"), r.handler},
-                                                    {QStringLiteral("备注"), r.note}})))
+        || !db.execute(Sql::insert(Table::repayments, {{QStringLiteral("账号"), account},
+                                                       {QStringLiteral("单号"), document},
+                                                       {QStringLiteral("付款方式"), r.method},
+                                                       {QStringLiteral("日期"), dateText(r.date)},
+                                                       {QStringLiteral("付款金额"), amount.text()},
+                                                       {QStringLiteral("经手人"), r.handler},
+                                                       {QStringLiteral("备注"), r.note}})))
         return result;
     result.booked = tx.commit();
     return result;

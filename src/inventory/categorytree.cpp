@@ -3,6 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 
 namespace shopdesk {
@@ -29,7 +30,7 @@ QList<int> categoryParents(const QList<CategoryRecord> &records)
 QByteArray loadCategoryBytes(DbConnection &db)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(QStringLiteral("商品分类"), {QStringLiteral("项目")})) || rs.atEnd())
+    if (!rs.openQuery(Sql::selectAll(Table::categoryTree, {QStringLiteral("项目")})) || rs.atEnd())
         return QByteArray();
     return rs.readBinary(QStringLiteral("项目"));
 }
@@ -39,9 +40,9 @@ bool saveCategoryBytes(DbConnection &db, const QByteArray &bytes)
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
-    if (!db.execute(Sql::deleteAll(QStringLiteral("商品分类"))))
+    if (!db.execute(Sql::deleteAll(Table::categoryTree)))
         return false;
-    if (!db.execute(Sql::insert(QStringLiteral("商品分类"),
+    if (!db.execute(Sql::insert(Table::categoryTree,
                                 {{QStringLiteral("项目"), bytes.isNull() ? QByteArray("") : bytes}})))
         return false;
     return tx.commit();

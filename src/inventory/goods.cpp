@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -45,30 +46,27 @@ std::optional<Money> goodsAmount(const Money &price, const Quantity &quantity)
 }
 
 namespace {
-const QString goodsTable = QStringLiteral("库存");
-const QString logTable = QStringLiteral("进货日志");
-
 QByteArray pictureValue(const QByteArray &picture) { return picture.isNull() ? QByteArray("") : picture; }
 } // namespace
 
 bool createGoods(DbConnection &db, const GoodsFields &g, const StockLogLine &log, qint64 *newId)
 {
-    const Statement goods = Sql::insert(goodsTable, {{QStringLiteral("单据"), g.number},
-                                                     {QStringLiteral("名称"), g.name},
-                                                     {QStringLiteral("首拼"), g.initials},
-                                                     {QStringLiteral("型号"), g.model},
-                                                     {QStringLiteral("条码"), g.barcode},
-                                                     {QStringLiteral("进价"), g.purchasePrice.text()},
-                                                     {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
-                                                     {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
-                                                     {QStringLiteral("数量"), g.quantity.text()},
-                                                     {QStringLiteral("单位"), g.unit},
-                                                     {QStringLiteral("分类"), g.category},
-                                                     {QStringLiteral("货商"), g.supplierCode},
-                                                     {QStringLiteral("适用"), g.fits},
-                                                     {QStringLiteral("介绍"), g.description},
-                                                     {QStringLiteral("img"), pictureValue(g.picture)}});
-    const Statement logLine = Sql::insert(logTable, log.columnValues());
+    const Statement goods = Sql::insert(Table::goods, {{QStringLiteral("单据"), g.number},
+                                                       {QStringLiteral("名称"), g.name},
+                                                       {QStringLiteral("首拼"), g.initials},
+                                                       {QStringLiteral("型号"), g.model},
+                                                       {QStringLiteral("条码"), g.barcode},
+                                                       {QStringLiteral("进价"), g.purchasePrice.text()},
+                                                       {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
+                                                       {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
+                                                       {QStringLiteral("数量"), g.quantity.text()},
+                                                       {QStringLiteral("单位"), g.unit},
+                                                       {QStringLiteral("分类"), g.category},
+                                                       {QStringLiteral("货商"), g.supplierCode},
+                                                       {QStringLiteral("适用"), g.fits},
+                                                       {QStringLiteral("介绍"), g.description},
+                                                       {QStringLiteral("img"), pictureValue(g.picture)}});
+    const Statement logLine = Sql::insert(Table::stockLog, log.columnValues());
     // A value too long for its column is refused before anything runs.
     if (!goods.isValid() || !logLine.isValid())
         return db.execute(goods.isValid() ? logLine : goods);
@@ -99,7 +97,7 @@ NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, Goo
 
 bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
 {
-    const Statement update = Sql::updateById(goodsTable,
+    const Statement update = Sql::updateById(Table::goods,
                                              {{QStringLiteral("名称"), g.name},
                                               {QStringLiteral("型号"), g.model},
                                               {QStringLiteral("条码"), g.barcode},
@@ -119,7 +117,7 @@ bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
     if (!tx.started() || !db.execute(update))
         return false;
     // An update of a row deleted meanwhile changes nothing; that is a failure.
-    if (db.scalar(Sql::selectById(goodsTable, {QStringLiteral("ID")}, id)).isNull()) {
+    if (db.scalar(Sql::selectById(Table::goods, {QStringLiteral("ID")}, id)).isNull()) {
         db.setError(QStringLiteral("goods %1 no longer exists").arg(id));
         return false;
     }
@@ -128,19 +126,19 @@ bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
 
 qint64 countGoods(DbConnection &db)
 {
-    const QVariant n = db.scalar(Sql::countRows(goodsTable));
+    const QVariant n = db.scalar(Sql::countRows(Table::goods));
     return n.isValid() ? n.toLongLong() : -1;
 }
 
 bool deleteGoods(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    return tx.started() && db.execute(Sql::deleteById(goodsTable, id)) && tx.commit();
+    return tx.started() && db.execute(Sql::deleteById(Table::goods, id)) && tx.commit();
 }
 
 QByteArray readGoodsPicture(DbConnection &db, qint64 id)
 {
-    return db.scalar(Sql::selectById(goodsTable, {QStringLiteral("img")}, id)).toByteArray();
+    return db.scalar(Sql::selectById(Table::goods, {QStringLiteral("img")}, id)).toByteArray();
 }
 
 QList<LookupEntry> lookupEntries(DbConnection &db, const QString &table, const QString &textColumn,

@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/goods.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@
 namespace shopdesk {
 
 namespace {
-
-const QString goodsTable = QStringLiteral("库存");
 
 ListColumn column(const char16_t *header, int width, const char16_t *source)
 {
@@ -77,17 +76,17 @@ QString pagingCaption(int pages, int page)
 
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page)
 {
-    return Sql::pageOfRows(dialect, goodsTable, pageSize, qMax(page, 1));
+    return Sql::pageOfRows(dialect, Table::goods, pageSize, qMax(page, 1));
 }
 
 Statement allGoodsStatement()
 {
-    return Sql::selectAll(goodsTable);
+    return Sql::selectAll(Table::goods);
 }
 
 Statement goodsOfCategoryStatement(const QString &category)
 {
-    return Sql::exactMatch(goodsTable, QStringLiteral("分类"), category);
+    return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category);
 }
 
 const QList<SearchEntry> &goodsSearchEntries()
@@ -98,7 +97,7 @@ const QList<SearchEntry> &goodsSearchEntries()
         {QStringLiteral("名称"), QStringLiteral("名称")},
         {QStringLiteral("规格"), QStringLiteral("型号")},
         // 货商 holds the supplier's code; a clerk types the supplier's name.
-        {QStringLiteral("进货商"), QStringLiteral("货商"), QStringLiteral("货商"), QStringLiteral("数值"),
+        {QStringLiteral("进货商"), QStringLiteral("货商"), Table::suppliers, QStringLiteral("数值"),
          QStringLiteral("货商名称")},
         {QStringLiteral("条形码"), QStringLiteral("条码")},
         {QStringLiteral("介绍"), QStringLiteral("介绍")},
@@ -112,8 +111,9 @@ Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, con
     if (!e)
         return {};
     if (e->codeTable.isEmpty())
-        return Sql::containsSearch(dialect, goodsTable, e->column, text);
-    return Sql::containsSearchOrNamed(dialect, goodsTable, e->column, e->codeTable, e->codeColumn, e->nameColumn, text);
+        return Sql::containsSearch(dialect, Table::goods, e->column, text);
+    return Sql::containsSearchOrNamed(dialect, Table::goods, e->column, e->codeTable, e->codeColumn, e->nameColumn,
+                                      text);
 }
 
 QString searchResultCaption(int found)
@@ -132,7 +132,7 @@ QString lowStockCaption(const QString &setting)
 
 Statement lowStockCandidatesStatement()
 {
-    return Sql::selectAll(goodsTable, QString::fromUtf16(u"ID 名称 型号 进价 批价 出价 数量 单位 货商 介绍").split(u' '));
+    return Sql::selectAll(Table::goods, QString::fromUtf16(u"ID 名称 型号 进价 批价 出价 数量 单位 货商 介绍").split(u' '));
 }
 
 QString goodsRowTotal(const QString &price, const QString &quantity)
@@ -147,7 +147,7 @@ bool GoodsListModel::fillGoods(DbConnection &db, const Statement &statement)
     // The last list reads no further: where results stream, the look-up
     // below would otherwise have it read to its end first.
     abandonFill();
-    suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
+    suppliers_ = loadCodeMap(db, Table::suppliers, QStringLiteral("数值"), QStringLiteral("货商名称"));
     return fillInSlices(db, statement);
 }
 
@@ -205,7 +205,7 @@ LowStockModel::LowStockModel(QObject *parent) : RecordTableModel(parent) { setCo
 
 bool LowStockModel::fillLowStock(DbConnection &db, int threshold)
 {
-    suppliers_ = loadCodeMap(db, QStringLiteral("货商"), QStringLiteral("数值"), QStringLiteral("货商名称"));
+    suppliers_ = loadCodeMap(db, Table::suppliers, QStringLiteral("数值"), QStringLiteral("货商名称"));
     // Rows are gathered quietly and announced once: one reset instead of a
     // notification per appended row.
     blockSignals(true);

@@ -3,6 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 #include <QList>
 #include <QSet>
@@ -13,7 +14,6 @@
 namespace shopdesk {
 
 namespace {
-const QString stockTable = QStringLiteral("库存");
 const QString quantityColumn = QStringLiteral("数量");
 
 StockChangeResult outcome(StockChangeStatus status, const QString &error = {}, const QString &article = {})
@@ -90,7 +90,7 @@ StockChangeResult applyToLockedRows(DbConnection &db, const QList<QVariantList> 
             return outcome(StockChangeStatus::Short, {}, change->article);
         updates.append({row[0].toLongLong(), after->text()});
     }
-    if (!updates.isEmpty() && !db.execute(Sql::updateColumnByIds(stockTable, quantityColumn, updates)))
+    if (!updates.isEmpty() && !db.execute(Sql::updateColumnByIds(Table::goods, quantityColumn, updates)))
         return outcome(StockChangeStatus::Failed, db.errorText());
     return outcome(StockChangeStatus::Done);
 }
@@ -109,7 +109,7 @@ bool lockRows(DbConnection &db, const QString &column, const Changes &changes, Q
     rows->clear();
     if (keys.isEmpty())
         return true;
-    const QString sql = db.dialect().lockingSelect(QStringLiteral("ID,单据,数量"), stockTable,
+    const QString sql = db.dialect().lockingSelect(QStringLiteral("ID,单据,数量"), Table::goods,
                                                    QStringLiteral("%1 in (%2)").arg(column, marks(keys.size())));
     return db.readRows(sql, keys, rows);
 }
@@ -122,7 +122,7 @@ bool stockRowsOfNumbers(DbConnection &db, const StockChangesByNumber &changes, S
         if (it.value().taken == Quantity(0))
             continue;
         RecordSet found(db);
-        if (!found.openQuery(Sql::exactMatch(stockTable, QStringLiteral("单据"), it.key(), {QStringLiteral("ID")}))) {
+        if (!found.openQuery(Sql::exactMatch(Table::goods, QStringLiteral("单据"), it.key(), {QStringLiteral("ID")}))) {
             *error = found.errorText();
             return false;
         }

@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/dbconnection.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/stockchanges.h"
 
 namespace shopdesk {
@@ -32,14 +33,14 @@ StockInStatus bookStockIn(DbConnection &db, const StockInRequest &r, QString *ne
     case StockChangeStatus::Failed: return StockInStatus::Failed;
     }
     if (r.outOfStock
-        && !db.execute(Sql::updateById(QStringLiteral("库存"),
+        && !db.execute(Sql::updateById(Table::goods,
                                        {{QStringLiteral("进价"), r.purchasePrice.text()}, {QStringLiteral("货商"), r.supplierCode}},
                                        r.goodsId)))
         return StockInStatus::Failed;
-    if (!db.execute(Sql::insert(QStringLiteral("进货日志"), r.log.columnValues())))
+    if (!db.execute(Sql::insert(Table::stockLog, r.log.columnValues())))
         return StockInStatus::Failed;
     // Goods deleted meanwhile take no stock-in.
-    const QVariant stored = db.scalar(Sql::selectById(QStringLiteral("库存"), {QStringLiteral("数量")}, r.goodsId));
+    const QVariant stored = db.scalar(Sql::selectById(Table::goods, {QStringLiteral("数量")}, r.goodsId));
     if (!stored.isValid() || !tx.commit())
         return StockInStatus::Failed;
     if (newQuantity)

@@ -2,6 +2,7 @@
 
 #include "common/money.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -41,10 +42,10 @@ Statement stockLogSearchStatement(const Dialect &dialect, const QString &entry, 
     const SearchEntry *e = findSearchEntry(stockLogSearchEntries(), entry);
     if (!e)
         return {};
-    return Sql::containsSearch(dialect, QStringLiteral("进货日志"), e->column, text);
+    return Sql::containsSearch(dialect, Table::stockLog, e->column, text);
 }
 
-Statement allStockLogStatement() { return Sql::selectAll(QStringLiteral("进货日志")); }
+Statement allStockLogStatement() { return Sql::selectAll(Table::stockLog); }
 
 StockLogLine stockLogLineAt(const RecordTableModel &grid, int row)
 {

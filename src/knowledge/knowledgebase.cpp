@@ -4,14 +4,13 @@
 #include "db/rowwrites.h"
 #include "db/dialect.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 #include <algorithm>
 
 namespace shopdesk {
 
 namespace {
-const QString entryTable = QStringLiteral("知识库");
-const QString serviceTable = QStringLiteral("业务");
 const QString faultColumn = QStringLiteral("故障");
 
 ListColumn column(const char16_t *header, int width, const QString &source)
@@ -85,7 +84,7 @@ Statement knowledgeListStatement(const Dialect &dialect, KnowledgeCollection col
                                  const QString &typed)
 {
     const bool service = collection == KnowledgeCollection::ServiceOrders;
-    const QString table = service ? serviceTable : entryTable;
+    const QString table = service ? Table::serviceOrders : Table::knowledgeBase;
     QStringList columns;
     for (const ListColumn &c : knowledgeListColumns(collection)) {
         if (!c.source.isEmpty())
@@ -119,7 +118,7 @@ bool addKnowledge(DbConnection &db, const KnowledgeEntry &entry, qint64 *newId)
 {
     if (!knowledgeEntryProblem(entry).isEmpty())
         return false;
-    const Statement insert = Sql::insert(entryTable, entryValues(entry));
+    const Statement insert = Sql::insert(Table::knowledgeBase, entryValues(entry));
     return insertRow(db, insert, newId);
 }
 
@@ -127,14 +126,14 @@ bool updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &entry)
 {
     if (!knowledgeEntryProblem(entry).isEmpty())
         return false;
-    const Statement update = Sql::updateById(entryTable, entryValues(entry), id);
-    return updateExistingRow(db, entryTable, id, update);
+    const Statement update = Sql::updateById(Table::knowledgeBase, entryValues(entry), id);
+    return updateExistingRow(db, Table::knowledgeBase, id, update);
 }
 
 bool deleteKnowledge(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(Sql::deleteById(entryTable, id)))
+    if (!tx.started() || !db.execute(Sql::deleteById(Table::knowledgeBase, id)))
         return false;
     return tx.commit();
 }

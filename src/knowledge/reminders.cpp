@@ -5,6 +5,7 @@
 #include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +14,6 @@
 namespace shopdesk {
 
 namespace {
-const QString reminderTable = QStringLiteral("计划");
 const QString timeColumn = QStringLiteral("时间");
 const QStringList listedColumns{QStringLiteral("ID"), QStringLiteral("名称"), timeColumn, QStringLiteral("备注")};
 
@@ -76,7 +76,7 @@ bool addReminder(DbConnection &db, const Reminder &reminder, qint64 *newId)
 {
     if (!reminderProblem(reminder).isEmpty())
         return false;
-    const Statement insert = Sql::insert(reminderTable, reminderValues(reminder));
+    const Statement insert = Sql::insert(Table::reminders, reminderValues(reminder));
     return insertRow(db, insert, newId);
 }
 
@@ -84,14 +84,14 @@ bool updateReminder(DbConnection &db, qint64 id, const Reminder &reminder)
 {
     if (!reminderProblem(reminder).isEmpty())
         return false;
-    const Statement update = Sql::updateById(reminderTable, reminderValues(reminder), id);
-    return updateExistingRow(db, reminderTable, id, update);
+    const Statement update = Sql::updateById(Table::reminders, reminderValues(reminder), id);
+    return updateExistingRow(db, Table::reminders, id, update);
 }
 
 bool deleteReminder(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(Sql::deleteById(reminderTable, id)))
+    if (!tx.started() || !db.execute(Sql::deleteById(Table::reminders, id)))
         return false;
     return tx.commit();
 }
@@ -105,7 +105,7 @@ QList<ListColumn> reminderListColumns()
             {QStringLiteral("备注"), 170, QStringLiteral("备注")}};
 }
 
-Statement allRemindersStatement() { return Sql::selectAll(reminderTable, listedColumns); }
+Statement allRemindersStatement() { return Sql::selectAll(Table::reminders, listedColumns); }
 
 QDateTime reminderTimeOf(const QVariant &stored)
 {

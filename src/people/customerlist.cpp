@@ -3,6 +3,7 @@
 #include "common/datetext.h"
 #include "db/dialect.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -11,10 +12,6 @@ ListColumn column(const char16_t *header, int width, const char16_t *source)
 {
     return {QString::fromUtf16(header), width, QString::fromUtf16(source)};
 }
-
-const QString customerTable = QStringLiteral("客户");
-const QString repairTable = QStringLiteral("业务费用");
-const QString purchaseTable = QStringLiteral("销售详细");
 
 // The columns each list reads; the grid never reads the photo.
 QStringList columnsOf(const char16_t *names) { return QString::fromUtf16(names).split(u' '); }
@@ -60,46 +57,46 @@ const QList<SearchEntry> &customerSearchEntries()
 
 QStringList customerSearchCaptions() { return searchCaptions(customerSearchEntries()); }
 
-Statement allCustomersStatement() { return Sql::selectAll(customerTable, gridColumns); }
+Statement allCustomersStatement() { return Sql::selectAll(Table::customers, gridColumns); }
 
 Statement customerSearchStatement(const Dialect &dialect, const QString &caption, const QString &typed)
 {
     const SearchEntry *e = findSearchEntry(customerSearchEntries(), caption);
     if (!e)
         return Statement::invalid(QStringLiteral("no search entry ") + caption);
-    return Sql::containsSearch(dialect, customerTable, e->column, typed, gridColumns);
+    return Sql::containsSearch(dialect, Table::customers, e->column, typed, gridColumns);
 }
 
 Statement customersAddedOnStatement(const QDate &day)
 {
-    return Sql::exactMatch(customerTable, QStringLiteral("时间"), dateText(day), gridColumns);
+    return Sql::exactMatch(Table::customers, QStringLiteral("时间"), dateText(day), gridColumns);
 }
 
 Statement repairHistoryStatement(const QString &customerNumber)
 {
     if (customerNumber.isEmpty())
-        return Sql::noRows(repairTable, repairColumns);
-    return Sql::exactMatch(repairTable, QStringLiteral("客户"), customerNumber, repairColumns);
+        return Sql::noRows(Table::serviceCosts, repairColumns);
+    return Sql::exactMatch(Table::serviceCosts, QStringLiteral("客户"), customerNumber, repairColumns);
 }
 
 Statement purchaseHistoryStatement(const QString &customerName)
 {
     if (customerName.isEmpty())
-        return Sql::noRows(purchaseTable, purchaseColumns);
-    return Sql::exactMatch(purchaseTable, QStringLiteral("客户"), customerName, purchaseColumns);
+        return Sql::noRows(Table::salesLines, purchaseColumns);
+    return Sql::exactMatch(Table::salesLines, QStringLiteral("客户"), customerName, purchaseColumns);
 }
 
 QString orderDayDigits(const QDate &day) { return day.toString(QStringLiteral("yyyyMMdd")); }
 
 Statement purchasesOnDayStatement(const QDate &day)
 {
-    return Sql::exactMatch(purchaseTable, QStringLiteral("时间"), orderDayDigits(day), purchaseColumns);
+    return Sql::exactMatch(Table::salesLines, QStringLiteral("时间"), orderDayDigits(day), purchaseColumns);
 }
 
 Statement purchasesInMonthStatement(const Dialect &dialect, const QDate &month)
 {
     // The month's digits begin every day of it.
-    return Sql::prefixSearch(dialect, purchaseTable, QStringLiteral("时间"), month.toString(QStringLiteral("yyyyMM")),
+    return Sql::prefixSearch(dialect, Table::salesLines, QStringLiteral("时间"), month.toString(QStringLiteral("yyyyMM")),
                              purchaseColumns);
 }
 

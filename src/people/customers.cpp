@@ -5,11 +5,11 @@
 #include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString customerTable = QStringLiteral("客户");
 const QString photoColumn = QStringLiteral("头像");
 
 // Binary columns refuse a null value on some engines; no photo is stored
@@ -24,7 +24,7 @@ Statement insertStatement(const Customer &c)
     for (const CustomerTextColumn &col : customerTextColumns())
         values.append({col.column, c.*col.field});
     values.append({photoColumn, photoValue(c.photo)});
-    return Sql::insert(customerTable, values);
+    return Sql::insert(Table::customers, values);
 }
 
 Statement updateStatement(qint64 id, const Customer &c)
@@ -37,7 +37,7 @@ Statement updateStatement(qint64 id, const Customer &c)
         values.append({col.column, c.*col.field});
     }
     values.append({photoColumn, photoValue(c.photo)});
-    return Sql::updateById(customerTable, values, id);
+    return Sql::updateById(Table::customers, values, id);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ bool hasRequiredFields(const Customer &c)
 QString customerTextProblem(const Customer &c)
 {
     for (const CustomerTextColumn &col : customerTextColumns()) {
-        const QString problem = tooLongProblem(customerTable, col.column, col.column, c.*col.field);
+        const QString problem = tooLongProblem(Table::customers, col.column, col.column, c.*col.field);
         if (!problem.isEmpty())
             return problem;
     }
@@ -89,13 +89,13 @@ bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
 bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
 {
     const Statement update = updateStatement(id, customer);
-    return updateExistingRow(db, customerTable, id, update);
+    return updateExistingRow(db, Table::customers, id, update);
 }
 
 bool deleteCustomer(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(Sql::deleteById(customerTable, id)))
+    if (!tx.started() || !db.execute(Sql::deleteById(Table::customers, id)))
         return false;
     return tx.commit();
 }
@@ -107,7 +107,7 @@ std::optional<Customer> readCustomer(DbConnection &db, qint64 id)
         columns << col.column;
     columns << photoColumn; // the one read that takes the photo along
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectById(customerTable, columns, id)) || rs.atEnd())
+    if (!rs.openQuery(Sql::selectById(Table::customers, columns, id)) || rs.atEnd())
         return std::nullopt;
     Customer c;
     c.id = id;

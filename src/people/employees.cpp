@@ -8,11 +8,11 @@
 #include "db/dialect.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString employeeTable = QStringLiteral("员工");
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
 ListColumn column(const char16_t *header, int width, const char16_t *source, const CodeMap *names = nullptr,
@@ -65,7 +65,7 @@ bool hasRequiredFields(const Employee &e)
 
 bool addEmployee(DbConnection &db, const Employee &employee, qint64 *newId)
 {
-    const Statement insert = Sql::insert(employeeTable, writtenValues(employee, true));
+    const Statement insert = Sql::insert(Table::employees, writtenValues(employee, true));
     return insertRow(db, insert, newId);
 }
 
@@ -79,14 +79,14 @@ NumberedSave addNumberedEmployee(DbConnection &db, const Settings &settings, Emp
 
 bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee)
 {
-    const Statement update = Sql::updateById(employeeTable, writtenValues(employee, false), id);
-    return updateExistingRow(db, employeeTable, id, update);
+    const Statement update = Sql::updateById(Table::employees, writtenValues(employee, false), id);
+    return updateExistingRow(db, Table::employees, id, update);
 }
 
 bool deleteEmployee(DbConnection &db, qint64 id)
 {
     Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(Sql::deleteById(employeeTable, id)))
+    if (!tx.started() || !db.execute(Sql::deleteById(Table::employees, id)))
         return false;
     return tx.commit();
 }
@@ -102,7 +102,7 @@ QList<EmployeeChoice> employeeChoices(DbConnection &db)
 {
     QList<EmployeeChoice> out;
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectAll(employeeTable, {QStringLiteral("编号"), QStringLiteral("姓名")})))
+    if (!rs.openQuery(Sql::selectAll(Table::employees, {QStringLiteral("编号"), QStringLiteral("姓名")})))
         return out;
     for (; !rs.atEnd(); rs.moveNext())
         out.append({rs.readText(0), rs.readText(1)});
@@ -120,7 +120,7 @@ QList<ListColumn> employeeGridColumns()
             column(u"发放时间", 90, u"发放时间"), column(u"领取时间", 90, u"领取时间"), column(u"备注", 170, u"备注")};
 }
 
-Statement allEmployeesStatement() { return Sql::selectAll(employeeTable, sourcesOf(employeeGridColumns())); }
+Statement allEmployeesStatement() { return Sql::selectAll(Table::employees, sourcesOf(employeeGridColumns())); }
 
 QStringList employeeSearchEntries()
 {
@@ -135,7 +135,7 @@ Statement employeeSearchStatement(const Dialect &dialect, const QString &entry, 
         {QStringLiteral("手机"), QStringLiteral("手机")},     {QStringLiteral("地址"), QStringLiteral("地址")}};
     for (const auto &[caption, col] : entries) {
         if (caption == entry)
-            return Sql::containsSearch(dialect, employeeTable, col, typed, sourcesOf(employeeGridColumns()));
+            return Sql::containsSearch(dialect, Table::employees, col, typed, sourcesOf(employeeGridColumns()));
     }
     return Statement::invalid(QStringLiteral("no search entry ") + entry);
 }
@@ -161,7 +161,7 @@ Statement performanceStatement(const Dialect &dialect, const QString &employeeNu
     if (period != PerformancePeriod::All)
         conditions << Sql::contains(dialect, QStringLiteral("完成"),
                                     period == PerformancePeriod::Today ? dateText(today) : monthText(today));
-    return Sql::selectWhere(QStringLiteral("业务"), sourcesOf(performanceColumns(nullptr)), conditions);
+    return Sql::selectWhere(Table::serviceOrders, sourcesOf(performanceColumns(nullptr)), conditions);
 }
 
 void nameCustomersOfPerformance(DbConnection &db, RecordTableModel &rows)
@@ -186,7 +186,9 @@ void nameCustomersOfPerformance(DbConnection &db, RecordTableModel &rows)
         for (qsizetype i = 0; i < part.size(); ++i)
             marks[i * 2] = u'?';
         RecordSet rs(db);
-        if (!rs.openQuery(QStringLiteral("select 编号,姓名 from 客户 where 编号 in (%1) order by ID").arg(marks), values))
+        const QString sql =
+            QStringLiteral("select 编号,姓名 from %1 where 编号 in (%2) order by ID").arg(Table::customers, marks);
+        if (!rs.openQuery(sql, values))
             return;
         for (; !rs.atEnd(); rs.moveNext()) {
             if (!names.contains(rs.readText(0)))

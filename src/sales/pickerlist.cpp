@@ -5,11 +5,11 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString goodsTable = QStringLiteral("库存");
 // The list never reads the long texts or the picture of a goods row.
 const QStringList readColumns =
     QString::fromUtf16(u"ID 单据 名称 型号 单位 数量 批价 出价").split(u' ');
@@ -54,15 +54,15 @@ Statement pickerSearchStatement(const Dialect &dialect, const QString &entry, co
         return Statement::invalid(QStringLiteral("no search entry ") + entry);
     // No goods text holds a control character; some engines refuse a NUL.
     if (hasControlCharacters(text))
-        return Sql::noRows(goodsTable, readColumns);
-    return Sql::containsSearch(dialect, goodsTable, e->column, text, readColumns);
+        return Sql::noRows(Table::goods, readColumns);
+    return Sql::containsSearch(dialect, Table::goods, e->column, text, readColumns);
 }
 
-Statement pickerAllStatement() { return Sql::selectAll(goodsTable, readColumns); }
+Statement pickerAllStatement() { return Sql::selectAll(Table::goods, readColumns); }
 
 Statement pickerCategoryStatement(const QString &category)
 {
-    return Sql::exactMatch(goodsTable, QStringLiteral("分类"), category, readColumns);
+    return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category, readColumns);
 }
 
 QString stockValueText(const QString &quantity, const QString &price)

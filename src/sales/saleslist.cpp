@@ -3,14 +3,12 @@
 #include "common/money.h"
 #include "db/dialect.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "sales/salesorder.h"
 
 namespace shopdesk {
 
 namespace {
-
-const QString orderTable = QStringLiteral("销售");
-const QString lineTable = QStringLiteral("销售详细");
 
 ListColumn column(const char16_t *header, int width, const char16_t *source, NameLookup *names = nullptr)
 {
@@ -37,7 +35,8 @@ const QStringList detailSources = QString::fromUtf16(u"ID 名称 型号 单位 �
 // The orders that are not settled (a row without a state included).
 Statement unsettledOrders()
 {
-    return Sql::selectWhere(orderTable, gridSources, {Sql::nullOrNot(QStringLiteral("工单"), SalesState::settled)});
+    return Sql::selectWhere(Table::salesOrders, gridSources,
+                            {Sql::nullOrNot(QStringLiteral("工单"), SalesState::settled)});
 }
 
 } // namespace
@@ -87,14 +86,14 @@ Statement salesFilterStatement(const Dialect &dialect, const QString &filter, co
     if (filter.isEmpty())
         return unsettledOrders();
     if (filter == QStringLiteral("显示全部记录"))
-        return Sql::selectAll(orderTable, gridSources);
+        return Sql::selectAll(Table::salesOrders, gridSources);
     if (filter == QStringLiteral("显示当天记录"))
-        return Sql::exactMatch(orderTable, QStringLiteral("时间"), salesDayText(today), gridSources);
+        return Sql::exactMatch(Table::salesOrders, QStringLiteral("时间"), salesDayText(today), gridSources);
     if (filter == QStringLiteral("显示本月记录"))
-        return Sql::prefixSearch(dialect, orderTable, QStringLiteral("时间"), today.toString(QStringLiteral("yyyyMM")),
-                                 gridSources);
+        return Sql::prefixSearch(dialect, Table::salesOrders, QStringLiteral("时间"),
+                                 today.toString(QStringLiteral("yyyyMM")), gridSources);
     if (filter == QStringLiteral("结单") || filter == QStringLiteral("待发"))
-        return Sql::containsSearch(dialect, orderTable, QStringLiteral("工单"), filter, gridSources);
+        return Sql::containsSearch(dialect, Table::salesOrders, QStringLiteral("工单"), filter, gridSources);
     return Statement::invalid(QStringLiteral("no filter ") + filter);
 }
 
@@ -104,17 +103,17 @@ const QList<SearchEntry> &salesSearchEntries()
         {QStringLiteral("销售单据"), QStringLiteral("单据")},
         {salesDateEntry, QStringLiteral("时间")},
         // 经手人 holds the employee's code; the clerk types the name.
-        {QStringLiteral("经手人"), QStringLiteral("经手人"), QStringLiteral("员工"), QStringLiteral("编号"),
+        {QStringLiteral("经手人"), QStringLiteral("经手人"), Table::employees, QStringLiteral("编号"),
          QStringLiteral("姓名")},
     };
     return entries;
 }
 
-Statement salesOrderStatement(qint64 id) { return Sql::selectById(orderTable, gridSources, id); }
+Statement salesOrderStatement(qint64 id) { return Sql::selectById(Table::salesOrders, gridSources, id); }
 
 Statement salesOrderNumberedStatement(const QString &number)
 {
-    return Sql::exactMatch(orderTable, QStringLiteral("单据"), number, gridSources);
+    return Sql::exactMatch(Table::salesOrders, QStringLiteral("单据"), number, gridSources);
 }
 
 Statement salesSearchStatement(const Dialect &dialect, const QString &entry, const QString &text)
@@ -123,9 +122,9 @@ Statement salesSearchStatement(const Dialect &dialect, const QString &entry, con
     if (!e)
         return Statement::invalid(QStringLiteral("no search entry ") + entry);
     if (!e->codeTable.isEmpty())
-        return Sql::containsSearchOrNamed(dialect, orderTable, e->column, e->codeTable, e->codeColumn, e->nameColumn,
-                                          text, gridSources);
-    return Sql::containsSearch(dialect, orderTable, e->column, text, gridSources);
+        return Sql::containsSearchOrNamed(dialect, Table::salesOrders, e->column, e->codeTable, e->codeColumn,
+                                          e->nameColumn, text, gridSources);
+    return Sql::containsSearch(dialect, Table::salesOrders, e->column, text, gridSources);
 }
 
 QList<ListColumn> salesLineListColumns()
@@ -137,7 +136,7 @@ QList<ListColumn> salesLineListColumns()
 
 Statement salesLinesStatement(const QString &orderNumber)
 {
-    return Sql::exactMatch(lineTable, QStringLiteral("主单据"), orderNumber, lineSources);
+    return Sql::exactMatch(Table::salesLines, QStringLiteral("主单据"), orderNumber, lineSources);
 }
 
 QList<ListColumn> salesDetailColumns()
@@ -149,7 +148,7 @@ QList<ListColumn> salesDetailColumns()
 
 Statement salesDetailOfOrderStatement(const QString &orderNumber)
 {
-    return Sql::exactMatch(lineTable, QStringLiteral("主单据"), orderNumber, detailSources);
+    return Sql::exactMatch(Table::salesLines, QStringLiteral("主单据"), orderNumber, detailSources);
 }
 
 QStringList salesDetailSearchCaptions()
@@ -165,22 +164,22 @@ Statement salesDetailSearchStatement(const Dialect &dialect, const QString &entr
         return Statement::invalid(QStringLiteral("empty search"));
     const QString trimmed = text.trimmed();
     if (entry == QStringLiteral("主单据") || entry == QStringLiteral("名称") || entry == QStringLiteral("型号"))
-        return Sql::containsSearch(dialect, lineTable, entry, text, detailSources);
+        return Sql::containsSearch(dialect, Table::salesLines, entry, text, detailSources);
     if (entry == detailDateEntry)
-        return Sql::containsSearch(dialect, lineTable, QStringLiteral("时间"), trimmed, detailSources);
+        return Sql::containsSearch(dialect, Table::salesLines, QStringLiteral("时间"), trimmed, detailSources);
     bool ok = false;
     const int n = trimmed.toInt(&ok);
     if (entry == QStringLiteral("本月数据")) {
         if (!ok || n < 1 || n > 12)
             return Statement::invalid(QStringLiteral("no month ") + text);
-        return Sql::prefixSearch(dialect, lineTable, QStringLiteral("时间"),
+        return Sql::prefixSearch(dialect, Table::salesLines, QStringLiteral("时间"),
                                  QStringLiteral("%1%2").arg(today.year(), 4, 10, QChar(u'0')).arg(n, 2, 10, QChar(u'0')),
                                  detailSources);
     }
     if (entry == QStringLiteral("年度数据")) {
         if (!ok || n < 1 || n > 9999)
             return Statement::invalid(QStringLiteral("no year ") + text);
-        return Sql::prefixSearch(dialect, lineTable, QStringLiteral("时间"),
+        return Sql::prefixSearch(dialect, Table::salesLines, QStringLiteral("时间"),
                                  QStringLiteral("%1").arg(n, 4, 10, QChar(u'0')), detailSources);
     }
     return Statement::invalid(QStringLiteral("no search entry ") + entry);

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/stockchanges.h"
 
 #include <QHash>
@@ -13,9 +14,6 @@
 namespace shopdesk {
 
 namespace {
-
-const QString orderTable = QStringLiteral("销售");
-const QString lineTable = QStringLiteral("销售详细");
 
 const QStringList lineColumns = QString::fromUtf16(u"ID 单据 名称 型号 单位 数量 单价 合计").split(u' ');
 
@@ -77,7 +75,7 @@ ColumnValues lineValues(const SalesOrderHeader &header, const SalesLine &l)
 
 bool numberTaken(DbConnection &db, const QString &number, bool *failed)
 {
-    const Statement found = Sql::exactMatch(orderTable, QStringLiteral("单据"), number, {QStringLiteral("ID")});
+    const Statement found = Sql::exactMatch(Table::salesOrders, QStringLiteral("单据"), number, {QStringLiteral("ID")});
     if (!found.isValid()) {
         db.setError(found.error);
         *failed = true;
@@ -94,7 +92,7 @@ bool insertLines(DbConnection &db, const SalesOrderHeader &header, const QList<S
     QList<ColumnValues> rows;
     for (const SalesLine &l : lines)
         rows << lineValues(header, l);
-    for (const Statement &insert : Sql::insertRows(lineTable, rows)) {
+    for (const Statement &insert : Sql::insertRows(Table::salesLines, rows)) {
         if (!db.execute(insert))
             return false;
     }
@@ -105,7 +103,7 @@ bool insertLines(DbConnection &db, const SalesOrderHeader &header, const QList<S
 bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state, bool *missing)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,工单"), orderTable), {orderId}))
+    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,工单"), Table::salesOrders), {orderId}))
         return false;
     *missing = rs.atEnd();
     if (!*missing) {
@@ -141,7 +139,7 @@ bool readSalesLines(DbConnection &db, const QString &orderNumber, QList<SalesLin
 {
     lines->clear();
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(lineTable, QStringLiteral("主单据"), orderNumber, lineColumns)))
+    if (!rs.openQuery(Sql::exactMatch(Table::salesLines, QStringLiteral("主单据"), orderNumber, lineColumns)))
         return false;
     for (; !rs.atEnd(); rs.moveNext()) {
         SalesLine l;
@@ -187,7 +185,7 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
                                 {QStringLiteral("金额"), salesOrderTotal(lines).text()},
                                 {QStringLiteral("提货"), header.pickUp},
                                 {QStringLiteral("备注"), header.note}};
-        if (!db.execute(Sql::insert(orderTable, head))) {
+        if (!db.execute(Sql::insert(Table::salesOrders, head))) {
             out = result(SalesSaveStatus::Failed, db.errorText());
         } else {
             out.orderId = db.lastInsertId();
@@ -267,14 +265,14 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
         return out;
 
     for (qint64 id : edit.removedLineIds) {
-        if (stored.contains(id) && !db.execute(Sql::deleteById(lineTable, id)))
+        if (stored.contains(id) && !db.execute(Sql::deleteById(Table::salesLines, id)))
             return result(SalesSaveStatus::Failed, db.errorText());
     }
     SalesOrderHeader lineHeader = edit.header;
     lineHeader.number = number;
     for (const SalesLine &l : edit.lines) {
-        const bool ok = l.id == 0 ? db.execute(Sql::insert(lineTable, lineValues(lineHeader, l)))
-                                  : db.execute(Sql::updateById(lineTable,
+        const bool ok = l.id == 0 ? db.execute(Sql::insert(Table::salesLines, lineValues(lineHeader, l)))
+                                  : db.execute(Sql::updateById(Table::salesLines,
                                                                {{QStringLiteral("数量"), l.quantity.text()},
                                                                 {QStringLiteral("单价"), l.price.text()},
                                                                 {QStringLiteral("合计"), l.total.text()}},
@@ -282,7 +280,7 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
         if (!ok)
             return result(SalesSaveStatus::Failed, db.errorText());
     }
-    if (!db.execute(Sql::updateById(orderTable,
+    if (!db.execute(Sql::updateById(Table::salesOrders,
                                     {{QStringLiteral("客户"), edit.header.customer},
                                      {QStringLiteral("经手人"), edit.header.salesperson},
                                      {QStringLiteral("金额"), salesOrderTotal(edit.lines).text()},
@@ -305,8 +303,8 @@ SalesStepStatus moveState(DbConnection &db, qint64 orderId, const QString &from,
     if (!tx.started())
         return SalesStepStatus::Failed;
     // Only an order still in the state before the step moves on.
-    const Statement s =
-        Sql::updateByIdWhere(orderTable, {{QStringLiteral("工单"), to}}, orderId, {Sql::equals(QStringLiteral("工单"), from)});
+    const Statement s = Sql::updateByIdWhere(Table::salesOrders, {{QStringLiteral("工单"), to}}, orderId,
+                                             {Sql::equals(QStringLiteral("工单"), from)});
     if (!db.execute(s))
         return SalesStepStatus::Failed;
     if (db.rowsAffected() == 1) {
@@ -365,10 +363,10 @@ SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administ
             return SalesStepStatus::Failed;
     }
     for (const SalesLine &l : lines) {
-        if (!db.execute(Sql::deleteById(lineTable, l.id)))
+        if (!db.execute(Sql::deleteById(Table::salesLines, l.id)))
             return SalesStepStatus::Failed;
     }
-    if (!db.execute(Sql::deleteById(orderTable, orderId)) || db.rowsAffected() != 1 || !tx.commit())
+    if (!db.execute(Sql::deleteById(Table::salesOrders, orderId)) || db.rowsAffected() != 1 || !tx.commit())
         return SalesStepStatus::Failed;
     return SalesStepStatus::Done;
 }

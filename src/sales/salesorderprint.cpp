@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 namespace {
@@ -31,7 +32,7 @@ OrderPrintout salesOrderPrintout(DbConnection &db, const SalesPrintSource &sourc
     if (!source.customerName.isEmpty()) {
         RecordSet rs(db);
         const QStringList columns = QString::fromUtf16(u"单位 地址 姓名 电话 手机").split(u' ');
-        if (rs.openQuery(Sql::exactMatch(QStringLiteral("客户"), QStringLiteral("姓名"), source.customerName, columns))
+        if (rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("姓名"), source.customerName, columns))
             && !rs.atEnd()) {
             out.company = rs.readText(0);
             out.address = rs.readText(1);
@@ -60,10 +61,10 @@ OrderPrintout storedOrderPrintout(DbConnection &db, const SalesOrderRow &order, 
     source.number = order.number;
     source.dateText = order.date;
     source.weekdayDate = readOrderDate(order.date);
-    source.customerName = nameOrText(db, QStringLiteral("客户"), order.customer);
+    source.customerName = nameOrText(db, Table::customers, order.customer);
     source.note = note;
     source.preparedBy = preparedBy;
-    source.salesperson = nameOrText(db, QStringLiteral("员工"), order.salesperson);
+    source.salesperson = nameOrText(db, Table::employees, order.salesperson);
     source.pickUp = order.pickUp;
     const bool read = readSalesLines(db, order.number, &source.lines);
     if (linesRead)

@@ -4,14 +4,13 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "finance/debtcharges.h"
 #include "sales/salesorder.h"
 
 namespace shopdesk {
 
 namespace {
-
-const QString orderTable = QStringLiteral("销售");
 
 SettlementResult result(SettlementStatus status, const QString &error = {})
 {
@@ -31,7 +30,7 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());
     RecordSet order(db);
-    if (!order.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,工单,金额,客户"), orderTable),
+    if (!order.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,工单,金额,客户"), Table::salesOrders),
                          {settlement.orderId}))
         return result(SettlementStatus::Failed, order.errorText());
     if (order.atEnd())
@@ -62,7 +61,7 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
             return result(settlementStatusOf(charged.status), db.errorText());
         out.balance = charged.balance;
     }
-    if (!db.execute(Sql::updateById(orderTable,
+    if (!db.execute(Sql::updateById(Table::salesOrders,
                                     {{QStringLiteral("工单"), SalesState::settled}, {QStringLiteral("结单时间"), day}},
                                     settlement.orderId))
         || db.rowsAffected() != 1)

@@ -3,6 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/searchindex.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
@@ -25,12 +26,12 @@ struct KindShape {
 const QList<KindShape> &kindShapes()
 {
     static const QList<KindShape> shapes{
-        {FoundKind::Customer, u"客户"_s, u"编号"_s, u"姓名"_s, {u"编号"_s, u"手机"_s, u"电话"_s}, u"时间"_s},
-        {FoundKind::ServiceOrder, u"业务"_s, u"编号"_s, u"编号"_s, {u"客户"_s, u"型号"_s, u"机号"_s, u"手机"_s},
+        {FoundKind::Customer, Table::customers, u"编号"_s, u"姓名"_s, {u"编号"_s, u"手机"_s, u"电话"_s}, u"时间"_s},
+        {FoundKind::ServiceOrder, Table::serviceOrders, u"编号"_s, u"编号"_s, {u"客户"_s, u"型号"_s, u"机号"_s, u"手机"_s},
          u"受理"_s, u"机号"_s},
-        {FoundKind::SalesOrder, u"销售"_s, u"单据"_s, u"单据"_s, {u"客户"_s, u"金额"_s}, u"时间"_s},
-        {FoundKind::Goods, u"库存"_s, u"ID"_s, u"名称"_s, {u"型号"_s, u"条码"_s, u"单据"_s}, {}},
-        {FoundKind::DebtAccount, u"欠款"_s, u"账号"_s, u"名称"_s, {u"账号"_s, u"电话"_s, u"欠款余额"_s}, u"开户日期"_s},
+        {FoundKind::SalesOrder, Table::salesOrders, u"单据"_s, u"单据"_s, {u"客户"_s, u"金额"_s}, u"时间"_s},
+        {FoundKind::Goods, Table::goods, u"ID"_s, u"名称"_s, {u"型号"_s, u"条码"_s, u"单据"_s}, {}},
+        {FoundKind::DebtAccount, Table::debtAccounts, u"账号"_s, u"名称"_s, {u"账号"_s, u"电话"_s, u"欠款余额"_s}, u"开户日期"_s},
     };
     return shapes;
 }

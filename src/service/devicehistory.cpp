@@ -3,6 +3,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 #include <QSet>
 
@@ -18,7 +19,7 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
         return history;
 
     RecordSet repairs(db);
-    if (!repairs.openQuery(Sql::exactMatch(QStringLiteral("业务"), QStringLiteral("机号"), key,
+    if (!repairs.openQuery(Sql::exactMatch(Table::serviceOrders, QStringLiteral("机号"), key,
                                            QString::fromUtf16(u"ID 编号 受理 完成 工单 故障 服务内容 合计").split(u' '))))
         return std::nullopt;
     QList<std::pair<qint64, DeviceRepair>> found;
@@ -37,7 +38,7 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
     QSet<qint64> seen;
     for (const QString &column : {QStringLiteral("名称"), QStringLiteral("型号")}) {
         RecordSet lines(db);
-        if (!lines.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("销售详细"), column, key,
+        if (!lines.openQuery(Sql::containsSearch(db.dialect(), Table::salesLines, column, key,
                                                   QString::fromUtf16(u"ID 主单据 时间 名称 型号").split(u' '))))
             return std::nullopt;
         for (; !lines.atEnd(); lines.moveNext()) {

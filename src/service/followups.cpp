@@ -3,12 +3,11 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString orderTable = QStringLiteral("业务");
-
 FollowUpResult outcome(FollowUpStatus status, const QString &error = {}) { return {status, error}; }
 
 // 回访 and 工单 of the order; with lock, the row stays locked until the
@@ -17,8 +16,8 @@ FollowUpResult orderState(DbConnection &db, qint64 orderId, bool lock)
 {
     RecordSet rs(db);
     const QString columns = QStringLiteral("回访,工单");
-    const bool opened = lock ? rs.openQuery(db.dialect().lockingSelect(columns, orderTable), {orderId})
-                             : rs.openQuery(Sql::selectById(orderTable, columns.split(u','), orderId));
+    const bool opened = lock ? rs.openQuery(db.dialect().lockingSelect(columns, Table::serviceOrders), {orderId})
+                             : rs.openQuery(Sql::selectById(Table::serviceOrders, columns.split(u','), orderId));
     if (!opened)
         return outcome(FollowUpStatus::Failed, rs.errorText());
     if (rs.atEnd())
@@ -63,7 +62,7 @@ FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &f)
         return outcome(FollowUpStatus::Failed, db.errorText());
     if (const FollowUpResult state = orderState(db, orderId, true); !state.ok())
         return state;
-    const FollowUpResult inserted = insertRow(db, Sql::insert(QStringLiteral("回访记录"),
+    const FollowUpResult inserted = insertRow(db, Sql::insert(Table::followUps,
                                                               {{QStringLiteral("业务编号"), f.orderNumber},
                                                                {QStringLiteral("编号"), f.number},
                                                                {QStringLiteral("回访日期"), f.date},
@@ -80,7 +79,7 @@ FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &f)
     // Guarded in the statement as well: only a settled order not yet
     // visited is marked.
     const Statement mark = Sql::updateByIdWhere(
-        orderTable, {{QStringLiteral("回访"), followedUpMark}}, orderId,
+        Table::serviceOrders, {{QStringLiteral("回访"), followedUpMark}}, orderId,
         {Sql::equals(QStringLiteral("工单"), QStringLiteral("结单")), Sql::nullOrNot(QStringLiteral("回访"), followedUpMark)});
     if (!db.execute(mark))
         return outcome(FollowUpStatus::Failed, db.errorText());
@@ -96,7 +95,7 @@ FollowUpResult addComplaint(DbConnection &db, const Complaint &c)
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return outcome(FollowUpStatus::Failed, db.errorText());
-    const FollowUpResult inserted = insertRow(db, Sql::insert(QStringLiteral("投诉"),
+    const FollowUpResult inserted = insertRow(db, Sql::insert(Table::complaints,
                                                               {{QStringLiteral("业务编号"), c.orderNumber},
                                                                {QStringLiteral("编号"), c.number},
                                                                {QStringLiteral("时间"), c.date},
@@ -141,12 +140,12 @@ FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, 
 
 bool readBrands(DbConnection &db, QStringList *brands)
 {
-    return readColumn(db, QStringLiteral("品牌"), QStringLiteral("品牌"), brands);
+    return readColumn(db, Table::brands, QStringLiteral("品牌"), brands);
 }
 
 bool readEmployeeNames(DbConnection &db, QStringList *names)
 {
-    return readColumn(db, QStringLiteral("员工"), QStringLiteral("姓名"), names);
+    return readColumn(db, Table::employees, QStringLiteral("姓名"), names);
 }
 
 } // namespace shopdesk

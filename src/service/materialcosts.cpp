@@ -6,13 +6,12 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/stockchanges.h"
 
 namespace shopdesk {
 
 namespace {
-const QString costTable = QStringLiteral("业务费用");
-const QString orderTable = QStringLiteral("业务");
 const QString settledJob = QStringLiteral("结单");
 const QString returnedJob = QStringLiteral("退返");
 
@@ -42,9 +41,10 @@ QString invalidLine(const QList<MaterialCostLine> &lines)
 // never written.
 bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *rowId, QString *goodsNumber)
 {
-    const QString sql = line.model.isEmpty()
-                            ? QStringLiteral("select ID,单据 from 库存 where 名称=? and (型号=? or 型号 is null) order by ID")
-                            : QStringLiteral("select ID,单据 from 库存 where 名称=? and 型号=? order by ID");
+    const QString sql = (line.model.isEmpty()
+                             ? QStringLiteral("select ID,单据 from %1 where 名称=? and (型号=? or 型号 is null) order by ID")
+                             : QStringLiteral("select ID,单据 from %1 where 名称=? and 型号=? order by ID"))
+                            .arg(Table::goods);
     RecordSet rs(db);
     if (!rs.openQuery(Statement(sql, {line.name, line.model})))
         return false;
@@ -78,7 +78,7 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
     QString customer;
     {
         RecordSet order(db);
-        if (!order.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户"), orderTable), {orderId}))
+        if (!order.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户"), Table::serviceOrders), {orderId}))
             return outcome(MaterialCostStatus::Failed, order.errorText());
         if (order.atEnd())
             return outcome(MaterialCostStatus::Missing);
@@ -121,15 +121,15 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
 
     const QString today = dateText(Clock::today());
     for (const MaterialCostLine &l : stored) {
-        const Statement insert = Sql::insert(costTable, {{QStringLiteral("业务编号"), number},
-                                                         {QStringLiteral("客户"), customer},
-                                                         {QStringLiteral("名称"), l.name},
-                                                         {QStringLiteral("型号"), l.model},
-                                                         {QStringLiteral("数量"), l.quantity.text()},
-                                                         {QStringLiteral("单价"), l.price.text()},
-                                                         {QStringLiteral("合计"), l.total.text()},
-                                                         {QStringLiteral("日期"), today},
-                                                         {QStringLiteral("单据"), l.goodsNumber}});
+        const Statement insert = Sql::insert(Table::serviceCosts, {{QStringLiteral("业务编号"), number},
+                                                                   {QStringLiteral("客户"), customer},
+                                                                   {QStringLiteral("名称"), l.name},
+                                                                   {QStringLiteral("型号"), l.model},
+                                                                   {QStringLiteral("数量"), l.quantity.text()},
+                                                                   {QStringLiteral("单价"), l.price.text()},
+                                                                   {QStringLiteral("合计"), l.total.text()},
+                                                                   {QStringLiteral("日期"), today},
+                                                                   {QStringLiteral("单据"), l.goodsNumber}});
         if (!insert.isValid())
             return outcome(MaterialCostStatus::Invalid, insert.error);
         if (!db.execute(insert))

@@ -5,12 +5,12 @@
 #include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "service/serviceorders.h"
 
 namespace shopdesk {
 
 namespace {
-const QString orderTable = QStringLiteral("业务");
 const QString closed = QStringLiteral("结单");
 constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -36,7 +36,7 @@ Statement orderSelect(const QStringList &columns, QList<Sql::Condition> conditio
 {
     if (hideClosed)
         conditions << Sql::nullOrNot(QStringLiteral("工单"), closed);
-    return Sql::selectWhere(orderTable, columns, conditions);
+    return Sql::selectWhere(Table::serviceOrders, columns, conditions);
 }
 
 Statement gridSelect(const QList<Sql::Condition> &conditions, bool hideClosed)
@@ -44,7 +44,7 @@ Statement gridSelect(const QList<Sql::Condition> &conditions, bool hideClosed)
     return orderSelect(sourcesOf(serviceGridColumns(nullptr, nullptr)), conditions, hideClosed);
 }
 
-Statement noOrders() { return Sql::noRows(orderTable, sourcesOf(serviceGridColumns(nullptr, nullptr))); }
+Statement noOrders() { return Sql::noRows(Table::serviceOrders, sourcesOf(serviceGridColumns(nullptr, nullptr))); }
 } // namespace
 
 QList<ListColumn> serviceGridColumns(NameLookup *customers, NameLookup *employees)
@@ -165,9 +165,9 @@ Statement orderSearchStatement(DbConnection &db, const QString &entry, const QSt
         return gridSelect({Sql::equals(column, code)}, hideClosed);
     };
     if (entry == QStringLiteral("业务客户"))
-        return byCode(QStringLiteral("客户"), QStringLiteral("客户"));
+        return byCode(Table::customers, QStringLiteral("客户"));
     if (entry == QStringLiteral("工作人员"))
-        return byCode(QStringLiteral("员工"), QStringLiteral("工作员"));
+        return byCode(Table::employees, QStringLiteral("工作员"));
     static const QList<std::pair<QString, QString>> plain{
         {QStringLiteral("业务编号"), QStringLiteral("编号")}, {QStringLiteral("电话"), QStringLiteral("电话")},
         {QStringLiteral("手机"), QStringLiteral("手机")},     {QStringLiteral("地址"), QStringLiteral("地址")},
@@ -181,26 +181,26 @@ Statement orderSearchStatement(DbConnection &db, const QString &entry, const QSt
 
 Statement costsOfOrderStatement(const QString &orderNumber)
 {
-    return Sql::exactMatch(QStringLiteral("业务费用"), QStringLiteral("业务编号"), orderNumber,
+    return Sql::exactMatch(Table::serviceCosts, QStringLiteral("业务编号"), orderNumber,
                            sourcesOf(serviceCostColumns()));
 }
 
 Statement complaintsOfOrderStatement(const QString &orderNumber)
 {
-    return Sql::exactMatch(QStringLiteral("投诉"), QStringLiteral("业务编号"), orderNumber,
+    return Sql::exactMatch(Table::complaints, QStringLiteral("业务编号"), orderNumber,
                            sourcesOf(complaintColumns()));
 }
 
 Statement followUpsOfOrderStatement(const QString &orderNumber)
 {
-    return Sql::exactMatch(QStringLiteral("回访记录"), QStringLiteral("业务编号"), orderNumber,
+    return Sql::exactMatch(Table::followUps, QStringLiteral("业务编号"), orderNumber,
                            sourcesOf(followUpColumns()));
 }
 
 bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, TextRows *rows, QString *error)
 {
-    NameLookup customers(QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
-    NameLookup employees(QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    NameLookup customers(Table::customers, QStringLiteral("编号"), QStringLiteral("姓名"));
+    NameLookup employees(Table::employees, QStringLiteral("编号"), QStringLiteral("姓名"));
     const QList<ListColumn> columns = overdueColumns(&customers, &employees);
     *rows = TextRows(int(columns.size()));
     // 修好 and 结单 are never overdue; the database leaves them out already.

@@ -6,12 +6,11 @@
 #include "db/rowwrites.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString orderTable = QStringLiteral("业务");
-const QString costTable = QStringLiteral("业务费用");
 const QString pictureColumn = QStringLiteral("img");
 // Written by the settlement only.
 const QString totalColumn = QStringLiteral("合计");
@@ -84,7 +83,7 @@ const QList<ServiceTextColumn> &serviceTextColumns()
 
 bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId)
 {
-    const Statement insert = Sql::insert(orderTable, formValues(order, true));
+    const Statement insert = Sql::insert(Table::serviceOrders, formValues(order, true));
     return insertRow(db, insert, newId);
 }
 
@@ -98,8 +97,8 @@ NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings,
 
 bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
 {
-    const Statement update = Sql::updateById(orderTable, formValues(order, false), id);
-    return updateExistingRow(db, orderTable, id, update);
+    const Statement update = Sql::updateById(Table::serviceOrders, formValues(order, false), id);
+    return updateExistingRow(db, Table::serviceOrders, id, update);
 }
 
 bool deleteServiceOrder(DbConnection &db, qint64 id)
@@ -107,13 +106,13 @@ bool deleteServiceOrder(DbConnection &db, qint64 id)
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return false;
-    const QVariant number = db.scalar(Sql::selectById(orderTable, {QStringLiteral("编号")}, id));
+    const QVariant number = db.scalar(Sql::selectById(Table::serviceOrders, {QStringLiteral("编号")}, id));
     if (!number.isValid())
         return false;
     QList<qint64> costIds;
     {
         RecordSet rs(db);
-        if (!rs.openQuery(Sql::exactMatch(costTable, QStringLiteral("业务编号"), number.toString(),
+        if (!rs.openQuery(Sql::exactMatch(Table::serviceCosts, QStringLiteral("业务编号"), number.toString(),
                                           {QStringLiteral("ID")})))
             return false;
         for (; !rs.atEnd(); rs.moveNext())
@@ -122,10 +121,10 @@ bool deleteServiceOrder(DbConnection &db, qint64 id)
             return false;
     }
     for (qint64 costId : costIds) {
-        if (!db.execute(Sql::deleteById(costTable, costId)))
+        if (!db.execute(Sql::deleteById(Table::serviceCosts, costId)))
             return false;
     }
-    if (!db.execute(Sql::deleteById(orderTable, id)))
+    if (!db.execute(Sql::deleteById(Table::serviceOrders, id)))
         return false;
     return tx.commit();
 }
@@ -137,7 +136,7 @@ std::optional<ServiceOrder> readServiceOrder(DbConnection &db, qint64 id)
         columns << col.column;
     columns << totalColumn << performanceColumn << pictureColumn;
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::selectById(orderTable, columns, id)) || rs.atEnd())
+    if (!rs.openQuery(Sql::selectById(Table::serviceOrders, columns, id)) || rs.atEnd())
         return std::nullopt;
     ServiceOrder order;
     order.id = id;
@@ -154,7 +153,7 @@ QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumbe
     QList<RepairSheetLine> lines;
     RecordSet rs(db);
     const bool opened = rs.openQuery(Sql::exactMatch(
-        costTable, QStringLiteral("业务编号"), orderNumber,
+        Table::serviceCosts, QStringLiteral("业务编号"), orderNumber,
         {QStringLiteral("单据"), QStringLiteral("名称"), QStringLiteral("型号"), QStringLiteral("数量"),
          QStringLiteral("单价"), QStringLiteral("合计")}));
     for (; opened && !rs.atEnd(); rs.moveNext())
@@ -172,7 +171,7 @@ QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typ
 {
     QList<CustomerChoice> out;
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::containsSearch(db.dialect(), QStringLiteral("客户"), QStringLiteral("首拼"), typed,
+    if (!rs.openQuery(Sql::containsSearch(db.dialect(), Table::customers, QStringLiteral("首拼"), typed,
                                           {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("手机"),
                                            QStringLiteral("电话"), QStringLiteral("地址")})))
         return out;

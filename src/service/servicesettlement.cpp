@@ -4,6 +4,7 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/stockchanges.h"
 #include "service/serviceorders.h"
 
@@ -13,8 +14,6 @@ namespace shopdesk {
 
 namespace {
 
-const QString orderTable = QStringLiteral("业务");
-const QString costTable = QStringLiteral("业务费用");
 const QString customGoods = QStringLiteral("*");
 
 SettlementResult result(SettlementStatus status, const QString &error = {})
@@ -36,7 +35,7 @@ struct LockedOrder {
 bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *order)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户,工作员"), orderTable), {orderId})) {
+    if (!rs.openQuery(db.dialect().lockingSelect(QStringLiteral("编号,工单,客户,工作员"), Table::serviceOrders), {orderId})) {
         db.setError(rs.errorText());
         return false;
     }
@@ -67,7 +66,7 @@ bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<Se
 {
     lines->clear();
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(costTable, QStringLiteral("业务编号"), orderNumber,
+    if (!rs.openQuery(Sql::exactMatch(Table::serviceCosts, QStringLiteral("业务编号"), orderNumber,
                                       QString::fromUtf16(u"ID 单据 名称 型号 数量 单价 合计").split(u' '))))
         return false;
     for (; !rs.atEnd(); rs.moveNext())
@@ -103,7 +102,8 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
     if (order->job == ServiceJob::returned)
         return CostLineDeleteStatus::OrderReturned;
     RecordSet line(db);
-    if (!line.openQuery(Sql::selectById(costTable, {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量")},
+    if (!line.openQuery(Sql::selectById(Table::serviceCosts,
+                                        {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量")},
                                         lineId))) {
         db.setError(line.errorText());
         return CostLineDeleteStatus::Failed;
@@ -114,7 +114,7 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
     const QString goodsNumber = line.readText(1);
     const Quantity quantity = Quantity::read(line.readText(2));
     line.close();
-    if (!db.execute(Sql::deleteById(costTable, lineId)) || db.rowsAffected() != 1)
+    if (!db.execute(Sql::deleteById(Table::serviceCosts, lineId)) || db.rowsAffected() != 1)
         return CostLineDeleteStatus::Failed;
     if (!giveBackStock(db, goodsNumber, quantity) || !tx.commit())
         return CostLineDeleteStatus::Failed;
@@ -154,7 +154,7 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
                         {QStringLiteral("工单"), ServiceJob::settled},
                         {QStringLiteral("合计"), out.total.text()}};
     if (settlement.kind == SettlementKind::OnAccount) {
-        const QString workerName = nameOfCode(db, QStringLiteral("员工"), order->worker);
+        const QString workerName = nameOfCode(db, Table::employees, order->worker);
         DebtCharge charge;
         charge.accountId = settlement.accountId;
         charge.document = order->number;
@@ -171,7 +171,7 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
     } else {
         values.append({QStringLiteral("业绩"), performance});
     }
-    if (!db.execute(Sql::updateById(orderTable, values, settlement.orderId)) || db.rowsAffected() != 1)
+    if (!db.execute(Sql::updateById(Table::serviceOrders, values, settlement.orderId)) || db.rowsAffected() != 1)
         return result(SettlementStatus::Failed, db.errorText());
     if (!tx.commit())
         return result(SettlementStatus::Failed, db.errorText());

@@ -7,6 +7,7 @@
 #include "db/dbconnection.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "transfer/tablesource.h"
 
 #include <QDateTime>
@@ -37,9 +38,11 @@ const QSet<QString> &moneyColumns()
 // Tables a new database starts without rows in: rows there are a shop's data.
 const QStringList &businessTables()
 {
-    static const QStringList names{u"库存"_s, u"进货日志"_s, u"销售"_s,     u"销售详细"_s, u"业务"_s,     u"业务费用"_s,
-                                   u"回访记录"_s, u"投诉"_s, u"客户"_s,     u"员工"_s,     u"开支"_s,     u"欠款"_s,
-                                   u"欠款详细"_s, u"回款记录"_s, u"数据"_s, u"知识库"_s};
+    static const QStringList names{
+        Table::goods,         Table::stockLog,     Table::salesOrders,     Table::salesLines,
+        Table::serviceOrders, Table::serviceCosts, Table::followUps,       Table::complaints,
+        Table::customers,     Table::employees,    Table::expenses,        Table::debtAccounts,
+        Table::debtLines,     Table::repayments,   Table::businessFigures, Table::knowledgeBase};
     return names;
 }
 
@@ -141,7 +144,7 @@ bool copyTable(TableSource &source, DbConnection &target, const TableDef &def, c
             return false;
         }
     }
-    const bool passwords = def.name == u"User1"_s;
+    const bool passwords = def.name == Table::users;
     qint64 rowNumber = 0;
     const bool read = source.readRows(sourceName, [&](const QVariantList &row) {
         ++rowNumber;

@@ -6,15 +6,12 @@
 #include "db/recordset.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "users/permissions.h"
 
 namespace shopdesk {
 
 namespace {
-const QString kUsers = QStringLiteral("User1");
-const QString kTemplates = QStringLiteral("权限策略");
-const QString kCatalogue = QStringLiteral("权限");
-
 int textLimit(const QString &table, const QString &column)
 {
     if (const TableDef *t = findTable(table)) {
@@ -44,7 +41,7 @@ template <typename Row, typename Read> QList<Row> readAll(DbConnection &db, cons
 bool storedRole(DbConnection &db, qint64 id, QString *role)
 {
     RecordSet rs(db);
-    if (id <= 0 || !rs.openQuery(Sql::selectById(kUsers, {QStringLiteral("jurisdiction")}, id)) || rs.atEnd())
+    if (id <= 0 || !rs.openQuery(Sql::selectById(Table::users, {QStringLiteral("jurisdiction")}, id)) || rs.atEnd())
         return false;
     *role = rs.readText(0);
     return true;
@@ -53,7 +50,7 @@ bool storedRole(DbConnection &db, qint64 id, QString *role)
 bool nameTaken(DbConnection &db, const QString &userName, bool *ok)
 {
     RecordSet rs(db);
-    *ok = rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName, {QStringLiteral("numbers")}));
+    *ok = rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName, {QStringLiteral("numbers")}));
     // Compared here too: a server's collation may ignore case or trailing blanks.
     for (; *ok && !rs.atEnd(); rs.moveNext()) {
         if (rs.readText(0) == userName)
@@ -70,7 +67,7 @@ int workingAdministrators(DbConnection &db)
     bool ok = false;
     const QList<QStringList> admins = readAll<QStringList>(
         db,
-        Sql::exactMatch(kUsers, QStringLiteral("jurisdiction"), administratorRoleName(),
+        Sql::exactMatch(Table::users, QStringLiteral("jurisdiction"), administratorRoleName(),
                         {QStringLiteral("jurisdiction"), QStringLiteral("cipher"), QStringLiteral("权限")}),
         &ok, [](RecordSet &rs) { return QStringList{rs.readText(0), rs.readText(1), rs.readText(2)}; });
     if (!ok)
@@ -113,8 +110,8 @@ QString administratorRuleText(AccountResult result)
 
 QList<AccountRow> listAccounts(DbConnection &db, bool *ok)
 {
-    return readAll<AccountRow>(db, Sql::selectAll(kUsers, {QStringLiteral("id"), QStringLiteral("numbers"),
-                                                           QStringLiteral("jurisdiction")}),
+    return readAll<AccountRow>(db, Sql::selectAll(Table::users, {QStringLiteral("id"), QStringLiteral("numbers"),
+                                                                 QStringLiteral("jurisdiction")}),
                                ok, [](RecordSet &rs) {
                                    return AccountRow{rs.readText(0).toLongLong(), rs.readText(1), rs.readText(2)};
                                });
@@ -123,13 +120,17 @@ QList<AccountRow> listAccounts(DbConnection &db, bool *ok)
 QList<RoleTemplate> listRoleTemplates(DbConnection &db, bool *ok)
 {
     return readAll<RoleTemplate>(
-        db, Sql::selectAll(kTemplates, {QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("权限策略")}), ok,
+        db,
+        Sql::selectAll(Table::permissionTemplates,
+                       {QStringLiteral("ID"), QStringLiteral("名称"), QStringLiteral("权限策略")}),
+        ok,
         [](RecordSet &rs) { return RoleTemplate{rs.readText(0).toLongLong(), rs.readText(1), rs.readText(2)}; });
 }
 
 QList<PermissionEntry> listPermissionNames(DbConnection &db, bool *ok)
 {
-    return readAll<PermissionEntry>(db, Sql::selectAll(kCatalogue, {QStringLiteral("ID"), QStringLiteral("权限名称")}),
+    return readAll<PermissionEntry>(db,
+                                    Sql::selectAll(Table::permissions, {QStringLiteral("ID"), QStringLiteral("权限名称")}),
                                     ok, [](RecordSet &rs) {
                                         return PermissionEntry{rs.readText(0).toLongLong(), rs.readText(1)};
                                     });
@@ -147,7 +148,7 @@ QString templatePermissions(const QList<RoleTemplate> &templates, const QString 
 QString accountPermissions(DbConnection &db, const QString &userName)
 {
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName,
+    if (!rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
                                       {QStringLiteral("numbers"), QStringLiteral("权限")})))
         return QString();
     for (; !rs.atEnd(); rs.moveNext()) {
@@ -157,15 +158,15 @@ QString accountPermissions(DbConnection &db, const QString &userName)
     return QString();
 }
 
-int maxUserNameLength() { return textLimit(kUsers, QStringLiteral("numbers")); }
-int maxRoleLength() { return textLimit(kUsers, QStringLiteral("jurisdiction")); }
+int maxUserNameLength() { return textLimit(Table::users, QStringLiteral("numbers")); }
+int maxRoleLength() { return textLimit(Table::users, QStringLiteral("jurisdiction")); }
 
 AccountResult addAccount(DbConnection &db, const QString &actorRole, const QString &userName,
                          const QString &password, const QString &role, const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
     // Locked before the check: two workstations adding one name wait for each other.
-    if (!tx.started() || !db.lockExclusively(kUsers))
+    if (!tx.started() || !db.lockExclusively(Table::users))
         return AccountResult::Failed;
     bool ok = false;
     if (nameTaken(db, userName, &ok))
@@ -182,10 +183,10 @@ AccountResult addAccount(DbConnection &db, const QString &actorRole, const QStri
     if (hash.isEmpty())
         return AccountResult::Failed;
     return runUpdate(db, tx,
-                     Sql::insert(kUsers, {{QStringLiteral("numbers"), userName},
-                                          {QStringLiteral("cipher"), hash},
-                                          {QStringLiteral("jurisdiction"), role},
-                                          {QStringLiteral("权限"), permissionText}}));
+                     Sql::insert(Table::users, {{QStringLiteral("numbers"), userName},
+                                                {QStringLiteral("cipher"), hash},
+                                                {QStringLiteral("jurisdiction"), role},
+                                                {QStringLiteral("权限"), permissionText}}));
 }
 
 AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 id, const QString &password,
@@ -207,7 +208,7 @@ AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 i
             return AccountResult::Failed;
         values.prepend({QStringLiteral("cipher"), hash});
     }
-    return runUpdate(db, tx, Sql::updateById(kUsers, values, id));
+    return runUpdate(db, tx, Sql::updateById(Table::users, values, id));
 }
 
 AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 id, const QString &initialPassword)
@@ -223,7 +224,7 @@ AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 i
     const QString hash = hashPassword(initialPassword);
     if (initialPassword.isEmpty() || hash.isEmpty())
         return AccountResult::Failed;
-    return runUpdate(db, tx, Sql::updateById(kUsers, {{QStringLiteral("cipher"), hash}}, id));
+    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("cipher"), hash}}, id));
 }
 
 AccountResult deleteAccount(DbConnection &db, qint64 id)
@@ -234,7 +235,7 @@ AccountResult deleteAccount(DbConnection &db, qint64 id)
     QString current;
     if (!storedRole(db, id, &current))
         return AccountResult::NotFound;
-    return runUpdate(db, tx, Sql::deleteById(kUsers, id));
+    return runUpdate(db, tx, Sql::deleteById(Table::users, id));
 }
 
 OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, const QString &oldPassword,
@@ -246,7 +247,7 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     RecordSet rs(db);
     qint64 id = 0;
     QString stored;
-    if (rs.openQuery(Sql::exactMatch(kUsers, QStringLiteral("numbers"), userName,
+    if (rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
                                      {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")}))) {
         for (; !rs.atEnd(); rs.moveNext()) {
             if (rs.readText(1) == userName) {
@@ -265,7 +266,8 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     if (newPassword.isEmpty())
         return OwnPasswordResult::EmptyNewPassword;
     const QString hash = hashPassword(newPassword);
-    if (hash.isEmpty() || !db.execute(Sql::updateById(kUsers, {{QStringLiteral("cipher"), hash}}, id)) || !tx.commit())
+    if (hash.isEmpty() || !db.execute(Sql::updateById(Table::users, {{QStringLiteral("cipher"), hash}}, id))
+        || !tx.commit())
         return OwnPasswordResult::Failed;
     return OwnPasswordResult::Changed;
 }
@@ -281,16 +283,17 @@ AccountResult setAccountPermissions(DbConnection &db, const QString &actorRole, 
         return AccountResult::NotFound;
     if (isAdministratorRole(current) && !isAdministratorRole(actorRole))
         return AccountResult::NeedAdministrator;
-    return runUpdate(db, tx, Sql::updateById(kUsers, {{QStringLiteral("权限"), permissionText}}, accountId));
+    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("权限"), permissionText}}, accountId));
 }
 
 bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started() || templateId <= 0
-        || !db.scalar(Sql::selectById(kTemplates, {QStringLiteral("ID")}, templateId)).isValid())
+        || !db.scalar(Sql::selectById(Table::permissionTemplates, {QStringLiteral("ID")}, templateId)).isValid())
         return false;
-    return db.execute(Sql::updateById(kTemplates, {{QStringLiteral("权限策略"), permissionText}}, templateId))
+    return db.execute(
+               Sql::updateById(Table::permissionTemplates, {{QStringLiteral("权限策略"), permissionText}}, templateId))
            && tx.commit();
 }
 

@@ -4,11 +4,11 @@
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 
 namespace shopdesk {
 
 namespace {
-const QString kTable = QStringLiteral("User1");
 const QString kName = QStringLiteral("numbers");
 
 // Positions rs on the first account named exactly userName. The text is
@@ -16,7 +16,7 @@ const QString kName = QStringLiteral("numbers");
 // trailing blanks.
 bool findAccount(RecordSet &rs, const QString &userName)
 {
-    if (userName.isEmpty() || !rs.openQuery(Sql::exactMatch(kTable, kName, userName)))
+    if (userName.isEmpty() || !rs.openQuery(Sql::exactMatch(Table::users, kName, userName)))
         return false;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (rs.readText(kName) == userName)
@@ -30,7 +30,7 @@ QStringList accountNames(DbConnection &db)
 {
     QStringList names;
     RecordSet rs(db);
-    if (!rs.openTable(kTable))
+    if (!rs.openTable(Table::users))
         return names;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         names << rs.readText(kName);
@@ -74,7 +74,7 @@ LoginResult checkLogin(DbConnection &db, const QString &userName, const QString 
         const QString hash = hashPassword(typedPassword);
         if (!hash.isEmpty()) {
             Transaction tx(db, Tx::Write);
-            if (tx.started() && db.execute(Sql::updateById(kTable, {{QStringLiteral("cipher"), hash}}, id)))
+            if (tx.started() && db.execute(Sql::updateById(Table::users, {{QStringLiteral("cipher"), hash}}, id)))
                 tx.commit();
         }
     }
