@@ -17,35 +17,35 @@
 namespace shopdesk {
 
 namespace {
-QWidget *makeControl(const FieldSpec &spec, QWidget *parent)
+QWidget *makeControl(const FieldDef &def, QWidget *parent)
 {
-    switch (spec.kind) {
+    switch (def.kind) {
     case FieldKind::Line:
     case FieldKind::ReadOnlyLine: {
-        auto *box = named<QLineEdit>(spec.objectName, parent);
-        if (spec.maxLength > 0)
-            box->setMaxLength(spec.maxLength);
-        if (spec.kind == FieldKind::ReadOnlyLine)
+        auto *box = named<QLineEdit>(def.objectName, parent);
+        if (def.maxLength > 0)
+            box->setMaxLength(def.maxLength);
+        if (def.kind == FieldKind::ReadOnlyLine)
             setReadOnlyLook(box, true);
         return box;
     }
     case FieldKind::Combo:
     case FieldKind::EditableCombo: {
-        auto *combo = named<QComboBox>(spec.objectName, parent);
-        combo->setEditable(spec.kind == FieldKind::EditableCombo);
-        if (combo->isEditable() && spec.maxLength > 0)
-            combo->lineEdit()->setMaxLength(spec.maxLength);
+        auto *combo = named<QComboBox>(def.objectName, parent);
+        combo->setEditable(def.kind == FieldKind::EditableCombo);
+        if (combo->isEditable() && def.maxLength > 0)
+            combo->lineEdit()->setMaxLength(def.maxLength);
         return combo;
     }
     case FieldKind::Text: {
-        auto *text = named<QPlainTextEdit>(spec.objectName, parent);
+        auto *text = named<QPlainTextEdit>(def.objectName, parent);
         text->setTabChangesFocus(true);
         return text;
     }
     case FieldKind::Date: {
-        auto *date = named<QDateEdit>(spec.objectName, parent);
+        auto *date = named<QDateEdit>(def.objectName, parent);
         date->setCalendarPopup(true);
-        date->setDisplayFormat(spec.dateFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : spec.dateFormat);
+        date->setDisplayFormat(def.dateFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : def.dateFormat);
         date->setDate(Clock::today());
         return date;
     }
@@ -54,13 +54,13 @@ QWidget *makeControl(const FieldSpec &spec, QWidget *parent)
 }
 } // namespace
 
-FieldControls addFieldControls(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
+FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *parent)
 {
     FieldControls field;
-    field.control = makeControl(spec, parent);
+    field.control = makeControl(def, parent);
     QWidget *cell = field.control;
-    if (!spec.viewBoxName.isEmpty()) {
-        auto *viewBox = named<QLineEdit>(spec.viewBoxName, parent);
+    if (!def.viewBoxName.isEmpty()) {
+        auto *viewBox = named<QLineEdit>(def.viewBoxName, parent);
         setReadOnlyLook(viewBox, true);
         viewBox->hide();
         field.viewBox = viewBox;
@@ -71,16 +71,16 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldSpec &spec, QWidget
         stack->addWidget(field.control, 0, 0);
         stack->addWidget(field.viewBox, 0, 0);
     }
-    if (spec.framed) {
-        auto *frame = new QGroupBox(spec.caption, parent);
+    if (def.framed) {
+        auto *frame = new QGroupBox(def.caption, parent);
         auto *inner = new QVBoxLayout(frame);
         inner->setContentsMargins(6, 4, 6, 6);
         inner->addWidget(cell);
-        grid->addWidget(frame, spec.row, spec.pair * 2, 1, qMax(1, spec.span) + 1);
+        grid->addWidget(frame, def.row, def.pair * 2, 1, qMax(1, def.span) + 1);
     } else {
-        field.label = addFormRow(grid, spec.row, spec.pair, spec.caption, cell, spec.span);
+        field.label = addFormRow(grid, def.row, def.pair, def.caption, cell, def.span);
     }
-    if (spec.viewOnly) {
+    if (def.viewOnly) {
         if (field.label)
             field.label->hide();
         field.control->hide();
@@ -88,9 +88,9 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldSpec &spec, QWidget
     return field;
 }
 
-QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent)
+QWidget *addFormField(QGridLayout *grid, const FieldDef &def, QWidget *parent)
 {
-    return addFieldControls(grid, spec, parent).control;
+    return addFieldControls(grid, def, parent).control;
 }
 
 void setFieldText(QWidget *field, const QString &text)
@@ -122,9 +122,9 @@ QString fieldText(const QWidget *field)
     return {};
 }
 
-void showFieldForViewing(const FieldSpec &spec, const FieldControls &field)
+void showFieldForViewing(const FieldDef &def, const FieldControls &field)
 {
-    if (spec.viewOnly) {
+    if (def.viewOnly) {
         if (field.label)
             field.label->show();
         field.control->show();

@@ -23,7 +23,7 @@ enum class FieldKind {
 
 // One field: `caption` labels it in the grid (see addFormRow), at row `row`
 // of column pair `pair`, spanning `span` grid columns.
-struct FieldSpec {
+struct FieldDef {
     QString caption;
     QString objectName;
     FieldKind kind = FieldKind::Line;
@@ -51,8 +51,8 @@ struct FieldControls {
 };
 
 // The control of a field, added with its label (and its view box) to the grid.
-FieldControls addFieldControls(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
-QWidget *addFormField(QGridLayout *grid, const FieldSpec &spec, QWidget *parent);
+FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *parent);
+QWidget *addFormField(QGridLayout *grid, const FieldDef &def, QWidget *parent);
 // A field's text as a row holds it, and back: a line box shows a long text
 // from its beginning; a combo shows a stored value (showStoredValue); a date
 // box shows a DateText it can read and keeps its day otherwise.
@@ -61,13 +61,13 @@ QString fieldText(const QWidget *field);
 // The field as a form that only shows a row has it: its view box instead of
 // its control, a box that takes no typing, any other control disabled; a
 // view-only field appears.
-void showFieldForViewing(const FieldSpec &spec, const FieldControls &field);
+void showFieldForViewing(const FieldDef &def, const FieldControls &field);
 
 // A form over the text members of a row type.
 template <typename Row> class FormFields {
 public:
     struct Field {
-        FieldSpec spec;
+        FieldDef def;
         // Null for a field the window fills and reads itself (a row member
         // that is no text, or a text shown in other words).
         QString Row::*member = nullptr;
@@ -81,7 +81,7 @@ public:
     {
         controls_.clear();
         for (const Field &f : fields_)
-            controls_.append(addFieldControls(grid, f.spec, parent));
+            controls_.append(addFieldControls(grid, f.def, parent));
     }
     void fill(const Row &row) const
     {
@@ -110,7 +110,7 @@ public:
     {
         viewing_ = true;
         for (int i = 0; i < controls_.size(); ++i)
-            showFieldForViewing(fields_[i].spec, controls_[i]);
+            showFieldForViewing(fields_[i].def, controls_[i]);
     }
     // The control of the field that shows that member (built first).
     template <typename W = QWidget> W *control(QString Row::*member) const

@@ -177,7 +177,7 @@ DebtAccount DebtAccountWindow::accountFromControls() const
 QWidget *DebtAccountWindow::fieldOf(const QString &column) const
 {
     for (const FormFields<DebtAccount>::Field &f : form_.fields()) {
-        if (f.spec.caption == column)
+        if (f.def.caption == column)
             return form_.control(f.member);
     }
     return nullptr;

@@ -77,10 +77,10 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
 QList<FormFields<KnowledgeEntry>::Field> knowledgeFormFields()
 {
     const auto box = [](const char16_t *caption, QString KnowledgeEntry::*member, int row) {
-        FieldSpec spec{QString::fromUtf16(caption), QStringLiteral("编辑框_") + QString::fromUtf16(caption),
+        FieldDef def{QString::fromUtf16(caption), QStringLiteral("编辑框_") + QString::fromUtf16(caption),
                        FieldKind::Text, row};
-        spec.framed = true;
-        return FormFields<KnowledgeEntry>::Field{spec, member};
+        def.framed = true;
+        return FormFields<KnowledgeEntry>::Field{def, member};
     };
     return {box(u"故障问题", &KnowledgeEntry::fault, 0), box(u"故障现象", &KnowledgeEntry::symptom, 1),
             box(u"解决方式", &KnowledgeEntry::solution, 2)};

@@ -95,9 +95,9 @@ QList<FormFields<Customer>::Field> customerFormFields()
     };
     const auto combo = [&](const char16_t *role, QString Customer::*member, int row, int pair,
                            FieldKind kind = FieldKind::Combo) {
-        FieldSpec spec{caption(role), QStringLiteral("组合框_") + QString::fromUtf16(role), kind, row, pair};
-        spec.viewBoxName = box(role);
-        return Field{spec, member};
+        FieldDef def{caption(role), QStringLiteral("组合框_") + QString::fromUtf16(role), kind, row, pair};
+        def.viewBoxName = box(role);
+        return Field{def, member};
     };
     return {line(u"编号", &Customer::number, 0, 0),
             line(u"姓名", &Customer::name, 0, 1),

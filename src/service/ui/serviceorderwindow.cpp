@@ -101,16 +101,16 @@ QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
                  row, pair},
                 member};
         if (date)
-            f.spec.dateFormat = QStringLiteral("yyyy年M月d日");
-        f.spec.viewBoxName = QStringLiteral("编辑框_") + r;
+            f.def.dateFormat = QStringLiteral("yyyy年M月d日");
+        f.def.viewBoxName = QStringLiteral("编辑框_") + r;
         return f;
     };
     Field note = line(u"备    注", u"编辑框_备注", &ServiceOrder::note, 10, 0, 5, FieldKind::Text);
-    note.spec.maxLength = 0; // store() says when it is too long
+    note.def.maxLength = 0; // store() says when it is too long
     Field amount{{QStringLiteral("金额："), amountBox, FieldKind::ReadOnlyLine, 11, 1, 1, columnLength}, nullptr};
-    amount.spec.viewOnly = true;
+    amount.def.viewOnly = true;
     Field worker{{QStringLiteral("工作人员"), workerBox, FieldKind::Combo, 4, 2}, nullptr};
-    worker.spec.viewBoxName = workerViewBox;
+    worker.def.viewBoxName = workerViewBox;
     return {line(u"业务编号", u"编辑框_业务编号", &ServiceOrder::number, 0, 0, 1, FieldKind::ReadOnlyLine),
             line(u"客户手机", u"编辑框_客户手机", &ServiceOrder::mobile, 1, 1),
             line(u"客户电话", u"编辑框_客户电话", &ServiceOrder::phone, 1, 2),
