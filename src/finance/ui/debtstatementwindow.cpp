@@ -9,6 +9,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordset.h"
+#include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "finance/repayments.h"
 #include "finance/ui/repaymentwindow.h"
@@ -41,7 +42,7 @@ DebtStatementWindow::DebtStatementWindow(Session &session, const QString &accoun
     setObjectName(QStringLiteral("欠款回款明细表"));
     setWindowTitle(QStringLiteral("欠款回款明细表"));
     setAttribute(Qt::WA_DeleteOnClose);
-    customerNames_ = loadCodeMap(session_.db, QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
+    customerNames_ = loadCodeMap(session_.db, Table::customers, QStringLiteral("编号"), QStringLiteral("姓名"));
     buildControls();
     account_->setText(account);
     {

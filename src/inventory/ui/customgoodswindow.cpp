@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/ui/lineboxes.h"
+#include "db/tablenames.h"
 #include "inventory/goods.h"
 #include "users/session.h"
 
@@ -34,7 +35,7 @@ CustomGoodsWindow::CustomGoodsWindow(Session &session, QWidget *parent) : QDialo
     unit_ = new QComboBox(this);
     unit_->setObjectName(QStringLiteral("编辑框_单位"));
     unit_->setEditable(true);
-    for (const LookupEntry &e : lookupEntries(session.db, QStringLiteral("单位"), QStringLiteral("单位名称")))
+    for (const LookupEntry &e : lookupEntries(session.db, Table::units, QStringLiteral("单位名称")))
         unit_->addItem(e.text);
     unit_->setCurrentIndex(-1);
     quantity_ = edit(QStringLiteral("编辑框_数量"), QStringLiteral("1"));

@@ -7,6 +7,7 @@
 #include "common/textinput.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
+#include "db/tablenames.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -179,13 +180,13 @@ void GoodsWindow::buildControls()
 
 void GoodsWindow::loadCombos()
 {
-    fillReversed(category_, lookupEntries(session_.db, QStringLiteral("分类"), QStringLiteral("分类名称"),
+    fillReversed(category_, lookupEntries(session_.db, Table::categories, QStringLiteral("分类名称"),
                                           QStringLiteral("数值")),
                  true);
-    fillReversed(supplier_, lookupEntries(session_.db, QStringLiteral("货商"), QStringLiteral("货商名称"),
+    fillReversed(supplier_, lookupEntries(session_.db, Table::suppliers, QStringLiteral("货商名称"),
                                           QStringLiteral("数值")),
                  true);
-    fillReversed(unit_, lookupEntries(session_.db, QStringLiteral("单位"), QStringLiteral("单位名称")), false);
+    fillReversed(unit_, lookupEntries(session_.db, Table::units, QStringLiteral("单位名称")), false);
 }
 
 void GoodsWindow::proposeNumber()

@@ -7,6 +7,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
+#include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "db/ui/picturepreview.h"
 #include "inventory/goods.h"
@@ -147,7 +148,7 @@ void InventoryPage::buildControls()
     layout->addWidget(lowStockCaption_);
     layout->addWidget(lowStockList_);
 
-    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("库存"),
+    preview_ = new PicturePreview(session_.db, session_.settings, Table::goods,
                                   {QStringLiteral("外形框_库存预览"), QStringLiteral("图片框_库存预览"),
                                    QStringLiteral("时钟_库存预览"), QStringLiteral("按钮_预览放大"),
                                    QStringLiteral("按钮_预览关闭")},
@@ -184,7 +185,7 @@ void InventoryPage::fillCategoryCombo()
     const QSignalBlocker block(category_);
     category_->clear();
     for (const LookupEntry &e :
-         lookupEntries(session_.db, QStringLiteral("分类"), QStringLiteral("分类名称"), QStringLiteral("数值")))
+         lookupEntries(session_.db, Table::categories, QStringLiteral("分类名称"), QStringLiteral("数值")))
         category_->addItem(e.text, e.number);
     category_->setCurrentIndex(-1);
 }

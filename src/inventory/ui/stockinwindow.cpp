@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/textinput.h"
 #include "common/ui/lineboxes.h"
+#include "db/tablenames.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/stockchanges.h"
@@ -104,7 +105,7 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     handler_->setText(session_.userName);
 
     const QList<LookupEntry> suppliers =
-        lookupEntries(session_.db, QStringLiteral("货商"), QStringLiteral("货商名称"), QStringLiteral("数值"));
+        lookupEntries(session_.db, Table::suppliers, QStringLiteral("货商名称"), QStringLiteral("数值"));
     for (const LookupEntry &e : suppliers)
         supplier_->insertItem(0, e.text, e.number);
     supplier_->setCurrentIndex(supplier_->findText(goods_.supplierName, Qt::MatchExactly));

@@ -9,6 +9,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
+#include "db/tablenames.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -29,13 +30,13 @@ const QString failed = QStringLiteral("添加失败");
 // Where each profile combo takes its entries from.
 struct ComboSource {
     QString Customer::*field;
-    const char16_t *table;
+    const QString *table;
     const char16_t *column;
 };
 const ComboSource profileSources[] = {
-    {&Customer::temperament, u"性格", u"性格"}, {&Customer::education, u"学历", u"学历"},
-    {&Customer::religion, u"信仰", u"信仰"},    {&Customer::type, u"客户类型", u"类型名称"},
-    {&Customer::income, u"收入", u"收入"},      {&Customer::habits, u"嗜好", u"嗜好"},
+    {&Customer::temperament, &Table::temperaments, u"性格"}, {&Customer::education, &Table::educations, u"学历"},
+    {&Customer::religion, &Table::religions, u"信仰"},       {&Customer::type, &Table::customerTypes, u"类型名称"},
+    {&Customer::income, &Table::incomes, u"收入"},           {&Customer::habits, &Table::habits, u"嗜好"},
 };
 } // namespace
 
@@ -184,7 +185,7 @@ void CustomerWindow::fillCombos()
     sex->setCurrentIndex(-1);
     for (const ComboSource &source : profileSources) {
         auto *combo = form_.control<QComboBox>(source.field);
-        combo->addItems(lookupTexts(session_.db, QString::fromUtf16(source.table), QString::fromUtf16(source.column)));
+        combo->addItems(lookupTexts(session_.db, *source.table, QString::fromUtf16(source.column)));
         combo->setCurrentIndex(-1);
     }
 }

@@ -5,6 +5,7 @@
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
+#include "db/tablenames.h"
 #include "people/customers.h"
 #include "users/session.h"
 
@@ -29,7 +30,7 @@ EmployeeWindow::EmployeeWindow(Session &session, Mode mode, const Employee &empl
     setObjectName(QStringLiteral("新增员工"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    position_->addItems(lookupTexts(session_.db, QStringLiteral("职位"), QStringLiteral("职位名称")));
+    position_->addItems(lookupTexts(session_.db, Table::positions, QStringLiteral("职位名称")));
     if (mode_ == AddMode) {
         setWindowTitle(QStringLiteral("新增员工"));
         save_->setText(QStringLiteral("新增"));

@@ -6,6 +6,7 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "db/ui/picturepreview.h"
 #include "inventory/ui/categorywindow.h"
@@ -114,7 +115,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     PicturePreviewLook look{QStringLiteral("外形框_库存预览"), QStringLiteral("图片框_库存预览"), QStringLiteral("时钟1")};
     look.size = QSize(180, 160);
     look.loadingPicture = placeholderPicture();
-    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("库存"), look, list_, this);
+    preview_ = new PicturePreview(session_.db, session_.settings, Table::goods, look, list_, this);
 
     fillCustomerTypes();
 
@@ -148,7 +149,7 @@ void ItemPicker::fillCustomerTypes()
 {
     QStringList names;
     RecordSet records(session_.db);
-    if (records.openQuery(Sql::selectAll(QStringLiteral("客户类型"), {QStringLiteral("类型名称")}))
+    if (records.openQuery(Sql::selectAll(Table::customerTypes, {QStringLiteral("类型名称")}))
         && records.moveFirst()) {
         while (!records.atEnd()) {
             names << records.readText(0);

@@ -10,6 +10,7 @@
 #include "config/printsettings.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
+#include "db/tablenames.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
 #include "sales/pickertarget.h"
@@ -220,12 +221,12 @@ void SalesEntryWindow::buildControls()
 
 void SalesEntryWindow::fillCombos()
 {
-    customer_->addItems(lookupTexts(session_.db, QStringLiteral("客户"), QStringLiteral("姓名")));
+    customer_->addItems(lookupTexts(session_.db, Table::customers, QStringLiteral("姓名")));
     customer_->setCurrentIndex(-1);
     customer_->setEditText(QString());
-    salesperson_->addItems(lookupTexts(session_.db, QStringLiteral("员工"), QStringLiteral("姓名")));
+    salesperson_->addItems(lookupTexts(session_.db, Table::employees, QStringLiteral("姓名")));
     salesperson_->setCurrentIndex(-1);
-    pickUp_->addItems(lookupTexts(session_.db, QStringLiteral("提货"), QStringLiteral("提货名称")));
+    pickUp_->addItems(lookupTexts(session_.db, Table::pickUps, QStringLiteral("提货名称")));
     pickUp_->setCurrentIndex(-1);
 }
 
@@ -263,7 +264,7 @@ void SalesEntryWindow::quickSearch(const QString &initials)
 {
     RecordSet rs(session_.db);
     QStringList names;
-    if (rs.openQuery(Sql::containsSearch(session_.db.dialect(), QStringLiteral("客户"), QStringLiteral("首拼"),
+    if (rs.openQuery(Sql::containsSearch(session_.db.dialect(), Table::customers, QStringLiteral("首拼"),
                                          initials, {QStringLiteral("姓名")}))) {
         for (; !rs.atEnd(); rs.moveNext())
             names << rs.readText(0);
@@ -464,10 +465,10 @@ SalesOrderHeader SalesEntryWindow::header() const
     h.number = number_->text().trimmed();
     h.date = date_->text();
     h.customerName = customer_->currentText();
-    h.customer = codeOrName(session_.db, QStringLiteral("客户"), h.customerName);
+    h.customer = codeOrName(session_.db, Table::customers, h.customerName);
     // The customer type the item picker showed when it last closed.
     h.customerType = ItemPicker::lastCustomerType();
-    h.salesperson = codeOrName(session_.db, QStringLiteral("员工"), salesperson_->currentText());
+    h.salesperson = codeOrName(session_.db, Table::employees, salesperson_->currentText());
     h.pickUp = pickUp_->currentText();
     h.note = note_->text();
     return h;

@@ -6,6 +6,7 @@
 #include "db/namelookup.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
+#include "db/tablenames.h"
 #include "sales/saleslist.h"
 #include "sales/ui/salesdetailwindow.h"
 #include "sales/ui/salesentrywindow.h"
@@ -90,8 +91,8 @@ private:
     void openEntryWindow(int mode, const SalesOrderRow &order);
 
     Session &session_;
-    NameLookup customerNames_{QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名")};
-    NameLookup employeeNames_{QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup customerNames_{Table::customers, QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup employeeNames_{Table::employees, QStringLiteral("编号"), QStringLiteral("姓名")};
     RecordTableModel *orders_ = nullptr;
     RecordTableModel *lines_ = nullptr;
     QTableView *grid_ = nullptr;

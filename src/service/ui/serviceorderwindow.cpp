@@ -9,6 +9,7 @@
 #include "common/ui/photobox.h"
 #include "common/ui/readfailure.h"
 #include "config/printsettings.h"
+#include "db/tablenames.h"
 #include "people/customers.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
@@ -40,13 +41,15 @@ const QString amountBox = QStringLiteral("编辑框_金额");
 // Where each lookup combo takes its entries from.
 struct LookupSource {
     QString ServiceOrder::*field;
-    const char16_t *table;
+    const QString *table;
     const char16_t *column;
 };
 const LookupSource lookupSources[] = {
-    {&ServiceOrder::business, u"业务状态", u"业务状态"}, {&ServiceOrder::job, u"工单状态", u"工单状态"},
-    {&ServiceOrder::brand, u"品牌", u"品牌"},           {&ServiceOrder::serviceType, u"服务类型", u"服务类型"},
-    {&ServiceOrder::machine, u"机器类型", u"机器类型"},
+    {&ServiceOrder::business, &Table::businessStates, u"业务状态"},
+    {&ServiceOrder::job, &Table::jobStates, u"工单状态"},
+    {&ServiceOrder::brand, &Table::brands, u"品牌"},
+    {&ServiceOrder::serviceType, &Table::serviceTypes, u"服务类型"},
+    {&ServiceOrder::machine, &Table::machineTypes, u"机器类型"},
 };
 } // namespace
 
@@ -222,7 +225,7 @@ void ServiceOrderWindow::fillCombos()
     for (const LookupSource &s : lookupSources) {
         auto *combo = form_.control<QComboBox>(s.field);
         combo->clear();
-        combo->addItems(lookupTexts(session_.db, QString::fromUtf16(s.table), QString::fromUtf16(s.column)));
+        combo->addItems(lookupTexts(session_.db, *s.table, QString::fromUtf16(s.column)));
         combo->setCurrentIndex(-1);
     }
     workers_ = employeeChoices(session_.db);
@@ -323,7 +326,7 @@ void ServiceOrderWindow::enterViewMode()
 void ServiceOrderWindow::showOrder(const ServiceOrder &o)
 {
     storedCustomer_ = o.customer;
-    const QString customerName = nameOfCode(session_.db, QStringLiteral("客户"), o.customer);
+    const QString customerName = nameOfCode(session_.db, Table::customers, o.customer);
     {
         const QSignalBlocker block(customer_);
         customer_->clear();

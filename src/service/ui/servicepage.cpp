@@ -9,6 +9,7 @@
 #include "common/ui/reportlist.h"
 #include "db/appendrows.h"
 #include "db/recordset.h"
+#include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "db/ui/picturepreview.h"
 #include "service/servicelist.h"
@@ -150,7 +151,7 @@ void ServicePage::buildControls()
     layout->addWidget(grid_, 3);
     layout->addWidget(details_, 2);
 
-    preview_ = new PicturePreview(session_.db, session_.settings, QStringLiteral("业务"),
+    preview_ = new PicturePreview(session_.db, session_.settings, Table::serviceOrders,
                                   {QStringLiteral("外形框_业务预览"), QStringLiteral("图片框_业务预览"),
                                    QStringLiteral("时钟_业务预览"), QStringLiteral("按钮_预览关闭1"),
                                    QStringLiteral("按钮_业务关闭")},

@@ -6,6 +6,7 @@
 #include "db/namelookup.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
+#include "db/tablenames.h"
 #include "service/ui/serviceorderwindow.h"
 
 #include <QPointer>
@@ -95,8 +96,8 @@ private:
     void selectionChanged();
 
     Session &session_;
-    NameLookup customerNames_{QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名")};
-    NameLookup employeeNames_{QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup customerNames_{Table::customers, QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup employeeNames_{Table::employees, QStringLiteral("编号"), QStringLiteral("姓名")};
     ServiceGridModel *orders_ = nullptr;
     RecordTableModel *costs_ = nullptr;
     RecordTableModel *complaints_ = nullptr;

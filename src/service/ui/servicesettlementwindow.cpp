@@ -10,6 +10,7 @@
 #include "common/ui/reportlist.h"
 #include "config/printsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "finance/ui/debtchargecombo.h"
 #include "service/serviceorders.h"
@@ -317,7 +318,7 @@ RepairSheet ServiceSettlementWindow::repairSheet(bool *read) const
     s.number = o->number;
     s.accepted = o->accepted;
     s.expected = o->expected;
-    s.customer = nameOrText(session_.db, QStringLiteral("客户"), o->customer);
+    s.customer = nameOrText(session_.db, Table::customers, o->customer);
     s.mobile = o->mobile;
     s.phone = o->phone;
     s.business = o->business;
@@ -327,7 +328,7 @@ RepairSheet ServiceSettlementWindow::repairSheet(bool *read) const
     s.machine = o->machine;
     s.model = o->model;
     s.address = o->address;
-    s.worker = nameOrText(session_.db, QStringLiteral("员工"), o->worker);
+    s.worker = nameOrText(session_.db, Table::employees, o->worker);
     s.serial = o->serial;
     s.fault = o->fault;
     s.chassis = o->chassis;
