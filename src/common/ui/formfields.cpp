@@ -88,11 +88,6 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *
     return field;
 }
 
-QWidget *addFormField(QGridLayout *grid, const FieldDef &def, QWidget *parent)
-{
-    return addFieldControls(grid, def, parent).control;
-}
-
 void setFieldText(QWidget *field, const QString &text)
 {
     if (auto *box = qobject_cast<QLineEdit *>(field)) {

@@ -52,7 +52,6 @@ struct FieldControls {
 
 // The control of a field, added with its label (and its view box) to the grid.
 FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *parent);
-QWidget *addFormField(QGridLayout *grid, const FieldDef &def, QWidget *parent);
 // A field's text as a row holds it, and back: a line box shows a long text
 // from its beginning; a combo shows a stored value (showStoredValue); a date
 // box shows a DateText it can read and keeps its day otherwise.
