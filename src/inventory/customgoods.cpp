@@ -6,8 +6,7 @@ namespace shopdesk {
 
 QString customGoodsTotal(const QString &quantity, const QString &price)
 {
-    const std::optional<Money> product = Money::read(price).times(Quantity::read(quantity));
-    return product ? product->rounded(2).text() : QString();
+    return optionalMoneyText(lineTotal(Money::read(price), Quantity::read(quantity)));
 }
 
 QString salesLinesTotal(const QStringList &totals)

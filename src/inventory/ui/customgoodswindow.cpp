@@ -108,7 +108,7 @@ std::optional<CustomGoodsLine> CustomGoodsWindow::line() const
     const std::optional<Money> price = Money::parse(price_->text());
     if (!quantity || *quantity <= Quantity(0) || !price)
         return std::nullopt;
-    const std::optional<Money> total = price->times(*quantity);
+    const std::optional<Money> total = lineTotal(*price, *quantity);
     if (!total)
         return std::nullopt;
     CustomGoodsLine l;
@@ -118,7 +118,7 @@ std::optional<CustomGoodsLine> CustomGoodsWindow::line() const
     l.unit = unit_->currentText();
     l.quantity = *quantity;
     l.price = *price;
-    l.total = total->rounded(2);
+    l.total = *total;
     return l;
 }
 
