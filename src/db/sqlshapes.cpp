@@ -492,19 +492,7 @@ Statement updateByIdWhere(const QString &table, const ColumnValues &written, qin
     const TableDef *def = findTable(table);
     if (!def)
         return unknownTable(table);
-    Statement s = updateById(*def, written, id);
-    QString clause;
-    QVariantList values;
-    Statement failure;
-    if (!s.isValid())
-        return s;
-    if (!whereClause(*def, conditions, clause, values, failure))
-        return failure;
-    if (!clause.isEmpty()) {
-        s.sql += QStringLiteral(" and ") + clause;
-        s.values << values;
-    }
-    return s;
+    return updateWhere(*def, written, QList<Condition>{equals(idColumn(*def), id)} + conditions);
 }
 
 Statement deleteMatching(const QString &table, const QString &column, const QVariant &value)
