@@ -5,7 +5,6 @@
 #include "db/schema.h"
 #include "db/sqlshapes.h"
 
-#include <QAtomicInt>
 #include <QBuffer>
 #include <QImage>
 #include <QCoreApplication>
@@ -55,6 +54,16 @@ ServerSettings testServer()
 
 bool testingOnPostgres() { return qEnvironmentVariable("SHOPDESK_TEST_ENGINE") == QLatin1String("postgres"); }
 bool postgresServerGiven() { return !qEnvironmentVariableIsEmpty("SHOPDESK_TEST_PG"); }
+
+bool underCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+
+QString testDataPath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("SHOPDESK_TEST_DATA");
+    if (root.isEmpty())
+        root = QStringLiteral(SHOPDESK_SOURCE_DIR "/../shared/testdata");
+    return QDir(root).filePath(relative);
+}
 
 void installTestEnvironment() {}
 
@@ -199,26 +208,109 @@ ServerSettings PrivateServer::settings() const
     return s;
 }
 
+namespace {
+
+// On PostgreSQL every test database is a database of its own, copied from a
+// template in which this process made the schema and its seed rows once:
+// connections a window opens like the test's own (worker threads) then see
+// exactly what the test sees, with no session setting to carry along.
+class ServerDatabases {
+public:
+    // A new database holding the seeded schema; its name, empty on failure.
+    QString make(QString *error)
+    {
+        if (!ensureTemplate()) {
+            *error = admin_.errorText();
+            return {};
+        }
+        const QString name = QStringLiteral("%1_%2").arg(template_).arg(++made_);
+        if (!admin_.runMaintenance(QStringLiteral("create database %1 template %2").arg(name, template_))) {
+            *error = admin_.errorText();
+            return {};
+        }
+        live_ << name;
+        return name;
+    }
+    void drop(const QString &name)
+    {
+        live_.removeOne(name);
+        // Connections a test left open (a window's worker) must not keep it.
+        if (!admin_.runMaintenance(QStringLiteral("drop database if exists %1 with (force)").arg(name)))
+            qWarning("could not drop the test database %s: %s", qPrintable(name), qPrintable(admin_.errorText()));
+    }
+    // Also the databases of fixtures that outlive the test class (statics).
+    ~ServerDatabases()
+    {
+        for (const QString &name : QStringList(live_))
+            drop(name);
+        if (!template_.isEmpty())
+            drop(template_);
+    }
+
+private:
+    bool ensureTemplate()
+    {
+        if (!template_.isEmpty())
+            return true;
+        if (!admin_.isOpen() && !openServer(admin_, testServer()))
+            return false;
+        const QString name = QStringLiteral("shopdesk_t%1").arg(QCoreApplication::applicationPid());
+        drop(name); // left by an earlier process of the same number
+        if (!admin_.runMaintenance(QStringLiteral("create database ") + name))
+            return false;
+        DbConnection seed;
+        ServerSettings settings = testServer();
+        settings.database = name;
+        const bool made = openServer(seed, settings) && createSchemaWithSeed(seed);
+        if (!made)
+            admin_.setError(seed.errorText());
+        seed.close();
+        if (!made) {
+            drop(name);
+            return false;
+        }
+        template_ = name;
+        return true;
+    }
+
+    DbConnection admin_;
+    QString template_;
+    QStringList live_;
+    int made_ = 0;
+};
+
+std::unique_ptr<ServerDatabases> serverDatabases;
+
+} // namespace
+
+void finishTestEnvironment() { serverDatabases.reset(); }
+
 TestDatabase::TestDatabase()
 {
     bool ok;
     if (testingOnPostgres()) {
-        static QAtomicInt counter;
-        schema_ = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-        ok = openServer(db_, testServer()) && test::write(db_, QStringLiteral("create schema ") + schema_)
-            && db_.setSession(QStringLiteral("set search_path to ") + schema_);
+        if (!serverDatabases)
+            serverDatabases = std::make_unique<ServerDatabases>();
+        QString error;
+        server_ = testServer();
+        server_.database = serverDatabases->make(&error);
+        if (server_.database.isEmpty())
+            qFatal("test database: %s", qPrintable(error));
+        ok = openServer(db_, server_);
     } else {
         QDir(dir_.path()).mkpath(QStringLiteral("data"));
-        ok = db_.openSqlite(dir_.file(QStringLiteral("data/data.db")));
+        ok = db_.openSqlite(dir_.file(QStringLiteral("data/data.db"))) && createSchemaWithSeed(db_);
     }
-    if (!ok || !createSchemaWithSeed(db_))
+    if (!ok)
         qFatal("test database: %s", qPrintable(db_.errorText()));
 }
 
 TestDatabase::~TestDatabase()
 {
-    if (!schema_.isEmpty())
-        test::write(db_, QStringLiteral("drop schema %1 cascade").arg(schema_));
+    if (server_.database.isEmpty() || !serverDatabases)
+        return;
+    db_.close();
+    serverDatabases->drop(server_.database);
 }
 
 QList<QStringList> storedRows(DbConnection &db, const QString &table, const QStringList &columns)
@@ -247,9 +339,9 @@ QList<QStringList> labelledRows(DbConnection &db, const QString &table, const QS
 
 bool TestDatabase::openAnother(DbConnection &other) const
 {
-    if (schema_.isEmpty())
+    if (server_.database.isEmpty())
         return other.openSqlite(dir_.file(QStringLiteral("data/data.db")));
-    return openServer(other, testServer()) && other.setSession(QStringLiteral("set search_path to ") + schema_);
+    return openServer(other, server_);
 }
 
 QString TestDatabase::storedText(const QString &table, qint64 id, const QString &column)

@@ -38,8 +38,18 @@ QByteArray pngBytes(const QColor &colour, int width = 40, int height = 30);
 // Why a recorded message differs from the expected one; empty when it matches.
 QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon);
 
-// Called once per test executable before any test class runs.
+// Called once per test process before its test class runs, and once after.
 void installTestEnvironment();
+void finishTestEnvironment();
+
+// Whether the tests run under CI (CI=true), where scripts/setup has
+// installed every tool and the test server runs: there a case that misses
+// one fails instead of skipping (SHOPDESK_SKIP_MISSING).
+bool underCi();
+
+// A file of the shared test data (the Jet sample): under $SHOPDESK_TEST_DATA
+// when set, else under shared/testdata beside the repository.
+QString testDataPath(const QString &relative);
 
 // The database tests of an executable run on PostgreSQL when ctest starts
 // it with SHOPDESK_TEST_ENGINE=postgres; SHOPDESK_TEST_PG ("host:port")
@@ -89,7 +99,7 @@ private:
 };
 
 // A new database with the seed rows: an SQLite file in a temporary folder,
-// or a fresh schema on the PostgreSQL test server.
+// or a database of its own on the PostgreSQL test server.
 class TestDatabase {
 public:
     TestDatabase();
@@ -98,6 +108,8 @@ public:
     QString runDirectory() const { return dir_.path(); }
     // Opens a second connection on the same database (another workstation).
     bool openAnother(DbConnection &other) const;
+    // On PostgreSQL, the server and database of this test; empty otherwise.
+    ServerSettings server() const { return server_; }
     // Number of rows of a table.
     int count(const QString &table);
     // One column of the row with that ID as stored ("" when there is no such row).
@@ -106,7 +118,7 @@ public:
 private:
     TempRunDir dir_;
     DbConnection db_;
-    QString schema_; // PostgreSQL only
+    ServerSettings server_; // PostgreSQL only: the database of this test
 };
 
 // A fixture's or a test's own write, in a write transaction of its own (the
@@ -159,6 +171,16 @@ bool race(const TestDatabase &database, int workers,
           const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
 
 } // namespace shopdesk::test
+
+// Skips a case that needs what this machine lacks (a tool, a sample file, a
+// mount, a server); under CI, where all of it must be there, fails instead.
+// Skips by design (a server-only case on SQLite) use QSKIP.
+#define SHOPDESK_SKIP_MISSING(reason)                                                                     \
+    do {                                                                                                  \
+        if (shopdesk::test::underCi())                                                                    \
+            QFAIL(qPrintable(QStringLiteral("missing under CI: ") + QString(reason)));                     \
+        QSKIP(qPrintable(QString(reason)));                                                               \
+    } while (false)
 
 // Passes when the last recorded message has exactly this text, title and icon.
 #define SHOPDESK_VERIFY_MESSAGE(recorder, text, title, icon)                                              \

@@ -31,7 +31,7 @@ void MigrationWindowTest::standaloneGoesToTheServer()
 {
     test::PrivateServer server;
     if (!server.started())
-        QSKIP(qPrintable(server.failure()));
+        SHOPDESK_SKIP_MISSING(server.failure());
     test::Shell s;
     QVERIFY(s.start());
     Customer c;

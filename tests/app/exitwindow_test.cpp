@@ -204,7 +204,7 @@ void ExitWindowTest::networkBackupIsAStandaloneFile()
 {
     test::PrivateServer server;
     if (!server.started())
-        QSKIP(qPrintable(server.failure()));
+        SHOPDESK_SKIP_MISSING(server.failure());
     test::TempRunDir dir;
     Session session(dir.path());
     QVERIFY(session.settings.writeDefaultFile());

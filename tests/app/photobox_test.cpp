@@ -99,7 +99,7 @@ void PhotoBoxTest::noCameraDevice()
 void PhotoBoxTest::cameraDevicePresent()
 {
     if (!cameraBuild)
-        QSKIP("built without Qt Multimedia");
+        SHOPDESK_SKIP_MISSING("built without Qt Multimedia");
     CameraCheck present(true);
     PhotoBox box;
     QVERIFY(box.cameraButton()->isEnabled());

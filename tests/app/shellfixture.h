@@ -19,6 +19,7 @@
 namespace shopdesk::test {
 
 struct Shell {
+    std::unique_ptr<TestDatabase> server; // outlives the window
     TempRunDir dir;
     MessageRecorder rec;
     std::unique_ptr<MainWindow> window;
@@ -64,6 +65,29 @@ struct Shell {
             if (auto *b = d.findChild<QPushButton *>(button))
                 b->click();
         };
+    }
+
+    // On PostgreSQL the window starts in network mode on a test database of
+    // its own (seeded as a first start leaves it); on SQLite nothing changes.
+    bool onTestServer()
+    {
+        if (!testingOnPostgres())
+            return true;
+        server = std::make_unique<TestDatabase>();
+        const ServerSettings s = server->server();
+        Settings &settings = session().settings;
+        if (!settings.writeDefaultFile())
+            return false;
+        for (const auto &[key, value] : QList<QPair<QString, QString>>{{QStringLiteral("Server"), QStringLiteral("2")},
+                                                                        {QStringLiteral("Driver"), s.driver},
+                                                                        {QStringLiteral("ServerName"), s.host},
+                                                                        {QStringLiteral("Port"), s.port},
+                                                                        {QStringLiteral("DataBaseName"), s.database},
+                                                                        {QStringLiteral("User"), s.user}}) {
+            if (!settings.write(QStringLiteral("系统配置"), key, value))
+                return false;
+        }
+        return true;
     }
 
     bool start() { return window->startUp(); }

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "testsupport.h"
 
 #include "common/numbertext.h"
 
@@ -86,7 +87,7 @@ void NumberTextTest::textIgnoresProcessLocale()
 {
     const QByteArray previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        QSKIP("no locale with a decimal comma is installed");
+        SHOPDESK_SKIP_MISSING("no locale with a decimal comma is installed");
     const QString written = shopdesk::numberText(12.5);
     const double read = parseNumber(u"12.5");
     std::setlocale(LC_NUMERIC, previous.constData());

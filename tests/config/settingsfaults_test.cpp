@@ -77,7 +77,7 @@ void SettingsFaultsTest::fullDiskKeepsTheFile()
 {
     TinyDisk disk;
     if (!disk.mounted())
-        QSKIP("mounting a small tmpfs is not permitted here");
+        SHOPDESK_SKIP_MISSING("mounting a small tmpfs is not permitted here");
     Settings settings(disk.path());
     QVERIFY(settings.writeDefaultFile());
     const QByteArray before = readAll(settings.filePath());

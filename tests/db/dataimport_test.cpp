@@ -26,7 +26,7 @@ private slots:
 
 namespace {
 
-QString samplePath() { return QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../shared/testdata/jet/DateTestDatabase.mdb"); }
+QString samplePath() { return test::testDataPath(u"jet/DateTestDatabase.mdb"_s); }
 
 int expenses(DbConnection &db) { return db.scalar(u"select count(*) from 开支"_s).toInt(); }
 
@@ -35,7 +35,7 @@ int expenses(DbConnection &db) { return db.scalar(u"select count(*) from 开支"
 void DataImportTest::fileWithoutOurTables()
 {
     if (!QFile::exists(samplePath()))
-        QSKIP("the Jet sample is not beside the repository");
+        SHOPDESK_SKIP_MISSING("the Jet sample is not beside the repository");
     test::TestDatabase database;
     const ImportOutcome outcome = importDataFile(samplePath(), database.db(), {});
     QVERIFY(!outcome.ok);
@@ -88,7 +88,7 @@ void DataImportTest::commandReports()
     if (test::testingOnPostgres())
         QSKIP("the command opens the run directory's standalone file");
     if (!QFile::exists(samplePath()))
-        QSKIP("the Jet sample is not beside the repository");
+        SHOPDESK_SKIP_MISSING("the Jet sample is not beside the repository");
     test::TempRunDir dir;
     QString text;
     QTextStream out(&text);

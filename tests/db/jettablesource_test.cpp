@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "testsupport.h"
 
 #include "transfer/jettablesource.h"
 
@@ -14,10 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A public Jet 4 sample kept beside the repository, never inside it.
-QString samplePath()
-{
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../shared/testdata/jet/DateTestDatabase.mdb");
-}
+QString samplePath() { return shopdesk::test::testDataPath(u"jet/DateTestDatabase.mdb"_s); }
 
 QByteArray checksumOf(const QString &path)
 {
@@ -69,6 +67,7 @@ class JetTableSourceTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void listsOnlyTheUserTable();
     void columnsInTheirOrder();
@@ -91,10 +90,18 @@ private:
 void JetTableSourceTest::initTestCase()
 {
     if (!QFileInfo::exists(samplePath()))
-        QSKIP("the Jet sample shared/testdata/jet/DateTestDatabase.mdb is not beside the repository");
+        return; // each case that reads it skips
     m_checksum = checksumOf(samplePath());
     m_modified = QFileInfo(samplePath()).lastModified();
     QVERIFY(!m_checksum.isEmpty());
+}
+
+void JetTableSourceTest::init()
+{
+    // The refusals of files that are no data file need no sample.
+    const QByteArray name = QTest::currentTestFunction();
+    if (name != "textFileIsRefused" && name != "emptyFileIsRefused" && m_checksum.isEmpty())
+        SHOPDESK_SKIP_MISSING(u"the Jet sample is not at "_s + samplePath());
 }
 
 void JetTableSourceTest::cleanupTestCase()

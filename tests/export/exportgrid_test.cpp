@@ -109,7 +109,7 @@ private slots:
     void workbookHoldsGridCells()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+            SHOPDESK_SKIP_MISSING("unzip is not installed");
         test::TempRunDir dir;
         const QString path = dir.file(QStringLiteral("grid.xlsx"));
         QList<QStringList> cells{{QStringLiteral("编号"), QStringLiteral("名称")},
@@ -162,7 +162,7 @@ private slots:
     void amountsAreNumbers()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
+            SHOPDESK_SKIP_MISSING("unzip is not installed");
         test::TempRunDir dir;
         MessageRecorder rec;
         const QString path = dir.file(QStringLiteral("amounts.xlsx"));

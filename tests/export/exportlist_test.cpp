@@ -140,7 +140,7 @@ private slots:
     {
         const QString path = QStringLiteral("/dev/full");
         if (!QFile::exists(path))
-            QSKIP("no /dev/full here");
+            SHOPDESK_SKIP_MISSING("no /dev/full here");
         MessageRecorder rec;
         const auto model = test::stockModel();
         QVERIFY(!exportListToText(*model, path, true));

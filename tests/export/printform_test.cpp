@@ -366,7 +366,7 @@ private slots:
             QVERIFY(runTool(info, {path}).contains(QStringLiteral("(A5)")));
         const QString toText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (toText.isEmpty())
-            QSKIP("pdftotext is not installed");
+            SHOPDESK_SKIP_MISSING("pdftotext is not installed");
         const QString text = runTool(toText, {QStringLiteral("-layout"), path, QStringLiteral("-")});
         for (QStringView expected : {u"电子电器商行", u"单据：№XS2012429-1", u"2012年4月5日星期四", u"显示器",
                                         u"0.00", u"￥1234.50", u"壹仟贰佰叁拾肆元伍角整", u"欠款签字：",
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
         const QString toText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (toText.isEmpty())
-            QSKIP("pdftotext is not installed");
+            SHOPDESK_SKIP_MISSING("pdftotext is not installed");
         const QString text = runTool(toText, {path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("客户：澄枫科技")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("【澄枫电子电器商务系统】")));
@@ -404,7 +404,7 @@ private slots:
         QVERIFY(printFormToPdf(form, path));
         const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (info.isEmpty())
-            QSKIP("pdfinfo is not installed");
+            SHOPDESK_SKIP_MISSING("pdfinfo is not installed");
         const QString pages = runTool(info, {path}).section(QStringLiteral("Pages:"), 1).trimmed().section(u'\n', 0, 0);
         QVERIFY2(pages.toInt() > 1, qPrintable(pages));
     }

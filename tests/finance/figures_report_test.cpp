@@ -177,7 +177,7 @@ void FiguresReportTest::windowShowsTheReport()
     QVERIFY(capture.printed());
     const QString text = capture.text();
     if (text.isEmpty())
-        QSKIP("pdftotext is not installed");
+        SHOPDESK_SKIP_MISSING("pdftotext is not installed");
     for (const QString &whole : {u"2012年5月1日"_s, u"2012年5月3日"_s, u"2011年5月3日"_s, u"61.00"_s, u"60.00"_s,
                                  comparisonBanner(), u"往月比较"_s, u"合计数据"_s})
         QVERIFY2(text.contains(whole), qPrintable(whole + u" missing in:\n"_s + text));

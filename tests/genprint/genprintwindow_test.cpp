@@ -874,7 +874,7 @@ private slots:
     {
         const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
         if (pdftoppm.isEmpty())
-            QSKIP("pdftoppm is not installed");
+            SHOPDESK_SKIP_MISSING("pdftoppm is not installed");
         Fixture f;
         QVERIFY(f.settings.write(u"常规打印"_s, {{u"上边距"_s, u"100"_s}, {u"左边距"_s, u"100"_s}}));
         QVERIFY(f.settings.write(u"打印配置"_s, u"页号位置"_s, u"0"_s));

@@ -456,8 +456,6 @@ void InventoryPageTest::unreadableListSaysSo()
 
 void InventoryPageTest::previewLoadsOnWorker()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
     f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));
@@ -518,8 +516,6 @@ void InventoryPageTest::previewLoadsOnWorker()
 
 void InventoryPageTest::previewTimerAndAbandon()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"2"_s);
     f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));
@@ -605,8 +601,6 @@ void InventoryPageTest::keepsPlaceAfterEditAndStockIn()
 
 void InventoryPageTest::previewHidesWithoutPicture()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::InventoryFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"5"_s);
     f.addGoods(u"甲"_s, u"3"_s, u"1"_s, u"1"_s, test::pngBytes(Qt::red, 80, 60));

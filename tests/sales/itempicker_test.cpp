@@ -358,8 +358,6 @@ void ItemPickerTest::categoryWindowFilters()
 
 void ItemPickerTest::previewShowsAndEnds()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the worker clones the server connection, which does not carry the test schema's search path");
     test::SalesFixture f;
     f.session.settings.write(u"库存预览"_s, u"预览"_s, u"3"_s);
     f.addGoods(test::GoodsValues::named(u"电视"_s).withPicture(test::pngBytes(Qt::blue, 80, 60)));

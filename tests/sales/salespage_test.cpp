@@ -400,7 +400,7 @@ void SalesPageTest::settledOrderPrintsAsItsForm()
     QVERIFY(rec.entries.isEmpty());
     const QString text = capture.text();
     if (text.isEmpty())
-        QSKIP("pdftotext is not installed");
+        SHOPDESK_SKIP_MISSING("pdftotext is not installed");
     // Wrapped texts come back over several lines: compare without the breaks.
     QString joined = text;
     joined.remove(QRegularExpression(u"\\s+"_s));

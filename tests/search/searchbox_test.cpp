@@ -71,9 +71,8 @@ QStringList shownTexts(QTreeWidget *results)
 
 void SearchBoxTest::init()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the window runs on its standalone file");
     shell_ = std::make_unique<test::Shell>();
+    QVERIFY(shell_->onTestServer());
     QVERIFY(shell_->start());
     shell_->window->resize(932, 676);
     shell_->window->show();
@@ -237,10 +236,25 @@ void SearchBoxTest::escapeAndCtrlF()
 void SearchBoxTest::olderDatabaseIndexedInTheBackground()
 {
     DbConnection &db = shell_->session().db;
-    for (const SearchObject &o : sqliteSearchObjects()) {
-        if (!o.sql.isEmpty())
-            QVERIFY(test::write(db, u"drop %1 %2"_s.arg(o.type, o.name)));
+    if (test::testingOnPostgres()) {
+        // A server's index is its trigram indexes.
+        RecordSet indexes(db);
+        QVERIFY(indexes.openQuery(u"select indexname from pg_indexes where schemaname = current_schema() "
+                                  "and indexdef like '%gin_trgm_ops%'"_s));
+        QStringList names;
+        for (; !indexes.atEnd(); indexes.moveNext())
+            names << indexes.readText(0);
+        indexes.close();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QVERIFY(test::write(db, u"drop index "_s + name));
+    } else {
+        for (const SearchObject &o : sqliteSearchObjects()) {
+            if (!o.sql.isEmpty())
+                QVERIFY(test::write(db, u"drop %1 %2"_s.arg(o.type, o.name)));
+        }
     }
+    QVERIFY(!searchIndexComplete(db));
     SearchIndexBuilder *builder = shell_->window->searchIndexBuilder();
     QSignalSpy done(builder, &SearchIndexBuilder::finished);
     QVERIFY(builder->startIfNeeded(db));

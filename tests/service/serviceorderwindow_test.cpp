@@ -368,7 +368,7 @@ void ServiceOrderWindowTest::repairSheetListsOnlyItsOwnCosts()
     QVERIFY(capture.printed());
     const QString text = capture.text();
     if (text.isEmpty())
-        QSKIP("pdftotext is not installed");
+        SHOPDESK_SKIP_MISSING("pdftotext is not installed");
     QString joined = text;
     joined.remove(QRegularExpression(u"\\s+"_s));
     for (const QString &whole : {address, u"0571-12345678-8001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s})

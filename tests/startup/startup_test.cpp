@@ -249,7 +249,7 @@ void StartupTest::networkModeNotReachable()
 void StartupTest::networkModeCreatesTablesOnce()
 {
     if (!test::postgresServerGiven())
-        QSKIP("no PostgreSQL server given (SHOPDESK_TEST_PG)");
+        SHOPDESK_SKIP_MISSING("no PostgreSQL server given (SHOPDESK_TEST_PG)");
     const ServerSettings server = test::testServer();
     const QString database = u"shopdesk_app_%1"_s.arg(QCoreApplication::applicationPid());
     DbConnection admin;
