@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/programfont.h"
 #include "common/rundir.h"
@@ -12,32 +13,43 @@
 
 namespace {
 
-// shopdesk --import-jet FILE [--replace]: no window, the report on standard output.
-int runImport(int argc, char **argv)
+// What runs without a window (--help, --version, a wrong option,
+// --import-jet): its exit code, or -1 when the window is to open. Needs no
+// display.
+int runWithoutWindow(int argc, char **argv, shopdesk::CommandLine *line)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("shopdesk"));
-    const QStringList args = app.arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--import-jet"));
-    QTextStream out(stdout);
-    if (at + 1 >= args.size()) {
-        out << "usage: shopdesk --import-jet FILE [--replace]" << Qt::endl;
-        return 2;
+    QCoreApplication::setApplicationVersion(shopdesk::programVersion());
+    shopdesk::installQtChineseTranslation();
+    *line = shopdesk::parseCommandLine(app.arguments());
+    switch (line->action) {
+    case shopdesk::CommandLine::Action::Print: {
+        QTextStream out(line->exitCode == 0 ? stdout : stderr);
+        out << line->text;
+        return line->exitCode;
     }
-    return shopdesk::runImportCommand(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()),
-                                      args.at(at + 1), args.contains(QStringLiteral("--replace")), out);
+    case shopdesk::CommandLine::Action::ImportJet: {
+        // The report on standard output.
+        QTextStream out(stdout);
+        return shopdesk::runImportCommand(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()),
+                                          line->jetFile, line->replace, out);
+    }
+    case shopdesk::CommandLine::Action::Window: break;
+    }
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--import-jet") == 0)
-            return runImport(argc, argv);
-    }
+    shopdesk::CommandLine line;
+    if (const int code = runWithoutWindow(argc, argv, &line); code >= 0)
+        return code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("shopdesk"));
+    QApplication::setApplicationVersion(shopdesk::programVersion());
     shopdesk::installQtChineseTranslation();
     shopdesk::applyProgramFont();
     shopdesk::QtMessageSink sink;
@@ -49,7 +61,7 @@ int main(int argc, char **argv)
         // --exit-at-login ends the program once its login window shows, with a
         // line on standard output: how the package test sees that an installed
         // program starts.
-        if (app.arguments().contains(QStringLiteral("--exit-at-login"))) {
+        if (line.exitAtLogin) {
             window.dialogRunner = [](QDialog &dialog) {
                 if (!qobject_cast<shopdesk::LoginWindow *>(&dialog))
                     return dialog.exec();
