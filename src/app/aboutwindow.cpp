@@ -1,5 +1,9 @@
 #include "app/aboutwindow.h"
 
+#include "common/programlog.h"
+
+#include <QDir>
+
 #include "app/mainwindow.h"
 #include "online/ui/feedbackwindow.h"
 
@@ -51,8 +55,14 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
                             group);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Where to look when something went wrong (the guide says the same).
+    auto *log = new QLabel(QStringLiteral("日志文件：") + QDir::toNativeSeparators(programLogPath()), group);
+    log->setObjectName(QStringLiteral("标签_日志文件"));
+    log->setWordWrap(true);
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(text);
+    groupLayout->addWidget(log);
 
     auto *feedback = new QPushButton(QStringLiteral("反馈留言"), this);
     feedback->setObjectName(QStringLiteral("按钮_反馈留言"));

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/programfont.h"
+#include "common/programlog.h"
 #include "common/rundir.h"
 #include "common/ui/qtmessagesink.h"
 #include "common/ui/qttranslation.h"
@@ -30,10 +31,15 @@ int runWithoutWindow(int argc, char **argv, shopdesk::CommandLine *line)
         return line->exitCode;
     }
     case shopdesk::CommandLine::Action::ImportJet: {
+        shopdesk::installProgramLog(shopdesk::programLogPath());
+        qInfo("import from the command line: %s", qUtf8Printable(line->jetFile));
         // The report on standard output.
         QTextStream out(stdout);
-        return shopdesk::runImportCommand(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()),
-                                          line->jetFile, line->replace, out);
+        const int code = shopdesk::runImportCommand(
+            shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()), line->jetFile, line->replace, out);
+        qInfo("import ended: exit code %d", code);
+        shopdesk::uninstallProgramLog();
+        return code;
     }
     case shopdesk::CommandLine::Action::Window: break;
     }
@@ -50,6 +56,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("shopdesk"));
     QApplication::setApplicationVersion(shopdesk::programVersion());
+    if (!shopdesk::installProgramLog(shopdesk::programLogPath()))
+        qWarning("cannot write the log %s", qUtf8Printable(shopdesk::programLogPath()));
+    const QString runDirectory = shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath());
+    qInfo("start: shopdesk %s, run directory %s", qUtf8Printable(shopdesk::programVersion()),
+          qUtf8Printable(runDirectory));
     shopdesk::installQtChineseTranslation();
     shopdesk::applyProgramFont();
     shopdesk::QtMessageSink sink;
@@ -57,7 +68,7 @@ int main(int argc, char **argv)
 
     int code = 0;
     {
-        shopdesk::MainWindow window(shopdesk::chooseRunDirectory(QCoreApplication::applicationDirPath()));
+        shopdesk::MainWindow window(runDirectory);
         // --exit-at-login ends the program once its login window shows, with a
         // line on standard output: how the package test sees that an installed
         // program starts.
@@ -79,5 +90,7 @@ int main(int argc, char **argv)
             code = app.exec();
     }
     shopdesk::Messages::setSink(nullptr);
+    qInfo("end: exit code %d", code);
+    shopdesk::uninstallProgramLog();
     return code;
 }

@@ -1,5 +1,7 @@
 #include "common/messages.h"
 
+#include "common/programlog.h"
+
 namespace shopdesk {
 
 namespace {
@@ -13,6 +15,13 @@ MessageSink *sink() { return currentSink; }
 
 void show(const QString &text, const QString &title, MsgIcon icon, QWidget *parent)
 {
+    // What went wrong for the clerk is in the log too.
+    if (programLogInstalled() && (icon == MsgIcon::Warning || icon == MsgIcon::Critical)) {
+        if (icon == MsgIcon::Critical)
+            qCritical("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+        else
+            qWarning("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+    }
     if (currentSink)
         currentSink->show(parent, text, title, icon);
 }

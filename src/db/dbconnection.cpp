@@ -219,6 +219,10 @@ void DbConnection::reportReachable(bool reachable)
     if (unreachable_ == !reachable)
         return;
     unreachable_ = !reachable;
+    if (reachable)
+        qInfo("database server reachable again");
+    else
+        qWarning("database server unreachable: %s", qUtf8Printable(error_));
     if (onReachability_)
         onReachability_(reachable);
 }

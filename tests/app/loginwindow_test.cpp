@@ -3,6 +3,7 @@
 
 #include "common/messages.h"
 #include "common/passwordhash.h"
+#include "common/programlog.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
 #include "users/login.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace shopdesk;
@@ -85,6 +87,7 @@ private slots:
     void clearPasswordBecomesHash();
     void accountWithoutPermissions();
     void leavingAsksFirst();
+    void logNamesTheAccountOnly();
 };
 
 void LoginTest::windowShowsAccountsAndLastUser()
@@ -322,6 +325,32 @@ void LoginTest::leavingAsksFirst()
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QVERIFY(f.session.userName.isEmpty());
+}
+
+void LoginTest::logNamesTheAccountOnly()
+{
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(u"shopdesk.log"_s);
+    QVERIFY(installProgramLog(log));
+    LoginFixture f;
+    MessageRecorder rec;
+    for (const QString &typed : {u"vobi"_s, u"vobix"_s}) {
+        LoginWindow w(f.session);
+        const WindowParts p = partsOf(w);
+        p.names->setCurrentIndex(0);
+        emit p.names->activated(0);
+        p.password->setText(typed);
+        p.login->click();
+    }
+    uninstallProgramLog();
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(u" info login refused (wrong password): admin\n"_s), qPrintable(text));
+    QVERIFY2(text.contains(u" info login: admin\n"_s), qPrintable(text));
+    // Neither what was typed nor what is stored.
+    QVERIFY(!text.contains(u"vobi"_s));
+    QVERIFY(!text.contains(f.cipherOf(u"admin"_s)));
 }
 
 SHOPDESK_TEST(LoginTest)

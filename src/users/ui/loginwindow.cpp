@@ -106,6 +106,7 @@ void LoginWindow::logIn()
     case LoginStatus::UnknownAccount:
         return;
     case LoginStatus::WrongPassword:
+        qInfo("login refused (wrong password): %s", qUtf8Printable(result.userName));
         password_->clear();
         Messages::info(QStringLiteral("用户密码验证错误！"), no, this);
         password_->setFocus();
@@ -126,6 +127,7 @@ void LoginWindow::logIn()
     session_.permissionText = result.permissionText;
     session_.userName = result.userName;
     session_.role = result.role;
+    qInfo("login: %s", qUtf8Printable(result.userName));
     accept();
 }
 
