@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/terminationsignals.h"
 #include "app/programfont.h"
 #include "common/programlog.h"
 #include "common/rundir.h"
@@ -10,7 +11,9 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -66,9 +69,15 @@ int main(int argc, char **argv)
     shopdesk::QtMessageSink sink;
     shopdesk::Messages::setSink(&sink);
 
+    // A logout or shutdown sends SIGTERM, and SIGKILL a few seconds later.
+    shopdesk::TerminationSignals termination;
     int code = 0;
     {
         shopdesk::MainWindow window(runDirectory);
+        QObject::connect(&termination, &shopdesk::TerminationSignals::received, &window, [&window](const QString &name) {
+            qInfo("%s: ending as at a normal exit", qUtf8Printable(name));
+            window.endOnSignal(std::chrono::seconds(4));
+        });
         // --exit-at-login ends the program once its login window shows, with a
         // line on standard output: how the package test sees that an installed
         // program starts.
@@ -88,6 +97,13 @@ int main(int argc, char **argv)
             code = window.exitCode();
         else
             code = app.exec();
+        if (window.snapshotAbandoned()) {
+            // The copy still runs on its thread; its half-made file is
+            // removed at the next snapshot. Nothing else is left to close.
+            qInfo("end: exit code %d", code);
+            shopdesk::uninstallProgramLog();
+            std::_Exit(code);
+        }
     }
     shopdesk::Messages::setSink(nullptr);
     qInfo("end: exit code %d", code);

@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -597,6 +598,37 @@ void MainWindow::endProgram(int code, bool compact)
     session_->db.close();
     if (endHook)
         endHook(code);
+}
+
+void MainWindow::endOnSignal(std::chrono::milliseconds budget)
+{
+    if (ended_)
+        return;
+    if (!signalDeadline_)
+        signalDeadline_ = QDeadlineTimer(budget);
+    // A save runs its progress with the event loop turning: let it commit.
+    if (session_->db.inTransaction() && !signalDeadline_->hasExpired()) {
+        QTimer::singleShot(20, this, [this, budget] { endOnSignal(budget); });
+        return;
+    }
+    ended_ = true;
+    exitCode_ = 0;
+    autoBackupTimer_.stop();
+    if (session_->db.isOpen() && !session_->db.inTransaction()) {
+        takeAutoBackupNow();
+        while (autoBackup_->running() && !signalDeadline_->hasExpired())
+            QThread::msleep(10);
+        if (autoBackup_->running()) {
+            snapshotAbandoned_ = true;
+            qWarning("the snapshot at exit did not end in time: the next start takes it");
+        } else {
+            waitForAutoBackup();
+        }
+    }
+    // What a save still held is rolled back: nothing half-written.
+    session_->db.close();
+    if (endHook)
+        endHook(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

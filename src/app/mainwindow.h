@@ -5,11 +5,14 @@
 #include "app/skin.h"
 #include "users/session.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <QVector>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QLabel;
@@ -96,6 +99,12 @@ public:
     std::function<void(int)> endHook;
     bool hasEnded() const { return ended_; }
     int exitCode() const { return exitCode_; }
+    // A logout or shutdown: ends as a normal exit would, without a question
+    // and without the compaction. A save under way may end first; a due
+    // snapshot gets what is left of the budget, or waits for the next start
+    // (snapshotAbandoned(), the program must then not wait for it).
+    void endOnSignal(std::chrono::milliseconds budget);
+    bool snapshotAbandoned() const { return snapshotAbandoned_; }
 
 signals:
     void pageActivated(int index);
@@ -145,6 +154,8 @@ private:
     bool platformView_ = false;
     bool ended_ = false;
     int exitCode_ = 0;
+    std::optional<QDeadlineTimer> signalDeadline_;
+    bool snapshotAbandoned_ = false;
 };
 
 } // namespace shopdesk
