@@ -18,7 +18,7 @@ for tool in dpkg dpkg-deb dpkg-shlibdeps; do
     exit 77
   fi
 done
-for tool in desktop-file-validate objdump ldd timeout; do
+for tool in desktop-file-validate objdump ldd timeout lintian appstreamcli man; do
   command -v "$tool" >/dev/null || fail "$tool not found (scripts/setup installs what the package test needs)"
 done
 [ -x "$build/bin/shopdesk" ] || fail "$build/bin/shopdesk is not built"
@@ -53,8 +53,42 @@ for size in 16 32 48 64 128 256; do
   [ "$dims" = "${size}x${size}" ] || fail "icon ${size}x${size} is $dims"
 done
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^\./usr/bin/shopdesk$' -e '^\./usr/share/applications/' \
-  -e '^\./usr/share/icons/hicolor/')
+  -e '^\./usr/share/icons/hicolor/' -e '^\./usr/share/man/man1/shopdesk\.1\.gz$' -e '^\./usr/share/doc/shopdesk/' \
+  -e '^\./usr/share/metainfo/com\.example\.shopdesk\.metainfo\.xml$')
 [ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
+
+# Debian's own checks. Informational tags are allowed; an error or a warning
+# fails unless it is listed here with the reason it stays.
+allowed_tags=(
+)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
+echo "$lintian_out"
+while IFS= read -r line; do
+  case "$line" in
+    E:*|W:*)
+      tag=$(awk '{ print $3 }' <<<"$line")
+      printf '%s\n' "${allowed_tags[@]}" | grep -qx "$tag" || fail "lintian: $line"
+      ;;
+  esac
+done <<<"$lintian_out"
+
+# The manual page names every option, and man reads it without a warning.
+page=$root/usr/share/man/man1/shopdesk.1.gz
+[ -f "$page" ] || fail "usr/share/man/man1/shopdesk.1.gz missing"
+for option in --help --version --import-jet --replace --exit-at-login; do
+  zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "the manual page does not name $option"
+done
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot read the manual page"
+[ -z "$warnings" ] || fail "man: $warnings"
+# The guide with every picture it shows, and the AppStream description.
+doc=$root/usr/share/doc/shopdesk
+[ -f "$doc/guide.md" ] || fail "the guide is not in usr/share/doc/shopdesk"
+for picture in $(grep -o 'images/[A-Za-z0-9_-]*\.png' "$doc/guide.md" | sort -u); do
+  [ -f "$doc/$picture" ] || fail "the guide shows $picture, which the package lacks"
+done
+metainfo=$root/usr/share/metainfo/com.example.shopdesk.metainfo.xml
+validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $validation"
+dpkg-deb -f "$deb" Recommends | grep -qw cups || fail "Recommends does not name cups"
 
 # The desktop entry, warnings included.
 validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $validation"
