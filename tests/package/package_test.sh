@@ -52,9 +52,11 @@ for size in 16 32 48 64 128 256; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
   [ "$dims" = "${size}x${size}" ] || fail "icon ${size}x${size} is $dims"
 done
+# Built with shared layers (SHOPDESK_SHARED_LAYERS), the program brings its
+# layer libraries in a folder of its own.
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^\./usr/bin/shopdesk$' -e '^\./usr/share/applications/' \
   -e '^\./usr/share/icons/hicolor/' -e '^\./usr/share/man/man1/shopdesk\.1\.gz$' -e '^\./usr/share/doc/shopdesk/' \
-  -e '^\./usr/share/metainfo/com\.example\.shopdesk\.metainfo\.xml$')
+  -e '^\./usr/share/metainfo/com\.example\.shopdesk\.metainfo\.xml$' -e '^\./usr/lib/shopdesk/libshopdesk_[a-z_]*\.so$')
 [ -z "$unexpected" ] || fail "unexpected files in the package: $unexpected"
 
 # Debian's own checks. Informational tags are allowed; an error or a warning
@@ -96,8 +98,9 @@ validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-valida
 grep -qx 'Exec=shopdesk' "$desktop" || fail "desktop entry does not start shopdesk"
 grep -qx 'Icon=shopdesk' "$desktop" || fail "desktop entry does not name the icon"
 
-# Every library the program links comes from a package named in Depends, and
-# so do the SQL drivers Qt loads at run time.
+# Every library the program and its layer libraries link comes with the
+# package or from a package named in Depends, and so do the SQL drivers Qt
+# loads at run time.
 depends=$(dpkg-deb -f "$deb" Depends) || fail "the package has no Depends"
 echo "Depends: $depends"
 depends_on() { tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | grep -qx "$1"; }
@@ -110,15 +113,24 @@ owner() {
   done
   return 1
 }
-needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
-[ -n "$needed" ] || fail "objdump found no NEEDED entries in usr/bin/shopdesk"
-resolved=$(env -u LD_LIBRARY_PATH ldd "$program") || fail "ldd failed on usr/bin/shopdesk"
-for lib in $needed; do
-  # "libX.so => /path (addr)", or for the loader "/path/ld-linux.so (addr)".
-  path=$(awk -v lib="$lib" '$1 == lib && $2 == "=>" { print $3 } substr($1, length($1) - length(lib)) == "/" lib { print $1 }' <<<"$resolved")
-  [ -n "$path" ] && [ "$path" != "not" ] || fail "$lib is not found on this system"
-  package=$(owner "$path") || fail "no installed package holds $path ($lib)"
-  depends_on "$package" || fail "$lib comes from $package, which Depends does not name"
+check_needed() {
+  local binary=$1 name=${1#"$root"/} needed resolved lib path package
+  needed=$(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }')
+  [ -n "$needed" ] || fail "objdump found no NEEDED entries in $name"
+  resolved=$(env -u LD_LIBRARY_PATH ldd "$binary") || fail "ldd failed on $name"
+  for lib in $needed; do
+    # "libX.so => /path (addr)", or for the loader "/path/ld-linux.so (addr)".
+    path=$(awk -v lib="$lib" '$1 == lib && $2 == "=>" { print $3 } substr($1, length($1) - length(lib)) == "/" lib { print $1 }' <<<"$resolved")
+    [ -n "$path" ] && [ "$path" != "not" ] || fail "$lib ($name) is not found on this system"
+    # A layer library of the package itself.
+    [[ $(readlink -f "$path") == "$(readlink -f "$root")"/* ]] && continue
+    package=$(owner "$path") || fail "no installed package holds $path ($lib)"
+    depends_on "$package" || fail "$lib ($name) comes from $package, which Depends does not name"
+  done
+}
+check_needed "$program"
+for layer in "$root"/usr/lib/shopdesk/*.so; do
+  [ -e "$layer" ] && check_needed "$layer"
 done
 for package in libqt6sql6-sqlite libqt6sql6-psql; do
   depends_on "$package" || fail "Depends does not name $package"
