@@ -61,8 +61,15 @@ unexpected=$(cd "$root" && find . -type f | grep -v -e '^\./usr/bin/shopdesk$' -
 
 # Debian's own checks. Informational tags are allowed; an error or a warning
 # fails unless it is listed here with the reason it stays.
-allowed_tags=(
-)
+allowed_tags=()
+if [ -d "$root/usr/lib/shopdesk" ]; then
+  # Only a build with shared layers (CI's link check) packs them; a release
+  # is built with static layers and carries neither tag.
+  allowed_tags+=(
+    library-not-linked-against-libc # a thin window layer calls only the layers and Qt
+    maintscript-calls-ldconfig      # CPack's scripts for the private libraries
+  )
+fi
 lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
 echo "$lintian_out"
 while IFS= read -r line; do
