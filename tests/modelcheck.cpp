@@ -10,6 +10,10 @@ namespace shopdesk::test {
 void runModelSteps(QAbstractItemModel &model, const QList<ModelStep> &steps)
 {
     const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (QTest::currentTestFailed()) {
+        qWarning("the model check failed on the model as it was handed over");
+        return;
+    }
     for (const ModelStep &step : steps) {
         const QByteArray name = step.name.toUtf8();
         step.change();
