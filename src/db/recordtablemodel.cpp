@@ -270,7 +270,6 @@ void RecordTableModel::readOn(qint64 budgetMs)
 {
     if (telling_)
         return; // see Telling
-
     sliceTimer_.stop();
     TextRows slice(int(columns_.size()));
     const bool read = readRows(*pending_, slice, -1, budgetMs);

@@ -119,7 +119,6 @@ private:
     std::unique_ptr<PendingRead> pending_;
     QTimer sliceTimer_;
     bool telling_ = false; // see Telling
-
 };
 
 

@@ -84,8 +84,9 @@ void SliceFillTest::newFillDropsTheRestOfTheLast()
     // The clerk searches before the list is whole: only the search's rows.
     QVERIFY(model.fillInSlices(t.db(), {u"select 名称 from 开支分类 where 名称 like ? order by ID"_s, {u"类99%"_s}}));
     QVERIFY(!model.filling());
-    QCOMPARE(test::listedNames(model), (QStringList{u"类99"_s, u"类990"_s, u"类991"_s, u"类992"_s, u"类993"_s, u"类994"_s,
-                                        u"类995"_s, u"类996"_s, u"类997"_s, u"类998"_s, u"类999"_s}));
+    QCOMPARE(test::listedNames(model), (QStringList{u"类99"_s, u"类990"_s, u"类991"_s, u"类992"_s, u"类993"_s,
+                                                    u"类994"_s, u"类995"_s, u"类996"_s, u"类997"_s, u"类998"_s,
+                                                    u"类999"_s}));
     QTest::qWait(50);
     QCOMPARE(model.rowCount(), 11);
     QCOMPARE(ended.count(), 1);

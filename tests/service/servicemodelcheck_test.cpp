@@ -5,7 +5,6 @@
 #include "common/messages.h"
 #include "sales/ui/itempicker.h"
 #include "service/devicehistory.h"
-#include "service/servicelist.h"
 #include "service/ui/devicehistorywindow.h"
 #include "service/ui/materialcostwindow.h"
 #include "service/ui/servicepage.h"
