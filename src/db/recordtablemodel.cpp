@@ -25,6 +25,30 @@ struct RecordTableModel::PendingRead {
     QString error;               // why the rows could not be read
 };
 
+// While it lives the views are being told of a change of the rows (from its
+// begin… to its end… call). Rows are never read on then: a proxy, view or
+// model tester may call fetchMore() from its slots, when the rows told of
+// may not be in place yet, and whoever is told after that slot would miss or
+// double rows. Once told, the slices of a fill read on from the event loop.
+class RecordTableModel::Telling {
+public:
+    explicit Telling(RecordTableModel &model) : model_(model), outermost_(!model.telling_) { model.telling_ = true; }
+    ~Telling()
+    {
+        if (!outermost_)
+            return;
+        model_.telling_ = false;
+        if (model_.pending_)
+            model_.sliceTimer_.start();
+    }
+    Telling(const Telling &) = delete;
+    Telling &operator=(const Telling &) = delete;
+
+private:
+    RecordTableModel &model_;
+    const bool outermost_;
+};
+
 RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
     sliceTimer_.setSingleShot(true);
@@ -37,6 +61,7 @@ RecordTableModel::~RecordTableModel() { abandonFill(); }
 void RecordTableModel::setColumns(const QList<ListColumn> &columns)
 {
     abandonFill();
+    const Telling telling(*this);
     beginResetModel();
     columns_ = columns;
     rows_ = TextRows(int(columns.size()));
@@ -46,6 +71,7 @@ void RecordTableModel::setColumns(const QList<ListColumn> &columns)
 void RecordTableModel::clear()
 {
     abandonFill();
+    const Telling telling(*this);
     beginResetModel();
     rows_.clear();
     clearReadFailure();
@@ -57,6 +83,7 @@ void RecordTableModel::appendRow(const QStringList &cells)
     // After the rows still to come, not among them.
     finishFill();
     const int r = int(rows_.size());
+    const Telling telling(*this);
     beginInsertRows({}, r, r);
     rows_.append(cells);
     endInsertRows();
@@ -75,6 +102,7 @@ void RecordTableModel::setRows(TextRows rows)
 {
     Q_ASSERT(rows.columnCount() == columns_.size());
     abandonFill();
+    const Telling telling(*this);
     beginResetModel();
     rows_ = std::move(rows);
     clearReadFailure();
@@ -85,6 +113,7 @@ void RecordTableModel::removeRowAt(int row)
 {
     if (row < 0 || row >= int(rows_.size()))
         return;
+    const Telling telling(*this);
     beginRemoveRows({}, row, row);
     rows_.erase(size_t(row));
     endRemoveRows();
@@ -92,6 +121,7 @@ void RecordTableModel::removeRowAt(int row)
 
 void RecordTableModel::setReadFailure(const QString &text)
 {
+    const Telling telling(*this);
     beginResetModel();
     rows_.clear();
     readFailed_ = true;
@@ -167,6 +197,7 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
 {
     abandonFill();
     forgetNames();
+    const Telling telling(*this);
     beginResetModel();
     rows_.clear();
     clearReadFailure();
@@ -195,53 +226,81 @@ bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement
     read->owned = std::make_unique<RecordSet>(db);
     RecordSet &records = *read->owned;
     const bool opened = records.openQuery(statement);
-    beginResetModel();
-    rows_.clear();
-    clearReadFailure();
+    TextRows first(int(columns_.size()));
     bool whole = opened;
     if (opened) {
         startRead(*read, records, &db);
         // Where a statement cannot run beside an open cursor, there are no
         // slices: the names are looked up once every row is read.
-        const int first = db.dialect().runsBesideOpenCursor() ? firstSliceRows : -1;
+        const int firstRows = db.dialect().runsBesideOpenCursor() ? firstSliceRows : -1;
         if (records.moveFirst())
-            whole = readRows(*read, rows_, first, -1);
+            whole = readRows(*read, first, firstRows, -1);
     }
     if (!whole) {
-        rows_.clear();
-        readFailed_ = true;
-        readError_ = opened ? read->error : records.errorText();
-        endResetModel();
+        // A short list would pass for the whole table.
+        setReadFailure(opened ? read->error : records.errorText());
         emit fillEnded(false);
         return false;
     }
-    endResetModel();
-    if (records.atEnd()) {
+    const bool rest = !records.atEnd();
+    // The rest is pending before the new rows are told of: a view or proxy
+    // that asks canFetchMore() on the reset learns that more is to come.
+    if (rest)
+        pending_ = std::move(read);
+    else
         records.close();
+    {
+        const Telling telling(*this);
+        beginResetModel();
+        rows_ = std::move(first);
+        clearReadFailure();
+        endResetModel();
+    }
+    if (!rest) {
         emit fillEnded(true);
         return true;
     }
-    pending_ = std::move(read);
-    db.setUnfinishedRead(this, [this] { finishFill(); });
-    sliceTimer_.start();
+    // Unless a slot of the reset filled or cleared the list again.
+    if (pending_)
+        pending_->db->setUnfinishedRead(this, [this] { finishFill(); });
     return true;
 }
 
 void RecordTableModel::readOn(qint64 budgetMs)
 {
+    if (telling_)
+        return; // see Telling
     sliceTimer_.stop();
     TextRows slice(int(columns_.size()));
     const bool read = readRows(*pending_, slice, -1, budgetMs);
-    if (read && !slice.empty()) {
-        const int first = int(rows_.size());
-        beginInsertRows({}, first, first + int(slice.size()) - 1);
-        rows_.append(std::move(slice));
-        endInsertRows();
-    }
-    if (!read || pending_->records->atEnd())
-        endFill(read);
-    else
+    if (read && !pending_->records->atEnd()) {
+        appendSlice(std::move(slice));
         sliceTimer_.start();
+        return;
+    }
+    // The fill ends before its last rows show: a slot told of them finds
+    // nothing more to fetch.
+    const QString error = pending_->error;
+    abandonFill();
+    if (!read) {
+        // Half a list would pass for the whole table.
+        setReadFailure(error);
+        emit fillEnded(false);
+        return;
+    }
+    appendSlice(std::move(slice));
+    emit fillEnded(true);
+}
+
+void RecordTableModel::appendSlice(TextRows slice)
+{
+    if (slice.empty())
+        return;
+    const int first = int(rows_.size());
+    const Telling telling(*this);
+    beginInsertRows({}, first, first + int(slice.size()) - 1);
+    rows_.append(std::move(slice));
+    endInsertRows();
 }
 
 void RecordTableModel::readNextSlice()
@@ -260,21 +319,6 @@ void RecordTableModel::finishFill()
 {
     if (pending_)
         readOn(-1);
-}
-
-void RecordTableModel::endFill(bool whole)
-{
-    const QString error = pending_->error;
-    abandonFill();
-    if (!whole) {
-        // Half a list would pass for the whole table.
-        beginResetModel();
-        rows_.clear();
-        readFailed_ = true;
-        readError_ = error;
-        endResetModel();
-    }
-    emit fillEnded(whole);
 }
 
 void RecordTableModel::abandonFill()
@@ -299,6 +343,7 @@ void RecordTableModel::setText(int row, int column, const QString &text)
     if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= columns_.size())
         return;
     rows_.setText(size_t(row), column, text);
+    const Telling telling(*this);
     emit dataChanged(index(row, column), index(row, column));
 }
 

@@ -64,7 +64,9 @@ public:
     // Reads the rest now: for code that needs every row (a count, a search
     // of the list). Code that sees only an item model reads the rest the
     // Qt way, fetchMore() while canFetchMore(); a view fetches the next
-    // slice at once when the clerk scrolls to the end.
+    // slice at once when the clerk scrolls to the end. Called from a slot of
+    // the list's own change signals, neither reads: the slices come on from
+    // the event loop as before.
     void finishFill();
     bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && filling(); }
     void fetchMore(const QModelIndex &parent) override;
@@ -98,6 +100,7 @@ signals:
 
 private:
     struct PendingRead;
+    class Telling;
     // Reads rows onto the end of `into` until the rows end, `maxRows` are
     // read or `budgetMs` has passed (-1: no limit); false when a read failed.
     bool readRows(PendingRead &read, TextRows &into, int maxRows, qint64 budgetMs);
@@ -106,8 +109,8 @@ private:
     // the fill at the last row or a failure, else lets the next slice come.
     void readOn(qint64 budgetMs);
     void readNextSlice();
+    void appendSlice(TextRows slice);
     void forgetNames();
-    void endFill(bool whole);
 
     QList<ListColumn> columns_;
     bool readFailed_ = false;
@@ -115,6 +118,7 @@ private:
     TextRows rows_;
     std::unique_ptr<PendingRead> pending_;
     QTimer sliceTimer_;
+    bool telling_ = false; // see Telling
 };
 
 

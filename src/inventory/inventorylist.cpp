@@ -206,30 +206,26 @@ LowStockModel::LowStockModel(QObject *parent) : RecordTableModel(parent) { setCo
 bool LowStockModel::fillLowStock(DbConnection &db, int threshold)
 {
     suppliers_ = loadCodeMap(db, Table::suppliers, QStringLiteral("数值"), QStringLiteral("货商名称"));
-    // Rows are gathered quietly and announced once: one reset instead of a
-    // notification per appended row.
-    blockSignals(true);
-    clear();
+    // Gathered first and shown at once: the views see the old rows until
+    // the new ones replace them in one reset.
+    TextRows low(int(columns().size()));
     RecordSet rs(db);
     if (rs.openQuery(lowStockCandidatesStatement())) {
+        QStringList cells(10);
         while (!rs.atEnd()) {
             if (isLowStock(rs.readText(6), threshold)) {
-                QStringList cells;
-                cells.reserve(10);
                 for (int c = 0; c < 10; ++c)
-                    cells << rs.readText(c);
-                appendRow(cells);
+                    cells[c] = rs.readText(c);
+                low.append(cells);
             }
             rs.moveNext();
         }
     }
-    blockSignals(false);
     if (rs.failed()) {
         setReadFailure(rs.errorText());
         return false;
     }
-    beginResetModel();
-    endResetModel();
+    setRows(std::move(low));
     return true;
 }
 

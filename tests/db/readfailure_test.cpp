@@ -1,5 +1,5 @@
+#include "categoryrows.h"
 #include "testregistry.h"
-#include "testsupport.h"
 
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
@@ -11,17 +11,6 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-// 开支分类 holding exactly n rows (a new database has its own categories).
-void addUnits(DbConnection &db, int n)
-{
-    if (!test::write(db, Sql::deleteAll(u"开支分类"_s)))
-        qFatal("delete: %s", qPrintable(db.errorText()));
-    for (int i = 0; i < n; ++i) {
-        if (!test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
-            qFatal("insert: %s", qPrintable(db.errorText()));
-    }
-}
-
 // A read that fails at its fourth row, as a damaged page halfway through a
 // table does: SQLite streams the first three rows before the error.
 Statement failingAtFourthRow(const Dialect &dialect)
@@ -44,7 +33,7 @@ private slots:
 void ReadFailureTest::failedReadIsNotTheLastRow()
 {
     test::TestDatabase t;
-    addUnits(t.db(), 6);
+    test::addCategories(t.db(), 6);
     RecordSet rs(t.db());
     rs.openQuery(failingAtFourthRow(t.db().dialect()));
     int rows = 0;
@@ -62,7 +51,7 @@ void ReadFailureTest::failedReadIsNotTheLastRow()
 void ReadFailureTest::modelOfAFailedReadIsEmptyAndSaysSo()
 {
     test::TestDatabase t;
-    addUnits(t.db(), 6);
+    test::addCategories(t.db(), 6);
     RecordTableModel model;
     model.setColumns({{u"名称"_s, 80, u"名称"_s}});
     RecordSet rs(t.db());

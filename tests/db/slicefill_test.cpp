@@ -1,5 +1,5 @@
+#include "categoryrows.h"
 #include "testregistry.h"
-#include "testsupport.h"
 
 #include "common/wholelist.h"
 #include "db/recordtablemodel.h"
@@ -13,56 +13,23 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
-// 开支分类 holding exactly the categories 类0 … 类(n-1), in ID order.
-void addCategories(DbConnection &db, int n)
-{
-    Transaction tx(db, Tx::Write);
-    if (!test::write(db, Sql::deleteAll(u"开支分类"_s)))
-        qFatal("delete: %s", qPrintable(db.errorText()));
-    for (int i = 0; i < n; ++i) {
-        if (!test::write(db, Sql::insert(u"开支分类"_s, {{u"名称"_s, u"类%1"_s.arg(i)}})))
-            qFatal("insert: %s", qPrintable(db.errorText()));
-    }
-    if (!tx.commit())
-        qFatal("commit: %s", qPrintable(db.errorText()));
-}
-
-Statement categoriesInOrder() { return {u"select ID, 名称 from 开支分类 order by ID"_s, {}}; }
-
-void useNameColumn(RecordTableModel &model) { model.setColumns({{u"名称"_s, 80, u"名称"_s}}); }
-
 // A name list over `rows` categories.
 struct NameList {
     test::TestDatabase t;
     RecordTableModel model;
     explicit NameList(int rows)
     {
-        addCategories(t.db(), rows);
-        useNameColumn(model);
+        test::addCategories(t.db(), rows);
+        test::useNameColumn(model);
     }
     // Starts a fill of every category, the rest still to come.
     void startLongFill()
     {
-        QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+        QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
         QVERIFY(model.filling());
     }
 };
 
-QStringList names(const RecordTableModel &model)
-{
-    QStringList out;
-    for (int r = 0; r < model.rowCount(); ++r)
-        out << model.text(r, 0);
-    return out;
-}
-
-QStringList expectedNames(int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << u"类%1"_s.arg(i);
-    return out;
-}
 } // namespace
 
 class SliceFillTest : public QObject {
@@ -91,11 +58,11 @@ void SliceFillTest::firstScreenThenTheRest()
 {
     QFETCH(int, rows);
     test::TestDatabase t;
-    addCategories(t.db(), rows);
+    test::addCategories(t.db(), rows);
     RecordTableModel model;
-    useNameColumn(model);
+    test::useNameColumn(model);
     QSignalSpy ended(&model, &RecordTableModel::fillEnded);
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
     const bool more = rows > RecordTableModel::firstSliceRows;
     QCOMPARE(model.rowCount(), qMin(rows, int(RecordTableModel::firstSliceRows)));
     QCOMPARE(model.filling(), more);
@@ -104,7 +71,7 @@ void SliceFillTest::firstScreenThenTheRest()
     QCOMPARE(ended.first().first().toBool(), true);
     QVERIFY(!model.filling());
     QVERIFY(!model.readFailed());
-    QCOMPARE(names(model), expectedNames(rows));
+    QCOMPARE(test::listedNames(model), test::categoryNames(rows));
 }
 
 void SliceFillTest::newFillDropsTheRestOfTheLast()
@@ -117,13 +84,14 @@ void SliceFillTest::newFillDropsTheRestOfTheLast()
     // The clerk searches before the list is whole: only the search's rows.
     QVERIFY(model.fillInSlices(t.db(), {u"select 名称 from 开支分类 where 名称 like ? order by ID"_s, {u"类99%"_s}}));
     QVERIFY(!model.filling());
-    QCOMPARE(names(model), (QStringList{u"类99"_s, u"类990"_s, u"类991"_s, u"类992"_s, u"类993"_s, u"类994"_s,
-                                        u"类995"_s, u"类996"_s, u"类997"_s, u"类998"_s, u"类999"_s}));
+    QCOMPARE(test::listedNames(model), (QStringList{u"类99"_s, u"类990"_s, u"类991"_s, u"类992"_s, u"类993"_s,
+                                                    u"类994"_s, u"类995"_s, u"类996"_s, u"类997"_s, u"类998"_s,
+                                                    u"类999"_s}));
     QTest::qWait(50);
     QCOMPARE(model.rowCount(), 11);
     QCOMPARE(ended.count(), 1);
     // clear() drops them too.
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
     model.clear();
     QTest::qWait(50);
     QCOMPARE(model.rowCount(), 0);
@@ -140,7 +108,7 @@ void SliceFillTest::writeOnTheConnectionReadsTheRestFirst()
         QVERIFY(tx.started());
         // The list was read whole before the write could touch its rows.
         QVERIFY(!model.filling());
-        QCOMPARE(names(model), expectedNames(1000));
+        QCOMPARE(test::listedNames(model), test::categoryNames(1000));
         QVERIFY(test::write(t.db(), Sql::insert(u"开支分类"_s, {{u"名称"_s, u"新类"_s}})));
         QVERIFY(tx.commit());
     }
@@ -152,9 +120,9 @@ void SliceFillTest::writeOnTheConnectionReadsTheRestFirst()
 void SliceFillTest::failureAfterTheFirstScreenEmptiesTheList()
 {
     test::TestDatabase t;
-    addCategories(t.db(), 500);
+    test::addCategories(t.db(), 500);
     RecordTableModel model;
-    useNameColumn(model);
+    test::useNameColumn(model);
     QSignalSpy ended(&model, &RecordTableModel::fillEnded);
     // Fails at its 300th row, as a damaged page past the first screen does
     // (a server fails the statement at once: then the fill does).
@@ -188,19 +156,19 @@ void SliceFillTest::codeThatNeedsEveryRowReadsTheRest()
     NameList list(1000);
     test::TestDatabase &t = list.t;
     RecordTableModel &model = list.model;
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
     model.finishFill();
     QVERIFY(!model.filling());
-    QCOMPARE(names(model), expectedNames(1000));
+    QCOMPARE(test::listedNames(model), test::categoryNames(1000));
     // Exports see an item model only, behind a proxy, say.
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
     QSortFilterProxyModel sorted;
     sorted.setSourceModel(&model);
     readWholeList(sorted);
     QVERIFY(!model.filling());
     QCOMPARE(sorted.rowCount(), 1000);
     // A row added to the list goes after the rest.
-    QVERIFY(model.fillInSlices(t.db(), categoriesInOrder()));
+    QVERIFY(model.fillInSlices(t.db(), test::categoriesInOrder()));
     model.appendRow({u"加"_s});
     QCOMPARE(model.rowCount(), 1001);
     QCOMPARE(model.text(1000, 0), u"加"_s);

@@ -82,6 +82,9 @@ bool SheetModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
 Qt::ItemFlags SheetModel::flags(const QModelIndex &index) const
 {
+    // The invalid index is the sheet itself, no cell to edit.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
