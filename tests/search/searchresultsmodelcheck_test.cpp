@@ -23,9 +23,6 @@ private slots:
 
 void SearchResultsModelCheckTest::resultsAsTheClerkSearches()
 {
-    if (test::testingOnPostgres())
-        QSKIP("the search runs on a worker's clone of the server connection, which does not carry the test "
-              "schema's search path");
     test::TestDatabase t;
     for (int i = 1; i <= 15; ++i) {
         Customer c;
