@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QSemaphore>
 #include <QThread>
@@ -94,6 +97,34 @@ QString messageDifference(const MessageRecorder &recorder, const QString &text, 
 }
 
 TempRunDir::TempRunDir() { Q_ASSERT(dir_.isValid()); }
+
+Fifo::Fifo(const QString &path) : path_(path)
+{
+    made_ = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (!made_)
+        return;
+    watch_ = std::thread([this] {
+        const QByteArray name = QFile::encodeName(path_);
+        while (!stop_) {
+            // Opening the writer end without waiting works only while a reader has it open.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                readerCame_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+Fifo::~Fifo()
+{
+    stop_ = true;
+    if (watch_.joinable())
+        watch_.join();
+    if (made_)
+        QFile::remove(path_);
+}
 
 namespace {
 bool portFree(int port)

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace shopdesk::test {
 
@@ -96,6 +98,29 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A FIFO at that path for the life of the object. A call that opens it for
+// reading would wait for a writer for ever; the guard watches for a reader
+// and, should one come, opens the writer end and lets go of it, so that the
+// reader sees the end of the file and the test fails on readerCame()
+// instead of hanging.
+class Fifo {
+public:
+    explicit Fifo(const QString &path);
+    ~Fifo();
+    Fifo(const Fifo &) = delete;
+    Fifo &operator=(const Fifo &) = delete;
+    bool made() const { return made_; }
+    QString path() const { return path_; }
+    bool readerCame() const { return readerCame_; }
+
+private:
+    QString path_;
+    bool made_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> readerCame_{false};
+    std::thread watch_;
 };
 
 // A new database with the seed rows: an SQLite file in a temporary folder,

@@ -5,9 +5,10 @@
 #include "common/ui/overridecursor.h"
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/privatefolder.h"
+#include "common/regularfile.h"
 #include "users/session.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QGridLayout>
@@ -139,7 +140,7 @@ bool ExitWindow::refusedInNetworkMode(const QString &text)
 
 bool ExitWindow::makeBackup()
 {
-    QDir().mkpath(session_.runDirectory() + QStringLiteral("/databak/"));
+    makePrivateFolder(session_.runDirectory() + QStringLiteral("/databak"));
     // A server database is kept here as a standalone file too, so that the
     // shop always has a file it can restore from.
     const OverrideCursor busy;
@@ -190,12 +191,16 @@ void ExitWindow::restoreData()
         : Messages::openFileName(QStringLiteral("数据库备份文件"), databak, QStringLiteral("(*.bak)|*.bak"), this);
     if (chosen.isEmpty())
         return;
+    if (const QString reason = notRegularFileReason(chosen); !reason.isEmpty()) {
+        Messages::show(QStringLiteral("恢复失败！") + reason, QStringLiteral("NO"), MsgIcon::None, this);
+        return;
+    }
     // A restore replaces every row of the database: Enter must not do it.
     if (!Messages::askBeforeLoss(QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"),
                                  Messages::defaultTitle, MsgIcon::Warning, this))
         return;
     // The database as it was before the restore stays in databak/.
-    QDir().mkpath(databak);
+    makePrivateFolder(databak);
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
     switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep)) {
     case RestoreResult::Restored:

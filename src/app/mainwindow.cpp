@@ -2,6 +2,8 @@
 
 #include "app/aboutwindow.h"
 #include "common/clock.h"
+#include "common/picturefile.h"
+#include "common/regularfile.h"
 #include "db/dialect.h"
 #include "startup/autobackup.h"
 #include "startup/autobackuprunner.h"
@@ -26,6 +28,7 @@
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -432,15 +435,27 @@ void MainWindow::waitForAutoBackup() { autoBackup_->wait(); }
 void MainWindow::showAutoBackupResult(const AutoBackupResult &result)
 {
     lastAutoBackupFailure_ = result.ok ? QString() : result.reason;
-    backupNotice_->setText(QStringLiteral(" 自动备份失败：%1 ").arg(result.reason));
-    backupNotice_->setVisible(!result.ok);
+    QStringList notices;
+    if (!result.ok)
+        notices << QStringLiteral("自动备份失败：%1").arg(result.reason);
+    // Such a snapshot is kept until its day comes: the clerk should put the date right.
+    if (result.datedAfterToday.isValid())
+        notices << QStringLiteral("电脑的日期可能不对：已有 %1 的自动备份，晚于今天（%2），请核对电脑的日期和时间")
+                       .arg(result.datedAfterToday.toString(QStringLiteral("yyyy-MM-dd")),
+                            Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    backupNotice_->setText(u' ' + notices.join(QStringLiteral("；")) + u' ');
+    backupNotice_->setVisible(!notices.isEmpty());
 }
 
 void MainWindow::showLogoPicture()
 {
     const QString file = session_->settings.read(QStringLiteral("系统配置"), QStringLiteral("logo"));
-    // A file that cannot be read leaves the picture empty.
-    navigationPicture_->setPixmap(file.isEmpty() ? QPixmap() : QPixmap(file));
+    // A file that cannot be read (or is no regular file) leaves the picture empty.
+    QFile picture;
+    QPixmap pixmap;
+    if (!file.isEmpty() && openRegularFile(picture, file) && picture.size() <= pictureFileLimit)
+        pixmap.loadFromData(picture.readAll());
+    navigationPicture_->setPixmap(pixmap);
 }
 
 void MainWindow::logout()

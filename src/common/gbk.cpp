@@ -80,4 +80,21 @@ QString fromGbk(const QByteArray &bytes)
     return text;
 }
 
+bool isValidGbk(const QByteArray &bytes)
+{
+    // A byte that cannot start or continue a character stops the conversion
+    // instead of being replaced.
+    const Converter converter = openGb18030();
+    if (!converter)
+        return false;
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error))
+        return false;
+    QString text(bytes.size(), Qt::Uninitialized);
+    ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(text.data()), int32_t(text.size()), bytes.constData(),
+                  int32_t(bytes.size()), &error);
+    return U_SUCCESS(error);
+}
+
 } // namespace shopdesk

@@ -11,4 +11,7 @@ QString fromGbk(const QByteArray &bytes);
 // open: a character it lacks becomes "?" rather than a four-byte GB18030
 // code that such a reader shows as garbage.
 QByteArray toStrictGbk(const QString &text);
+// Whether fromGbk takes every byte as part of a character (GB18030), with
+// none that it would have to replace.
+bool isValidGbk(const QByteArray &bytes);
 } // namespace shopdesk

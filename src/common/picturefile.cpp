@@ -1,5 +1,7 @@
 #include "common/picturefile.h"
 
+#include "common/regularfile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -35,8 +37,12 @@ std::optional<QByteArray> pictureToStore(const QByteArray &bytes)
 
 std::optional<QByteArray> pictureFileToStore(const QString &path, QString *problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const QString reason = notRegularFileReason(path); !reason.isEmpty()) {
+        *problem = reason + QStringLiteral("请选择图片文件！");
+        return std::nullopt;
+    }
+    QFile file;
+    if (!openRegularFile(file, path)) {
         *problem = QStringLiteral("图片文件无法打开！");
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "common/rundir.h"
 
+#include "common/privatefolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,7 +25,7 @@ QString chooseRunDirectory(const QString &programDir)
     const QString dir = runDirectoryFor(programDir,
                                         QFileInfo::exists(QDir(programDir).filePath(QStringLiteral("version.ini"))),
                                         folder.isWritable(), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-    QDir().mkpath(dir);
+    makePrivateFolder(dir);
     return dir;
 }
 

@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include "common/gbk.h"
+#include "common/regularfile.h"
 #include "config/defaultsettings.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -186,21 +189,46 @@ QString Settings::filePath() const
 
 bool Settings::fileExists() const
 {
-    return QFileInfo(filePath()).isFile();
+    return isRegularFile(filePath());
 }
 
 namespace {
+
+// How many of the program's own section headers the text holds.
+int knownSections(const QString &text)
+{
+    int found = 0;
+    for (const DefaultSection &section : defaultSections(QString()))
+        found += text.contains(u'[' + section.name + u']') ? 1 : 0;
+    return found;
+}
+
+// The file's bytes in GBK. The shop may edit the file with any editor, and
+// most save UTF-8: a file with the UTF-8 byte order mark, or valid as UTF-8
+// and not as GBK, is taken as UTF-8 (and goes back in GBK with the next
+// write). Chinese in UTF-8 often pairs up into valid GBK as well; such a file
+// is read the way that finds more of our section names, GBK on a tie.
+QByteArray inGbk(const QByteArray &bytes)
+{
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes; // the same in both
+    QStringDecoder utf8(QStringDecoder::Utf8); // skips a byte order mark
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF") || !isValidGbk(bytes) || knownSections(text) > knownSections(fromGbk(bytes)))
+        return toGbk(text);
+    return bytes;
+}
 
 // Opening a FIFO would wait for a writer forever, and a device is no
 // configuration: only a regular file is read.
 bool readFile(const QString &path, QByteArray *data)
 {
-    if (!QFileInfo(path).isFile())
+    QFile file;
+    if (!openRegularFile(file, path))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *data = file.readAll();
+    *data = inGbk(file.readAll());
     return file.error() == QFileDevice::NoError;
 }
 
@@ -233,7 +261,9 @@ bool saveFile(const QString &path, const QByteArray &bytes)
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // The file holds the server's password: for this account only, whatever
+    // rights an older file had.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     // commit() would rename the temporary file over the old one even after
     // its buffered write failed (a full disk leaves an empty file), so the
@@ -354,6 +384,11 @@ QString Settings::writeFailureText()
 SettingsLock::SettingsLock(const Settings &settings)
     : path_(settings.filePath() + QStringLiteral(".lock"))
 {
+    // QLockFile reads a lock file it finds: a FIFO there would never answer.
+    if (!notRegularFileReason(path_).isEmpty()) {
+        lockWaitRanOut = false;
+        return;
+    }
     int &depth = heldLocks[path_];
     if (depth == 0) {
         file_ = std::make_unique<QLockFile>(path_);

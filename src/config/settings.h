@@ -2,7 +2,8 @@
 // version.ini in the run directory: every setting, the document-number
 // counters and the print layout. No cached copy: each read goes to the file
 // and each write goes back at once, as the Windows private-profile functions
-// did. The file is GBK with CR LF line ends.
+// did. The file is GBK with CR LF line ends (one an editor saved as UTF-8 is
+// read as such and written back in GBK), readable by its owner only.
 #include <QByteArray>
 #include <QList>
 #include <QPair>

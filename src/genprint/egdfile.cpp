@@ -1,5 +1,7 @@
 #include "genprint/egdfile.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -325,8 +327,8 @@ std::optional<SheetTable> load(const QString &filePath, const Progress &progress
     const QFileInfo info(filePath);
     if (throughLink(filePath) || !info.isFile() || info.size() > maxFileBytes)
         return std::nullopt;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, filePath))
         return std::nullopt;
     // Reading is the first fifth of the load, in pieces so that it can stop
     // between them; never more than the limit, even when the file grows meanwhile.

@@ -1,5 +1,6 @@
 #include "startup/backup.h"
 
+#include "common/regularfile.h"
 #include "db/dbconnection.h"
 #include "db/schema.h"
 #include "db/searchindex.h"
@@ -136,8 +137,7 @@ bool snapshotDatabase(DbConnection &db, const QString &target)
 
 bool isUsableBackup(const QString &file)
 {
-    const QFileInfo info(file);
-    if (!info.isFile() || !info.isReadable())
+    if (!isRegularFile(file) || !QFileInfo(file).isReadable())
         return false;
     const QString name = checkConnectionName();
     bool ok = false;
@@ -194,6 +194,9 @@ RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QStrin
 {
     if (!isOpenSqliteFile(db))
         return RestoreResult::Failed;
+    // Copying a FIFO would wait for ever with the database held alone.
+    if (!isRegularFile(chosen))
+        return RestoreResult::NotOurDatabase;
     const QString current = db.filePath();
     // Another instance still writing to the file would lose its work (and
     // keep writing into a file that is no longer the database).
@@ -214,8 +217,11 @@ QList<BackupFile> listBackups(const QString &folder)
 {
     QList<BackupFile> out;
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.bak")}, QDir::Files, QDir::Time);
-    for (const QFileInfo &f : files)
-        out.append({f.absoluteFilePath(), f.lastModified(), f.size()});
+    for (const QFileInfo &f : files) {
+        // A link to a FIFO lists as a file; it is nothing to restore from.
+        if (isRegularFile(f.absoluteFilePath()))
+            out.append({f.absoluteFilePath(), f.lastModified(), f.size()});
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "startup/dataimport.h"
 
 #include "common/clock.h"
+#include "common/privatefolder.h"
 #include "db/dbconnection.h"
 #include "db/schema.h"
 #include "startup/backup.h"
@@ -40,7 +41,7 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
             outcome.error = u"当前数据库中已有业务数据。"_s;
             return outcome;
         }
-        QDir().mkpath(QFileInfo(keepCopy).absolutePath());
+        makePrivateFolder(QFileInfo(keepCopy).absolutePath());
         if (!keepStandaloneCopy(db, keepCopy)) {
             outcome.error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(keepCopy);
             return outcome;

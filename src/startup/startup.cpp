@@ -1,11 +1,11 @@
 #include "startup/startup.h"
 
+#include "common/privatefolder.h"
 #include "startup/firstdatabase.h"
 #include "startup/networkopen.h"
 #include "db/schema.h"
 #include "users/session.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace shopdesk {
@@ -26,7 +26,7 @@ bool openStandalone(Session &session, StartupFailure *failure)
 {
     const QString path = session.databasePath();
     const QString no = QStringLiteral("NO");
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makePrivateFolder(QFileInfo(path).absolutePath()))
         return fail(failure, QStringLiteral("写初始目录失败！"), no, MsgIcon::None);
     if (needsFirstDatabase(path)) {
         // Built alone: a second instance starting at the same moment waits

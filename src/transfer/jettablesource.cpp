@@ -1,5 +1,7 @@
 #include "transfer/jettablesource.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -75,11 +77,10 @@ bool isUserTable(MdbCatalogEntry *entry)
 bool checkHeader(const QString &file, QString *error)
 {
     const QString shown = QDir::toNativeSeparators(file);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = u"无法打开文件 %1：%2"_s.arg(shown, f.errorString());
+    // libmdb would wait on a FIFO for ever: what is no regular file stops here.
+    QFile f;
+    if (!openRegularFile(f, file, error))
         return false;
-    }
     const qint64 size = f.size();
     const QByteArray head = f.read(0x18);
     const QByteArray start("\x00\x01\x00\x00", 4);

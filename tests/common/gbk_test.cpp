@@ -14,6 +14,8 @@ private slots:
     void roundTrip();
     void strictGbk_data();
     void strictGbk();
+    void validGbk_data();
+    void validGbk();
 };
 
 void GbkTest::gbkBytes()
@@ -55,6 +57,29 @@ void GbkTest::strictGbk()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(toStrictGbk(text), bytes);
+}
+
+void GbkTest::validGbk_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("GBK") << toGbk(QStringLiteral("[系统配置]\r\n标题=澄枫电脑科技\r\n")) << true;
+    QTest::newRow("four-byte GB18030") << toGbk(QStringLiteral("𠀀€")) << true;
+    QTest::newRow("ASCII") << QByteArray("Server=1\r\n") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    // 数据库 in UTF-8 is nine bytes: the last pairs with the line break.
+    QTest::newRow("UTF-8, odd bytes before a line break") << QStringLiteral("数据库\r\n").toUtf8() << false;
+    // 中文 in UTF-8 is three valid GBK characters.
+    QTest::newRow("UTF-8 that pairs up") << QStringLiteral("中文").toUtf8() << true;
+    QTest::newRow("lead byte at the end") << QByteArray("a=\xD6") << false;
+    QTest::newRow("byte that starts nothing") << QByteArray("a=\xFF\xFF") << false;
+}
+
+void GbkTest::validGbk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidGbk(bytes), valid);
 }
 
 SHOPDESK_TEST(GbkTest)

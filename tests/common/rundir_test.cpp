@@ -75,6 +75,9 @@ void RunDirTest::userFolderCreated()
         qunsetenv("XDG_DATA_HOME");
     QCOMPARE(chosen, data.filePath(QStringLiteral("shopdesk")));
     QVERIFY(QFileInfo(chosen).isDir());
+    // It holds the shop's data and the server's password: the owner's only.
+    QCOMPARE(QFileInfo(chosen).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("version.ini"))));
 }
 

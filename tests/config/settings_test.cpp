@@ -437,6 +437,58 @@ private slots:
         QVERIFY(!QFileInfo(path).isWritable());
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+
+    // The file holds the server's password: every write leaves it to its owner.
+    void fileIsTheOwnersOnly()
+    {
+        shopdesk::test::TempRunDir dir;
+        Settings settings(dir.path());
+        const QString path = settings.filePath();
+        const auto rights = [&path] {
+            return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(settings.writeDefaultFile());
+        QCOMPARE(rights(), ownerOnly);
+        QVERIFY(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(settings.write(QStringLiteral("系统配置"), QStringLiteral("Password"), QStringLiteral("机密")));
+        QCOMPARE(rights(), ownerOnly);
+    }
+
+    // Saved by a text editor as UTF-8 (the usual on Linux): read as UTF-8,
+    // and the next write puts the whole file back in GBK.
+    void utf8File_data()
+    {
+        QTest::addColumn<QString>("text"); // "" for the default file
+        QTest::addColumn<bool>("bom");
+        const QString pairsUp = QStringLiteral("[系统配置]\r\n标题=澄枫电脑科技\r\nServer=1\r\n");
+        QTest::newRow("default file") << QString() << false;
+        QTest::newRow("default file with byte order mark") << QString() << true;
+        // Every run of Chinese here has an even number of UTF-8 bytes, so the
+        // file is valid GBK too; our section names decide.
+        QTest::newRow("valid as GBK as well") << pairsUp << false;
+        QTest::newRow("LF line ends") << QString(pairsUp).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                      << false;
+    }
+
+    void utf8File()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bom);
+        shopdesk::test::TempRunDir dir;
+        Settings settings(dir.path());
+        if (text.isEmpty())
+            text = fromGbk(Settings::defaultFileBytes(dir.path()));
+        else
+            QVERIFY(shopdesk::isValidGbk(text.toUtf8()));
+        QVERIFY(writeAll(settings.filePath(), (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8()));
+        QCOMPARE(settings.read(QStringLiteral("系统配置"), QStringLiteral("标题")), QStringLiteral("澄枫电脑科技"));
+        QCOMPARE(settings.read(QStringLiteral("系统配置"), QStringLiteral("Server")), QStringLiteral("1"));
+        QVERIFY(settings.write(QStringLiteral("系统配置"), QStringLiteral("标题"), QStringLiteral("新店名")));
+        QCOMPARE(readAll(settings.filePath()),
+                 toGbk(text.replace(QStringLiteral("标题=澄枫电脑科技"), QStringLiteral("标题=新店名"))));
+        QCOMPARE(settings.read(QStringLiteral("系统配置"), QStringLiteral("标题")), QStringLiteral("新店名"));
+    }
 };
 
 SHOPDESK_TEST(SettingsTest)

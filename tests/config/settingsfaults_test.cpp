@@ -70,6 +70,7 @@ class SettingsFaultsTest : public QObject {
 private slots:
     void fullDiskKeepsTheFile();
     void fifoIsNotReadOrWritten();
+    void fifoAsLockFileIsNoLock();
     void lockLeftByAnEndedProcessIsTakenOver();
 };
 
@@ -104,12 +105,30 @@ void SettingsFaultsTest::fifoIsNotReadOrWritten()
 {
     shopdesk::test::TempRunDir dir;
     Settings settings(dir.path());
-    QCOMPARE(::mkfifo(QFile::encodeName(settings.filePath()).constData(), 0600), 0);
+    const shopdesk::test::Fifo fifo(settings.filePath());
+    QVERIFY(fifo.made());
     // Opening a FIFO for reading would wait for a writer forever.
     QCOMPARE(settings.read(u"系统配置"_s, u"Server"_s), QString());
     QVERIFY(!settings.fileExists());
     QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
     QVERIFY(!settings.writeDefaultFile());
+    QVERIFY2(!fifo.readerCame(), "version.ini was opened");
+}
+
+// QLockFile reads a lock file it finds to see whether it was left behind.
+void SettingsFaultsTest::fifoAsLockFileIsNoLock()
+{
+    shopdesk::test::TempRunDir dir;
+    Settings settings(dir.path());
+    QVERIFY(settings.writeDefaultFile());
+    const QByteArray before = readAll(settings.filePath());
+    const shopdesk::test::Fifo fifo(settings.filePath() + u".lock"_s);
+    QVERIFY(fifo.made());
+    QVERIFY(!shopdesk::SettingsLock(settings).held());
+    QVERIFY(!settings.write(u"User1"_s, u"user"_s, u"1"_s));
+    QCOMPARE(readAll(settings.filePath()), before);
+    QCOMPARE(settings.read(u"User1"_s, u"user"_s), u"0"_s);
+    QVERIFY2(!fifo.readerCame(), "the lock file was opened");
 }
 
 // An instance that crashed while writing must not block the file for good.

@@ -265,7 +265,7 @@ void GuideShotsTest::shotsOfTheGuide()
     w.waitForAutoBackup();
     const QStringList autoBackups =
         QDir(s->file(u"databak"_s)).entryList({u"自动-*.bak"_s}, QDir::Files);
-    QCOMPARE(autoBackups, QStringList{u"自动-20240508-103000.bak"_s});
+    QCOMPARE(autoBackups, QStringList{u"自动-20240508-103000-1.bak"_s});
 
     // 2. Changing the password (filled in, not confirmed).
     bool passwordShot = false;

@@ -4,6 +4,7 @@
 #include "knowledge/ui/reminderwindow.h"
 #include "online/ui/platformpane.h"
 #include "startup/startup.h"
+#include "common/gbk.h"
 #include "config/settings.h"
 #include "db/serverconnection.h"
 #include "db/sqlshapes.h"
@@ -41,7 +42,20 @@ private slots:
     void leavingAtLoginEndsTheProgram();
     void logoutAndLoginAgain();
     void logoPicture();
+    void newFoldersAndSettingsArePrivate();
+    void existingFoldersKeepTheirRights();
+    void settingsSavedAsUtf8_data();
+    void settingsSavedAsUtf8();
 };
+
+namespace {
+// The permission bits as the file system holds them.
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+} // namespace
 
 void StartupTest::firstStartInEmptyFolder()
 {
@@ -220,8 +234,10 @@ void StartupTest::settingsFileThatIsNoRegularFile()
 {
     test::Shell s;
     // A FIFO would make the start wait for a writer forever.
-    QCOMPARE(::mkfifo(QFile::encodeName(s.file(u"version.ini"_s)).constData(), 0600), 0);
+    const test::Fifo fifo(s.file(u"version.ini"_s));
+    QVERIFY(fifo.made());
     QVERIFY(!s.start());
+    QVERIFY(!fifo.readerCame());
     QCOMPARE(s.rec.entries.size(), 1);
     QCOMPARE(s.rec.last().text,
              u"版本配置异常！请正确配置后在打开本系统！ version.ini内的 Server=1为单机 Server=2为网络"_s);
@@ -360,12 +376,80 @@ void StartupTest::logoPicture()
     QVERIFY(s.start());
     QVERIFY(!s.window->navigationPicture()->pixmap().isNull());
 
+    // A FIFO is never opened (it would wait for a writer): no picture.
+    const test::Fifo fifo(s.file(u"logo.fifo"_s));
+    QVERIFY(fifo.made());
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"logo"_s, fifo.path()));
+    s.rec.answers = {true};
+    s.window->logout();
+    QVERIFY(!fifo.readerCame());
+    QVERIFY(s.window->navigationPicture()->pixmap().isNull());
+
     // A file that cannot be read leaves the picture empty, without a message.
     QVERIFY(s.session().settings.write(u"系统配置"_s, u"logo"_s, s.file(u"missing.png"_s)));
     s.rec.answers = {true};
     s.window->logout();
     QVERIFY(s.window->navigationPicture()->pixmap().isNull());
-    QCOMPARE(s.rec.entries.size(), 1); // the logout question only
+    QCOMPARE(s.rec.entries.size(), 2); // the logout questions only
+}
+
+// The run directory's data and the server's password are the shop account's
+// alone: what the first start makes is 0700 and 0600.
+void StartupTest::newFoldersAndSettingsArePrivate()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    s.window->waitForAutoBackup();
+    QCOMPARE(modeOf(s.file(u"data"_s)), 0700);
+    QCOMPARE(modeOf(s.file(u"databak"_s)), 0700);
+    QCOMPARE(modeOf(s.file(u"version.ini"_s)), 0600);
+}
+
+// Folders of an older version stay as they are (the guide says how to
+// tighten them); version.ini is written 0600 whatever it was.
+void StartupTest::existingFoldersKeepTheirRights()
+{
+    test::Shell s;
+    QVERIFY(s.session().settings.writeDefaultFile());
+    QVERIFY(QFile::setPermissions(s.file(u"version.ini"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                | QFile::ReadOther));
+    for (const QString &folder : {u"data"_s, u"databak"_s}) {
+        QVERIFY(QDir().mkpath(s.file(folder)));
+        QCOMPARE(::chmod(QFile::encodeName(s.file(folder)).constData(), 0755), 0);
+    }
+    QVERIFY(s.start());
+    s.window->waitForAutoBackup();
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"标题"_s, u"电器行"_s));
+    QCOMPARE(modeOf(s.file(u"data"_s)), 0755);
+    QCOMPARE(modeOf(s.file(u"databak"_s)), 0755);
+    QCOMPARE(modeOf(s.file(u"version.ini"_s)), 0600);
+}
+
+// version.ini edited and saved as UTF-8 by a Linux text editor: the program
+// starts with its values, and the next write puts the file back in GBK.
+void StartupTest::settingsSavedAsUtf8_data()
+{
+    QTest::addColumn<bool>("bom");
+    QTest::newRow("UTF-8") << false;
+    QTest::newRow("UTF-8 with byte order mark") << true;
+}
+
+void StartupTest::settingsSavedAsUtf8()
+{
+    QFETCH(bool, bom);
+    test::Shell s;
+    const QString text =
+        fromGbk(Settings::defaultFileBytes(s.dir.path())).replace(u"标题=澄枫电脑科技"_s, u"标题=新华电器维修部"_s);
+    QFile ini(s.file(u"version.ini"_s));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    QVERIFY(ini.write((bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8()) > 0);
+    ini.close();
+    QVERIFY(s.start());
+    QVERIFY(s.rec.entries.isEmpty());
+    QCOMPARE(s.window->windowTitle(), u"新华电器维修部"_s);
+    QVERIFY(s.session().settings.write(u"系统配置"_s, u"Password"_s, u"机密"_s));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), toGbk(QString(text).replace(u"Password=\r\n"_s, u"Password=机密\r\n"_s)));
 }
 
 SHOPDESK_TEST(StartupTest)

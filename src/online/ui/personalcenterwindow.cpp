@@ -1,6 +1,7 @@
 #include "online/ui/personalcenterwindow.h"
 
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "online/platform.h"
@@ -170,9 +171,13 @@ void PersonalCenterWindow::changeHead()
         QStringLiteral("图片文件 (*.JPG *.jpg *.JPEG *.jpeg *.gif *.GIF *.png *.PNG *.bmp *.BMP)"), this);
     if (file.isEmpty())
         return;
-    QFile f(file);
+    if (const QString reason = notRegularFileReason(file); !reason.isEmpty()) {
+        Messages::warn(reason, noTitle, this);
+        return;
+    }
+    QFile f;
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly) && f.size() <= 8 * 1024 * 1024)
+    if (openRegularFile(f, file) && f.size() <= 8 * 1024 * 1024)
         bytes = f.readAll();
     QPixmap check;
     if (bytes.isEmpty() || !check.loadFromData(bytes)) {
