@@ -43,9 +43,9 @@ namespace {
 
 // Builds a table of such columns; the first is the autonumber ID.
 TableDef table(const QString &name, const QStringList &columns, const QStringList &unique = {},
-               const QStringList &indexed = {})
+               const QStringList &indexed = {}, const QStringList &numberIndexed = {})
 {
-    TableDef t{name, {}, unique, indexed};
+    TableDef t{name, {}, unique, indexed, numberIndexed};
     for (const QString &entry : columns)
         t.columns.append(columnOfEntry(entry));
     if (!t.columns.isEmpty())
@@ -59,8 +59,9 @@ QList<TableDef> buildDefinitions()
     return {
         table(Table::users, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
         table(Table::permissions, cols(u"ID 权限名称"), {u"权限名称"_s}),
+        // The low-stock list compares the quantity as a number.
         table(Table::goods, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
-              {}, {u"单据"_s, u"分类"_s}),
+              {}, {u"单据"_s, u"分类"_s}, {u"数量"_s}),
         table(Table::stockLog, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
         table(Table::categoryTree, cols(u"ID 项目:bin")),
         // Two workstations count their order numbers apart: the index keeps
@@ -253,6 +254,11 @@ QString uniqueIndexName(const QString &table, const QString &column)
     return QStringLiteral("ux_%1_%2").arg(table, column);
 }
 
+QString numberIndexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("nx_%1_%2").arg(table, column);
+}
+
 QStringList createStatements(const Dialect &dialect, const TableDef &t)
 {
     QStringList columns;
@@ -263,6 +269,11 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
         out << QStringLiteral("create unique index %1 on %2 (%3)").arg(uniqueIndexName(t.name, u), t.name, u);
     for (const QString &c : t.indexedColumns)
         out << QStringLiteral("create index %1 on %2 (%3)").arg(plainIndexName(t.name, c), t.name, c);
+    for (const QString &c : t.numberIndexedColumns) {
+        const QString sql = dialect.createNumberIndexIfMissing(numberIndexName(t.name, c), t.name, c);
+        if (!sql.isEmpty())
+            out << sql;
+    }
     return out;
 }
 
@@ -348,6 +359,11 @@ bool addMissingIndexes(DbConnection &db)
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &c : t.indexedColumns) {
             if (!db.execute(dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
+                return false;
+        }
+        for (const QString &c : t.numberIndexedColumns) {
+            const QString sql = dialect.createNumberIndexIfMissing(numberIndexName(t.name, c), t.name, c);
+            if (!sql.isEmpty() && !db.execute(sql))
                 return false;
         }
         // Older databases stored some numbers twice: those keep working

@@ -458,6 +458,11 @@ Condition contains(const Dialect &dialect, const QString &column, const QString 
     return {column, dialect.likeClause(QStringLiteral("$column")), {dialect.containsPattern(typed)}};
 }
 
+Condition numberAtMost(const Dialect &dialect, const QString &column, double limit)
+{
+    return {column, dialect.leadingNumber(QStringLiteral("$column")) + QStringLiteral(" <= ?"), {limit}};
+}
+
 Statement selectWhere(const QString &tableName, const QStringList &wanted, const QList<Condition> &conditions)
 {
     const TableDef *table = findTable(tableName);

@@ -26,6 +26,7 @@ private slots:
     void duplicateOnUniqueIndexFails();
     void autonumberNeverReused();
     void schemaDetected();
+    void missingIndexesAdded_data();
     void missingIndexesAdded();
     void missingUniqueIndexesAdded();
 };
@@ -212,18 +213,30 @@ bool indexExists(DbConnection &db, const QString &name)
 
 // A database made before an index existed gets it at the next start, and a
 // second run changes nothing.
+void SchemaTest::missingIndexesAdded_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("onThisEngine");
+    QTest::newRow("plain") << plainIndexName(u"库存"_s, u"分类"_s) << true;
+    // The low-stock list's index on the quantity's number: only PostgreSQL uses one.
+    QTest::newRow("number") << numberIndexName(u"库存"_s, u"数量"_s) << test::testingOnPostgres();
+}
+
 void SchemaTest::missingIndexesAdded()
 {
+    QFETCH(QString, index);
+    QFETCH(bool, onThisEngine);
     test::TestDatabase t;
     DbConnection &db = t.db();
-    const QString index = plainIndexName(u"库存"_s, u"分类"_s);
-    QVERIFY(indexExists(db, index));
-    QVERIFY(test::write(db, u"drop index "_s + index));
-    QVERIFY(!indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
+    if (onThisEngine) {
+        QVERIFY(test::write(db, u"drop index "_s + index));
+        QVERIFY(!indexExists(db, index));
+    }
     QVERIFY(addMissingIndexes(db));
-    QVERIFY(indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
     QVERIFY(addMissingIndexes(db));
-    QVERIFY(indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
 }
 
 // An older database without the unique index on 客户.编号 gets it at the
