@@ -51,6 +51,12 @@ bool NameLookup::learn(DbConnection &db, const QStringList &codes)
         }
     }
     const bool readAll = !wholeTable_ && lookedUp_.size() > wholeTableAfter;
+    if (readAll) {
+        // Room for every name at once: growing the table step by step costs
+        // more than the count.
+        const QVariant rows = db.scalar(Sql::countRows(table_));
+        names_.reserve(names_.size() + qsizetype(rows.toLongLong()));
+    }
     const qsizetype batches = readAll ? 1 : unknown.size();
     for (qsizetype i = 0; i < batches; i += batchSize) {
         RecordSet rs(db);

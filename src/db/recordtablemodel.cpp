@@ -22,6 +22,7 @@ struct RecordTableModel::PendingRead {
     DbConnection *db = nullptr;
     QList<int> sourceIndex;      // per list column, the cursor's column or -1
     QList<NameLookup *> lookups; // per list column
+    RowFilter keep;              // empty: every row
     QString error;               // why the rows could not be read
 };
 
@@ -139,19 +140,31 @@ bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, 
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
+    // Per list column its place in the cursor and its code names, at hand.
+    std::vector<std::pair<int, const CodeMap *>> sources;
+    sources.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        sources.emplace_back(read.sourceIndex.at(i), columns_.at(i).names);
     RowNamer namer(read.lookups);
     QElapsedTimer clock;
     clock.start();
     // One row's cells, reused: the list keeps them packed, not one by one.
     QStringList cells(n);
-    for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
-        if (budgetMs >= 0 && (count & 255) == 255 && clock.elapsed() >= budgetMs)
+    int count = 0;
+    // The clock is read every 256 rows looked at, kept or not.
+    for (int seen = 1; !records.atEnd() && (maxRows < 0 || count < maxRows); ++seen) {
+        if (budgetMs >= 0 && (seen & 255) == 0 && clock.elapsed() >= budgetMs)
             break;
+        if (read.keep && !read.keep(records)) {
+            records.moveNext();
+            continue;
+        }
+        ++count;
         for (int i = 0; i < n; ++i) {
-            const int source = read.sourceIndex[i];
+            const auto [source, names] = sources[size_t(i)];
             QString &text = cells[i];
             text = source < 0 ? QString() : records.readText(source);
-            if (const CodeMap *names = columns_[i].names) {
+            if (names) {
                 const auto it = names->constFind(text);
                 if (it != names->constEnd())
                     text = *it;
@@ -218,11 +231,12 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
     return !readFailed_;
 }
 
-bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement)
+bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement, RowFilter keep)
 {
     abandonFill();
     forgetNames();
     auto read = std::make_unique<PendingRead>();
+    read->keep = std::move(keep);
     read->owned = std::make_unique<RecordSet>(db);
     RecordSet &records = *read->owned;
     const bool opened = records.openQuery(statement);

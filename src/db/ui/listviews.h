@@ -20,10 +20,15 @@ QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget
 // false when no row has it.
 bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text);
 
-// selectListRowWhere, and for a row the list lacks (a record just stored or
-// changed that the listed filter leaves out) the rows the statement reads are
-// added at the end first, until the list is filled again. False when neither
-// has it (a deleted record).
+// The same among the rows read so far only.
+bool selectAmongRowsRead(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text);
+
+// The row of a record just stored or changed selected: for one the list
+// lacks (the listed filter leaves it out) the rows the statement reads are
+// added at the end first, until the list is filled again. From a list still
+// filling the row is selected when its slice comes (added when the fill
+// ends without it): the rest is not read at once. False when neither has it
+// (a deleted record).
 bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
                        int column, const QString &text);
 
