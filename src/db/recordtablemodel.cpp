@@ -12,8 +12,9 @@ namespace shopdesk {
 
 namespace {
 // A slice of a slice fill reads this long before the list shows it and the
-// window answers the clerk again.
-constexpr qint64 sliceBudgetMs = 40;
+// window answers the clerk again: short enough that a view laying out a few
+// hundred thousand rows after it still keeps the window within 0.1 s.
+constexpr qint64 sliceBudgetMs = 25;
 } // namespace
 
 struct RecordTableModel::PendingRead {
@@ -140,11 +141,16 @@ bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, 
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
-    // Per list column its place in the cursor and its code names, at hand.
-    std::vector<std::pair<int, const CodeMap *>> sources;
+    // Per list column its place in the cursor, its code names and how it is shown, at hand.
+    struct Source {
+        int index;
+        const CodeMap *names;
+        QString (*shown)(const QString &);
+    };
+    std::vector<Source> sources;
     sources.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        sources.emplace_back(read.sourceIndex.at(i), columns_.at(i).names);
+        sources.push_back({read.sourceIndex.at(i), columns_.at(i).names, columns_.at(i).shown});
     RowNamer namer(read.lookups);
     QElapsedTimer clock;
     clock.start();
@@ -161,14 +167,16 @@ bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, 
         }
         ++count;
         for (int i = 0; i < n; ++i) {
-            const auto [source, names] = sources[size_t(i)];
+            const Source &source = sources[size_t(i)];
             QString &text = cells[i];
-            text = source < 0 ? QString() : records.readText(source);
-            if (names) {
-                const auto it = names->constFind(text);
-                if (it != names->constEnd())
+            text = source.index < 0 ? QString() : records.readText(source.index);
+            if (source.names) {
+                const auto it = source.names->constFind(text);
+                if (it != source.names->constEnd())
                     text = *it;
             }
+            if (source.shown)
+                text = source.shown(text);
         }
         namer.nameRow(into.size(), cells);
         into.append(cells);

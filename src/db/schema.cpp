@@ -70,10 +70,12 @@ QList<TableDef> buildDefinitions()
               {u"结单时间"_s}),
         table(Table::salesLines, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"), {},
               {u"主单据"_s, u"客户"_s, u"时间"_s}),
+        // The page's searches, an employee's performance and a device's
+        // history find their orders by these.
         table(Table::serviceOrders,
               cols(u"ID 编号 受理 预计 完成 客户 手机 电话 业务 工单 故障 现象 品牌 型号 机芯 机号 服务类型 服务内容 "
                    u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),
-              {u"编号"_s}, {u"完成"_s}),
+              {u"编号"_s}, {u"完成"_s, u"客户"_s, u"手机"_s, u"电话"_s, u"工作员"_s, u"机号"_s}),
         table(Table::serviceCosts, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据"), {}, {u"客户"_s, u"业务编号"_s, u"日期"_s}),
         // Numbered documents: two workstations never store one number twice.
         table(Table::followUps, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议"),

@@ -443,6 +443,11 @@ Statement deleteById(const QString &table, qint64 id)
 
 Condition equals(const QString &column, const QVariant &value) { return {column, QStringLiteral("$column=?"), {value}}; }
 
+Condition greaterThan(const QString &column, const QVariant &value)
+{
+    return {column, QStringLiteral("$column>?"), {value}};
+}
+
 Condition nullOrNot(const QString &column, const QVariant &value)
 {
     return {column, QStringLiteral("($column is null or $column<>?)"), {value}};

@@ -80,6 +80,8 @@ struct Condition {
 };
 // column = value
 Condition equals(const QString &column, const QVariant &value);
+// column > value
+Condition greaterThan(const QString &column, const QVariant &value);
 // The column is empty (null) or other than the value.
 Condition nullOrNot(const QString &column, const QVariant &value);
 // The column is empty (null) or none of the values.

@@ -7,7 +7,11 @@
 #include "db/statement.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -35,6 +39,28 @@ QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QW
 QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent)
 {
     return makeGrid(objectName, model, widthsOf(*model), parent);
+}
+
+namespace {
+// The rows a list has read, without asking for the rest.
+class RowsReadSoFar : public QIdentityProxyModel {
+public:
+    RowsReadSoFar(QAbstractItemModel *source, QObject *parent) : QIdentityProxyModel(parent) { setSourceModel(source); }
+    bool canFetchMore(const QModelIndex &) const override { return false; }
+    void fetchMore(const QModelIndex &) override {}
+};
+} // namespace
+
+void listInCombo(QComboBox *combo, RecordTableModel *list, int column)
+{
+    combo->setModel(list);
+    combo->setModelColumn(column);
+    if (auto *rows = qobject_cast<QListView *>(combo->view()))
+        rows->setUniformItemSizes(true);
+    if (QCompleter *completer = combo->completer()) {
+        completer->setModel(new RowsReadSoFar(list, combo));
+        completer->setCompletionColumn(column);
+    }
 }
 
 bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
@@ -126,6 +152,22 @@ bool selectAmongRowsRead(QAbstractItemView *view, const RecordTableModel &model,
     return false;
 }
 
+namespace {
+// One row waiting to be selected a view at a time: the latest.
+void selectLater(QAbstractItemView *view, RecordTableModel &model, int column, const QString &text,
+                 std::function<void()> absent)
+{
+    delete view->findChild<QObject *>(PendingSelection::name(), Qt::FindDirectChildrenOnly);
+    new PendingSelection(view, model, column, text, std::move(absent));
+}
+} // namespace
+
+void selectWhenRead(QAbstractItemView *view, RecordTableModel &model, int column, const QString &text)
+{
+    if (!selectAmongRowsRead(view, model, column, text) && model.filling())
+        selectLater(view, model, column, text, {});
+}
+
 bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConnection &db, const Statement &record,
                        int column, const QString &text)
 {
@@ -137,9 +179,7 @@ bool selectOrAppendRow(QAbstractItemView *view, RecordTableModel &model, DbConne
     if (!model.filling())
         return append();
     // Not read yet: selected when it comes, without reading the rest now.
-    // One such row a view at a time.
-    delete view->findChild<QObject *>(PendingSelection::name(), Qt::FindDirectChildrenOnly);
-    new PendingSelection(view, model, column, text, append);
+    selectLater(view, model, column, text, append);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "common/ui/shellpage.h"
 #include "db/statement.h"
+#include "finance/expenses.h"
 
 #include <QWidget>
 #include <optional>
@@ -85,6 +86,7 @@ private:
     QString editedAmountShown_;
     std::optional<Money> editedAmountStored_;
     Statement shown_; // what the grid lists now
+    ExpenseTotals counted_; // of the rows listed so far
 };
 
 } // namespace shopdesk

@@ -26,6 +26,8 @@ class QTreeView;
 
 namespace shopdesk {
 
+class RecordTableModel;
+
 struct Session;
 class PickerTarget;
 class SalesOrderLinesModel;
@@ -73,6 +75,7 @@ private:
     void proposeOrderNumber();
     void updateTotal();
     void quickSearch(const QString &initials);
+    void listCustomers(const Statement &names);
     void updateQuickSearch();
     void placeQuickSearch();
     bool checkContent();
@@ -99,6 +102,9 @@ private:
     QLineEdit *number_ = nullptr;
     QLineEdit *date_ = nullptr;
     QComboBox *customer_ = nullptr;
+    // The customers' names the combo lists: every one, or those the quick
+    // search finds, read in slices.
+    RecordTableModel *customerNames_ = nullptr;
     QLineEdit *initials_ = nullptr;
     QComboBox *pickUp_ = nullptr;
     QComboBox *salesperson_ = nullptr;
