@@ -29,19 +29,7 @@ QList<int> widthsOf(const RecordTableModel &model)
         widths << c.width;
     return widths;
 }
-} // namespace
 
-QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent)
-{
-    return makeReportList(objectName, model, widthsOf(*model), parent);
-}
-
-QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent)
-{
-    return makeGrid(objectName, model, widthsOf(*model), parent);
-}
-
-namespace {
 // The rows a list has read, without asking for the rest.
 class RowsReadSoFar : public QIdentityProxyModel {
 public:
@@ -49,32 +37,6 @@ public:
     bool canFetchMore(const QModelIndex &) const override { return false; }
     void fetchMore(const QModelIndex &) override {}
 };
-} // namespace
-
-void listInCombo(QComboBox *combo, RecordTableModel *list, int column)
-{
-    combo->setModel(list);
-    combo->setModelColumn(column);
-    if (auto *rows = qobject_cast<QListView *>(combo->view()))
-        rows->setUniformItemSizes(true);
-    if (QCompleter *completer = combo->completer()) {
-        completer->setModel(new RowsReadSoFar(list, combo));
-        completer->setCompletionColumn(column);
-    }
-}
-
-bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
-{
-    if (selectAmongRowsRead(view, model, column, text))
-        return true;
-    // Not among the rows read so far: among the rest, if any are to come.
-    if (!model.filling())
-        return false;
-    readWholeList(model);
-    return selectListRowWhere(view, model, column, text);
-}
-
-namespace {
 
 // The row of a list still filling selected when its slice comes; when the
 // fill ends without it, `absent` runs. Given up when the list is filled
@@ -141,7 +103,47 @@ private:
     bool givenUp_ = false;
 };
 
+// One row waiting to be selected a view at a time: the latest.
+void selectLater(QAbstractItemView *view, RecordTableModel &model, int column, const QString &text,
+                 std::function<void()> absent)
+{
+    delete view->findChild<QObject *>(PendingSelection::name(), Qt::FindDirectChildrenOnly);
+    new PendingSelection(view, model, column, text, std::move(absent));
+}
 } // namespace
+
+QTreeView *makeReportList(const QString &objectName, RecordTableModel *model, QWidget *parent)
+{
+    return makeReportList(objectName, model, widthsOf(*model), parent);
+}
+
+QTableView *makeGrid(const QString &objectName, RecordTableModel *model, QWidget *parent)
+{
+    return makeGrid(objectName, model, widthsOf(*model), parent);
+}
+
+void listInCombo(QComboBox *combo, RecordTableModel *list, int column)
+{
+    combo->setModel(list);
+    combo->setModelColumn(column);
+    if (auto *rows = qobject_cast<QListView *>(combo->view()))
+        rows->setUniformItemSizes(true);
+    if (QCompleter *completer = combo->completer()) {
+        completer->setModel(new RowsReadSoFar(list, combo));
+        completer->setCompletionColumn(column);
+    }
+}
+
+bool selectListRowWhere(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
+{
+    if (selectAmongRowsRead(view, model, column, text))
+        return true;
+    // Not among the rows read so far: among the rest, if any are to come.
+    if (!model.filling())
+        return false;
+    readWholeList(model);
+    return selectListRowWhere(view, model, column, text);
+}
 
 bool selectAmongRowsRead(QAbstractItemView *view, const RecordTableModel &model, int column, const QString &text)
 {
@@ -151,16 +153,6 @@ bool selectAmongRowsRead(QAbstractItemView *view, const RecordTableModel &model,
     }
     return false;
 }
-
-namespace {
-// One row waiting to be selected a view at a time: the latest.
-void selectLater(QAbstractItemView *view, RecordTableModel &model, int column, const QString &text,
-                 std::function<void()> absent)
-{
-    delete view->findChild<QObject *>(PendingSelection::name(), Qt::FindDirectChildrenOnly);
-    new PendingSelection(view, model, column, text, std::move(absent));
-}
-} // namespace
 
 void selectWhenRead(QAbstractItemView *view, RecordTableModel &model, int column, const QString &text)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Report lists and grids over a RecordTableModel: its columns give the
-// widths, its rows are searched for the row to select.
+// Report lists, grids and combos over a RecordTableModel: its columns give
+// the widths, its rows are searched for the row to select.
 class QAbstractItemView;
 class QComboBox;
 class QTableView;
