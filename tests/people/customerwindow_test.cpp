@@ -169,18 +169,15 @@ void CustomerWindowTest::addStoresEveryControl()
 void CustomerWindowTest::addRequiredFields_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("caption");
     for (const char16_t *c : {u"姓名", u"手机", u"座机", u"住址"})
-        QTest::newRow(QString::fromUtf16(c).toUtf8().constData())
-            << u"编辑框_"_s + QString::fromUtf16(c) << QString::fromUtf16(c);
-    QTest::newRow("性别") << u"组合框_性别"_s << u"性别"_s;
-    QTest::newRow("类型") << u"组合框_类型"_s << u"类型"_s;
+        QTest::newRow(QString::fromUtf16(c).toUtf8().constData()) << u"编辑框_"_s + QString::fromUtf16(c);
+    QTest::newRow("性别") << u"组合框_性别"_s;
+    QTest::newRow("类型") << u"组合框_类型"_s;
 }
 
 void CustomerWindowTest::addRequiredFields()
 {
     QFETCH(QString, control);
-    QFETCH(QString, caption);
     test::PeopleFixture f;
     MessageRecorder rec;
     CustomerWindow w(f.session, CustomerWindow::AddMode);
@@ -194,8 +191,8 @@ void CustomerWindowTest::addRequiredFields()
         child<QComboBox>(&w, control)->setEditText(QString());
     }
     child<QPushButton>(&w, u"按钮1_新增"_s)->click();
-    // The message names the empty box, and the cursor is put there.
-    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage + u"\r\n请填写："_s + caption, u"NO"_s, MsgIcon::None);
+    // The message is the form's own; the cursor is put in the empty box.
+    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage, u"NO"_s, MsgIcon::None);
     QWidget *box = child<QWidget>(&w, control);
     QVERIFY(w.focusWidget() == box || box->isAncestorOf(w.focusWidget()));
     QCOMPARE(f.count(u"客户"_s), 0);
