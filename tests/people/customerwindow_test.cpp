@@ -450,6 +450,14 @@ void CustomerWindowTest::pageSearchAndInjection()
     QCOMPARE(searchBy(u"首拼"_s, u"o'n"_s), QStringList{u"O'Neil"_s});
     QCOMPARE(searchBy(u"姓名"_s, u"' OR '1'='1"_s), QStringList());
     QCOMPARE(searchBy(u"客户编号"_s, u"' OR '1'='1"_s), QStringList());
+    // A paste brings no NUL, tab or line break into the box (PostgreSQL
+    // would refuse the NUL): the search runs on what is left.
+    entry->setCurrentIndex(entry->findText(u"姓名"_s));
+    text->clear();
+    text->insert(u"张"_s + QChar(0) + u"三\t\r\n"_s);
+    QCOMPARE(text->text(), u"张三"_s);
+    go->click();
+    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"张三"_s});
     QCOMPARE(f.count(u"客户"_s), 2);
     QCOMPARE(f.customerText(oneil, u"姓名"_s), u"O'Neil"_s);
     QVERIFY(rec.entries.isEmpty());
