@@ -130,10 +130,11 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
     // 业绩 is the clerk's note of the work's worth, kept as typed: the
     // employee's figures read its leading amount ("50元" as 50).
     const QString &performance = settlement.performance;
+    const QString performanceColumn = QStringLiteral("业绩");
     if (settlement.kind == SettlementKind::Paid
         && (hasControlCharacters(performance)
-            || !tooLongProblem(Table::serviceOrders, QStringLiteral("业绩"), QStringLiteral("业绩"), performance).isEmpty()))
-        return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
+            || !tooLongProblem(Table::serviceOrders, performanceColumn, performanceColumn, performance).isEmpty()))
+        return result(SettlementStatus::Invalid, performanceColumn);
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());

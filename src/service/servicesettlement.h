@@ -54,11 +54,12 @@ struct ServiceSettlement {
     QString note;         // the debt line's 备注
 };
 
-// Settles the order for the exact sum of its cost lines as stored now, 业绩
-// as typed when paid (refused only with a control character or longer than
-// its column). On account the total raises the chosen account's balance and a 欠款详细 line
-// (分类 "业务", 经手人 the order's worker by name) is written for that
-// account, and 业绩 stays as it was; all of it or nothing.
+// Settles the order for the exact sum of its cost lines as stored now; paid,
+// 业绩 is written as typed (refused only with a control character or longer
+// than its column). On account the total raises the chosen account's
+// balance and a 欠款详细 line (分类 "业务", 经手人 the order's worker by
+// name) is written for that account, and 业绩 stays as it was; all of it or
+// nothing.
 SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &settlement);
 
 } // namespace shopdesk

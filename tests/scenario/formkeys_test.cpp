@@ -20,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
-#include <functional>
 #include <memory>
 
 using namespace shopdesk;
@@ -254,6 +253,7 @@ void FormKeysTest::tabAndEnterFollowTheForm()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
     w->activateWindow();
+    // The window takes the focus as it does on a desktop.
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     if (!start.isEmpty())
         test::child<QWidget>(w.get(), start)->setFocus();

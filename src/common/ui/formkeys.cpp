@@ -57,7 +57,10 @@ void collectLayout(const QLayout *layout, QList<QWidget *> *out)
         collectItem(layout->itemAt(i), out);
 }
 
-bool isMultiLine(const QWidget *w) { return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w); }
+bool isMultiLine(const QWidget *w)
+{
+    return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
 
 bool isReadOnly(const QWidget *w)
 {

@@ -88,9 +88,9 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
 
 // The form: caption, control, kind, grid row and column pair, span (Tab
 // goes by the rows, whatever the table's order). Dates and lookups have a
-// view box that view mode shows instead. The worker (a
-// name standing for an employee's number) and the amount (a Money) are the
-// window's to fill and read.
+// view box that view mode shows instead. The worker (a name standing for an
+// employee's number) and the amount (a Money) are the window's to fill and
+// read.
 QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
 {
     using Field = FormFields<ServiceOrder>::Field;
