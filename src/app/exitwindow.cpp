@@ -27,6 +27,12 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
     b->setAutoDefault(false);
     return b;
 }
+
+QString restoreQuestion(const QString &file)
+{
+    return QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份：%1")
+        .arg(QDir::toNativeSeparators(file));
+}
 } // namespace
 
 ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
@@ -195,9 +201,9 @@ void ExitWindow::restoreData()
         Messages::show(QStringLiteral("恢复失败！") + reason, QStringLiteral("NO"), MsgIcon::None, this);
         return;
     }
-    // A restore replaces every row of the database: Enter must not do it.
-    if (!Messages::askBeforeLoss(QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"),
-                                 Messages::defaultTitle, MsgIcon::Warning, this))
+    // A restore replaces every row of the database: Enter must not do it,
+    // and the clerk sees which copy is about to come back.
+    if (!Messages::askBeforeLoss(restoreQuestion(chosen), Messages::defaultTitle, MsgIcon::Warning, this))
         return;
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);

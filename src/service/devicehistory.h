@@ -31,7 +31,7 @@ struct DeviceSale {
 };
 
 struct DeviceHistory {
-    QList<DeviceRepair> repairs; // newest first
+    QList<DeviceRepair> repairs; // newest first by 受理
     QList<DeviceSale> sales;     // newest first
     bool isEmpty() const { return repairs.isEmpty() && sales.isEmpty(); }
 };

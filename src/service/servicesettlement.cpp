@@ -1,7 +1,9 @@
 #include "service/servicesettlement.h"
 
 #include "common/datetext.h"
+#include "common/textinput.h"
 #include "db/dbconnection.h"
+#include "db/fieldlimits.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
@@ -125,11 +127,14 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
 {
     if (!settlement.date.isValid())
         return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
-    // Written as plain number text ("1,000" as 1000), so that every later
-    // reading of it sums the same amount.
-    if (settlement.kind == SettlementKind::Paid && !settlement.performance)
-        return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
-    const QString performance = optionalMoneyText(settlement.performance);
+    // 业绩 is the clerk's note of the work's worth, kept as typed: the
+    // employee's figures read its leading amount ("50元" as 50).
+    const QString &performance = settlement.performance;
+    const QString performanceColumn = QStringLiteral("业绩");
+    if (settlement.kind == SettlementKind::Paid
+        && (hasControlCharacters(performance)
+            || !tooLongProblem(Table::serviceOrders, performanceColumn, performanceColumn, performance).isEmpty()))
+        return result(SettlementStatus::Invalid, performanceColumn);
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());

@@ -49,15 +49,17 @@ struct ServiceSettlement {
     qint64 orderId = 0;
     SettlementKind kind = SettlementKind::Paid;
     QDate date;           // 完成 and the debt line's 日期
-    std::optional<Money> performance; // 业绩, written when paid; none: what was typed is no amount
+    QString performance;  // 业绩 as typed ("50", "50元" or nothing), written when paid
     qint64 accountId = 0; // 欠款.ID of the chosen account (on account)
     QString note;         // the debt line's 备注
 };
 
-// Settles the order for the exact sum of its cost lines as stored now. On
-// account the total raises the chosen account's balance and a 欠款详细 line
-// (分类 "业务", 经手人 the order's worker by name) is written for that
-// account, and 业绩 stays as it was; all of it or nothing.
+// Settles the order for the exact sum of its cost lines as stored now; paid,
+// 业绩 is written as typed (refused only with a control character or longer
+// than its column). On account the total raises the chosen account's
+// balance and a 欠款详细 line (分类 "业务", 经手人 the order's worker by
+// name) is written for that account, and 业绩 stays as it was; all of it or
+// nothing.
 SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &settlement);
 
 } // namespace shopdesk

@@ -24,14 +24,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The columns whose sums the comparison adds (prices, amounts, balances, wages).
+// The columns whose sums the comparison adds: amounts, balances and wages.
+// Unit prices (进价, 批价, 出价, 单价) are left out: a sum of prices beside
+// the line totals made of them is no amount of money.
 const QSet<QString> &moneyColumns()
 {
-    static const QSet<QString> names{u"进价"_s,     u"批价"_s,     u"出价"_s,     u"应付金额"_s, u"金额"_s,
-                                     u"单价"_s,     u"合计"_s,     u"业绩"_s,     u"欠款余额"_s, u"还欠"_s,
-                                     u"付款金额"_s, u"底薪"_s,     u"津贴"_s,     u"保险"_s,     u"工资"_s,
-                                     u"入库总额"_s, u"业务总额"_s, u"业务杂项"_s, u"员工工资"_s, u"销售总额"_s,
-                                     u"开支收入"_s, u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s, u"最终盘点"_s};
+    static const QSet<QString> names{u"应付金额"_s, u"金额"_s,     u"合计"_s,     u"业绩"_s,     u"欠款余额"_s,
+                                     u"还欠"_s,     u"付款金额"_s, u"底薪"_s,     u"津贴"_s,     u"保险"_s,
+                                     u"工资"_s,     u"入库总额"_s, u"业务总额"_s, u"业务杂项"_s, u"员工工资"_s,
+                                     u"销售总额"_s, u"开支收入"_s, u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s,
+                                     u"最终盘点"_s};
     return names;
 }
 

@@ -4,11 +4,13 @@
 #include "db/serverconnection.h"
 #include "people/customers.h"
 #include "startup/ui/migrationwindow.h"
+#include "uitestsupport.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -55,13 +57,27 @@ void MigrationWindowTest::standaloneGoesToTheServer()
         QVERIFY(window->isRunning() || done.count() == 1);
         QVERIFY(done.count() == 1 || done.wait(120000));
         ended = done.first().first().toBool();
+        // The tables compared are listed in the window, which scrolls them
+        // and still fits a 1366×768 screen.
+        auto *list = d.findChild<QTreeWidget *>(u"超级列表框_核对结果"_s);
+        QVERIFY(list && list->isVisibleTo(&d));
+        QStringList customers;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            QCOMPARE(item->text(3), u"一致"_s);
+            if (item->text(0) == u"客户"_s)
+                customers = {item->text(1), item->text(2)};
+        }
+        QCOMPARE(customers, (QStringList{u"1"_s, u"0"_s}));
+        QVERIFY(list->topLevelItemCount() > 10);
+        QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QVERIFY2(d.sizeHint().height() <= 600, qPrintable(QString::number(d.sizeHint().height())));
+        test::saveShot(&d, u"migration-result"_s);
     };
     s.window->triggerMenu(2, 5);
     QVERIFY(ended);
-    QVERIFY2(s.rec.last().text.startsWith(u"迁移完成，两边核对一致：\n"_s), qPrintable(s.rec.last().text));
-    QVERIFY(s.rec.last().text.contains(u"客户：1 行"_s));
-    QCOMPARE(s.rec.last().title, u"迁移数据"_s);
-    QCOMPARE(s.rec.last().icon, MsgIcon::Information);
+    SHOPDESK_VERIFY_MESSAGE(s.rec, u"迁移完成，两边核对一致。各表的行数和金额合计见窗口中的列表。"_s, u"迁移数据"_s,
+                            MsgIcon::Information);
 
     DbConnection onServer;
     QVERIFY(openServer(onServer, target));

@@ -292,7 +292,8 @@ void ExitWindowTest::restoreRoundTrip()
     QCOMPARE(s.rec.dialogTitles, QStringList{u"数据库备份文件"_s});
     QCOMPARE(s.rec.lastFilter, u"(*.bak)|*.bak"_s);
     QCOMPARE(s.rec.entries.size(), 2);
-    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s);
+    // The question names the copy that is to come back.
+    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + backup);
     QVERIFY(s.rec.entries[0].question);
     QVERIFY(s.rec.entries[0].cancelIsDefault);
     QCOMPARE(s.rec.entries[0].icon, MsgIcon::Warning);
@@ -355,7 +356,10 @@ void ExitWindowTest::restoreFromTheList()
     s.window->triggerMenu(2, 2);
     QCOMPARE(listed, (QStringList{u"晚.bak 2012-05-04 21:05:00"_s, u"早.bak 2012-05-03 21:05:00"_s}));
     QVERIFY(s.rec.dialogTitles.isEmpty());
-    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    QCOMPARE(s.rec.entries.size(), 2);
+    SHOPDESK_VERIFY_MESSAGE(s.rec, u"恢复成功！,必需 重新打开系统！"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + older);
+    QVERIFY(s.rec.entries[0].cancelIsDefault);
     DbConnection check;
     QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
     QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 0);
@@ -453,7 +457,8 @@ void ExitWindowTest::restoreCancelled()
     s.rec.answers = {false};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
-    QCOMPARE(s.rec.texts(), QStringList{u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s});
+    QCOMPARE(s.rec.texts(),
+             QStringList{u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + s.file(u"y.bak"_s)});
     QVERIFY(s.rec.last().cancelIsDefault);
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(s.session().db.isOpen());

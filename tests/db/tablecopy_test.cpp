@@ -25,6 +25,7 @@ class TableCopyTest : public QObject {
 private slots:
     void roundTripKeepsEveryColumn();
     void targetWithShopDataIsRefused();
+    void comparedMoneyIsAmountsNotPrices();
     void sourceRowsMappedByName();
     void badSourcesChangeNothing_data();
     void badSourcesChangeNothing();
@@ -145,6 +146,30 @@ void TableCopyTest::targetWithShopDataIsRefused()
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.error, u"目标数据库中已有业务数据，迁移只写入空数据库。"_s);
     QCOMPARE(dump(target.db()), before);
+}
+
+// The money compared is what the amounts add up to: 销售详细 sums its line
+// totals, not the unit prices beside them; goods prices are no amount.
+void TableCopyTest::comparedMoneyIsAmountsNotPrices()
+{
+    test::TempRunDir dir;
+    DbConnection source;
+    QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
+    QVERIFY(createSchemaWithSeed(source));
+    for (const auto &[price, quantity, total] : {std::tuple{u"12.5"_s, u"2"_s, u"25"_s}, {u"0.5"_s, u"3"_s, u"1.5"_s}})
+        QVERIFY(test::write(source, Sql::insert(u"销售详细"_s, {{u"主单据"_s, u"XS1"_s}, {u"单价"_s, price},
+                                                                {u"数量"_s, quantity}, {u"合计"_s, total}})));
+    QVERIFY(test::write(source, Sql::insert(u"库存"_s, {{u"单据"_s, u"LK1"_s}, {u"进价"_s, u"10"_s},
+                                                        {u"批价"_s, u"11"_s}, {u"出价"_s, u"12"_s}})));
+    test::TestDatabase target;
+    const MigrationOutcome outcome = migrateDatabase(source, target.db());
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QStringList sums;
+    for (const TableComparison &c : outcome.comparison) {
+        if (c.table == u"销售详细"_s || c.table == u"库存"_s)
+            sums << u"%1 %2 %3"_s.arg(c.table, c.sourceMoney, c.targetMoney);
+    }
+    QCOMPARE(sums, (QStringList{u"库存 0 0"_s, u"销售详细 26.5 26.5"_s}));
 }
 
 // A data file's tables: names in any letter case, columns by name, a

@@ -169,18 +169,15 @@ void CustomerWindowTest::addStoresEveryControl()
 void CustomerWindowTest::addRequiredFields_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("caption");
     for (const char16_t *c : {u"姓名", u"手机", u"座机", u"住址"})
-        QTest::newRow(QString::fromUtf16(c).toUtf8().constData())
-            << u"编辑框_"_s + QString::fromUtf16(c) << QString::fromUtf16(c);
-    QTest::newRow("性别") << u"组合框_性别"_s << u"性别"_s;
-    QTest::newRow("类型") << u"组合框_类型"_s << u"类型"_s;
+        QTest::newRow(QString::fromUtf16(c).toUtf8().constData()) << u"编辑框_"_s + QString::fromUtf16(c);
+    QTest::newRow("性别") << u"组合框_性别"_s;
+    QTest::newRow("类型") << u"组合框_类型"_s;
 }
 
 void CustomerWindowTest::addRequiredFields()
 {
     QFETCH(QString, control);
-    QFETCH(QString, caption);
     test::PeopleFixture f;
     MessageRecorder rec;
     CustomerWindow w(f.session, CustomerWindow::AddMode);
@@ -194,8 +191,8 @@ void CustomerWindowTest::addRequiredFields()
         child<QComboBox>(&w, control)->setEditText(QString());
     }
     child<QPushButton>(&w, u"按钮1_新增"_s)->click();
-    // The message names the empty box, and the cursor is put there.
-    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage + u"\r\n请填写："_s + caption, u"NO"_s, MsgIcon::None);
+    // The message is the form's own; the cursor is put in the empty box.
+    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage, u"NO"_s, MsgIcon::None);
     QWidget *box = child<QWidget>(&w, control);
     QVERIFY(w.focusWidget() == box || box->isAncestorOf(w.focusWidget()));
     QCOMPARE(f.count(u"客户"_s), 0);
@@ -453,6 +450,14 @@ void CustomerWindowTest::pageSearchAndInjection()
     QCOMPARE(searchBy(u"首拼"_s, u"o'n"_s), QStringList{u"O'Neil"_s});
     QCOMPARE(searchBy(u"姓名"_s, u"' OR '1'='1"_s), QStringList());
     QCOMPARE(searchBy(u"客户编号"_s, u"' OR '1'='1"_s), QStringList());
+    // A paste brings no NUL, tab or line break into the box (PostgreSQL
+    // would refuse the NUL): the search runs on what is left.
+    entry->setCurrentIndex(entry->findText(u"姓名"_s));
+    text->clear();
+    text->insert(u"张"_s + QChar(0) + u"三\t\r\n"_s);
+    QCOMPARE(text->text(), u"张三"_s);
+    go->click();
+    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"张三"_s});
     QCOMPARE(f.count(u"客户"_s), 2);
     QCOMPARE(f.customerText(oneil, u"姓名"_s), u"O'Neil"_s);
     QVERIFY(rec.entries.isEmpty());

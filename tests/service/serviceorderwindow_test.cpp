@@ -287,6 +287,20 @@ void ServiceOrderWindowTest::viewShowsAClosedOrder()
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_品牌"_s)->text(), u"海尔洗衣机"_s);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_金额"_s)->text(), u"120.30"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->currentText(), u"张三"_s);
+    // Every box shown takes no typing and looks it, the note's too.
+    QList<QWidget *> boxes;
+    for (QLineEdit *box : w.findChildren<QLineEdit *>())
+        boxes << box;
+    boxes << child<QPlainTextEdit>(&w, u"编辑框_备注"_s);
+    for (QWidget *box : boxes) {
+        if (!box->isVisibleTo(&w))
+            continue;
+        const auto *line = qobject_cast<QLineEdit *>(box);
+        QVERIFY2(line ? line->isReadOnly() : static_cast<QPlainTextEdit *>(box)->isReadOnly(),
+                 qPrintable(box->objectName()));
+        QVERIFY2(box->palette().color(QPalette::Base) == w.palette().color(QPalette::Window),
+                 qPrintable(box->objectName()));
+    }
     test::saveShot(&w, u"service-view"_s);
 }
 

@@ -16,8 +16,7 @@ ServiceSettlement paid(qint64 orderId, const QString &performance = u"50"_s)
     ServiceSettlement s;
     s.orderId = orderId;
     s.date = QDate(2012, 5, 3);
-    // As the window reads its box.
-    s.performance = Money::parse(performance);
+    s.performance = performance;
     s.note = u"不该写"_s;
     return s;
 }
@@ -45,8 +44,8 @@ class SettleServiceTest : public QObject {
     Q_OBJECT
 private slots:
     void paidSettlementWritesTheOrder();
-    void performanceIsPlainNumberText_data();
-    void performanceIsPlainNumberText();
+    void performanceIsKeptAsTyped_data();
+    void performanceIsKeptAsTyped();
     void onAccountChargesTheChosenAccount();
     void orderWithoutCostsSettlesForZero();
     void refusalsChangeNothing_data();
@@ -71,23 +70,31 @@ void SettleServiceTest::paidSettlementWritesTheOrder()
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"100.1"_s);
 }
 
-void SettleServiceTest::performanceIsPlainNumberText_data()
+// 业绩 is the clerk's note of the work's worth: any text a one-line column
+// holds is stored as typed; only the settlement's own total must be a number.
+void SettleServiceTest::performanceIsKeptAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("whole") << u"50"_s << u"50"_s;
-    QTest::newRow("decimals") << u" 12.50 "_s << u"12.5"_s;
-    QTest::newRow("thousands") << u"1,000"_s << u"1000"_s;
-    QTest::newRow("zero") << u"0"_s << u"0"_s;
+    QTest::newRow("whole") << u"50"_s;
+    QTest::newRow("decimals") << u" 12.50 "_s;
+    QTest::newRow("thousands") << u"1,000"_s;
+    QTest::newRow("zero") << u"0"_s;
+    QTest::newRow("blank") << QString();
+    QTest::newRow("with unit") << u"50元"_s;
+    QTest::newRow("words") << u"五十"_s;
+    QTest::newRow("huge") << u"1e308"_s;
+    QTest::newRow("column long") << QString(50, u'9');
 }
 
-void SettleServiceTest::performanceIsPlainNumberText()
+void SettleServiceTest::performanceIsKeptAsTyped()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, stored);
     SettleShop s;
-    QVERIFY(settleServiceOrder(s.f.db(), paid(s.order, typed)).ok());
-    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), stored);
+    s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"42.5"_s, u"42.5"_s);
+    const SettlementResult r = settleServiceOrder(s.f.db(), paid(s.order, typed));
+    QCOMPARE(int(r.status), int(SettlementStatus::Settled));
+    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), typed);
+    QCOMPARE(s.text(u"业务"_s, s.order, u"合计"_s), u"42.5"_s);
 }
 
 void SettleServiceTest::onAccountChargesTheChosenAccount()
@@ -128,11 +135,8 @@ void SettleServiceTest::refusalsChangeNothing_data()
     QTest::newRow("no debt allowed") << u"修好"_s << true << u"0"_s << int(SettlementStatus::NoDebtAllowed);
     QTest::newRow("settled") << u"结单"_s << false << u"0"_s << int(SettlementStatus::AlreadySettled);
     QTest::newRow("returned") << u"退返"_s << true << u"0"_s << int(SettlementStatus::Returned);
-    QTest::newRow("performance text") << u"修好"_s << false << u"五十"_s << invalid;
-    QTest::newRow("performance huge") << u"修好"_s << false << u"1e308"_s << invalid;
-    QTest::newRow("performance empty") << u"修好"_s << false << QString() << invalid;
     QTest::newRow("performance control") << u"修好"_s << false << (u"5"_s + QChar(0) + u"0"_s) << invalid;
-    QTest::newRow("performance long") << u"修好"_s << false << QString(10000, u'9') << invalid;
+    QTest::newRow("performance long") << u"修好"_s << false << QString(51, u'9') << invalid;
 }
 
 void SettleServiceTest::refusalsChangeNothing()

@@ -130,7 +130,7 @@ void showFieldForViewing(const FieldDef &def, const FieldControls &field)
     } else if (auto *box = qobject_cast<QLineEdit *>(field.control)) {
         setReadOnlyLook(box, true);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field.control)) {
-        plain->setReadOnly(true);
+        setReadOnlyLook(plain, true);
     } else {
         field.control->setEnabled(false);
     }

@@ -17,7 +17,7 @@ enum class FieldKind {
     ReadOnlyLine,  // QLineEdit that looks read-only (numbers the program issues)
     Combo,         // QComboBox of fixed entries; a stored value no longer listed stays as stored
     EditableCombo, // QComboBox that also takes typed text
-    Text,          // QPlainTextEdit of a few lines; Tab leaves it
+    Text,          // QPlainTextEdit of a few lines; Tab leaves it, Enter breaks the line
     Date,          // QDateEdit with a calendar, showing today; the row holds its DateText
 };
 
@@ -58,8 +58,8 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *
 void setFieldText(QWidget *field, const QString &text);
 QString fieldText(const QWidget *field);
 // The field as a form that only shows a row has it: its view box instead of
-// its control, a box that takes no typing, any other control disabled; a
-// view-only field appears.
+// its control, a box that takes no typing (and looks it), any other control
+// disabled; a view-only field appears.
 void showFieldForViewing(const FieldDef &def, const FieldControls &field);
 
 // A form over the text members of a row type.
@@ -74,8 +74,9 @@ public:
 
     explicit FormFields(QList<Field> fields) : fields_(std::move(fields)) {}
 
-    // Makes every field's control in the grid (in table order, which is
-    // the order Tab goes).
+    // Makes every field's control in the grid, in table order; Tab and
+    // Enter go by the grid's rows once the window has built all of it
+    // (followGridOrder).
     void build(QGridLayout *grid, QWidget *parent)
     {
         controls_.clear();
@@ -118,14 +119,6 @@ public:
     }
     QLabel *label(QString Row::*member) const { return controlsOf(member).label; }
     const QList<Field> &fields() const { return fields_; }
-    // The fields' controls, in table order (built first).
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> out;
-        for (const FieldControls &c : controls_)
-            out.append(c.control);
-        return out;
-    }
 
 private:
     FieldControls controlsOf(QString Row::*member) const

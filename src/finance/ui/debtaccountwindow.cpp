@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
@@ -108,13 +109,13 @@ void DebtAccountWindow::buildControls()
     pickerRow->addWidget(closePicker);
     picker_->hide();
 
-    store_ = named<QPushButton>(QStringLiteral("按钮_新增"),
-                                mode_ == EditMode ? QStringLiteral("修改") : QStringLiteral("增加"), this);
-    store_->setDefault(true);
-    auto *quit = named<QPushButton>(QStringLiteral("按钮_退出"), QStringLiteral("退出"), this);
-    quit->setAutoDefault(false);
+    // Made in the row's order, which Tab follows.
     auto *customers = named<QPushButton>(QStringLiteral("按钮3"), QStringLiteral("客户"), this);
     customers->setAutoDefault(false);
+    store_ = named<QPushButton>(QStringLiteral("按钮_新增"),
+                                mode_ == EditMode ? QStringLiteral("修改") : QStringLiteral("增加"), this);
+    auto *quit = named<QPushButton>(QStringLiteral("按钮_退出"), QStringLiteral("退出"), this);
+    quit->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(customers);
     buttons->addStretch(1);
@@ -126,6 +127,8 @@ void DebtAccountWindow::buildControls()
     layout->addWidget(picker_);
     layout->addLayout(buttons);
     dropControlCharactersInWindow(this);
+    // Enter moves on box by box; it stores only from the last one (属性).
+    followGridOrder(form, store_);
 
     auto *initials = form_.control<QLineEdit>(&DebtAccount::initials);
     connect(form_.control<QLineEdit>(&DebtAccount::name), &QLineEdit::textChanged, this,

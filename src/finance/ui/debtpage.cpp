@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
 #include "common/ui/overridecursor.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
@@ -109,6 +110,7 @@ void DebtPage::buildControls()
         if (selectedRow() >= 0)
             runGated(session_, QStringLiteral("欠款回款"), [this] { openStatement(); }, this);
     });
+    dropControlCharactersInWindow(this);
 }
 
 void DebtPage::listAll() { fill(allDebtAccountsStatement()); }

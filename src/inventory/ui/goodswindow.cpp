@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
@@ -156,7 +157,6 @@ void GoodsWindow::buildControls()
 
     auto *save = button(QStringLiteral("按钮_保存"), QStringLiteral("保存(&S)"), this);
     auto *cancel = button(QStringLiteral("按钮_取消"), QStringLiteral("取消(&X)"), this);
-    save->setDefault(true);
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &GoodsWindow::store);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -169,12 +169,8 @@ void GoodsWindow::buildControls()
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    QWidget *order[] = {number_, name_, model_, category_, supplier_, unit_, purchasePrice_, wholesalePrice_,
-                        retailPrice_, quantity_, barcode_, fits_, description_, save, cancel};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
     // Enter moves on box by box; it saves only from the last one.
-    enterMovesToNextBox(this, description_);
+    followGridOrder(form, save);
     name_->setFocus();
 }
 

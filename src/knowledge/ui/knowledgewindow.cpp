@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "users/session.h"
 
@@ -43,6 +44,7 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     buttons->addWidget(save_);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    followGridOrder(form, save_);
     resize(460, 440);
 
     connect(save_, &QPushButton::clicked, this, &KnowledgeWindow::store);
@@ -62,12 +64,6 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
         setWindowTitle(QStringLiteral("知识库查看"));
         save_->hide();
         form_.showForViewing();
-        for (QWidget *box : form_.controls()) {
-            // Read-only boxes sit on the window's background.
-            QPalette pal = box->palette();
-            pal.setBrush(QPalette::Base, palette().brush(QPalette::Window));
-            box->setPalette(pal);
-        }
         break;
     }
     fault_->setFocus();

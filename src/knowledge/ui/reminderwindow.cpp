@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -83,10 +84,6 @@ void ReminderWindow::buildControls()
     day_->setDate(Clock::today());
     hour_ = numberCombo(QStringLiteral("组合框_时"), 23, this);
     minute_ = numberCombo(QStringLiteral("组合框_分"), 59, this);
-    // Tab goes down the form: from the name to the time, then the note.
-    setTabOrder(title_, day_);
-    setTabOrder(day_, hour_);
-    setTabOrder(hour_, minute_);
     auto *add = named<QPushButton>(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
     auto *change = named<QPushButton>(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
     auto *remove = named<QPushButton>(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
@@ -111,6 +108,9 @@ void ReminderWindow::buildControls()
     buttons->addWidget(change);
     buttons->addWidget(remove);
     form->addLayout(buttons, 3, 0, 1, 2);
+    // Tab and Enter go down the form: from the name to the time, then the
+    // note; no button takes Enter, the list has three.
+    followGridOrder(form, nullptr);
 
     list_ = new RecordTableModel(this);
     list_->setColumns(reminderListColumns());

@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/ui/exportgrid.h"
 #include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
@@ -111,6 +112,7 @@ void CustomerPage::buildControls()
     connect(day_, &QDateEdit::dateChanged, this, &CustomerPage::filterByDay);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CustomerPage::loadHistory);
     connect(history_, &QTabWidget::currentChanged, this, &CustomerPage::tabChosen);
+    dropControlCharactersInWindow(this);
 }
 
 void CustomerPage::openPage() { listAll(); }

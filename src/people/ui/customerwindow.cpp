@@ -6,6 +6,7 @@
 #include "common/pinyin.h"
 #include "common/textinput.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
@@ -47,8 +48,6 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     dropControlCharactersInWindow(this);
-    // Enter moves on box by box; it saves only from the note, the last box.
-    enterMovesToNextBox(this, note_);
 
     proposed_ = proposeCustomerNumber(session_.settings);
     number_->setText(proposed_.number);
@@ -84,8 +83,8 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
 
 // The form: role (the caption is the role and a colon, the box
 // "编辑框_" and the role), member, grid row and column pair, span. The table
-// is in Tab order: the boxes, then the combos, each with the read-only box
-// view mode shows in its place.
+// lists the boxes, then the combos, each with the read-only box view mode
+// shows in its place; Tab and Enter go by the grid's rows.
 QList<FormFields<Customer>::Field> customerFormFields()
 {
     using Field = FormFields<Customer>::Field;
@@ -135,7 +134,6 @@ void CustomerWindow::buildControls()
     number_ = form_.control<QLineEdit>(&Customer::number);
     name_ = form_.control<QLineEdit>(&Customer::name);
     initials_ = form_.control<QLineEdit>(&Customer::initials);
-    note_ = form_.control<QLineEdit>(&Customer::note);
     for (int c : {1, 3}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 150);
@@ -157,7 +155,6 @@ void CustomerWindow::buildControls()
 
     save_ = named<QPushButton>(QStringLiteral("按钮1_新增"), QStringLiteral("新增"), this);
     close_ = named<QPushButton>(QStringLiteral("按钮1_关闭"), QStringLiteral("关闭"), this);
-    save_->setDefault(true);
     close_->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -171,6 +168,8 @@ void CustomerWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+    // Enter moves on box by box; it saves only from the note, the last box.
+    followGridOrder(form, save_);
 
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString &name) { initials_->setText(pinyinInitials(name)); });
@@ -218,19 +217,16 @@ void CustomerWindow::store()
         return;
     const Customer c = customerFromControls();
     if (!hasRequiredFields(c)) {
-        // The message names the first empty box, and the cursor goes there.
+        // The message is the form's; the cursor goes to the first empty box.
         const struct {
             const QString *text;
             const char16_t *control;
-            const char16_t *caption;
-        } required[] = {{&c.name, u"编辑框_姓名", u"姓名"},   {&c.sex, u"组合框_性别", u"性别"},
-                        {&c.type, u"组合框_类型", u"类型"},   {&c.mobile, u"编辑框_手机", u"手机"},
-                        {&c.phone, u"编辑框_座机", u"座机"},  {&c.address, u"编辑框_住址", u"住址"}};
+        } required[] = {{&c.name, u"编辑框_姓名"},   {&c.sex, u"组合框_性别"},  {&c.type, u"组合框_类型"},
+                        {&c.mobile, u"编辑框_手机"}, {&c.phone, u"编辑框_座机"}, {&c.address, u"编辑框_住址"}};
         for (const auto &r : required) {
             if (!r.text->isEmpty())
                 continue;
-            Messages::show(requiredFieldsMessage + QStringLiteral("\r\n请填写：") + QString::fromUtf16(r.caption), no,
-                           MsgIcon::None, this);
+            Messages::show(requiredFieldsMessage, no, MsgIcon::None, this);
             if (auto *box = findChild<QWidget *>(QString::fromUtf16(r.control)))
                 box->setFocus();
             return;

@@ -54,7 +54,6 @@ private:
     QLineEdit *number_ = nullptr;
     QLineEdit *name_ = nullptr;
     QLineEdit *initials_ = nullptr;
-    QLineEdit *note_ = nullptr;
     QLabel *addedLabel_ = nullptr;
     PhotoBox *photo_ = nullptr;
     QPushButton *save_ = nullptr;

@@ -48,7 +48,6 @@ private:
     QLineEdit *name_ = nullptr;
     QComboBox *sex_ = nullptr;
     QComboBox *position_ = nullptr;
-    QLineEdit *note_ = nullptr;
     QPushButton *save_ = nullptr;
     QPushButton *close_ = nullptr;
 };

@@ -48,7 +48,7 @@ DeviceHistoryWindow::DeviceHistoryWindow(const QString &serial, const DeviceHist
 {
     setObjectName(QStringLiteral("设备记录"));
     setWindowTitle(QStringLiteral("设备记录 - 机号 %1").arg(serial.trimmed()));
-    resize(760, 420);
+    resize(800, 420);
 
     repairs_ = new QStandardItemModel(0, 7, this);
     repairs_->setHorizontalHeaderLabels(
@@ -64,7 +64,8 @@ DeviceHistoryWindow::DeviceHistoryWindow(const QString &serial, const DeviceHist
     layout->addWidget(new QLabel(history.repairs.isEmpty() ? QStringLiteral("维修记录：没有")
                                                            : QStringLiteral("维修记录（新的在前）："),
                                  this));
-    layout->addWidget(listOf(QStringLiteral("超级列表框_设备维修"), repairs_, {100, 110, 110, 70, 140, 140, 70}, this), 2);
+    layout->addWidget(
+        listOf(QStringLiteral("超级列表框_设备维修"), repairs_, {120, 110, 110, 70, 140, 140, 70}, this), 2);
     layout->addWidget(new QLabel(history.sales.isEmpty() ? QStringLiteral("本店销售：没有")
                                                          : QStringLiteral("本店销售："),
                                  this));

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,23 +112,6 @@ FollowUpWindow::FollowUpWindow(Session &session, const FollowUpOrder &order, QWi
     proposeNumbers();
     showOrder();
     dropControlCharactersInWindow(this);
-    for (QWidget *box : findChildren<QLineEdit *>())
-        box->installEventFilter(this);
-    for (QWidget *box : findChildren<QComboBox *>())
-        box->installEventFilter(this);
-}
-
-bool FollowUpWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter moves on to the next box, as the clerk's other forms do.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // The order and the number are the window's, not the clerk's to change.
@@ -182,6 +165,8 @@ void FollowUpWindow::buildFollowUpTab(QWidget *tab)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    // Enter moves on box by box, as in the clerk's other forms; from the last it saves.
+    followGridOrder(grid, save);
     connect(save, &QPushButton::clicked, this, &FollowUpWindow::saveFollowUp);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -207,6 +192,7 @@ void FollowUpWindow::buildComplaintTab(QWidget *tab)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    followGridOrder(grid, add);
     connect(add, &QPushButton::clicked, this, &FollowUpWindow::addComplaint);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }

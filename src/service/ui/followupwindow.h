@@ -46,9 +46,6 @@ public slots:
     void saveFollowUp();
     void addComplaint();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildFollowUpTab(QWidget *tab);
     void buildComplaintTab(QWidget *tab);

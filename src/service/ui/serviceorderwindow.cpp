@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/money.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
@@ -68,6 +69,8 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
     switch (mode_) {
     case NewMode:
         print_->setEnabled(false);
+        // The customer is what the clerk fills first.
+        customer_->setFocus();
         break;
     case EditMode:
         enterEditMode();
@@ -83,10 +86,11 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
     dropControlCharactersInWindow(this);
 }
 
-// The form: caption, control, kind, grid row and column pair, span. Dates
-// and lookups have a view box that view mode shows instead. The worker (a
-// name standing for an employee's number) and the amount (a Money) are the
-// window's to fill and read.
+// The form: caption, control, kind, grid row and column pair, span (Tab
+// goes by the rows, whatever the table's order). Dates and lookups have a
+// view box that view mode shows instead. The worker (a name standing for an
+// employee's number) and the amount (a Money) are the window's to fill and
+// read.
 QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
 {
     using Field = FormFields<ServiceOrder>::Field;
@@ -207,6 +211,8 @@ void ServiceOrderWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+    // Tab and Enter go by the form's rows; Enter saves from the last box.
+    followGridOrder(form, save_);
 
     connect(initials_, &QLineEdit::textChanged, this, &ServiceOrderWindow::searchCustomers);
     connect(customer_, &QComboBox::currentIndexChanged, this, &ServiceOrderWindow::customerChosen);

@@ -21,7 +21,7 @@ namespace shopdesk {
 struct Session;
 class PhotoBox;
 
-// The order form's fields, in their order (the order Tab goes).
+// The order form's fields (Tab goes by the grid's rows).
 QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields();
 
 class ServiceOrderWindow : public QDialog {

@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -59,6 +61,19 @@ MigrationWindow::MigrationWindow(Session &session, QWidget *parent) : QDialog(pa
     progress_->setTextVisible(false);
     progress_->hide();
     layout->addWidget(progress_);
+    // One line per table, in a list that scrolls: the window stays the
+    // size of a small screen whatever the number of tables.
+    comparison_ = new QTreeWidget(this);
+    comparison_->setObjectName(u"超级列表框_核对结果"_s);
+    comparison_->setRootIsDecorated(false);
+    comparison_->setUniformRowHeights(true);
+    comparison_->setHeaderLabels({u"数据表"_s, u"行数"_s, u"金额合计"_s, u"核对"_s});
+    comparison_->header()->setStretchLastSection(true);
+    for (const auto &[column, width] : {std::pair{0, 120}, {1, 80}, {2, 150}})
+        comparison_->setColumnWidth(column, width);
+    comparison_->setFixedHeight(260);
+    comparison_->hide();
+    layout->addWidget(comparison_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     start_ = new QPushButton(u"开始迁移"_s, this);
@@ -125,12 +140,32 @@ void MigrationWindow::showOutcome()
     progress_->hide();
     start_->setEnabled(true);
     close_->setEnabled(true);
+    listComparison(outcome.comparison);
     if (outcome.ok)
-        Messages::show(u"迁移完成，两边核对一致：\n"_s + comparisonText(outcome.comparison), migrationTitle,
+        Messages::show(u"迁移完成，两边核对一致。各表的行数和金额合计见窗口中的列表。"_s, migrationTitle,
                        MsgIcon::Information, this);
     else
         Messages::show(u"迁移失败：\n"_s + outcome.error, migrationTitle, MsgIcon::Warning, this);
     emit finished(outcome.ok);
+}
+
+void MigrationWindow::listComparison(const QList<TableComparison> &tables)
+{
+    comparison_->clear();
+    for (const TableComparison &c : tables) {
+        // Tables empty on both sides tell nothing.
+        if (c.equal() && c.sourceRows == 0)
+            continue;
+        const QStringList cells = c.equal()
+            ? QStringList{c.table, QString::number(c.sourceRows), c.sourceMoney, u"一致"_s}
+            : QStringList{c.table, u"原 %1 / 新 %2"_s.arg(c.sourceRows).arg(c.targetRows),
+                          u"原 %1 / 新 %2"_s.arg(c.sourceMoney, c.targetMoney), u"不一致"_s};
+        auto *item = new QTreeWidgetItem(comparison_, cells);
+        for (int column : {1, 2})
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    comparison_->setVisible(comparison_->topLevelItemCount() > 0);
+    resize(width(), sizeHint().height());
 }
 
 void MigrationWindow::reject()

@@ -12,6 +12,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
 
 namespace shopdesk {
 
@@ -35,11 +36,13 @@ signals:
 
 private:
     void showOutcome();
+    void listComparison(const QList<TableComparison> &tables);
 
     Session &session_;
     bool toServer_ = true;
     QLabel *target_ = nullptr;
     QProgressBar *progress_ = nullptr;
+    QTreeWidget *comparison_ = nullptr; // the tables compared, once the copy ran
     QPushButton *start_ = nullptr;
     QPushButton *close_ = nullptr;
     QFutureWatcher<MigrationOutcome> watcher_;
