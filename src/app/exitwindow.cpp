@@ -9,6 +9,7 @@
 #include "common/regularfile.h"
 #include "users/session.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QGridLayout>
