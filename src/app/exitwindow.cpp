@@ -202,7 +202,8 @@ void ExitWindow::restoreData()
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
-    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep)) {
+    QString why;
+    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep, &why)) {
     case RestoreResult::Restored:
         break;
     case RestoreResult::InUse:
@@ -210,6 +211,9 @@ void ExitWindow::restoreData()
                        QStringLiteral("NO"), MsgIcon::None, this);
         return;
     case RestoreResult::NotOurDatabase:
+        Messages::show(QStringLiteral("恢复失败！所选文件不能恢复：%1。现在的数据没有改变。").arg(why),
+                       QStringLiteral("NO"), MsgIcon::None, this);
+        return;
     case RestoreResult::Failed:
         Messages::show(QStringLiteral("恢复失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;
