@@ -143,8 +143,15 @@ bool ExitWindow::makeBackup()
     makePrivateFolder(session_.runDirectory() + QStringLiteral("/databak"));
     // A server database is kept here as a standalone file too, so that the
     // shop always has a file it can restore from.
-    const OverrideCursor busy;
-    return keepStandaloneCopy(session_.db, backupFile());
+    QString why;
+    bool made = false;
+    {
+        const OverrideCursor busy;
+        made = keepStandaloneCopy(session_.db, backupFile(), &why);
+    }
+    if (!made)
+        Messages::show(QStringLiteral("备份失败！\n") + why, QStringLiteral("NO"), MsgIcon::None, this);
+    return made;
 }
 
 void ExitWindow::backToMainWindow()
@@ -161,20 +168,16 @@ void ExitWindow::exitWithoutBackup()
 
 void ExitWindow::backupAndExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     outcome_ = ExitOutcome::EndAfterBackup;
     accept();
 }
 
 void ExitWindow::backupWithoutExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     exitChoice_ = 1;
     Messages::show(QStringLiteral("备份成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     accept();

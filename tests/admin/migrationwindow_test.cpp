@@ -57,7 +57,7 @@ void MigrationWindowTest::standaloneGoesToTheServer()
         ended = done.first().first().toBool();
     };
     s.window->triggerMenu(2, 5);
-    QVERIFY(ended);
+    QVERIFY2(ended, qPrintable(s.rec.last().text));
     QVERIFY2(s.rec.last().text.startsWith(u"迁移完成，两边核对一致：\n"_s), qPrintable(s.rec.last().text));
     QVERIFY(s.rec.last().text.contains(u"客户：1 行"_s));
     QCOMPARE(s.rec.last().title, u"迁移数据"_s);
@@ -76,7 +76,7 @@ void MigrationWindowTest::standaloneGoesToTheServer()
         QVERIFY(done.count() == 1 || done.wait(120000));
     };
     s.window->triggerMenu(2, 5);
-    QCOMPARE(s.rec.last().text, u"迁移失败：\n目标数据库中已有业务数据，迁移只写入空数据库。"_s);
+    QCOMPARE(s.rec.last().text, u"迁移失败：\n目标数据库中已有本店的数据（表 客户），迁移只写入空数据库。"_s);
     QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
 }
 

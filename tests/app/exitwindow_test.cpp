@@ -248,7 +248,9 @@ void ExitWindowTest::backupFailures()
         s.clickNext(button);
         s.window->triggerToolbar(8);
         QCOMPARE(s.rec.entries.size(), 1);
-        QCOMPARE(s.rec.last().text, u"备份失败！"_s);
+        // The reason follows, naming the file that could not be written.
+        QCOMPARE(s.rec.last().text, u"备份失败！\n无法写入文件 %1（磁盘已满或文件只读）"_s.arg(
+                                        s.file(u"nowhere/2012-5-1-7-9.bak"_s)));
         QCOMPARE(s.rec.last().title, u"NO"_s);
         QCOMPARE(s.rec.last().icon, MsgIcon::None);
     }
