@@ -18,6 +18,7 @@ int runSalesBench(int rows);
 int runSettleBench(int rows);
 int runFinanceBench(int rows);
 int runSearchBench(int rows);
+int runCopiesBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
         {QStringLiteral("settle"), shopdesk::bench::runSettleBench},
         {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
         {QStringLiteral("search"), shopdesk::bench::runSearchBench},
+        {QStringLiteral("copies"), shopdesk::bench::runCopiesBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

@@ -388,6 +388,12 @@ int TestDatabase::count(const QString &table)
 bool race(const TestDatabase &database, int workers,
           const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts)
 {
+    return race([&database](DbConnection &own) { return database.openAnother(own); }, workers, attempt, counts);
+}
+
+bool race(const std::function<bool(DbConnection &own)> &open, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts)
+{
     QSemaphore ready;
     QSemaphore go;
     std::atomic<int> tally[3] = {0, 0, 0};
@@ -395,7 +401,7 @@ bool race(const TestDatabase &database, int workers,
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back(QThread::create([&, w] {
             DbConnection own;
-            const bool opened = database.openAnother(own);
+            const bool opened = open(own);
             ready.release();
             go.acquire();
             ++tally[int(opened ? attempt(own, w) : RaceOutcome::Other)];

@@ -194,6 +194,10 @@ struct RaceCounts {
 // when a thread did not end within a minute.
 bool race(const TestDatabase &database, int workers,
           const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
+// The same with each worker's connection opened by `open` (another database
+// than the test's).
+bool race(const std::function<bool(DbConnection &own)> &open, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
 
 } // namespace shopdesk::test
 

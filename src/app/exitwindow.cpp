@@ -150,8 +150,15 @@ bool ExitWindow::makeBackup()
     makePrivateFolder(session_.runDirectory() + QStringLiteral("/databak"));
     // A server database is kept here as a standalone file too, so that the
     // shop always has a file it can restore from.
-    const OverrideCursor busy;
-    return keepStandaloneCopy(session_.db, backupFile());
+    QString why;
+    bool made = false;
+    {
+        const OverrideCursor busy;
+        made = keepStandaloneCopy(session_.db, backupFile(), &why);
+    }
+    if (!made)
+        Messages::show(QStringLiteral("备份失败！\n") + why, QStringLiteral("NO"), MsgIcon::None, this);
+    return made;
 }
 
 void ExitWindow::backToMainWindow()
@@ -168,20 +175,16 @@ void ExitWindow::exitWithoutBackup()
 
 void ExitWindow::backupAndExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     outcome_ = ExitOutcome::EndAfterBackup;
     accept();
 }
 
 void ExitWindow::backupWithoutExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     exitChoice_ = 1;
     Messages::show(QStringLiteral("备份成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     accept();
@@ -209,7 +212,8 @@ void ExitWindow::restoreData()
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
-    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep)) {
+    QString why;
+    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep, &why)) {
     case RestoreResult::Restored:
         break;
     case RestoreResult::InUse:
@@ -217,6 +221,9 @@ void ExitWindow::restoreData()
                        QStringLiteral("NO"), MsgIcon::None, this);
         return;
     case RestoreResult::NotOurDatabase:
+        Messages::show(QStringLiteral("恢复失败！所选文件不能恢复：%1。现在的数据没有改变。").arg(why),
+                       QStringLiteral("NO"), MsgIcon::None, this);
+        return;
     case RestoreResult::Failed:
         Messages::show(QStringLiteral("恢复失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;

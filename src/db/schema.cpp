@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 namespace shopdesk {
 
 using namespace Qt::StringLiterals;
@@ -323,9 +325,31 @@ bool createSchemaWithSeed(DbConnection &db)
     }
     if (!tx.commit())
         return false;
-    if (db.dialect().engine() != Engine::Sqlite)
+    // Still inside the caller's transaction: a refused extension there would
+    // undo all of it.
+    if (db.dialect().engine() != Engine::Sqlite && !db.inTransaction())
         addSearchIndexes(db);
     return true;
+}
+
+QList<SeedTable> seedTables()
+{
+    QList<SeedTable> out;
+    for (const SeedRows &s : seedRows()) {
+        const QStringList columns = findTable(s.table)->columnNames();
+        SeedTable table{s.table, {}};
+        for (const QVariantList &r : s.rows) {
+            QVariantList full(columns.size());
+            full[0] = r.value(0);
+            for (qsizetype i = 0; i < s.columns.size(); ++i)
+                full[columns.indexOf(s.columns[i])] = r.value(i + 1);
+            table.rows.append(full);
+        }
+        std::sort(table.rows.begin(), table.rows.end(),
+                  [](const QVariantList &a, const QVariantList &b) { return a[0].toLongLong() < b[0].toLongLong(); });
+        out.append(table);
+    }
+    return out;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace shopdesk {
 
@@ -42,8 +43,18 @@ QStringList createStatements(const Dialect &dialect, const TableDef &table);
 bool hasSchema(DbConnection &db);
 // Creates every table and inserts the seed rows, in one write transaction
 // under a lock that keeps a second workstation waiting; true without
-// touching anything when the tables turn out to exist by then.
+// touching anything when the tables turn out to exist by then. Inside a
+// caller's transaction it joins that one, and a server's search index is
+// left to the caller (addSearchIndexes once it has committed).
 bool createSchemaWithSeed(DbConnection &db);
+
+// The rows a new database starts with, table by table: each row a value for
+// every column of the table in its order (ID first), the rows in ID order.
+struct SeedTable {
+    QString table;
+    QList<QVariantList> rows;
+};
+QList<SeedTable> seedTables();
 
 // Adds the plain indexes a database made by an older version lacks; they
 // only speed up lists, so a failure leaves the database as it was.

@@ -8,6 +8,7 @@
 #include "startup/migration.h"
 #include "startup/startup.h"
 #include "transfer/jettablesource.h"
+#include "transfer/shopdata.h"
 #include "users/session.h"
 
 #include <QDir>
@@ -31,19 +32,21 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
     if (!matchOurTables(source, &ours, nullptr, &outcome.error))
         return outcome;
     bool failed = false;
-    if (holdsShopData(db, &failed)) {
+    const QString holding = tableWithShopData(db, &failed);
+    if (!holding.isEmpty()) {
         if (failed) {
             outcome.error = u"无法读取当前数据库：%1"_s.arg(db.errorText());
             return outcome;
         }
         if (keepCopy.isEmpty()) {
             outcome.holdsData = true;
-            outcome.error = u"当前数据库中已有业务数据。"_s;
+            outcome.error = u"当前数据库中已有本店的数据（表 %1）。"_s.arg(holding);
             return outcome;
         }
         makePrivateFolder(QFileInfo(keepCopy).absolutePath());
-        if (!keepStandaloneCopy(db, keepCopy)) {
-            outcome.error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(keepCopy);
+        QString why;
+        if (!keepStandaloneCopy(db, keepCopy, &why)) {
+            outcome.error = u"无法先备份现有数据到 %1（%2），未导入。"_s.arg(QDir::toNativeSeparators(keepCopy), why);
             return outcome;
         }
     }

@@ -74,9 +74,7 @@ int workingAdministrators(DbConnection &db)
         return -1;
     int working = 0;
     for (const QStringList &a : admins) {
-        if (isAdministratorRole(a[0]) && !a[1].isEmpty()
-            && checkPermission(a[2], QStringLiteral("用户管理")) == GateResult::Allowed
-            && checkPermission(a[2], QStringLiteral("权限管理")) == GateResult::Allowed)
+        if (isWorkingAdministrator(a[0], a[1], a[2]))
             ++working;
     }
     return working;
@@ -97,6 +95,13 @@ AccountResult runUpdate(DbConnection &db, Transaction &tx, const Statement &st)
     return tx.commit() ? AccountResult::Done : AccountResult::Failed;
 }
 } // namespace
+
+bool isWorkingAdministrator(const QString &role, const QString &cipher, const QString &permissionText)
+{
+    return isAdministratorRole(role) && !cipher.isEmpty()
+        && checkPermission(permissionText, QStringLiteral("用户管理")) == GateResult::Allowed
+        && checkPermission(permissionText, QStringLiteral("权限管理")) == GateResult::Allowed;
+}
 
 QString administratorRuleText(AccountResult result)
 {

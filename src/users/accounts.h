@@ -54,6 +54,10 @@ enum class AccountResult {
     Failed,            // the database refused
 };
 
+// Whether an account of that role, stored password and permission text is
+// an administrator who can log in and open 用户管理 and 权限管理.
+bool isWorkingAdministrator(const QString &role, const QString &cipher, const QString &permissionText);
+
 // The warning a window shows for the refusals of the rules on
 // administrators; empty for every other result.
 QString administratorRuleText(AccountResult result);

@@ -75,7 +75,7 @@ void MigrationWindowTest::standaloneGoesToTheServer()
         test::saveShot(&d, u"migration-result"_s);
     };
     s.window->triggerMenu(2, 5);
-    QVERIFY(ended);
+    QVERIFY2(ended, qPrintable(s.rec.last().text));
     SHOPDESK_VERIFY_MESSAGE(s.rec, u"迁移完成，两边核对一致。各表的行数和金额合计见窗口中的列表。"_s, u"迁移数据"_s,
                             MsgIcon::Information);
 
@@ -92,7 +92,7 @@ void MigrationWindowTest::standaloneGoesToTheServer()
         QVERIFY(done.count() == 1 || done.wait(120000));
     };
     s.window->triggerMenu(2, 5);
-    QCOMPARE(s.rec.last().text, u"迁移失败：\n目标数据库中已有业务数据，迁移只写入空数据库。"_s);
+    QCOMPARE(s.rec.last().text, u"迁移失败：\n目标数据库中已有本店的数据（表 客户），迁移只写入空数据库。"_s);
     QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
 }
 

@@ -78,6 +78,7 @@ private slots:
     void restoreFromTheList();
     void restoreRefusesWhatIsNotOurDatabase_data();
     void restoreRefusesWhatIsNotOurDatabase();
+    void restoreTakesAnOlderVersion();
     void restoreCancelled();
     void restoreRefusedWhileAnotherInstanceRuns();
 };
@@ -247,7 +248,9 @@ void ExitWindowTest::backupFailures()
         s.clickNext(button);
         s.window->triggerToolbar(8);
         QCOMPARE(s.rec.entries.size(), 1);
-        QCOMPARE(s.rec.last().text, u"备份失败！"_s);
+        // The reason follows, naming the file that could not be written.
+        QCOMPARE(s.rec.last().text, u"备份失败！\n无法写入文件 %1（磁盘已满或文件只读）"_s.arg(
+                                        s.file(u"nowhere/2012-5-1-7-9.bak"_s)));
         QCOMPARE(s.rec.last().title, u"NO"_s);
         QCOMPARE(s.rec.last().icon, MsgIcon::None);
     }
@@ -368,20 +371,32 @@ void ExitWindowTest::restoreFromTheList()
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
 {
     QTest::addColumn<QByteArray>("kind");
-    QTest::newRow("text file") << QByteArray("text");
-    QTest::newRow("other database") << QByteArray("sqlite");
-    QTest::newRow("damaged copy") << QByteArray("damaged");
-    QTest::newRow("tables without their columns") << QByteArray("skeleton");
-    QTest::newRow("one column missing") << QByteArray("missing column");
-    QTest::newRow("with a trigger") << QByteArray("trigger");
-    QTest::newRow("search trigger of another body") << QByteArray("search trigger");
-    QTest::newRow("with a view") << QByteArray("view");
-    QTest::newRow("with a table of its own") << QByteArray("extra table");
+    QTest::addColumn<QString>("reason");
+    const QString unreadable = u"不是数据库文件，或文件已损坏"_s;
+    QTest::newRow("text file") << QByteArray("text") << unreadable;
+    QTest::newRow("other database") << QByteArray("sqlite") << u"数据表“User1”的定义与本系统不同"_s;
+    QTest::newRow("damaged copy") << QByteArray("damaged") << unreadable;
+    QTest::newRow("tables without their columns") << QByteArray("skeleton") << u"数据表“User1”的定义与本系统不同"_s;
+    QTest::newRow("one column missing") << QByteArray("missing column") << u"数据表“库存”的定义与本系统不同"_s;
+    QTest::newRow("a check of its own") << QByteArray("check") << u"数据表“单位”的定义与本系统不同"_s;
+    QTest::newRow("a foreign key of its own") << QByteArray("foreign key") << u"数据表“销售详细”的定义与本系统不同"_s;
+    QTest::newRow("an index of its own") << QByteArray("index") << u"含有本系统不建立的索引“名称”"_s;
+    QTest::newRow("with a trigger") << QByteArray("trigger") << u"含有本系统不建立的触发器“清空”"_s;
+    QTest::newRow("search trigger of another body") << QByteArray("search trigger")
+                                                    << u"触发器“搜索_客户_删”的定义与本系统不同"_s;
+    QTest::newRow("search index in part") << QByteArray("search part") << u"表“客户”的搜索索引不完整"_s;
+    QTest::newRow("with a view") << QByteArray("view") << u"含有本系统不建立的视图“货”"_s;
+    QTest::newRow("with a table of its own") << QByteArray("extra table") << u"含有本系统不建立的数据表“其他”"_s;
+    const QString noAdministrator = u"其中没有能登录并管理用户和权限的管理员账户，恢复后将无法登录"_s;
+    QTest::newRow("every table empty") << QByteArray("empty") << noAdministrator;
+    QTest::newRow("no administrator") << QByteArray("no administrator") << noAdministrator;
+    QTest::newRow("administrator without 用户管理") << QByteArray("powerless administrator") << noAdministrator;
 }
 
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
 {
     QFETCH(QByteArray, kind);
+    QFETCH(QString, reason);
     test::Shell s;
     QVERIFY(s.start());
     QVERIFY(addUnit(s, u"箱"_s));
@@ -410,24 +425,54 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
         QVERIFY(snapshotDatabase(s.session().db, chosen));
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
-        if (kind == "missing column")
+        if (kind == "missing column") {
             QVERIFY(test::write(other, u"alter table 库存 drop column 出价"_s));
-        else if (kind == "trigger")
+        } else if (kind == "check") {
+            // Every later save of a longer unit would fail.
+            QVERIFY(test::write(other, u"drop table 单位"_s));
+            QVERIFY(test::write(other, u"create table 单位 (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                       "单位名称 VARCHAR(50) check (length(单位名称) < 3), 备注 VARCHAR(50))"_s));
+        } else if (kind == "foreign key") {
+            QVERIFY(test::write(other, u"drop table 销售详细"_s));
+            QStringList columns;
+            for (const ColumnDef &c : findTable(u"销售详细"_s)->columns)
+                columns << c.name + u' ' + other.dialect().columnType(c.type);
+            columns[1] += u" references 销售(单据)"_s;
+            QVERIFY(test::write(other, u"create table 销售详细 (%1)"_s.arg(columns.join(u", "_s))));
+        } else if (kind == "index") {
+            QVERIFY(test::write(other, u"create index 名称 on 库存 (名称)"_s));
+        } else if (kind == "trigger") {
             QVERIFY(test::write(other, u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
-        else if (kind == "search trigger")
+        } else if (kind == "search trigger") {
             QVERIFY(test::write(other, u"drop trigger 搜索_客户_删"_s)
                     && test::write(other, u"CREATE TRIGGER 搜索_客户_删 AFTER DELETE ON 客户 BEGIN delete from 库存; END"_s));
-        else if (kind == "view")
+        } else if (kind == "search part") {
+            // Left so, the search would never see a changed customer.
+            QVERIFY(test::write(other, u"drop trigger 搜索_客户_改"_s));
+        } else if (kind == "view") {
             QVERIFY(test::write(other, u"create view 货 as select * from 库存"_s));
-        else
+        } else if (kind == "extra table") {
             QVERIFY(test::write(other, u"create table 其他(a)"_s));
+        } else if (kind == "empty") {
+            for (const TableDef &t : tableDefinitions())
+                QVERIFY(test::write(other, u"delete from "_s + t.name));
+        } else if (kind == "no administrator") {
+            QVERIFY(test::write(other, u"update User1 set jurisdiction = ? where jurisdiction = ?"_s,
+                                {u"经理"_s, u"管理员"_s}));
+        } else {
+            QVERIFY(test::write(other, u"update User1 set 权限 = replace(权限, ?, ?)"_s, {u"用户管理|"_s, QString()}));
+        }
         other.close();
     }
+    const QByteArray chosenBefore = [&] {
+        QFile f(chosen);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     s.rec.fileNames = {chosen};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
     QCOMPARE(s.rec.entries.size(), 2);
-    QCOMPARE(s.rec.last().text, u"恢复失败！"_s);
+    QCOMPARE(s.rec.last().text, u"恢复失败！所选文件不能恢复：%1。现在的数据没有改变。"_s.arg(reason));
     QCOMPARE(s.rec.last().title, u"NO"_s);
     QVERIFY(s.endCodes.isEmpty());
     QCOMPARE(s.window->exitChoice(), 3);
@@ -435,7 +480,45 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
     QVERIFY(s.session().db.isOpen());
     QCOMPARE(units(s), 17);
     QVERIFY(addUnit(s, u"盘"_s));
+    // Nothing was copied or kept for a file refused, and the file itself is
+    // as it was, with nothing beside it.
     QCOMPARE(QDir(s.file(u"data"_s)).entryList({u"*.restore*"_s}, QDir::Files), QStringList{});
+    QCOMPARE(QDir(s.file(u"databak"_s)).entryList({u"恢复前-*"_s}, QDir::Files), QStringList{});
+    QFile after(chosen);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), chosenBefore);
+    QCOMPARE(QDir(s.dir.path()).entryList({u"x.bak*"_s}, QDir::Files), QStringList{u"x.bak"_s});
+}
+
+// A backup of an older version (without some of the indexes and a table's
+// search index) is taken and brought up to date.
+void ExitWindowTest::restoreTakesAnOlderVersion()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    const QString chosen = s.file(u"old.bak"_s);
+    QVERIFY(snapshotDatabase(s.session().db, chosen));
+    {
+        DbConnection old;
+        QVERIFY(old.openSqlite(chosen));
+        QVERIFY(test::write(old, u"drop index ix_库存_单据"_s));
+        QVERIFY(test::write(old, u"drop index ux_销售_单据"_s));
+        for (const QString &trigger : {u"搜索_客户_增"_s, u"搜索_客户_删"_s, u"搜索_客户_改"_s})
+            QVERIFY(test::write(old, u"drop trigger "_s + trigger));
+        QVERIFY(test::write(old, u"drop table 搜索_客户"_s));
+        QVERIFY(test::write(old, u"insert into 单位(单位名称) values (?)"_s, {u"旧"_s}));
+    }
+    QString why;
+    QVERIFY2(isUsableBackup(chosen, &why), qPrintable(why));
+    s.rec.fileNames = {chosen};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    DbConnection check;
+    QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
+    QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称 = ?"_s, {u"旧"_s}).toInt(), 1);
+    for (const QString &index : {u"ix_库存_单据"_s, u"ux_销售_单据"_s})
+        QCOMPARE(check.scalar(check.dialect().indexExistsQuery(), {index}).toInt(), 1);
 }
 
 void ExitWindowTest::restoreCancelled()

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/ui/overridecursor.h"
 #include "startup/dataimport.h"
+#include "transfer/shopdata.h"
 #include "users/session.h"
 
 #include <QDir>
@@ -24,14 +25,15 @@ bool promptDataImport(Session &session, QWidget *parent)
         return false;
     QString keep;
     bool failed = false;
-    if (holdsShopData(session.db, &failed)) {
+    const QString holding = tableWithShopData(session.db, &failed);
+    if (!holding.isEmpty()) {
         if (failed) {
             Messages::show(u"导入失败：无法读取当前数据库。"_s, title, MsgIcon::Warning, parent);
             return false;
         }
         keep = importKeepCopyPath(session.runDirectory());
-        if (!Messages::askBeforeLoss(u"当前数据库中已有业务数据。导入将替换文件中含有的各表的数据，"
-                                     "原有数据先备份到 %1。确定要导入吗？"_s.arg(QDir::toNativeSeparators(keep)),
+        if (!Messages::askBeforeLoss(u"当前数据库中已有本店的数据（表 %1）。导入将替换文件中含有的各表的数据，"
+                                     "原有数据先备份到 %2。确定要导入吗？"_s.arg(holding, QDir::toNativeSeparators(keep)),
                                      title, MsgIcon::Warning, parent))
             return false;
     }

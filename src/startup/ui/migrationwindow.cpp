@@ -44,9 +44,10 @@ MigrationWindow::MigrationWindow(Session &session, QWidget *parent) : QDialog(pa
     auto *explain = new QLabel(this);
     explain->setObjectName(u"标签_迁移说明"_s);
     explain->setWordWrap(true);
-    explain->setText(toServer_ ? u"把本机的单机数据文件复制到服务器数据库（服务器上须为空库）。复制在一次事务中完成，"
-                                 "之后逐表核对行数和金额合计。完成后在 version.ini 中把 Server 改为 2 即可多台电脑共用。"_s
-                               : u"把服务器数据库复制到一个新的单机数据文件，之后逐表核对行数和金额合计。"_s);
+    explain->setText(toServer_ ? u"把本机的单机数据文件复制到服务器数据库（服务器上须为空库）。复制取同一时刻的数据，"
+                                 "在一次事务中写入，逐表核对行数和内容后才提交；不成功时服务器保持原样。"
+                                 "完成后在 version.ini 中把 Server 改为 2 即可多台电脑共用。"_s
+                               : u"把服务器数据库同一时刻的数据复制到一个新的单机数据文件，逐表核对行数和内容。"_s);
     layout->addWidget(explain);
     target_ = new QLabel(this);
     target_->setObjectName(u"标签_迁移目标"_s);

@@ -2,8 +2,8 @@
 // "迁移数据": a standalone shop moves its data file into the server database
 // named in version.ini (which must hold no shop data yet); a shop in
 // network mode copies the server database into a new standalone file. The
-// copy runs on a worker thread with connections of its own, then both sides
-// are compared before it reports success.
+// copy runs on a worker thread with connections of its own and is compared
+// with the source before it counts (startup/migration.h).
 #include "startup/migration.h"
 
 #include <QDialog>
