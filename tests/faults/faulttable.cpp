@@ -1,0 +1,165 @@
+#include "faulttable.h"
+
+#include "common/ui/photobox.h"
+#include "db/recordset.h"
+#include "db/schema.h"
+
+#include <QFile>
+
+namespace shopdesk::test {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString everyRight()
+{
+    QString text;
+    for (const auto &[id, name] : seedPermissions())
+        text += name + u'|';
+    return text;
+}
+
+QByteArray settingsBytes(const QString &runDirectory)
+{
+    if (runDirectory.isEmpty())
+        return {};
+    QFile file(runDirectory + u"/version.ini"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char *faultName(DbConnection::Fault fault)
+{
+    switch (fault) {
+    case DbConnection::Fault::DiskFull: return "a full disk";
+    case DbConnection::Fault::ConnectionLost: return "a lost connection";
+    case DbConnection::Fault::LockWait: return "a lock wait";
+    }
+    return "?";
+}
+
+QString stepName(int step, int statements)
+{
+    return step == DbConnection::faultAtCommit ? u"the commit"_s : u"statement %1 of %2"_s.arg(step).arg(statements);
+}
+} // namespace
+
+FaultFixture::FaultFixture() : SessionFixture(everyRight(), QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9)))
+{
+    // No camera device is asked for: the machine's may be slow to list.
+    PhotoBox::setCameraCheck([] { return false; });
+}
+
+FaultFixture::~FaultFixture() { PhotoBox::setCameraCheck({}); }
+
+qint64 FaultFixture::insert(const QString &table, const ColumnValues &values)
+{
+    const Statement s = Sql::insert(table, values);
+    if (!test::write(db(), s))
+        qFatal("insert into %s: %s %s", qPrintable(table), qPrintable(db().errorText()), qPrintable(s.error));
+    return db().lastInsertId();
+}
+
+qint64 FaultFixture::idOf(const QString &table, const QString &column, const QString &value)
+{
+    return db().scalar(Sql::exactMatch(table, column, value, {u"ID"_s})).toLongLong();
+}
+
+QMap<QString, QList<QStringList>> databaseContents(DbConnection &db)
+{
+    QMap<QString, QList<QStringList>> contents;
+    for (const TableDef &def : tableDefinitions()) {
+        RecordSet rs(db);
+        if (!rs.openTable(def.name))
+            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
+        QList<QStringList> &rows = contents[def.name];
+        for (; !rs.atEnd(); rs.moveNext()) {
+            QStringList row;
+            for (int c = 0; c < def.columns.size(); ++c)
+                row << (def.columns[c].type == ColumnType::Binary ? QString::fromLatin1(rs.readBinary(def.columns[c].name).toHex())
+                                                                  : rs.readText(c));
+            rows << row;
+        }
+        if (rs.failed())
+            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
+    }
+    return contents;
+}
+
+QString contentsDifference(const QMap<QString, QList<QStringList>> &before,
+                           const QMap<QString, QList<QStringList>> &after)
+{
+    for (const TableDef &def : tableDefinitions()) {
+        const QList<QStringList> &was = before[def.name];
+        const QList<QStringList> &is = after[def.name];
+        for (qsizetype r = 0; r < qMax(was.size(), is.size()); ++r) {
+            if (r < was.size() && r < is.size() && was[r] == is[r])
+                continue;
+            const QStringList columns = def.columnNames();
+            const auto labelled = [&](const QList<QStringList> &rows) {
+                if (r >= rows.size())
+                    return u"(no row)"_s;
+                QStringList cells;
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    cells << columns[c] + u'=' + rows[r][c].left(40);
+                return cells.join(u", "_s);
+            };
+            return u"table %1 row %2 was [%3], is [%4]"_s.arg(def.name).arg(r + 1).arg(labelled(was), labelled(is));
+        }
+    }
+    return {};
+}
+
+void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
+{
+    int statements = 0;
+    {
+        const FaultTarget clean = makeTarget();
+        QVERIFY2(clean.write(), qPrintable(u"the write fails without a fault: "_s + clean.db->errorText()));
+        statements = clean.db->statementsOfLastWrite();
+        QVERIFY2(statements > 0, "the write ran no statement in a write transaction");
+    }
+    QList<int> steps;
+    for (int n = 1; n <= statements; ++n)
+        steps << n;
+    steps << DbConnection::faultAtCommit;
+    for (const int step : steps) {
+        // A fresh fixture for each step; its faults in turn, each of which
+        // must leave it exactly as made.
+        const FaultTarget target = makeTarget();
+        DbConnection &db = *target.db;
+        const QMap<QString, QList<QStringList>> before = databaseContents(db);
+        const QByteArray settingsBefore = settingsBytes(target.runDirectory);
+        for (const DbConnection::Fault fault :
+             {DbConnection::Fault::DiskFull, DbConnection::Fault::ConnectionLost, DbConnection::Fault::LockWait}) {
+            const QString at = u"%1 at %2"_s.arg(QLatin1String(faultName(fault)), stepName(step, statements));
+            db.failNextWriteForTesting(fault, step);
+            const bool reported = target.write();
+            QVERIFY2(!reported, qPrintable(at + u": the write reported success"_s));
+            // The fault hit what it was meant for: the write got that far.
+            const int ran = db.statementsOfLastWrite();
+            QVERIFY2(step == DbConnection::faultAtCommit ? ran == statements : ran >= step,
+                     qPrintable(at + u": the write stopped after %1 statements"_s.arg(ran)));
+            QVERIFY2(!db.inTransaction(), qPrintable(at + u": a transaction was left open"_s));
+            const QString changed = contentsDifference(before, databaseContents(db));
+            QVERIFY2(changed.isEmpty(), qPrintable(at + u": the database changed: "_s + changed));
+            QVERIFY2(settingsBytes(target.runDirectory) == settingsBefore,
+                     qPrintable(at + u": version.ini changed (a counter moved past an unstored number)"_s));
+        }
+        if (step == DbConnection::faultAtCommit) {
+            // And the next save works.
+            QVERIFY2(target.write(), qPrintable(u"the write fails after the faults: "_s + db.errorText()));
+            QCOMPARE(db.statementsOfLastWrite(), statements);
+        }
+    }
+}
+
+void tryUnderFaults(const FaultCase &makeWrite)
+{
+    tryUnderFaults([&makeWrite] {
+        auto fixture = std::make_shared<FaultFixture>();
+        FaultTarget target{&fixture->db(), fixture->session.runDirectory(), makeWrite(*fixture), fixture};
+        return target;
+    });
+}
+
+} // namespace shopdesk::test

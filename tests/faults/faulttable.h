@@ -1,0 +1,66 @@
+#pragma once
+// Every save tried with the database failing on purpose (DbConnection's
+// fault hook), the way SQLite and KMyMoney test their writes: the write runs
+// once cleanly to count its statements, then once with each statement in
+// turn failing, and once with the commit failing, with each kind of fault.
+// After every failure the write must have said so, the database must hold
+// exactly what it held before (every table of the schema, every row and
+// column), and version.ini's document-number counters must not have moved.
+#include "testsupport.h"
+
+#include "db/sqlshapes.h"
+
+#include <QMetaType>
+#include <functional>
+
+namespace shopdesk::test {
+
+// A logged-in administrator with every right on a fresh test database
+// standing on 1 May 2012, and quick ways to put rows in.
+class FaultFixture : public SessionFixture {
+public:
+    FaultFixture();
+    ~FaultFixture();
+    // Inserts the row (ending the run when it cannot) and returns its ID.
+    qint64 insert(const QString &table, const ColumnValues &values);
+    // The ID of the first row whose column holds the value; 0 when none does.
+    qint64 idOf(const QString &table, const QString &column, const QString &value);
+};
+
+// The write itself: runs it through the subsystem's core function as a
+// window would; true when that reports success.
+using FaultWrite = std::function<bool()>;
+// One row of a table: puts the rows the write needs into the fixture and
+// hands back the write.
+using FaultCase = std::function<FaultWrite(FaultFixture &)>;
+
+// Every table of the schema's definitions, each row with every column as
+// text (binary columns as hex), in ID order: what "the database holds".
+QMap<QString, QList<QStringList>> databaseContents(DbConnection &db);
+// The first difference between two contents, empty when they are equal.
+QString contentsDifference(const QMap<QString, QList<QStringList>> &before,
+                           const QMap<QString, QList<QStringList>> &after);
+
+// What a trial works on: the connection the faults go to and whose
+// database is compared, the run directory whose version.ini is checked, the
+// write, and whatever must live as long as they do.
+struct FaultTarget {
+    DbConnection *db = nullptr;
+    QString runDirectory;
+    FaultWrite write;
+    std::shared_ptr<void> keep;
+};
+
+// The whole trial of one write. `makeTarget` is called twice: for the clean
+// run that counts the statements, and for the faults, which all run on the
+// second target (each failure must leave it exactly as it was, so the next
+// attempt starts from the fixture as made; a failure ends the trial). The
+// write then runs once more without a fault: the next save works. A fault
+// that comes out is reported through QTest with its kind and statement.
+void tryUnderFaults(const std::function<FaultTarget()> &makeTarget);
+// The same for a write on a fault fixture (the session's connection).
+void tryUnderFaults(const FaultCase &makeWrite);
+
+} // namespace shopdesk::test
+
+Q_DECLARE_METATYPE(shopdesk::test::FaultCase)
