@@ -3,6 +3,7 @@
 #include "common/ui/photobox.h"
 #include "db/recordset.h"
 #include "db/schema.h"
+#include "db/tablenames.h"
 
 #include <QFile>
 
@@ -62,6 +63,52 @@ qint64 FaultFixture::insert(const QString &table, const ColumnValues &values)
 qint64 FaultFixture::idOf(const QString &table, const QString &column, const QString &value)
 {
     return db().scalar(Sql::exactMatch(table, column, value, {u"ID"_s})).toLongLong();
+}
+
+qint64 FaultFixture::addGoods(const QString &name, const QString &quantity)
+{
+    return insert(Table::goods, {{u"单据"_s, u"LK-"_s + name},
+                                 {u"名称"_s, name},
+                                 {u"首拼"_s, u"DS"_s},
+                                 {u"型号"_s, u"M-"_s + name},
+                                 {u"进价"_s, u"80"_s},
+                                 {u"批价"_s, u"90"_s},
+                                 {u"出价"_s, u"100"_s},
+                                 {u"数量"_s, quantity},
+                                 {u"单位"_s, u"台"_s},
+                                 {u"分类"_s, u"电视机"_s},
+                                 {u"货商"_s, u"1"_s}});
+}
+
+qint64 FaultFixture::addCustomer(const QString &name, const QString &number)
+{
+    return insert(Table::customers, {{u"编号"_s, number},
+                                     {u"姓名"_s, name},
+                                     {u"首拼"_s, u"WW"_s},
+                                     {u"性别"_s, u"男"_s},
+                                     {u"类型"_s, u"老客"_s},
+                                     {u"手机"_s, u"139"_s + number},
+                                     {u"电话"_s, u"0571-"_s + number},
+                                     {u"地址"_s, u"杭州"_s + name},
+                                     {u"时间"_s, u"2012年5月1日"_s}});
+}
+
+qint64 FaultFixture::addEmployee(const QString &name, const QString &number)
+{
+    return insert(Table::employees, {{u"编号"_s, number}, {u"姓名"_s, name}});
+}
+
+qint64 FaultFixture::addDebtAccount(const QString &number, const QString &balance, const QString &property)
+{
+    return insert(Table::debtAccounts, {{u"账号"_s, number},
+                                        {u"开户日期"_s, u"2012年4月1日"_s},
+                                        {u"类型"_s, u"个人"_s},
+                                        {u"名称"_s, u"王五"_s},
+                                        {u"信用度"_s, u"2"_s},
+                                        {u"欠款余额"_s, balance},
+                                        {u"首拼"_s, u"WW"_s},
+                                        {u"编号"_s, u"KH7"_s},
+                                        {u"属性"_s, property}});
 }
 
 QMap<QString, QList<QStringList>> databaseContents(DbConnection &db)

@@ -25,6 +25,11 @@ public:
     qint64 insert(const QString &table, const ColumnValues &values);
     // The ID of the first row whose column holds the value; 0 when none does.
     qint64 idOf(const QString &table, const QString &column, const QString &value);
+    // Goods numbered "LK-" + name at 100 (wholesale 90, purchase 80).
+    qint64 addGoods(const QString &name, const QString &quantity);
+    qint64 addCustomer(const QString &name, const QString &number);
+    qint64 addEmployee(const QString &name, const QString &number);
+    qint64 addDebtAccount(const QString &number, const QString &balance, const QString &property = QStringLiteral("可欠款"));
 };
 
 // The write itself: runs it through the subsystem's core function as a

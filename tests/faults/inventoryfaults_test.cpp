@@ -14,21 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 addGoods(test::FaultFixture &f, const QString &name, const QString &quantity)
-{
-    return f.insert(Table::goods, {{u"单据"_s, u"LK-"_s + name},
-                                   {u"名称"_s, name},
-                                   {u"首拼"_s, u"DS"_s},
-                                   {u"型号"_s, u"M-"_s + name},
-                                   {u"进价"_s, u"80"_s},
-                                   {u"批价"_s, u"90"_s},
-                                   {u"出价"_s, u"100"_s},
-                                   {u"数量"_s, quantity},
-                                   {u"单位"_s, u"台"_s},
-                                   {u"分类"_s, u"电视机"_s},
-                                   {u"货商"_s, u"1"_s}});
-}
-
 GoodsFields goodsFields(const QString &number)
 {
     GoodsFields g;
@@ -80,7 +65,7 @@ test::FaultCase newGoods(bool typed)
 test::FaultCase stockIn(bool outOfStock)
 {
     return [outOfStock](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = addGoods(f, u"电视"_s, outOfStock ? u"0"_s : u"4"_s);
+        const qint64 id = f.addGoods(u"电视"_s, outOfStock ? u"0"_s : u"4"_s);
         return [&f, id, outOfStock] {
             StockInRequest r;
             r.goodsId = id;
@@ -109,11 +94,11 @@ void InventoryFaultsTest::writes_data()
     QTest::newRow("new goods") << newGoods(false);
     QTest::newRow("new goods, number typed") << newGoods(true);
     QTest::newRow("goods edit") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = addGoods(f, u"电视"_s, u"4"_s);
+        const qint64 id = f.addGoods(u"电视"_s, u"4"_s);
         return [&f, id] { return updateGoods(f.db(), id, goodsFields(u"LK-电视"_s)); };
     });
     QTest::newRow("goods delete") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = addGoods(f, u"电视"_s, u"4"_s);
+        const qint64 id = f.addGoods(u"电视"_s, u"4"_s);
         return [&f, id] { return deleteGoods(f.db(), id); };
     });
     QTest::newRow("stock-in") << stockIn(false);
