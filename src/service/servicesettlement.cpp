@@ -154,7 +154,10 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
                         {QStringLiteral("工单"), ServiceJob::settled},
                         {QStringLiteral("合计"), out.total.text()}};
     if (settlement.kind == SettlementKind::OnAccount) {
-        const QString workerName = nameOfCode(db, Table::employees, order->worker);
+        bool workerRead = false;
+        const QString workerName = nameOfCode(db, Table::employees, order->worker, &workerRead);
+        if (!workerRead)
+            return result(SettlementStatus::Failed, db.errorText());
         const std::optional<QString> lineCustomer = debtLineCustomer(db, order->customer);
         if (!lineCustomer)
             return result(SettlementStatus::Failed, db.errorText());
