@@ -358,8 +358,10 @@ bool DbConnection::runMaintenance(const QString &sql, const QVariantList &values
         return false;
     }
     startWrite();
-    // It commits itself: a fault meant for the commit fails it too.
-    const bool ok = faultAt_ == faultAtCommit ? injectFault() : run(sql, values, true);
+    // It commits itself: a fault meant for its commit fails the statement.
+    if (faultAt_ == faultAtCommit)
+        faultAt_ = 1;
+    const bool ok = run(sql, values, true);
     endWrite();
     return ok;
 }
