@@ -169,15 +169,16 @@ void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
     for (int n = 1; n <= statements; ++n)
         steps << n;
     steps << DbConnection::faultAtCommit;
-    for (const int step : steps) {
-        // A fresh fixture for each step; its faults in turn, each of which
-        // must leave it exactly as made.
+    for (const DbConnection::Fault fault :
+         {DbConnection::Fault::DiskFull, DbConnection::Fault::ConnectionLost, DbConnection::Fault::LockWait}) {
+        // A fresh fixture for each kind of fault, every step in turn on it:
+        // each failure must leave it exactly as made, so the next step starts
+        // from the fixture as made (and a failure that does not ends the trial).
         const FaultTarget target = makeTarget();
         DbConnection &db = *target.db;
         const QMap<QString, QList<QStringList>> before = databaseContents(db);
         const QByteArray settingsBefore = settingsBytes(target.runDirectory);
-        for (const DbConnection::Fault fault :
-             {DbConnection::Fault::DiskFull, DbConnection::Fault::ConnectionLost, DbConnection::Fault::LockWait}) {
+        for (const int step : steps) {
             const QString at = u"%1 at %2"_s.arg(QLatin1String(faultName(fault)), stepName(step, statements));
             db.failNextWriteForTesting(fault, step);
             const bool reported = target.write();
@@ -192,11 +193,10 @@ void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
             QVERIFY2(settingsBytes(target.runDirectory) == settingsBefore,
                      qPrintable(at + u": version.ini changed (a counter moved past an unstored number)"_s));
         }
-        if (step == DbConnection::faultAtCommit) {
-            // And the next save works.
-            QVERIFY2(target.write(), qPrintable(u"the write fails after the faults: "_s + db.errorText()));
-            QCOMPARE(db.statementsOfLastWrite(), statements);
-        }
+        // And the next save works.
+        QVERIFY2(target.write(), qPrintable(u"after %1: the write fails without a fault: "_s.arg(QLatin1String(faultName(fault)))
+                                            + db.errorText()));
+        QCOMPARE(db.statementsOfLastWrite(), statements);
     }
 }
 

@@ -56,12 +56,13 @@ struct FaultTarget {
     std::shared_ptr<void> keep;
 };
 
-// The whole trial of one write. `makeTarget` is called twice: for the clean
-// run that counts the statements, and for the faults, which all run on the
-// second target (each failure must leave it exactly as it was, so the next
-// attempt starts from the fixture as made; a failure ends the trial). The
-// write then runs once more without a fault: the next save works. A fault
-// that comes out is reported through QTest with its kind and statement.
+// The whole trial of one write. `makeTarget` makes a fresh target for the
+// clean run that counts the statements, and one for each kind of fault, on
+// which every step runs in turn: each failure must leave it exactly as it
+// was made, so every step starts from the fixture as made (a failure that
+// does not ends the trial). The write then runs once more without a fault:
+// the next save works. A fault that comes out is reported through QTest
+// with its kind and statement.
 void tryUnderFaults(const std::function<FaultTarget()> &makeTarget);
 // The same for a write on a fault fixture (the session's connection).
 void tryUnderFaults(const FaultCase &makeWrite);
