@@ -135,8 +135,8 @@ public:
     // every save reports the failure and leaves nothing half-written.
     enum class Fault {
         DiskFull,       // the engine's "database or disk is full"
-        ConnectionLost, // on a server, the connection then counts as lost
-        LockWait,       // another connection's lock held past the wait
+        ConnectionLost, // on a server the connection then counts as lost; SQLite's disk I/O error
+        LockWait,       // another connection's lock held past the wait (lastFailureWasLockWait())
     };
     static constexpr int faultAtCommit = 0;
     // The next write transaction on this connection fails at its statement

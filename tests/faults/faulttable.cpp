@@ -121,9 +121,11 @@ QMap<QString, QList<QStringList>> databaseContents(DbConnection &db)
         QList<QStringList> &rows = contents[def.name];
         for (; !rs.atEnd(); rs.moveNext()) {
             QStringList row;
-            for (int c = 0; c < def.columns.size(); ++c)
-                row << (def.columns[c].type == ColumnType::Binary ? QString::fromLatin1(rs.readBinary(def.columns[c].name).toHex())
-                                                                  : rs.readText(c));
+            for (int c = 0; c < def.columns.size(); ++c) {
+                const ColumnDef &column = def.columns[c];
+                row << (column.type == ColumnType::Binary ? QString::fromLatin1(rs.readBinary(column.name).toHex())
+                                                          : rs.readText(c));
+            }
             rows << row;
         }
         if (rs.failed())
@@ -194,8 +196,8 @@ void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
                      qPrintable(at + u": version.ini changed (a counter moved past an unstored number)"_s));
         }
         // And the next save works.
-        QVERIFY2(target.write(), qPrintable(u"after %1: the write fails without a fault: "_s.arg(QLatin1String(faultName(fault)))
-                                            + db.errorText()));
+        QVERIFY2(target.write(), qPrintable(u"after %1: the write fails without a fault: %2"_s.arg(
+                                                QLatin1String(faultName(fault)), db.errorText())));
         QCOMPARE(db.statementsOfLastWrite(), statements);
     }
 }

@@ -29,7 +29,8 @@ public:
     qint64 addGoods(const QString &name, const QString &quantity);
     qint64 addCustomer(const QString &name, const QString &number);
     qint64 addEmployee(const QString &name, const QString &number);
-    qint64 addDebtAccount(const QString &number, const QString &balance, const QString &property = QStringLiteral("可欠款"));
+    qint64 addDebtAccount(const QString &number, const QString &balance,
+                          const QString &property = QStringLiteral("可欠款"));
 };
 
 // The write itself: runs it through the subsystem's core function as a

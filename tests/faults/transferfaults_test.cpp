@@ -39,7 +39,8 @@ struct StandaloneSource {
                     qFatal("source schema: %s", qPrintable(db.errorText()));
             }
         }
-        put(Table::goods, {{u"单据"_s, u"LK1"_s}, {u"名称"_s, u"电视"_s}, {u"数量"_s, u"5"_s}, {u"img"_s, test::pngBytes(Qt::red)}});
+        put(Table::goods,
+            {{u"单据"_s, u"LK1"_s}, {u"名称"_s, u"电视"_s}, {u"数量"_s, u"5"_s}, {u"img"_s, test::pngBytes(Qt::red)}});
         put(Table::customers, {{u"编号"_s, u"KH7"_s}, {u"姓名"_s, u"王五"_s}});
         put(Table::expenses, {{u"名称"_s, u"房租"_s}, {u"金额"_s, u"2000"_s}});
         put(Table::debtAccounts, {{u"账号"_s, u"QK1"_s}, {u"欠款余额"_s, u"100.1"_s}});
