@@ -22,8 +22,6 @@ QString everyRight()
 
 QByteArray settingsBytes(const QString &runDirectory)
 {
-    if (runDirectory.isEmpty())
-        return {};
     QFile file(runDirectory + u"/version.ini"_s);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -41,6 +39,56 @@ const char *faultName(DbConnection::Fault fault)
 QString stepName(int step, int statements)
 {
     return step == DbConnection::faultAtCommit ? u"the commit"_s : u"statement %1 of %2"_s.arg(step).arg(statements);
+}
+
+// Every table of the schema's definitions, each row with every column as
+// text (binary columns as hex), in ID order: what "the database holds".
+using Contents = QMap<QString, QList<QStringList>>;
+Contents databaseContents(DbConnection &db)
+{
+    Contents contents;
+    for (const TableDef &def : tableDefinitions()) {
+        RecordSet rs(db);
+        if (!rs.openTable(def.name))
+            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
+        QList<QStringList> &rows = contents[def.name];
+        for (; !rs.atEnd(); rs.moveNext()) {
+            QStringList row;
+            for (int c = 0; c < def.columns.size(); ++c) {
+                const ColumnDef &column = def.columns[c];
+                row << (column.type == ColumnType::Binary ? QString::fromLatin1(rs.readBinary(column.name).toHex())
+                                                          : rs.readText(c));
+            }
+            rows << row;
+        }
+        if (rs.failed())
+            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
+    }
+    return contents;
+}
+
+// The first difference between two contents, empty when they are equal.
+QString contentsDifference(const Contents &before, const Contents &after)
+{
+    for (const TableDef &def : tableDefinitions()) {
+        const QList<QStringList> &was = before[def.name];
+        const QList<QStringList> &is = after[def.name];
+        for (qsizetype r = 0; r < qMax(was.size(), is.size()); ++r) {
+            if (r < was.size() && r < is.size() && was[r] == is[r])
+                continue;
+            const QStringList columns = def.columnNames();
+            const auto labelled = [&](const QList<QStringList> &rows) {
+                if (r >= rows.size())
+                    return u"(no row)"_s;
+                QStringList cells;
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    cells << columns[c] + u'=' + rows[r][c].left(40);
+                return cells.join(u", "_s);
+            };
+            return u"table %1 row %2 was [%3], is [%4]"_s.arg(def.name).arg(r + 1).arg(labelled(was), labelled(is));
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -111,60 +159,14 @@ qint64 FaultFixture::addDebtAccount(const QString &number, const QString &balanc
                                         {u"属性"_s, property}});
 }
 
-QMap<QString, QList<QStringList>> databaseContents(DbConnection &db)
-{
-    QMap<QString, QList<QStringList>> contents;
-    for (const TableDef &def : tableDefinitions()) {
-        RecordSet rs(db);
-        if (!rs.openTable(def.name))
-            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
-        QList<QStringList> &rows = contents[def.name];
-        for (; !rs.atEnd(); rs.moveNext()) {
-            QStringList row;
-            for (int c = 0; c < def.columns.size(); ++c) {
-                const ColumnDef &column = def.columns[c];
-                row << (column.type == ColumnType::Binary ? QString::fromLatin1(rs.readBinary(column.name).toHex())
-                                                          : rs.readText(c));
-            }
-            rows << row;
-        }
-        if (rs.failed())
-            qFatal("cannot read %s: %s", qPrintable(def.name), qPrintable(rs.errorText()));
-    }
-    return contents;
-}
-
-QString contentsDifference(const QMap<QString, QList<QStringList>> &before,
-                           const QMap<QString, QList<QStringList>> &after)
-{
-    for (const TableDef &def : tableDefinitions()) {
-        const QList<QStringList> &was = before[def.name];
-        const QList<QStringList> &is = after[def.name];
-        for (qsizetype r = 0; r < qMax(was.size(), is.size()); ++r) {
-            if (r < was.size() && r < is.size() && was[r] == is[r])
-                continue;
-            const QStringList columns = def.columnNames();
-            const auto labelled = [&](const QList<QStringList> &rows) {
-                if (r >= rows.size())
-                    return u"(no row)"_s;
-                QStringList cells;
-                for (qsizetype c = 0; c < columns.size(); ++c)
-                    cells << columns[c] + u'=' + rows[r][c].left(40);
-                return cells.join(u", "_s);
-            };
-            return u"table %1 row %2 was [%3], is [%4]"_s.arg(def.name).arg(r + 1).arg(labelled(was), labelled(is));
-        }
-    }
-    return {};
-}
-
-void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
+void tryUnderFaults(const FaultCase &makeWrite)
 {
     int statements = 0;
     {
-        const FaultTarget clean = makeTarget();
-        QVERIFY2(clean.write(), qPrintable(u"the write fails without a fault: "_s + clean.db->errorText()));
-        statements = clean.db->statementsOfLastWrite();
+        FaultFixture clean;
+        const FaultWrite write = makeWrite(clean);
+        QVERIFY2(write(), qPrintable(u"the write fails without a fault: "_s + clean.db().errorText()));
+        statements = clean.db().statementsOfLastWrite();
         QVERIFY2(statements > 0, "the write ran no statement in a write transaction");
     }
     QList<int> steps;
@@ -176,14 +178,15 @@ void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
         // A fresh fixture for each kind of fault, every step in turn on it:
         // each failure must leave it exactly as made, so the next step starts
         // from the fixture as made (and a failure that does not ends the trial).
-        const FaultTarget target = makeTarget();
-        DbConnection &db = *target.db;
-        const QMap<QString, QList<QStringList>> before = databaseContents(db);
-        const QByteArray settingsBefore = settingsBytes(target.runDirectory);
+        FaultFixture f;
+        const FaultWrite write = makeWrite(f);
+        DbConnection &db = f.db();
+        const Contents before = databaseContents(db);
+        const QByteArray settingsBefore = settingsBytes(f.session.runDirectory());
         for (const int step : steps) {
             const QString at = u"%1 at %2"_s.arg(QLatin1String(faultName(fault)), stepName(step, statements));
             db.failNextWriteForTesting(fault, step);
-            const bool reported = target.write();
+            const bool reported = write();
             QVERIFY2(!reported, qPrintable(at + u": the write reported success"_s));
             // The fault hit what it was meant for: the write got that far.
             const int ran = db.statementsOfLastWrite();
@@ -192,23 +195,14 @@ void tryUnderFaults(const std::function<FaultTarget()> &makeTarget)
             QVERIFY2(!db.inTransaction(), qPrintable(at + u": a transaction was left open"_s));
             const QString changed = contentsDifference(before, databaseContents(db));
             QVERIFY2(changed.isEmpty(), qPrintable(at + u": the database changed: "_s + changed));
-            QVERIFY2(settingsBytes(target.runDirectory) == settingsBefore,
+            QVERIFY2(settingsBytes(f.session.runDirectory()) == settingsBefore,
                      qPrintable(at + u": version.ini changed (a counter moved past an unstored number)"_s));
         }
         // And the next save works.
-        QVERIFY2(target.write(), qPrintable(u"after %1: the write fails without a fault: %2"_s.arg(
-                                                QLatin1String(faultName(fault)), db.errorText())));
+        QVERIFY2(write(), qPrintable(u"after %1: the write fails without a fault: %2"_s.arg(
+                                         QLatin1String(faultName(fault)), db.errorText())));
         QCOMPARE(db.statementsOfLastWrite(), statements);
     }
-}
-
-void tryUnderFaults(const FaultCase &makeWrite)
-{
-    tryUnderFaults([&makeWrite] {
-        auto fixture = std::make_shared<FaultFixture>();
-        FaultTarget target{&fixture->db(), fixture->session.runDirectory(), makeWrite(*fixture), fixture};
-        return target;
-    });
 }
 
 } // namespace shopdesk::test

@@ -40,32 +40,12 @@ using FaultWrite = std::function<bool()>;
 // hands back the write.
 using FaultCase = std::function<FaultWrite(FaultFixture &)>;
 
-// Every table of the schema's definitions, each row with every column as
-// text (binary columns as hex), in ID order: what "the database holds".
-QMap<QString, QList<QStringList>> databaseContents(DbConnection &db);
-// The first difference between two contents, empty when they are equal.
-QString contentsDifference(const QMap<QString, QList<QStringList>> &before,
-                           const QMap<QString, QList<QStringList>> &after);
-
-// What a trial works on: the connection the faults go to and whose
-// database is compared, the run directory whose version.ini is checked, the
-// write, and whatever must live as long as they do.
-struct FaultTarget {
-    DbConnection *db = nullptr;
-    QString runDirectory;
-    FaultWrite write;
-    std::shared_ptr<void> keep;
-};
-
-// The whole trial of one write. `makeTarget` makes a fresh target for the
-// clean run that counts the statements, and one for each kind of fault, on
-// which every step runs in turn: each failure must leave it exactly as it
-// was made, so every step starts from the fixture as made (a failure that
-// does not ends the trial). The write then runs once more without a fault:
-// the next save works. A fault that comes out is reported through QTest
-// with its kind and statement.
-void tryUnderFaults(const std::function<FaultTarget()> &makeTarget);
-// The same for a write on a fault fixture (the session's connection).
+// The whole trial of one write: once on a fresh fixture without a fault,
+// to count its statements; then on a fresh fixture for each kind of fault,
+// every step in turn (each failure must leave it exactly as it was made, so
+// every step starts from the fixture as made; a failure that does not ends
+// the trial), and once more without a fault: the next save works. A fault
+// that comes out is reported through QTest with its kind and statement.
 void tryUnderFaults(const FaultCase &makeWrite);
 
 } // namespace shopdesk::test

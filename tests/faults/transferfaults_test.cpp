@@ -14,11 +14,7 @@
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::function<shopdesk::test::FaultTarget()>)
-
 namespace {
-
-using MakeTarget = std::function<test::FaultTarget()>;
 
 // A standalone file with a few rows of shop data; without the seed rows,
 // which would only add more inserts of the same kind to every trial.
@@ -47,29 +43,20 @@ struct StandaloneSource {
     }
 };
 
-// The target of a copy: the fixture's database as a fresh one holds it
-// (the seed rows, no shop data), through the session's connection.
-template <typename Write> MakeTarget onFixture(Write write)
+// The target of each is the fixture's database as a fresh one holds it (the
+// seed rows, no shop data), through the session's connection.
+test::FaultCase migration()
 {
-    return [write] {
-        auto fixture = std::make_shared<test::FaultFixture>();
-        test::FaultTarget target{&fixture->db(), fixture->session.runDirectory(), write(*fixture), fixture};
-        return target;
+    return [](test::FaultFixture &f) -> test::FaultWrite {
+        auto source = std::make_shared<StandaloneSource>();
+        return [&f, source] { return migrateDatabase(source->db, f.db()).ok; };
     };
 }
 
-MakeTarget migration()
-{
-    return onFixture([](test::FaultFixture &f) -> test::FaultWrite {
-        auto source = std::make_shared<StandaloneSource>();
-        return [&f, source] { return migrateDatabase(source->db, f.db()).ok; };
-    });
-}
-
 // The old installation's tables, a password in clear among them.
-MakeTarget import()
+test::FaultCase import()
 {
-    return onFixture([](test::FaultFixture &f) -> test::FaultWrite {
+    return [](test::FaultFixture &f) -> test::FaultWrite {
         auto source = std::make_shared<test::MemorySource>();
         source->data.insert(u"客户"_s, {{u"ID"_s, u"编号"_s, u"姓名"_s, u"时间"_s},
                                         {{7, u"KH7"_s, u"王五"_s, QDateTime(QDate(2008, 3, 9), QTime(0, 0))},
@@ -78,13 +65,13 @@ MakeTarget import()
         source->data.insert(u"user1"_s, {{u"id"_s, u"numbers"_s, u"cipher"_s, u"jurisdiction"_s, u"权限"_s},
                                          {{1, u"admin"_s, u"vobix"_s, u"管理员"_s, u"用户管理|权限管理|"_s}}});
         return [&f, source] { return importTables(*source, f.db(), {}).ok; };
-    });
+    };
 }
 
 // A backup of the day before, restored over a database that has moved on.
-MakeTarget restore()
+test::FaultCase restore()
 {
-    return onFixture([](test::FaultFixture &f) -> test::FaultWrite {
+    return [](test::FaultFixture &f) -> test::FaultWrite {
         f.addGoods(u"电视"_s, u"5"_s);
         const QString backup = f.session.runDirectory() + u"/databak/昨天.bak"_s;
         QDir().mkpath(f.session.runDirectory() + u"/databak"_s);
@@ -95,7 +82,7 @@ MakeTarget restore()
             const QString keep = f.session.runDirectory() + u"/databak/恢复前.bak"_s;
             return restoreDatabase(f.db(), f.session.databaseLock, backup, keep) == RestoreResult::Restored;
         };
-    });
+    };
 }
 
 } // namespace
@@ -111,7 +98,7 @@ private slots:
 
 void TransferFaultsTest::writes_data()
 {
-    QTest::addColumn<MakeTarget>("target");
+    QTest::addColumn<test::FaultCase>("write");
     QTest::addColumn<bool>("standaloneOnly");
     QTest::newRow("migration") << migration() << false;
     QTest::newRow("import") << import() << false;
@@ -120,11 +107,11 @@ void TransferFaultsTest::writes_data()
 
 void TransferFaultsTest::writes()
 {
-    QFETCH(MakeTarget, target);
+    QFETCH(test::FaultCase, write);
     QFETCH(bool, standaloneOnly);
     if (standaloneOnly && test::testingOnPostgres())
         QSKIP("a restore replaces the standalone file");
-    test::tryUnderFaults(target);
+    test::tryUnderFaults(write);
 }
 
 SHOPDESK_TEST(TransferFaultsTest)
