@@ -111,7 +111,7 @@ void AdminFaultsTest::writes_data()
             const bool accepted = checkLogin(f.db(), u"小李"_s, u"pw"_s).status == LoginStatus::Accepted;
             const QString stored = f.db().scalar(Sql::selectById(Table::users, {u"cipher"_s}, id)).toString();
             if (!accepted)
-                qFatal("the login was refused: %s", qPrintable(f.db().errorText()));
+                QTest::qFail("the login was refused", __FILE__, __LINE__);
             return isPasswordHash(stored);
         };
     });
