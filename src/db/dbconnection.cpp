@@ -43,6 +43,32 @@ bool isLockWait(const QSqlError &e)
     return code == QLatin1String("55P03") || code == QLatin1String("1222") || code == QLatin1String("5")
         || code == QLatin1String("6");
 }
+
+// What each engine answers when that fault really happens.
+QSqlError faultError(DbConnection::Fault fault, Engine engine)
+{
+    struct Answer {
+        const char *text;
+        const char *code;
+    };
+    static constexpr Answer answers[3][3] = {
+        // SQLite, PostgreSQL, SQL Server
+        {{"database or disk is full", "13"},
+         {"could not extend file: No space left on device", "53100"},
+         {"Could not allocate space: the filegroup is full", "1105"}},
+        {{"disk I/O error", "10"},
+         {"server closed the connection unexpectedly", "08006"},
+         {"Communication link failure", "08S01"}},
+        {{"database is locked", "5"},
+         {"canceling statement due to lock timeout", "55P03"},
+         {"Lock request time out period exceeded", "1222"}},
+    };
+    const Answer &a = answers[int(fault)][int(engine)];
+    const QSqlError::ErrorType type =
+        fault == DbConnection::Fault::ConnectionLost && engine != Engine::Sqlite ? QSqlError::ConnectionError
+                                                                                  : QSqlError::StatementError;
+    return QSqlError(QString(), QString::fromLatin1(a.text), type, QString::fromLatin1(a.code));
+}
 } // namespace
 
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -175,6 +201,8 @@ bool DbConnection::setSession(const QString &sql)
 void DbConnection::close()
 {
     finishUnfinishedRead(true);
+    if (depth_ > 0 && mode_ == Tx::Write)
+        endWrite();
     meantOpen_ = false;
     lost_ = false;
     prepared_.clear();
@@ -333,11 +361,45 @@ bool DbConnection::runMaintenance(const QString &sql, const QVariantList &values
         error_ = QStringLiteral("maintenance cannot run inside a transaction");
         return false;
     }
-    return run(sql, values, true);
+    startWrite();
+    // It commits itself: a fault meant for its commit fails the statement.
+    if (faultAt_ == faultAtCommit)
+        faultAt_ = 1;
+    const bool ok = run(sql, values, true);
+    endWrite();
+    return ok;
+}
+
+void DbConnection::failNextWriteForTesting(Fault fault, int statement)
+{
+    fault_ = fault;
+    armedAt_ = statement;
+}
+
+bool DbConnection::injectFault()
+{
+    faultAt_ = noFault;
+    noteError(faultError(fault_, dialect_.engine()));
+    return false;
+}
+
+void DbConnection::startWrite()
+{
+    statements_ = 0;
+    faultAt_ = armedAt_;
+    armedAt_ = noFault;
+}
+
+void DbConnection::endWrite()
+{
+    lastWriteStatements_ = statements_;
+    faultAt_ = noFault;
 }
 
 bool DbConnection::run(const QString &sql, const QVariantList &values, bool write)
 {
+    if (!countStatement())
+        return false;
     if (!ensureOpen())
         return false;
     if (write)
@@ -409,7 +471,7 @@ QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &val
 bool DbConnection::readRows(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
     rows->clear();
-    if (!ensureOpen())
+    if (!countStatement() || !ensureOpen())
         return false;
     QSqlQuery *q = runPrepared(sql, values);
     // A read outside a transaction that met a lost connection runs once more.
@@ -442,6 +504,8 @@ bool DbConnection::execute(const Statement &statement)
 
 QVariant DbConnection::scalar(const QString &sql, const QVariantList &values)
 {
+    if (!countStatement())
+        return {};
     for (int attempt = 0;; ++attempt) {
         if (!ensureOpen())
             return {};
@@ -491,6 +555,8 @@ bool DbConnection::begin(Tx mode)
         depth_ = 1;
         mode_ = mode;
         rollbackOnly_ = false;
+        if (mode == Tx::Write)
+            startWrite();
     }
     return ok;
 }
@@ -518,16 +584,18 @@ bool DbConnection::commit()
     if (--depth_ > 0)
         return !rollbackOnly_;
     QSqlDatabase db = database();
-    if (rollbackOnly_) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
+    bool ok = !rollbackOnly_;
+    if (ok && faultAt_ == faultAtCommit)
+        ok = injectFault();
+    if (ok && !db.commit()) {
         noteError(db.lastError());
-        db.rollback();
-        return false;
+        ok = false;
     }
-    return true;
+    if (!ok)
+        db.rollback();
+    if (mode_ == Tx::Write)
+        endWrite();
+    return ok;
 }
 
 bool DbConnection::rollback()
@@ -540,7 +608,10 @@ bool DbConnection::rollback()
         return true;
     }
     rollbackOnly_ = false;
-    return database().rollback();
+    const bool ok = database().rollback();
+    if (mode_ == Tx::Write)
+        endWrite();
+    return ok;
 }
 
 bool DbConnection::lockExclusively(const QString &name)

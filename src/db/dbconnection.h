@@ -130,6 +130,26 @@ public:
 
     void setError(const QString &text) { error_ = text; }
 
+    // For tests only; nothing in the program calls these. A test makes a
+    // write fail on purpose, as SQLite and KMyMoney test theirs, to see that
+    // every save reports the failure and leaves nothing half-written.
+    enum class Fault {
+        DiskFull,       // the engine's "database or disk is full"
+        ConnectionLost, // on a server the connection then counts as lost; SQLite's disk I/O error
+        LockWait,       // another connection's lock held past the wait (lastFailureWasLockWait())
+    };
+    static constexpr int faultAtCommit = 0;
+    // The next write transaction on this connection fails at its statement
+    // number `statement` (from 1, as statementsOfLastWrite() counts) or,
+    // given faultAtCommit, at its commit, as if the database had answered
+    // with that fault; the statement does not run. A maintenance statement
+    // is a write of its own that commits itself.
+    void failNextWriteForTesting(Fault fault, int statement);
+    // The statements the last write transaction ran through this connection
+    // (execute, scalar, readRows and the cursors of RecordSet), begin and
+    // commit not counted.
+    int statementsOfLastWrite() const { return int(lastWriteStatements_); }
+
     // A list still reading the rest of its rows from an open cursor of this
     // connection, slice by slice from the event loop. Whatever must not run
     // beside that cursor (on SQLite a write or a transaction, which the
@@ -140,6 +160,18 @@ public:
     void dropUnfinishedRead(const void *reader);
 
 private:
+    friend class RecordSet;
+    // Before each statement: counts it, false (errorText()) when it is the
+    // one a test made fail.
+    bool countStatement()
+    {
+        if (++statements_ != faultAt_)
+            return true;
+        return injectFault();
+    }
+    bool injectFault();
+    void startWrite();
+    void endWrite();
     bool run(const QString &sql, const QVariantList &values, bool write);
     void finishUnfinishedRead(bool forWrite);
     bool runSessionSetup();
@@ -169,6 +201,14 @@ private:
     bool lost_ = false;      // a statement found the server gone
     const void *unfinishedReader_ = nullptr;
     std::function<void()> finishUnfinishedRead_;
+    // The fault hook: statements of the write running now, the statement
+    // to fail in it (noFault: none), the one asked for the next write.
+    static constexpr qint64 noFault = -1;
+    qint64 statements_ = 0;
+    qint64 lastWriteStatements_ = 0;
+    qint64 faultAt_ = noFault;
+    qint64 armedAt_ = noFault;
+    Fault fault_ = Fault::DiskFull;
 };
 
 // Commits when commit() is called, rolls back when it goes out of scope

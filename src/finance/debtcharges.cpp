@@ -3,7 +3,6 @@
 #include "db/dbconnection.h"
 #include "db/lockedupdate.h"
 #include "db/recordset.h"
-#include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 
@@ -74,15 +73,18 @@ SettlementStatus settlementStatusOf(DebtChargeStatus status)
     return SettlementStatus::Failed;
 }
 
-QString debtLineCustomer(DbConnection &db, const QString &orderCustomer)
+std::optional<QString> debtLineCustomer(DbConnection &db, const QString &orderCustomer)
 {
     if (orderCustomer.isEmpty())
-        return {};
+        return QString();
     RecordSet rs(db);
-    if (rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")}))
-        && !rs.atEnd())
+    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")})))
+        return std::nullopt;
+    if (!rs.atEnd())
         return orderCustomer;
-    return codeForName(db, Table::customers, orderCustomer);
+    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("姓名"), orderCustomer, {QStringLiteral("编号")})))
+        return std::nullopt;
+    return rs.atEnd() ? QString() : rs.readText(0);
 }
 
 QList<DebtAccountChoice> debtAccountsWithInitials(DbConnection &db, const QString &typed, bool *ok)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace shopdesk {
 
@@ -83,8 +84,9 @@ SettlementStatus settlementStatusOf(DebtChargeStatus status);
 
 // The 客户 a debt line of an order gets, from the order's own 客户 column:
 // that text when a customer bears it as 编号, else the 编号 of the first
-// customer of that name, else "".
-QString debtLineCustomer(DbConnection &db, const QString &orderCustomer);
+// customer of that name, else ""; nothing when a read failed (a guess
+// would be charged to the wrong customer).
+std::optional<QString> debtLineCustomer(DbConnection &db, const QString &orderCustomer);
 
 // An account the settlement windows offer.
 struct DebtAccountChoice {

@@ -138,6 +138,9 @@ bool insertAccount(DbConnection &db, const DebtAccount &a)
         db.setError(QStringLiteral("account number exists"));
         return false;
     }
+    // A check that could not be read is no answer.
+    if (db.errorText() != QLatin1String("no row"))
+        return false;
     return db.execute(Sql::insert(Table::debtAccounts, values)) && tx.commit();
 }
 } // namespace

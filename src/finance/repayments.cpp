@@ -207,8 +207,10 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     // The line as it stands now, locked: another workstation may have booked
     // against it since the statement was listed.
     RecordSet line(db);
-    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), Table::debtLines), {r.lineId})
-        || line.atEnd()) {
+    // A read that failed keeps its own reason (a lock wait is told as one).
+    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), Table::debtLines), {r.lineId}))
+        return result;
+    if (line.atEnd()) {
         db.setError(QStringLiteral("no debt line %1").arg(r.lineId));
         return result;
     }

@@ -117,8 +117,10 @@ bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
     if (!tx.started() || !db.execute(update))
         return false;
     // An update of a row deleted meanwhile changes nothing; that is a failure.
-    if (db.scalar(Sql::selectById(Table::goods, {QStringLiteral("ID")}, id)).isNull()) {
-        db.setError(QStringLiteral("goods %1 no longer exists").arg(id));
+    if (!db.scalar(Sql::selectById(Table::goods, {QStringLiteral("ID")}, id)).isValid()) {
+        // A read that failed keeps its own reason (a lock wait is told as one).
+        if (db.errorText() == QLatin1String("no row"))
+            db.setError(QStringLiteral("goods %1 no longer exists").arg(id));
         return false;
     }
     return tx.commit();

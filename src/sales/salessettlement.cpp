@@ -47,10 +47,13 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
     SettlementResult out;
     out.total = total;
     if (settlement.kind == SettlementKind::OnAccount) {
+        const std::optional<QString> lineCustomer = debtLineCustomer(db, customer);
+        if (!lineCustomer)
+            return result(SettlementStatus::Failed, db.errorText());
         DebtCharge charge;
         charge.accountId = settlement.accountId;
         charge.document = number;
-        charge.customer = debtLineCustomer(db, customer);
+        charge.customer = *lineCustomer;
         charge.handledBy = settlement.user;
         charge.category = DebtCategory::sale;
         charge.amount = total;

@@ -180,12 +180,17 @@ QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typ
     return out;
 }
 
-QString nameOfCode(DbConnection &db, const QString &table, const QString &code)
+QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok)
 {
+    if (ok)
+        *ok = true;
     if (code.isEmpty())
         return QString();
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")})) || rs.atEnd())
+    const bool read = rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")}));
+    if (ok)
+        *ok = read;
+    if (!read || rs.atEnd())
         return QString();
     return rs.readText(0);
 }

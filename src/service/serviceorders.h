@@ -83,8 +83,9 @@ struct CustomerChoice {
 };
 // The customers whose 首拼 contains the typed text (literally), in table order.
 QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typed);
-// The 姓名 of the row of 客户 or 员工 whose 编号 is code; "" when none is.
-QString nameOfCode(DbConnection &db, const QString &table, const QString &code);
+// The 姓名 of the row of 客户 or 员工 whose 编号 is code; "" when none is
+// (*ok false when it could not be read).
+QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok = nullptr);
 
 // The proposal the form shows when it opens.
 ProposedNumber proposeServiceNumber(const Settings &settings);

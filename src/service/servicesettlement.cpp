@@ -159,11 +159,17 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
                         {QStringLiteral("工单"), ServiceJob::settled},
                         {QStringLiteral("合计"), out.total.text()}};
     if (settlement.kind == SettlementKind::OnAccount) {
-        const QString workerName = nameOfCode(db, Table::employees, order->worker);
+        bool workerRead = false;
+        const QString workerName = nameOfCode(db, Table::employees, order->worker, &workerRead);
+        if (!workerRead)
+            return result(SettlementStatus::Failed, db.errorText());
+        const std::optional<QString> lineCustomer = debtLineCustomer(db, order->customer);
+        if (!lineCustomer)
+            return result(SettlementStatus::Failed, db.errorText());
         DebtCharge charge;
         charge.accountId = settlement.accountId;
         charge.document = order->number;
-        charge.customer = debtLineCustomer(db, order->customer);
+        charge.customer = *lineCustomer;
         charge.handledBy = workerName.isEmpty() ? order->worker : workerName;
         charge.category = DebtCategory::service;
         charge.amount = out.total;

@@ -252,16 +252,19 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     RecordSet rs(db);
     qint64 id = 0;
     QString stored;
-    if (rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
-                                     {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")}))) {
-        for (; !rs.atEnd(); rs.moveNext()) {
-            if (rs.readText(1) == userName) {
-                id = rs.readText(0).toLongLong();
-                stored = rs.readText(2);
-                break;
-            }
+    // An account that could not be read is a failure, not a wrong password.
+    if (!rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
+                                      {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")})))
+        return OwnPasswordResult::Failed;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        if (rs.readText(1) == userName) {
+            id = rs.readText(0).toLongLong();
+            stored = rs.readText(2);
+            break;
         }
     }
+    if (rs.failed())
+        return OwnPasswordResult::Failed;
     rs.close();
     if (id <= 0 || !verifyPassword(stored, oldPassword))
         return OwnPasswordResult::WrongOldPassword;

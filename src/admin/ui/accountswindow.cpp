@@ -267,7 +267,7 @@ void AccountsWindow::addAccount()
     case AccountResult::Failed:
         break;
     }
-    Messages::show(u"用户添加失败！"_s, no, MsgIcon::None, this);
+    Messages::show(session_.db.failureText(u"用户添加失败！"_s), no, MsgIcon::None, this);
 }
 
 void AccountsWindow::changeAccount()
@@ -279,7 +279,7 @@ void AccountsWindow::changeAccount()
     if (warnedAboutAdministrators(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"修改失败！"_s, no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"修改失败！"_s), no, MsgIcon::None, this);
         return;
     }
     changePassword_->clear();
@@ -294,7 +294,7 @@ void AccountsWindow::resetPassword()
     if (warnedAboutAdministrators(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"密码初始失败！"_s, no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"密码初始失败！"_s), no, MsgIcon::None, this);
         return;
     }
     Messages::show(u"密码初始成功！初始密码为【"_s + initial + u"】"_s, yes, MsgIcon::None, this);
@@ -325,7 +325,7 @@ void AccountsWindow::deleteAccount()
     if (warnedAboutAdministrators(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"删除失败！"_s, u"ON"_s, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"删除失败！"_s), u"ON"_s, MsgIcon::None, this);
         return;
     }
     Messages::show(u"删除成功！"_s, u"OK"_s, MsgIcon::None, this);

@@ -243,7 +243,7 @@ void LookupWindow::storeGeneric(PageControls &page)
     const bool done = adding ? addLookupRow(session_.db, *page.def, name, page.note->text())
                              : changeLookupRow(session_.db, *page.def, id, name, page.note->text());
     if (!done) {
-        Messages::show(adding ? u"新增失败！"_s : u"修改失败！"_s, on, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(adding ? u"新增失败！"_s : u"修改失败！"_s), on, MsgIcon::None, this);
         return;
     }
     Messages::show(adding ? u"新增成功！"_s : u"修改成功！"_s, ok, MsgIcon::None, this);
@@ -263,7 +263,7 @@ void LookupWindow::storeSupplier(PageControls &page)
     const bool done = adding ? addSupplier(session_.db, name, page.note->text())
                              : changeSupplier(session_.db, id, name, page.note->text());
     if (!done) {
-        Messages::show(adding ? u"新增失败！"_s : u"修改失败！"_s, on, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(adding ? u"新增失败！"_s : u"修改失败！"_s), on, MsgIcon::None, this);
         fill(supplierTable);
         return;
     }

@@ -132,7 +132,7 @@ void PermissionsWindow::store()
     if (done)
         Messages::show(u"权限修改成功！"_s, u"OK"_s, MsgIcon::None, this);
     else
-        Messages::show(u"权限修改失败！"_s, u"NO"_s, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"权限修改失败！"_s), u"NO"_s, MsgIcon::None, this);
 }
 
 } // namespace shopdesk

@@ -199,7 +199,7 @@ void DebtAccountWindow::store()
     }
     if (mode_ == EditMode) {
         if (!updateDebtAccount(session_.db, id_, a)) {
-            Messages::show(QStringLiteral("数据修改失败！"), no, MsgIcon::None, this);
+            Messages::show(session_.db.failureText(QStringLiteral("数据修改失败！")), no, MsgIcon::None, this);
             return;
         }
         Messages::show(QStringLiteral("数据修改成功！"), ok, MsgIcon::None, this);

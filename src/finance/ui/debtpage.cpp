@@ -215,7 +215,7 @@ void DebtPage::deleteAccount()
         progressPanel_->hide();
     }
     if (!removed) {
-        Messages::show(QStringLiteral("欠款账户删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("欠款账户删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("欠款账号成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -325,7 +325,7 @@ void ExpensePage::save()
     }
     qint64 newId = 0;
     if (!addExpense(session_.db, e, &newId)) {
-        Messages::show(QStringLiteral("保存失败"), on, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("保存失败")), on, MsgIcon::None, this);
         return;
     }
     setEntryOpen(false);
@@ -386,7 +386,7 @@ void ExpensePage::modify()
     clearEntry();
     editedId_ = 0;
     if (!changed) {
-        Messages::show(QStringLiteral("修改信息失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("修改信息失败！")), no, MsgIcon::None, this);
         return;
     }
     applyPeriod();
@@ -402,7 +402,7 @@ void ExpensePage::removeSelected()
     if (!Messages::askBeforeLoss(QStringLiteral("确定要删除选中的这条记录吗？"), hint, MsgIcon::Warning, this))
         return;
     if (!deleteExpense(session_.db, model_->text(row, ExpenseIdColumn).toLongLong())) {
-        Messages::show(QStringLiteral("删除数据失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("删除数据失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("删除数据成功！"), ok, MsgIcon::None, this);

@@ -176,7 +176,7 @@ void RepaymentWindow::book()
     if (!result.booked) {
         // The amount is checked again against what the line owes now.
         Messages::show(result.check != AmountCheck::Ok ? amountCheckMessage(result.check)
-                                                       : QStringLiteral("回款执行失败！"),
+                                                       : session_.db.failureText(QStringLiteral("回款执行失败！")),
                        no, MsgIcon::None, this);
         return;
     }

@@ -325,7 +325,7 @@ void GoodsWindow::storeEdit()
     GoodsFields g = fieldsFromControls();
     g.name = name_->text();
     if (!updateGoods(session_.db, id_, g)) {
-        Messages::show(QStringLiteral("货物修改失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("货物修改失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -371,7 +371,7 @@ void InventoryPage::deleteGoods()
                                  MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteGoods(session_.db, goods_->goodsRow(row).id)) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

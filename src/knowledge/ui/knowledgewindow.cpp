@@ -101,7 +101,7 @@ void KnowledgeWindow::store()
     if (mode_ == AddMode) {
         qint64 newId = 0;
         if (!addKnowledge(session_.db, entry, &newId)) {
-            Messages::show(QStringLiteral("新增失败！"), no, MsgIcon::None, this);
+            Messages::show(session_.db.failureText(QStringLiteral("新增失败！")), no, MsgIcon::None, this);
             return;
         }
         Messages::show(QStringLiteral("新增成功！"), ok, MsgIcon::None, this);
@@ -112,7 +112,7 @@ void KnowledgeWindow::store()
         return;
     }
     if (!updateKnowledge(session_.db, id_, entry)) {
-        Messages::show(QStringLiteral("修改失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("修改失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("修改成功！"), ok, MsgIcon::None, this);

@@ -185,7 +185,7 @@ void ReminderWindow::addReminder()
         return;
     qint64 id = 0;
     if (!shopdesk::addReminder(session_.db, r, &id)) {
-        Messages::show(QStringLiteral("计划增加失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("计划增加失败！")), no, MsgIcon::None, this);
         return;
     }
     reload();
@@ -207,7 +207,7 @@ void ReminderWindow::changeReminder()
         return;
     const qint64 id = list_->text(row, ReminderId).toLongLong();
     if (!updateReminder(session_.db, id, r)) {
-        Messages::show(QStringLiteral("计划修改失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("计划修改失败！")), no, MsgIcon::None, this);
         return;
     }
     reload();
@@ -230,7 +230,7 @@ void ReminderWindow::deleteReminder()
                                  MsgIcon::Information, this))
         return;
     if (!shopdesk::deleteReminder(session_.db, list_->text(row, ReminderId).toLongLong())) {
-        Messages::show(QStringLiteral("计划删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("计划删除失败！")), no, MsgIcon::None, this);
         return;
     }
     reload();

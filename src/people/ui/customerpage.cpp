@@ -223,7 +223,7 @@ void CustomerPage::deleteCustomer()
     if (!Messages::ask(deleteQuestion, Messages::defaultTitle, MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteCustomer(session_.db, customers_->text(row, CustomerId).toLongLong())) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -261,7 +261,7 @@ void CustomerWindow::storeNew()
 void CustomerWindow::storeEdit()
 {
     if (!updateCustomer(session_.db, id_, customerFromControls())) {
-        Messages::show(failed, no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(failed), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);

@@ -220,7 +220,7 @@ void EmployeePage::deleteEmployee()
                                  MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteEmployee(session_.db, employees_->text(row, EmployeeId).toLongLong())) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

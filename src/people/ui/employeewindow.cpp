@@ -156,7 +156,7 @@ void EmployeeWindow::storeNew()
 void EmployeeWindow::storeEdit()
 {
     if (!updateEmployee(session_.db, id_, employeeFromControls())) {
-        Messages::show(QStringLiteral("修改员工失败！"), on, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("修改员工失败！")), on, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("修改员工成功！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -322,6 +322,13 @@ void SalesPage::deleteOrder()
         refreshKeepingPlace();
         Messages::show(settledRefusal, no, MsgIcon::None, this);
         return;
+    case SalesStepStatus::Failed: {
+        // Worded before the list is read again, which leaves the failure of its own last.
+        const QString failure = session_.db.failureText(QStringLiteral("数据删除失败！"));
+        refreshKeepingPlace();
+        Messages::show(failure, no, MsgIcon::None, this);
+        return;
+    }
     default:
         refreshKeepingPlace();
         Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
@@ -357,7 +364,9 @@ void SalesPage::reviewOrder()
         followState(state);
     }
     if (status != SalesStepStatus::Done) {
-        Messages::warn(QStringLiteral("审核失败！"), QStringLiteral("错误"), this);
+        const QString usual = QStringLiteral("审核失败！");
+        Messages::warn(status == SalesStepStatus::Failed ? session_.db.failureText(usual) : usual, QStringLiteral("错误"),
+                       this);
         return;
     }
     Messages::info(QStringLiteral("对该单审核成功！"), ok, this);
@@ -380,7 +389,9 @@ void SalesPage::dispatchOrder()
         followState(state);
     }
     if (status != SalesStepStatus::Done) {
-        Messages::warn(QStringLiteral("发货失败！"), QStringLiteral("错误"), this);
+        const QString usual = QStringLiteral("发货失败！");
+        Messages::warn(status == SalesStepStatus::Failed ? session_.db.failureText(usual) : usual, QStringLiteral("错误"),
+                       this);
         return;
     }
     Messages::info(QStringLiteral("货物已发货成功！"), ok, this);

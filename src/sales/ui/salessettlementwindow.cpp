@@ -193,8 +193,8 @@ void SalesSettlementWindow::settle()
     case SettlementStatus::Failed:
         break;
     }
-    Messages::show(s.kind == SettlementKind::OnAccount ? failedOnAccount : QStringLiteral("结单失败！"), no,
-                   MsgIcon::None, this);
+    const QString usual = s.kind == SettlementKind::OnAccount ? failedOnAccount : QStringLiteral("结单失败！");
+    Messages::show(session_.db.failureText(usual), no, MsgIcon::None, this);
 }
 
 OrderPrintout SalesSettlementWindow::printout(bool *linesRead) const

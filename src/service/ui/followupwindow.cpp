@@ -78,7 +78,7 @@ void showMessage(const QString &text, const QString &title, QWidget *parent)
 }
 
 // The refusal of a follow-up in the words the clerk knows.
-void showFollowUpRefusal(const FollowUpResult &r, QWidget *parent)
+void showFollowUpRefusal(const FollowUpResult &r, const DbConnection &db, QWidget *parent)
 {
     switch (r.status) {
     case FollowUpStatus::AlreadyVisited: showMessage(QStringLiteral("该业务已经有人回访了！"), QStringLiteral("ON"), parent); return;
@@ -86,8 +86,8 @@ void showFollowUpRefusal(const FollowUpResult &r, QWidget *parent)
     case FollowUpStatus::NotSettled: showMessage(QStringLiteral("还未结单无法回访！"), no, parent); return;
     case FollowUpStatus::Invalid: showMessage(addFailed + QStringLiteral("\r\n") + r.error, no, parent); return;
     case FollowUpStatus::Allowed:
-    case FollowUpStatus::Missing:
-    case FollowUpStatus::Failed: break;
+    case FollowUpStatus::Missing: break;
+    case FollowUpStatus::Failed: showMessage(db.failureText(addFailed), no, parent); return;
     }
     showMessage(addFailed, no, parent);
 }
@@ -234,7 +234,7 @@ void FollowUpWindow::showOrder()
 void FollowUpWindow::saveFollowUp()
 {
     if (const FollowUpResult allowed = followUpAllowed(session_.db, order_.id); !allowed.ok()) {
-        showFollowUpRefusal(allowed, this);
+        showFollowUpRefusal(allowed, session_.db, this);
         return;
     }
     FollowUp f;
@@ -246,7 +246,7 @@ void FollowUpWindow::saveFollowUp()
     NumberedSave numbering;
     const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
     if (!result.ok()) {
-        showFollowUpRefusal(result, this);
+        showFollowUpRefusal(result, session_.db, this);
         return;
     }
     visitForm_.control<QLineEdit>(&FollowUp::number)->setText(numbering.number);
@@ -268,7 +268,8 @@ void FollowUpWindow::addComplaint()
     NumberedSave numbering;
     const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
     if (!result.ok()) {
-        showMessage(result.status == FollowUpStatus::Invalid ? addFailed + QStringLiteral("\r\n") + result.error
+        showMessage(result.status == FollowUpStatus::Invalid  ? addFailed + QStringLiteral("\r\n") + result.error
+                    : result.status == FollowUpStatus::Failed ? session_.db.failureText(addFailed)
                                                               : addFailed,
                     no, this);
         return;

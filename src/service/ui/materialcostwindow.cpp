@@ -346,8 +346,10 @@ void MaterialCostWindow::showRefusal(const MaterialCostResult &result)
     case MaterialCostStatus::Invalid:
         Messages::show(saveFailed + QStringLiteral("\r\n") + result.error, no, MsgIcon::None, this);
         return;
-    case MaterialCostStatus::Missing:
     case MaterialCostStatus::Failed:
+        Messages::show(session_.db.failureText(saveFailed), no, MsgIcon::None, this);
+        return;
+    case MaterialCostStatus::Missing:
     case MaterialCostStatus::Saved: break;
     }
     Messages::show(saveFailed, no, MsgIcon::None, this);

@@ -413,7 +413,7 @@ void ServiceOrderWindow::storeNew()
 void ServiceOrderWindow::storeEdit()
 {
     if (!updateServiceOrder(session_.db, id_, orderFromControls())) {
-        Messages::show(QStringLiteral("修改失败"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("修改失败")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);

@@ -334,7 +334,7 @@ void ServicePage::deleteOrder()
         return;
     const qint64 id = orders_->text(selectedRow(), ServiceId).toLongLong();
     if (!deleteServiceOrder(session_.db, id)) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     costs_->clear();

@@ -237,7 +237,9 @@ void ServiceSettlementWindow::deleteLine()
     case CostLineDeleteStatus::Failed:
         break;
     }
-    Messages::show(QStringLiteral("删除失败！"), no, MsgIcon::None, this);
+    const QString usual = QStringLiteral("删除失败！");
+    Messages::show(status == CostLineDeleteStatus::Failed ? session_.db.failureText(usual) : usual, no, MsgIcon::None,
+                   this);
     loadLines();
 }
 
@@ -298,8 +300,8 @@ void ServiceSettlementWindow::settle()
     case SettlementStatus::Failed:
         break;
     }
-    Messages::show(onAccount ? QStringLiteral("欠款结单失败！") : QStringLiteral("结单失败！"), no, MsgIcon::None,
-                   this);
+    Messages::show(session_.db.failureText(onAccount ? QStringLiteral("欠款结单失败！") : QStringLiteral("结单失败！")),
+                   no, MsgIcon::None, this);
 }
 
 RepairSheet ServiceSettlementWindow::repairSheet(bool *read) const
