@@ -365,25 +365,42 @@ bool holdsNoDuplicates(DbConnection &db, const QString &table, const QString &co
 
 bool addMissingIndexes(DbConnection &db)
 {
-    Transaction tx(db, Tx::Write);
-    if (!tx.started())
-        return false;
+    // Looked at first, so that a database that has them all (the usual
+    // case) sees no write at all.
     const Dialect &dialect = db.dialect();
+    QStringList creates;
+    // False when the look failed; *absent tells whether the index is missing.
+    const auto lookUp = [&](const QString &name, bool *absent) {
+        const QVariant present = db.scalar(dialect.indexExistsQuery(), {name});
+        *absent = present.isValid() && present.toLongLong() == 0;
+        return present.isValid();
+    };
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &c : t.indexedColumns) {
-            if (!db.execute(dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
+            bool absent = false;
+            if (!lookUp(plainIndexName(t.name, c), &absent))
                 return false;
+            if (absent)
+                creates << dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c);
         }
         // Older databases stored some numbers twice: those keep working
         // without the index (the numbering skips taken numbers anyway).
         for (const QString &c : t.uniqueColumns) {
-            const QVariant present = db.scalar(dialect.indexExistsQuery(), {uniqueIndexName(t.name, c)});
-            if (!present.isValid())
+            bool absent = false;
+            if (!lookUp(uniqueIndexName(t.name, c), &absent))
                 return false;
-            if (present.toLongLong() == 0 && holdsNoDuplicates(db, t.name, c)
-                && !db.execute(dialect.createIndexIfMissing(uniqueIndexName(t.name, c), t.name, c, true)))
-                return false;
+            if (absent && holdsNoDuplicates(db, t.name, c))
+                creates << dialect.createIndexIfMissing(uniqueIndexName(t.name, c), t.name, c, true);
         }
+    }
+    if (creates.isEmpty())
+        return true;
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    for (const QString &sql : creates) {
+        if (!db.execute(sql))
+            return false;
     }
     return tx.commit();
 }

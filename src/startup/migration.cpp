@@ -22,7 +22,9 @@ namespace {
 MigrationOutcome copyAndCheck(DbConnection &source, DbConnection &target, const CopyProgress &progress)
 {
     MigrationOutcome outcome;
-    if (!hasSchema(target) && !createSchemaWithSeed(target)) {
+    // It finds the tables already there itself, under the schema lock; a
+    // failed look is a failure, never "no tables yet".
+    if (!createSchemaWithSeed(target)) {
         outcome.error = u"无法在目标数据库中建立数据表：%1"_s.arg(target.errorText());
         return outcome;
     }

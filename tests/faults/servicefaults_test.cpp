@@ -85,7 +85,7 @@ test::FaultCase settle(SettlementKind kind)
             s.orderId = order;
             s.kind = kind;
             s.date = QDate(2012, 5, 1);
-            s.performance = test::money(u"20"_s);
+            s.performance = u"20"_s;
             s.accountId = kind == SettlementKind::OnAccount ? account : 0;
             s.note = u"月底付"_s;
             return settleServiceOrder(f.db(), s).ok();
