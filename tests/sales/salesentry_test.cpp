@@ -345,7 +345,7 @@ void SalesEntryTest::editModeAppliesOnSave()
     const qint64 fridge = s.f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = s.f.addOrder(u"XS201251-1"_s, SalesState::awaitingDispatch,
                                    {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     SalesOrderRow row;
     row.id = id;
     row.number = u"XS201251-1"_s;
