@@ -245,10 +245,11 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         credit += creditChange(r.verdict);
 
     // What the line shows (in fen) is what is owed: paying that closes the
-    // line, whatever finer digits an older row holds.
+    // line, whatever finer digits an older row holds. The account loses
+    // what the line loses, so that it keeps the sum of what its lines owe.
     const Money left = amount == owed.rounded(2) ? Money() : owed - amount;
     result.outstanding = left;
-    result.balance = balance - amount;
+    result.balance = balance - (owed - left);
     result.credit = QString::number(credit);
 
     ColumnValues lineValues{{QStringLiteral("还欠"), left.text()}};
