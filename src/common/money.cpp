@@ -315,13 +315,20 @@ std::optional<MoneyText> typedLinePrice(QStringView text)
     return price;
 }
 
-std::optional<Money> readOptionalMoney(QStringView text)
+std::optional<MoneyText> readOptionalMoney(QStringView text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    return Money::read(text);
+    return MoneyText::read(text);
 }
 
-QString optionalMoneyText(const std::optional<Money> &amount) { return amount ? amount->text() : QString(); }
+std::optional<MoneyText> typedOptionalMoney(QStringView text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return MoneyText::parse(text);
+}
+
+QString optionalMoneyText(const std::optional<MoneyText> &amount) { return amount ? amount->text() : QString(); }
 
 } // namespace shopdesk

@@ -177,9 +177,12 @@ QString lineTotalText(const QString &price, const QString &quantity);
 std::optional<MoneyText> typedLinePrice(QStringView text);
 
 // A price that may be left blank (批价, 出价): nothing for blank text, else
-// the stored text read as Money::read reads it; and its text, "" for none.
-std::optional<Money> readOptionalMoney(QStringView text);
-QString optionalMoneyText(const std::optional<Money> &amount);
+// the stored text read as MoneyText::read reads it, or the typed text as
+// MoneyText::parse takes it (nothing when it is no amount); and its text,
+// "" for none.
+std::optional<MoneyText> readOptionalMoney(QStringView text);
+std::optional<MoneyText> typedOptionalMoney(QStringView text);
+QString optionalMoneyText(const std::optional<MoneyText> &amount);
 // What a window says when a line's total, or a document's sum of lines, is
 // beyond any amount.
 inline const QString lineTotalTooLargeMessage = QStringLiteral("金额过大，无法插入！");

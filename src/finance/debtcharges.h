@@ -79,7 +79,7 @@ enum class SettlementStatus {
 struct SettlementResult {
     SettlementStatus status = SettlementStatus::Failed;
     QString error;
-    Money total;        // what the order was settled for
+    MoneyText total;    // what the order was settled for, as stored
     Money balance;      // the account's new 欠款余额 (on account)
     bool ok() const { return status == SettlementStatus::Settled; }
 };

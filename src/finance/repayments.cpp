@@ -126,9 +126,9 @@ QString repaymentStamp(const QTime &moment)
     return QStringLiteral("%1点%2分%3秒执行回款操作 ").arg(moment.hour()).arg(moment.minute()).arg(moment.second());
 }
 
-std::optional<Money> repaymentAmount(const QString &typed)
+std::optional<MoneyText> repaymentAmount(const QString &typed)
 {
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<MoneyText> amount = MoneyText::parse(typed);
     if (!amount)
         return std::nullopt;
     return amount->rounded(2);
@@ -139,7 +139,7 @@ AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding)
     const QString trimmed = typed.trimmed();
     if (trimmed.isEmpty())
         return AmountCheck::Empty;
-    const std::optional<Money> amount = repaymentAmount(trimmed);
+    const std::optional<MoneyText> amount = repaymentAmount(trimmed);
     if (!amount)
         return trimmed.startsWith(u'-') ? AmountCheck::Negative : AmountCheck::NotNumber;
     return checkRepaymentAmount(*amount, outstanding);
@@ -222,7 +222,8 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         return result;
     }
     // Repayments are in cents, as the amount box is checked.
-    const Money amount = r.amount.rounded(2);
+    const MoneyText paid = r.amount.rounded(2);
+    const Money &amount = paid;
     result.check = checkRepaymentAmount(amount, owed);
     if (result.check != AmountCheck::Ok)
         return result;
@@ -264,7 +265,7 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
                                                        {QStringLiteral("单号"), document},
                                                        {QStringLiteral("付款方式"), r.method},
                                                        {QStringLiteral("日期"), dateText(r.date)},
-                                                       {QStringLiteral("付款金额"), amount.text()},
+                                                       {QStringLiteral("付款金额"), paid.text()},
                                                        {QStringLiteral("经手人"), r.handler},
                                                        {QStringLiteral("备注"), r.note}})))
         return result;

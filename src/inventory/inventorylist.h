@@ -22,9 +22,9 @@ struct GoodsRow {
     QString number;         // 单据
     QString name;           // 名称
     QString model;          // 型号 (shown as 规格)
-    Money purchasePrice;                 // 进价
-    std::optional<Money> wholesalePrice; // 批价 (blank: none)
-    std::optional<Money> retailPrice;    // 出价 (blank: none)
+    MoneyText purchasePrice;                 // 进价, as stored
+    std::optional<MoneyText> wholesalePrice; // 批价 (blank: none)
+    std::optional<MoneyText> retailPrice;    // 出价 (blank: none)
     Quantity quantity;                   // 数量
     QString unit;                        // 单位
     QString category;                    // 分类

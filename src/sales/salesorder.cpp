@@ -295,6 +295,9 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
     SalesOrderHeader lineHeader = edit.header;
     lineHeader.number = number;
     for (const SalesLine &l : edit.lines) {
+        // A line the edit left alone keeps its stored texts.
+        if (l.id != 0 && l == stored.value(l.id))
+            continue;
         const bool ok = l.id == 0 ? db.execute(Sql::insert(Table::salesLines, lineValues(lineHeader, l)))
                                   : db.execute(Sql::updateById(Table::salesLines,
                                                                {{QStringLiteral("数量"), l.quantity.text()},

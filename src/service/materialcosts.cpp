@@ -27,7 +27,7 @@ QString invalidLine(const QList<MaterialCostLine> &lines)
     for (const MaterialCostLine &l : lines) {
         if (l.quantity <= Quantity(0))
             return QStringLiteral("数量不正确：") + l.name;
-        if (!l.price.isWithinRange() || !l.total.isWithinRange())
+        if (!l.price.value().isWithinRange() || !l.total.value().isWithinRange())
             return QStringLiteral("单价或合计不正确：") + l.name;
         sum += l.total;
     }

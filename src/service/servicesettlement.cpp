@@ -78,7 +78,8 @@ bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<Se
         return false;
     for (; !rs.atEnd(); rs.moveNext())
         lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3),
-                       Quantity::read(rs.readText(4)), Money::read(rs.readText(5)), Money::read(rs.readText(6))});
+                       Quantity::read(rs.readText(4)), MoneyText::read(rs.readText(5)),
+                       MoneyText::read(rs.readText(6))});
     if (rs.failed()) {
         lines->clear();
         return false;
@@ -135,11 +136,12 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
 {
     if (!settlement.date.isValid())
         return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
-    // Written as plain number text ("1,000" as 1000), so that every later
-    // reading of it sums the same amount.
+    // Written as typed when plain digits ("5.50"), else as plain number text
+    // ("1,000" as 1000), so that every later reading of it sums the same
+    // amount.
     if (settlement.kind == SettlementKind::Paid && !settlement.performance)
         return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
-    const QString performance = optionalMoneyText(settlement.performance);
+    const QString performance = settlement.performance ? settlement.performance->text() : QString();
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());

@@ -27,8 +27,8 @@ struct ServiceCostLine {
     QString name;
     QString model; // 型号 (规格)
     Quantity quantity;
-    Money price;
-    Money total; // 合计
+    MoneyText price; // as stored
+    MoneyText total; // 合计, as stored
 };
 
 // The cost lines of exactly that order number, in ID order; false when they
@@ -51,7 +51,7 @@ struct ServiceSettlement {
     qint64 orderId = 0;
     SettlementKind kind = SettlementKind::Paid;
     QDate date;           // 完成 and the debt line's 日期
-    std::optional<Money> performance; // 业绩, written when paid; none: what was typed is no amount
+    std::optional<MoneyText> performance; // 业绩 as typed, written when paid; none: what was typed is no amount
     qint64 accountId = 0; // 欠款.ID of the chosen account (on account)
     QString note;         // the debt line's 备注
 };

@@ -300,9 +300,15 @@ private slots:
         QVERIFY(!readOptionalMoney(u""_s));
         QVERIFY(!readOptionalMoney(u"  "_s));
         QCOMPARE(readOptionalMoney(u"0"_s)->text(), u"0"_s);
-        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->text(), u"38.1"_s);
+        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->value().text(), u"38.1"_s);
+        // A stored price keeps its text; a typed one is kept when plain.
+        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->text(), u"38.0999994278"_s);
+        QVERIFY(!typedOptionalMoney(u" "_s));
+        QCOMPARE(typedOptionalMoney(u"12.50"_s)->text(), u"12.50"_s);
+        QVERIFY(!typedOptionalMoney(u"十二"_s));
         QCOMPARE(optionalMoneyText(std::nullopt), QString());
         QCOMPARE(optionalMoneyText(money(u"12.50"_s)), u"12.5"_s);
+        QCOMPARE(optionalMoneyText(MoneyText::parse(u"12.50"_s)), u"12.50"_s);
     }
 
     // The text kept with a typed amount: the typed one when it is plain

@@ -17,7 +17,7 @@ ServiceSettlement paid(qint64 orderId, const QString &performance = u"50"_s)
     s.orderId = orderId;
     s.date = QDate(2012, 5, 3);
     // As the window reads its box.
-    s.performance = Money::parse(performance);
+    s.performance = MoneyText::parse(performance);
     s.note = u"不该写"_s;
     return s;
 }
@@ -45,8 +45,8 @@ class SettleServiceTest : public QObject {
     Q_OBJECT
 private slots:
     void paidSettlementWritesTheOrder();
-    void performanceIsPlainNumberText_data();
-    void performanceIsPlainNumberText();
+    void performanceIsStoredAsTyped_data();
+    void performanceIsStoredAsTyped();
     void onAccountChargesTheChosenAccount();
     void orderWithoutCostsSettlesForZero();
     void refusalsChangeNothing_data();
@@ -73,17 +73,20 @@ void SettleServiceTest::paidSettlementWritesTheOrder()
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"100.1"_s);
 }
 
-void SettleServiceTest::performanceIsPlainNumberText_data()
+void SettleServiceTest::performanceIsStoredAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::newRow("whole") << u"50"_s << u"50"_s;
-    QTest::newRow("decimals") << u" 12.50 "_s << u"12.5"_s;
+    QTest::newRow("decimals as typed") << u" 12.50 "_s << u"12.50"_s;
+    QTest::newRow("5.50") << u"5.50"_s << u"5.50"_s;
+    // Not plain digits: the amount's own text, which every reading sums alike.
     QTest::newRow("thousands") << u"1,000"_s << u"1000"_s;
+    QTest::newRow("yuan sign") << u"￥5.50"_s << u"5.5"_s;
     QTest::newRow("zero") << u"0"_s << u"0"_s;
 }
 
-void SettleServiceTest::performanceIsPlainNumberText()
+void SettleServiceTest::performanceIsStoredAsTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);

@@ -250,7 +250,7 @@ void ServiceSettlementWindow::settle()
     s.date = date_->date();
     s.accountId = chosenDebtAccount(account_);
     s.kind = s.accountId ? SettlementKind::OnAccount : SettlementKind::Paid;
-    s.performance = Money::parse(performance_->text());
+    s.performance = MoneyText::parse(performance_->text());
     s.note = note_->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SettlementResult r = settleServiceOrder(session_.db, s);
