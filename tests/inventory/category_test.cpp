@@ -1,5 +1,6 @@
 #include "inventoryfixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/gbk.h"
 #include "common/messages.h"
@@ -404,6 +405,7 @@ void CategoryTest::customGoodsRefusesWhatNoOrderTakes()
     child<QLineEdit>(w, u"编辑框_单价"_s)->setText(price);
     // No figure for what no order takes.
     QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), QString());
+    test::saveShot(w, u"custom-goods-refused"_s);
     press(w, u"按钮_自定义商品确定"_s);
     QCOMPARE(rec.texts(), QStringList{u"数量或单价不正确，该商品没有加入！"_s});
     QCOMPARE(rec.last().title, u"NO"_s);

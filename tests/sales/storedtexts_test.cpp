@@ -1,6 +1,7 @@
 #include "entrydriver.h"
 #include "salesorder_fixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "common/orderprintout.h"
@@ -79,6 +80,7 @@ void SalesStoredTextsTest::pricesAreStoredAsTypedOrAsTheGoodsHoldThem()
     const QStringList totals{u"17"_s, u"30"_s, u"25"_s};
     QCOMPARE(cells(w.linesModel(), EntryPrice), prices);
     QCOMPARE(cells(w.linesModel(), EntryTotal), totals);
+    test::saveShot(&w, u"salesentry-typed-prices"_s);
     const PrintedForm form = salesOrderForm(w.printout(), documentPrintSettings(s.f.session.settings));
     for (int k = 0; k < prices.size(); ++k)
         QCOMPARE(form.textAt(9 + k, 6), prices[k]);

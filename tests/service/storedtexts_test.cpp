@@ -1,5 +1,6 @@
 #include "settle_servicefixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "common/printedform.h"
@@ -89,6 +90,7 @@ void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped()
     QVERIFY(settlement);
     QCOMPARE(column(settlement->linesModel(), 4), QStringList{stored});
     QCOMPARE(column(settlement->linesModel(), 5), QStringList{total});
+    test::saveShot(settlement, u"settle-service-typed-price"_s);
 
     bool read = false;
     const RepairSheet sheet = settlement->repairSheet(&read);
