@@ -45,7 +45,7 @@ struct GoodsFields {
     MoneyText purchasePrice;                 // 进价
     std::optional<MoneyText> wholesalePrice; // 批价, blank when none is given
     std::optional<MoneyText> retailPrice;    // 出价, blank when none is given
-    Quantity quantity;                   // 数量
+    Quantity quantity;                       // 数量
     QString unit;
     QString category;
     QString supplierCode; // 货商.数值 of the supplier, "-1" for none

@@ -1,10 +1,10 @@
 #pragma once
 // Storing sales orders (销售 with its lines in 销售详细) and the stock they
 // take (库存.数量), and the state changes of an order: review, dispatch and
-// delete. Each is one write transaction; stock is found by the goods'
-// 单据 (what a stored line gives back by the goods it took from) and
-// changed under a row lock, so two workstations selling the last pieces of
-// an article at once cannot both have them.
+// delete. Each is one write transaction. A new line takes its stock from
+// the goods bearing its 单据, a stored line gives back to the goods it took
+// from, and stock changes under a row lock, so two workstations selling the
+// last pieces of an article at once cannot both have them.
 #include "common/money.h"
 #include "db/numbering.h"
 

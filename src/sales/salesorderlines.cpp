@@ -31,7 +31,6 @@ std::optional<Quantity> typedQuantity(const QString &text)
         return std::nullopt;
     return q;
 }
-
 } // namespace
 
 SalesOrderLinesModel::SalesOrderLinesModel(QObject *parent) : QAbstractTableModel(parent) {}
