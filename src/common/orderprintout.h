@@ -19,8 +19,8 @@ struct OrderPrintLine {
     QString model;
     QString unit;
     Quantity quantity;
-    Money price;
-    Money amount; // printed with two decimals
+    MoneyText price; // printed as it is stored
+    Money amount;    // printed with two decimals
 };
 
 struct OrderPrintout {

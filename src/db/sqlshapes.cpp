@@ -443,6 +443,13 @@ Statement deleteById(const QString &table, qint64 id)
 
 Condition equals(const QString &column, const QVariant &value) { return {column, QStringLiteral("$column=?"), {value}}; }
 
+Condition sameText(const QString &column, const QString &text)
+{
+    if (!text.isEmpty())
+        return equals(column, text);
+    return {column, QStringLiteral("($column=? or $column is null)"), {text}};
+}
+
 Condition nullOrNot(const QString &column, const QVariant &value)
 {
     return {column, QStringLiteral("($column is null or $column<>?)"), {value}};

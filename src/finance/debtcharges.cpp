@@ -17,6 +17,8 @@ DebtChargeResult result(DebtChargeStatus status)
 }
 } // namespace
 
+Money owedAmount(const Money &total) { return total.rounded(2); }
+
 DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
 {
     if (charge.amount.isNegative())
@@ -40,10 +42,10 @@ DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
     account.close();
     if (property == noDebtProperty)
         return result(DebtChargeStatus::NoDebtAllowed);
-    if (!addMoneyToColumn(db, Table::debtAccounts, QStringLiteral("欠款余额"), charge.accountId, charge.amount,
-                          &out.balance))
+    const Money owed = owedAmount(charge.amount);
+    if (!addMoneyToColumn(db, Table::debtAccounts, QStringLiteral("欠款余额"), charge.accountId, owed, &out.balance))
         return result(DebtChargeStatus::Failed);
-    const QString amount = charge.amount.text();
+    const QString amount = owed.text();
     if (!db.execute(Sql::insert(Table::debtLines, {{QStringLiteral("单据"), charge.document},
                                                    {QStringLiteral("账号"), out.accountNumber},
                                                    {QStringLiteral("客户"), charge.customer},

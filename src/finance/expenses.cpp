@@ -122,7 +122,7 @@ QString expenseFormProblem(Expense &e, const QString &typedAmount)
     const QString typed = typedAmount.trimmed();
     if (e.name.isEmpty() || typed.isEmpty())
         return emptyEntryMessage;
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<MoneyText> amount = MoneyText::parse(typed);
     if (!amount)
         return QStringLiteral("金额必须是数字！");
     e.amount = *amount;
@@ -151,12 +151,12 @@ bool deleteExpense(DbConnection &db, qint64 id)
     return tx.commit();
 }
 
-std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id)
+std::optional<MoneyText> storedExpenseAmount(DbConnection &db, qint64 id)
 {
     const QVariant amount = db.scalar(Sql::selectById(Table::expenses, {QStringLiteral("金额")}, id));
     if (!amount.isValid())
         return std::nullopt;
-    return Money::read(amount.toString());
+    return MoneyText::read(amount.toString());
 }
 
 QStringList expenseCategories(DbConnection &db)

@@ -22,7 +22,7 @@ struct StockLogLine {
     QString name;     // 名称
     QString model;    // 型号
     Quantity quantity; // 数量
-    Money price;       // 进价
+    MoneyText price;   // 进价
     QString date;      // 时间 (DateText)
     QString supplier;  // 供应商 (name)
     QString handler;   // 经手人
@@ -41,10 +41,11 @@ struct GoodsFields {
     QString initials;      // 首拼 (creation only)
     QString model;         // 型号
     QString barcode;       // 条码 (blanks already removed)
-    Money purchasePrice;                 // 进价
-    std::optional<Money> wholesalePrice; // 批价, blank when none is given
-    std::optional<Money> retailPrice;    // 出价, blank when none is given
-    Quantity quantity;                   // 数量
+    // As typed (or as stored when the window left them alone).
+    MoneyText purchasePrice;                 // 进价
+    std::optional<MoneyText> wholesalePrice; // 批价, blank when none is given
+    std::optional<MoneyText> retailPrice;    // 出价, blank when none is given
+    Quantity quantity;                       // 数量
     QString unit;
     QString category;
     QString supplierCode; // 货商.数值 of the supplier, "-1" for none

@@ -169,7 +169,7 @@ GoodsRow GoodsListModel::goodsRow(int row) const
     g.number = text(row, GoodsNumber);
     g.name = text(row, GoodsName);
     g.model = text(row, GoodsModel);
-    g.purchasePrice = Money::read(text(row, GoodsPurchasePrice));
+    g.purchasePrice = MoneyText::read(text(row, GoodsPurchasePrice));
     g.wholesalePrice = readOptionalMoney(text(row, GoodsWholesalePrice));
     g.retailPrice = readOptionalMoney(text(row, GoodsRetailPrice));
     g.quantity = Quantity::read(text(row, GoodsQuantity));

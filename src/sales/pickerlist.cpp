@@ -93,7 +93,7 @@ PickedGoods PickerListModel::goodsAt(int row) const
     g.model = text(row, PickerModel);
     g.unit = text(row, PickerUnit);
     g.stock = Quantity::read(text(row, PickerQuantity));
-    g.price = Money::read(text(row, PickerPrice));
+    g.price = MoneyText::read(text(row, PickerPrice));
     return g;
 }
 

@@ -61,7 +61,7 @@ struct PickedGoods {
     QString model;    // 型号
     QString unit;     // 单位
     Quantity stock;   // 数量 in stock, as listed
-    Money price;      // the price of the listed customer type
+    MoneyText price;  // the price of the listed customer type, as stored
 };
 
 class PickerListModel : public RecordTableModel {

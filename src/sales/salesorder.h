@@ -1,14 +1,16 @@
 #pragma once
 // Storing sales orders (销售 with its lines in 销售详细) and the stock they
 // take (库存.数量), and the state changes of an order: review, dispatch and
-// delete. Each is one write transaction; stock is found by the goods'
-// 单据 and changed under a row lock, so two workstations selling the last
-// pieces of an article at once cannot both have them.
+// delete. Each is one write transaction. A new line takes its stock from
+// the goods bearing its 单据, a stored line gives back to the goods it took
+// from, and stock changes under a row lock, so two workstations selling the
+// last pieces of an article at once cannot both have them.
 #include "common/money.h"
 #include "db/numbering.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace shopdesk {
 
@@ -33,8 +35,8 @@ struct SalesLine {
     QString model; // 型号 (规格)
     QString unit;
     Quantity quantity;
-    Money price;
-    Money total; // 合计
+    MoneyText price; // as typed, or as stored
+    MoneyText total; // 合计
 
     bool operator==(const SalesLine &) const = default;
 };
@@ -117,9 +119,13 @@ SalesStepStatus reviewSalesOrder(DbConnection &db, qint64 orderId, QString *newS
 SalesStepStatus dispatchSalesOrder(DbConnection &db, qint64 orderId, QString *newState = nullptr);
 
 // Deletes the order and its lines; unless it was settled, the stock of its
-// lines is given back. A settled order may be deleted by an administrator
-// only (SettledForbidden otherwise). The state is read inside the
-// transaction, not taken from a list.
-SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator);
+// lines is given back, each line's to the goods it took from (its number,
+// name and model together). Goods that are gone get nothing back (an
+// article since created under their number neither); *goodsGone names
+// them. A settled order may be deleted by an administrator only
+// (SettledForbidden otherwise). The state is read inside the transaction,
+// not taken from a list.
+SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator,
+                                 QStringList *goodsGone = nullptr);
 
 } // namespace shopdesk

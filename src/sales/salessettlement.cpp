@@ -37,7 +37,7 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
         return result(SettlementStatus::Missing);
     const QString number = order.readText(0);
     const QString state = order.readText(1);
-    const Money total = Money::read(order.readText(2));
+    const MoneyText total = MoneyText::read(order.readText(2));
     const QString customer = order.readText(3);
     order.close();
     if (state == SalesState::settled)

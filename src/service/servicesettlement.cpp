@@ -48,14 +48,21 @@ bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *ord
     return true;
 }
 
-// Gives the quantity back to the first stock row of that goods number,
-// under its row lock; goods deleted meanwhile take nothing back.
-bool giveBackStock(DbConnection &db, const QString &goodsNumber, const Quantity &quantity)
+// Gives the quantity back to the goods the line took it from (its 单据,
+// 名称 and 型号; a typed line without a 单据 by 名称 and 型号), under the
+// row's lock; goods deleted meanwhile take nothing back.
+bool giveBackStock(DbConnection &db, const QString &goodsNumber, const QString &name, const QString &model,
+                   const Quantity &quantity)
 {
     if (goodsNumber == customGoods)
         return true;
-    StockChangesByNumber changes;
-    addStockChange(changes, goodsNumber, goodsNumber, -quantity.scaled());
+    GoodsOfLine goods;
+    if (!findGoodsOfLine(db, goodsNumber, name, model, &goods))
+        return false;
+    if (goods.rowId == 0)
+        return true;
+    StockChangesByRow changes;
+    addStockChange(changes, goods.rowId, name, -quantity.scaled());
     const StockChangeResult r = applyStockChanges(db, changes);
     if (!r.ok())
         db.setError(r.status == StockChangeStatus::OutOfRange ? stockOutOfRangeText(r.article) : r.error);
@@ -73,7 +80,8 @@ bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<Se
         return false;
     for (; !rs.atEnd(); rs.moveNext())
         lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3),
-                       Quantity::read(rs.readText(4)), Money::read(rs.readText(5)), Money::read(rs.readText(6))});
+                       Quantity::read(rs.readText(4)), MoneyText::read(rs.readText(5)),
+                       MoneyText::read(rs.readText(6))});
     if (rs.failed()) {
         lines->clear();
         return false;
@@ -105,7 +113,8 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
         return CostLineDeleteStatus::OrderReturned;
     RecordSet line(db);
     if (!line.openQuery(Sql::selectById(Table::serviceCosts,
-                                        {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量")},
+                                        {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量"),
+                                         QStringLiteral("名称"), QStringLiteral("型号")},
                                         lineId))) {
         db.setError(line.errorText());
         return CostLineDeleteStatus::Failed;
@@ -115,10 +124,12 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
         return CostLineDeleteStatus::Missing;
     const QString goodsNumber = line.readText(1);
     const Quantity quantity = Quantity::read(line.readText(2));
+    const QString name = line.readText(3);
+    const QString model = line.readText(4);
     line.close();
     if (!db.execute(Sql::deleteById(Table::serviceCosts, lineId)) || db.rowsAffected() != 1)
         return CostLineDeleteStatus::Failed;
-    if (!giveBackStock(db, goodsNumber, quantity) || !tx.commit())
+    if (!giveBackStock(db, goodsNumber, name, model, quantity) || !tx.commit())
         return CostLineDeleteStatus::Failed;
     return CostLineDeleteStatus::Deleted;
 }

@@ -27,8 +27,8 @@ struct ServiceCostLine {
     QString name;
     QString model; // 型号 (规格)
     Quantity quantity;
-    Money price;
-    Money total; // 合计
+    MoneyText price; // as stored
+    MoneyText total; // 合计, as stored
 };
 
 // The cost lines of exactly that order number, in ID order; false when they
@@ -39,8 +39,10 @@ Money serviceCostTotal(const QList<ServiceCostLine> &lines);
 
 enum class CostLineDeleteStatus { Deleted, OrderSettled, OrderReturned, Missing, Failed };
 
-// Deletes a cost line of the order and gives its quantity back to the stock
-// row of the line's goods number (none when no stock row bears it), together.
+// Deletes a cost line of the order and gives its quantity back to the goods
+// it took it from, together: the stock row of the line's 单据, 名称 and 型号,
+// or of its 名称 and 型号 for a typed line without a 单据 (none when no
+// stock row bears them).
 // Refused when the order is settled or returned, or the line is not one of
 // the order's.
 CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qint64 lineId);

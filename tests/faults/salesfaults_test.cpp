@@ -21,7 +21,7 @@ SalesLine line(const QString &goods, const QString &name, const QString &quantit
     l.unit = u"台"_s;
     l.quantity = test::quantity(quantity);
     l.price = test::money(price);
-    l.total = *l.price.times(l.quantity);
+    l.total = *lineTotal(l.price, l.quantity);
     return l;
 }
 

@@ -152,9 +152,9 @@ void ExpensePageTest::untouchedAmountKeepsItsStoredValue()
     QCOMPARE(f.text(u"开支"_s, id, u"名称"_s), u"快递费"_s);
 
     selectRow(page, 0);
-    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.35"_s + u"0"_s);
+    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.350"_s);
     click(&page, u"按钮_日常开支修改"_s);
-    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.35"_s);
+    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.350"_s);
 }
 
 void ExpensePageTest::doubleClickWithoutRightDoesNothing()

@@ -1,3 +1,4 @@
+#include "entrydriver.h"
 #include "salesorder_fixture.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
@@ -26,6 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 using test::child;
+using test::pickGoods;
 using test::saleLine;
 
 const QStringList orderColumns = u"单据 时间 工单 客户 类型 经手人 金额 提货 备注"_s.split(u' ');
@@ -61,23 +63,6 @@ void fillHeader(SalesEntryWindow &w)
 }
 
 void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
-
-// Through "添加商品(&W)": the item picker finds the goods by name and
-// inserts the quantity with the price of the customer type chosen.
-void pickGoods(SalesEntryWindow &w, const QString &name, const QString &quantity, const QString &type)
-{
-    click(&w, u"按钮_选择商品"_s);
-    ItemPicker *p = w.picker();
-    QVERIFY(p);
-    child<QComboBox>(p, u"组合框_分类"_s)->setCurrentText(type);
-    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
-    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(name);
-    QVERIFY(p->goods()->rowCount() > 0);
-    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    child<QLineEdit>(p, u"编辑框_数量"_s)->setText(quantity);
-    click(p, u"按钮_插入"_s);
-}
 
 void selectLine(SalesEntryWindow &w, int row)
 {
@@ -345,7 +330,7 @@ void SalesEntryTest::editModeAppliesOnSave()
     const qint64 fridge = s.f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = s.f.addOrder(u"XS201251-1"_s, SalesState::awaitingDispatch,
                                    {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     SalesOrderRow row;
     row.id = id;
     row.number = u"XS201251-1"_s;

@@ -101,12 +101,14 @@ public:
 
 };
 
-inline SalesLine saleLine(const QString &goods, const QString &name, const QString &quantity, const QString &price)
+// A line as the picker makes it of goods of that model.
+inline SalesLine saleLine(const QString &goods, const QString &name, const QString &quantity, const QString &price,
+                          const QString &model = QStringLiteral("X1"))
 {
     SalesLine l;
     l.goodsNumber = goods;
     l.name = name;
-    l.model = QStringLiteral("X1");
+    l.model = model;
     l.unit = QStringLiteral("台");
     l.quantity = test::quantity(quantity);
     l.price = test::money(price);

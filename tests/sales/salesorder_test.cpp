@@ -246,7 +246,7 @@ void SalesOrderTest::editAppliesEverythingOnSave()
     const qint64 fan = f.addGoods(u"LK3"_s, u"风扇"_s, u"F3"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingDispatch,
                                  {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     QList<SalesLine> stored;
     QVERIFY(readSalesLines(f.db(), u"XS1"_s, &stored));
 
@@ -288,7 +288,7 @@ void SalesOrderTest::editShortOfStockChangesNothing()
     const qint64 fridge = f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingReview,
                                  {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     QList<SalesLine> stored;
     QVERIFY(readSalesLines(f.db(), u"XS1"_s, &stored));
     SalesOrderEdit edit;

@@ -154,6 +154,8 @@ void DeviceHistoryTest::orderFormShowsTheHistory()
             repairs = w->repairs()->rowCount();
             sales = w->sales()->rowCount();
             QCOMPARE(w->repairs()->item(0, 0)->text(), u"YW2"_s);
+            // 合计 as the service list and the order form show it.
+            QCOMPARE(w->repairs()->item(1, 6)->text(), u"80.00"_s);
             test::saveShot(w, u"device-history"_s);
             w->reject();
         }

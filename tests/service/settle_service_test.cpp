@@ -51,6 +51,8 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void deletingALineGivesItsStockBack();
+    void deletedLineGivesBackToItsGoods_data();
+    void deletedLineGivesBackToItsGoods();
     void deletionRefusals_data();
     void deletionRefusals();
     void twoWorkstationsSettleOnce();
@@ -177,6 +179,52 @@ void SettleServiceTest::deletingALineGivesItsStockBack()
     QCOMPARE(int(deleteServiceCostLine(s.f.db(), s.order, lines.first().id)), int(CostLineDeleteStatus::Deleted));
     QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), u"5"_s);
     QCOMPARE(s.f.count(u"业务费用"_s), 0);
+}
+
+void SettleServiceTest::deletedLineGivesBackToItsGoods_data()
+{
+    // The goods in stock: 主板 M-主板 under D-1 (3 pieces), then the
+    // article named; the line takes 2 主板 M-主板 under its 单据.
+    QTest::addColumn<QString>("lineNumber");
+    QTest::addColumn<QString>("otherNumber");
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("otherModel");
+    QTest::addColumn<bool>("boardKept");
+    QTest::addColumn<QString>("boardAfter");
+    QTest::addColumn<QString>("otherAfter");
+    // Typed lines of older versions have no 单据: the goods of that name and model.
+    QTest::newRow("typed line, first goods of its name and model")
+        << QString() << u"D-9"_s << u"主板"_s << u"M-主板"_s << true << u"5"_s << u"8"_s;
+    QTest::newRow("typed line, same name, other model")
+        << QString() << u"D-9"_s << u"主板"_s << u"M-其他"_s << false << QString() << u"8"_s;
+    QTest::newRow("typed line, name of no goods")
+        << QString() << u"D-9"_s << u"电源"_s << u"M-主板"_s << false << QString() << u"8"_s;
+    QTest::newRow("goods number, goods kept")
+        << u"D-1"_s << u"D-1"_s << u"电源"_s << u"P1"_s << true << u"5"_s << u"8"_s;
+    QTest::newRow("goods number reused by another article")
+        << u"D-1"_s << u"D-1"_s << u"电源"_s << u"P1"_s << false << QString() << u"8"_s;
+}
+
+void SettleServiceTest::deletedLineGivesBackToItsGoods()
+{
+    QFETCH(QString, lineNumber);
+    QFETCH(QString, otherNumber);
+    QFETCH(QString, otherName);
+    QFETCH(QString, otherModel);
+    QFETCH(bool, boardKept);
+    QFETCH(QString, boardAfter);
+    QFETCH(QString, otherAfter);
+    SettleShop s;
+    const qint64 board = s.addGoods(u"D-1"_s, u"主板"_s, u"3"_s);
+    if (!boardKept)
+        QVERIFY(test::write(s.f.db(), Sql::deleteById(u"库存"_s, board)));
+    s.f.insert(u"库存"_s, {{u"单据"_s, otherNumber}, {u"名称"_s, otherName}, {u"型号"_s, otherModel}, {u"数量"_s, u"8"_s}});
+    const qint64 other = s.f.db().lastInsertId();
+    const qint64 line = s.addCost(lineNumber, u"主板"_s, u"2"_s, u"10"_s, u"20"_s);
+    QCOMPARE(int(deleteServiceCostLine(s.f.db(), s.order, line)), int(CostLineDeleteStatus::Deleted));
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
+    QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), boardAfter);
+    QCOMPARE(s.text(u"库存"_s, other, u"数量"_s), otherAfter);
 }
 
 void SettleServiceTest::deletionRefusals_data()

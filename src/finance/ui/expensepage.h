@@ -83,7 +83,7 @@ private:
     // The edited row's amount as the grid showed it and as it is stored: an
     // amount left as shown keeps the stored value (finer digits included).
     QString editedAmountShown_;
-    std::optional<Money> editedAmountStored_;
+    std::optional<MoneyText> editedAmountStored_;
     Statement shown_; // what the grid lists now
 };
 

@@ -308,9 +308,9 @@ GoodsFields GoodsWindow::fieldsFromControls() const
     g.model = model_->text();
     g.barcode = removeBlanks(barcode_->text());
     // numbersValid() let only numbers (or blank optional prices) through.
-    g.purchasePrice = Money::read(purchasePrice_->text());
-    g.wholesalePrice = readOptionalMoney(wholesalePrice_->text());
-    g.retailPrice = readOptionalMoney(retailPrice_->text());
+    g.purchasePrice = MoneyText::parse(purchasePrice_->text()).value_or(MoneyText());
+    g.wholesalePrice = typedOptionalMoney(wholesalePrice_->text());
+    g.retailPrice = typedOptionalMoney(retailPrice_->text());
     g.unit = unit_->currentText();
     g.category = category_->currentText();
     g.supplierCode = supplierCode();

@@ -169,10 +169,11 @@ void StockInWindow::book()
     if (!Messages::ask(QStringLiteral("请检查入库数量是否有误！"), Messages::defaultTitle, MsgIcon::Information, this))
         return;
 
-    // numbersValid() let only numbers through.
+    // numbersValid() let only numbers through (or the stored price, shown
+    // read only).
     const Quantity quantity = *Quantity::parse(quantity_->text());
-    const Money price = Money::read(price_->text());
-    const std::optional<Money> amount = price.times(quantity);
+    const MoneyText price = MoneyText::parse(price_->text()).value_or(MoneyText());
+    const std::optional<Money> amount = price.value().times(quantity);
     if (!amount) {
         // Price × quantity beyond any amount would be logged as nothing.
         Messages::show(QStringLiteral("应付金额过大，入库失败！"), no, MsgIcon::None, this);

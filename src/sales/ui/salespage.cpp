@@ -312,11 +312,16 @@ void SalesPage::deleteOrder()
     }
     if (!Messages::askBeforeLoss(deleteQuestion, hint, MsgIcon::Warning, this))
         return;
-    switch (deleteSalesOrder(session_.db, order.id, session_.isAdministrator())) {
-    case SalesStepStatus::Done:
+    QStringList goodsGone;
+    switch (deleteSalesOrder(session_.db, order.id, session_.isAdministrator(), &goodsGone)) {
+    case SalesStepStatus::Done: {
         refreshKeepingPlace();
-        Messages::show(QStringLiteral("数据成功删除！"), ok, MsgIcon::None, this);
+        QString done = QStringLiteral("数据成功删除！");
+        if (!goodsGone.isEmpty())
+            done += QStringLiteral("\r\n以下货物已不在库存中，数量没有退回：") + goodsGone.join(u'、');
+        Messages::show(done, ok, MsgIcon::None, this);
         return;
+    }
     case SalesStepStatus::SettledForbidden:
         // Settled on another workstation since the list was read.
         refreshKeepingPlace();

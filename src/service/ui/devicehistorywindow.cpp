@@ -54,7 +54,7 @@ DeviceHistoryWindow::DeviceHistoryWindow(const QString &serial, const DeviceHist
     repairs_->setHorizontalHeaderLabels(
         QString::fromUtf16(u"业务编号 受理时间 完成时间 工单状态 故障 服务内容 合计").split(u' '));
     for (const DeviceRepair &r : history.repairs)
-        repairs_->appendRow(cells({r.number, r.accepted, r.finished, r.job, r.fault, r.work, optionalMoneyText(r.total)}, 6));
+        repairs_->appendRow(cells({r.number, r.accepted, r.finished, r.job, r.fault, r.work, r.total ? r.total->fixedText(2) : QString()}, 6));
     sales_ = new QStandardItemModel(0, 4, this);
     sales_->setHorizontalHeaderLabels(QString::fromUtf16(u"销售单据 销售时间 名称 型号").split(u' '));
     for (const DeviceSale &s : history.sales)

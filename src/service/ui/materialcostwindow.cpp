@@ -180,8 +180,8 @@ QList<MaterialCostLine> MaterialCostWindow::lines() const
     QList<MaterialCostLine> out;
     for (int r = 0; r < lines_->rowCount(); ++r)
         out.append({cell(r, NumberColumn), cell(r, NameColumn), cell(r, ModelColumn),
-                    Quantity::read(cell(r, QuantityColumn)), Money::read(cell(r, PriceColumn)),
-                    Money::read(cell(r, TotalColumn))});
+                    Quantity::read(cell(r, QuantityColumn)), MoneyText::read(cell(r, PriceColumn)),
+                    MoneyText::read(cell(r, TotalColumn))});
     return out;
 }
 
@@ -202,8 +202,8 @@ void MaterialCostWindow::insertTyped()
         return;
     }
     const std::optional<Quantity> typed = Quantity::parse(quantity_->text().trimmed());
-    const std::optional<Money> price = Money::parse(price_->text().trimmed());
-    if (!typed || *typed <= Quantity(0) || !price || price->isNegative()) {
+    const std::optional<MoneyText> price = typedLinePrice(price_->text());
+    if (!typed || *typed <= Quantity(0) || !price) {
         Messages::show(QStringLiteral("数量和单价须为数字，数量大于0！"), on, MsgIcon::None, this);
         return;
     }
@@ -293,8 +293,8 @@ void MaterialCostWindow::editPrice(const QModelIndex &index)
                                  QStringLiteral(" ）"),
                              entry, this))
         return;
-    const std::optional<Money> price = Money::parse(entry.trimmed());
-    if (!price || price->isNegative()) {
+    const std::optional<MoneyText> price = typedLinePrice(entry);
+    if (!price) {
         Messages::show(QStringLiteral("单价须为不小于0的数字！"), on, MsgIcon::None, this);
         return;
     }
