@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/pinyin.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -29,7 +30,7 @@ const QString ok = QStringLiteral("OK");
 } // namespace
 
 DebtAccountWindow::DebtAccountWindow(Session &session, Mode mode, const DebtAccount &account, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(account.id)
+    : QDialog(parent), session_(session), mode_(mode), id_(account.id), shown_(account)
 {
     setObjectName(QStringLiteral("欠款新增"));
     setWindowTitle(mode == EditMode ? QStringLiteral("欠款修改") : QStringLiteral("欠款新增"));
@@ -195,7 +196,12 @@ void DebtAccountWindow::store()
         return;
     }
     if (mode_ == EditMode) {
-        if (!updateDebtAccount(session_.db, id_, a)) {
+        const EditSave saved = updateDebtAccount(session_.db, shown_, a);
+        if (saved == EditSave::Changed) {
+            reportChangedMeanwhile(this);
+            return;
+        }
+        if (saved != EditSave::Saved) {
             Messages::show(QStringLiteral("数据修改失败！"), no, MsgIcon::None, this);
             return;
         }

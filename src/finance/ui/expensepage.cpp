@@ -4,6 +4,7 @@
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/ui/exportgrid.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/lineboxes.h"
@@ -360,6 +361,13 @@ void ExpensePage::editSelected()
     editedAmountStored_ = storedExpenseAmount(session_.db, editedId_);
     amount_->setText(editedAmountShown_);
     note_->setPlainText(model_->text(row, ExpenseNoteColumn));
+    editedShown_ = {editedId_,
+                    model_->text(row, ExpenseDateColumn),
+                    model_->text(row, ExpenseNameColumn),
+                    model_->text(row, ExpenseKindColumn),
+                    model_->text(row, ExpenseCategoryColumn),
+                    editedAmountStored_.value_or(Money()),
+                    model_->text(row, ExpenseNoteColumn)};
 }
 
 void ExpensePage::modify()
@@ -381,11 +389,16 @@ void ExpensePage::modify()
         Messages::show(problem, on, MsgIcon::None, this);
         return;
     }
-    const bool changed = updateExpense(session_.db, editedId_, e);
+    // A row gone before the edit began shows nothing to save over.
+    const EditSave saved = editedAmountStored_ ? updateExpense(session_.db, editedShown_, e) : EditSave::Changed;
     setEntryOpen(false);
     clearEntry();
     editedId_ = 0;
-    if (!changed) {
+    if (saved == EditSave::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
+    if (saved != EditSave::Saved) {
         Messages::show(QStringLiteral("修改信息失败！"), no, MsgIcon::None, this);
         return;
     }

@@ -1,6 +1,7 @@
 #include "knowledge/ui/knowledgewindow.h"
 
 #include "common/messages.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "users/session.h"
@@ -19,7 +20,7 @@ const QString no = QStringLiteral("NO");
 } // namespace
 
 KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const KnowledgeEntry &shown, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(id)
+    : QDialog(parent), session_(session), mode_(mode), id_(id), shown_(shown)
 {
     setObjectName(QStringLiteral("知识库新增"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -115,7 +116,12 @@ void KnowledgeWindow::store()
         emit stored(newId);
         return;
     }
-    if (!updateKnowledge(session_.db, id_, entry)) {
+    const EditSave saved = updateKnowledge(session_.db, id_, shown_, entry);
+    if (saved == EditSave::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
+    if (saved != EditSave::Saved) {
         Messages::show(QStringLiteral("修改失败！"), no, MsgIcon::None, this);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -206,7 +207,14 @@ void ReminderWindow::changeReminder()
     if (!reminderFromControls(r))
         return;
     const qint64 id = list_->text(row, ReminderId).toLongLong();
-    if (!updateReminder(session_.db, id, r)) {
+    const Reminder shown{list_->text(row, ReminderTitle), reminderTimeOf(list_->text(row, ReminderTime)),
+                         list_->text(row, ReminderNote)};
+    const EditSave saved = updateReminder(session_.db, id, shown, r);
+    if (saved == EditSave::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
+    if (saved != EditSave::Saved) {
         Messages::show(QStringLiteral("计划修改失败！"), no, MsgIcon::None, this);
         return;
     }

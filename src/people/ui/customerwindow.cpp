@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -71,7 +72,8 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     }
     if (mode_ != AddMode) {
         // By ID: the row the grid shows, even when two rows share a number.
-        if (const std::optional<Customer> c = readCustomer(session_.db, id_)) {
+        shown_ = readCustomer(session_.db, id_);
+        if (const std::optional<Customer> &c = shown_) {
             // The stored initials stand, not those the name would give.
             const QSignalBlocker keepInitials(name_);
             form_.fill(*c);
@@ -264,7 +266,13 @@ void CustomerWindow::storeNew()
 
 void CustomerWindow::storeEdit()
 {
-    if (!updateCustomer(session_.db, id_, customerFromControls())) {
+    // A row gone before the window opened shows nothing to save over.
+    const EditSave saved = shown_ ? updateCustomer(session_.db, *shown_, customerFromControls()) : EditSave::Changed;
+    if (saved == EditSave::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
+    if (saved != EditSave::Saved) {
         Messages::show(failed, no, MsgIcon::None, this);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -25,7 +26,7 @@ constexpr int columnLength = 50;
 } // namespace
 
 EmployeeWindow::EmployeeWindow(Session &session, Mode mode, const Employee &employee, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(employee.id)
+    : QDialog(parent), session_(session), mode_(mode), shown_(employee)
 {
     setObjectName(QStringLiteral("新增员工"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -113,7 +114,7 @@ void EmployeeWindow::buildControls()
 Employee EmployeeWindow::employeeFromControls() const
 {
     Employee e;
-    e.id = id_;
+    e.id = shown_.id;
     form_.read(e);
     return e;
 }
@@ -160,7 +161,12 @@ void EmployeeWindow::storeNew()
 
 void EmployeeWindow::storeEdit()
 {
-    if (!updateEmployee(session_.db, id_, employeeFromControls())) {
+    const EditSave saved = updateEmployee(session_.db, shown_, employeeFromControls());
+    if (saved == EditSave::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
+    if (saved != EditSave::Saved) {
         Messages::show(QStringLiteral("修改员工失败！"), on, MsgIcon::None, this);
         return;
     }

@@ -1,6 +1,7 @@
 #include "service/ui/followupwindow.h"
 
 #include "common/messages.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -85,8 +86,9 @@ void showFollowUpRefusal(const FollowUpResult &r, QWidget *parent)
     case FollowUpStatus::Returned: showMessage(QStringLiteral("退返的业务！无需回访！"), no, parent); return;
     case FollowUpStatus::NotSettled: showMessage(QStringLiteral("还未结单无法回访！"), no, parent); return;
     case FollowUpStatus::Invalid: showMessage(addFailed + QStringLiteral("\r\n") + r.error, no, parent); return;
-    case FollowUpStatus::Allowed:
     case FollowUpStatus::Missing:
+    case FollowUpStatus::Changed: reportChangedMeanwhile(parent); return;
+    case FollowUpStatus::Allowed:
     case FollowUpStatus::Failed: break;
     }
     showMessage(addFailed, no, parent);
@@ -258,7 +260,7 @@ void FollowUpWindow::saveFollowUp()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
+    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_, f, &numbering);
     if (!result.ok()) {
         showFollowUpRefusal(result, this);
         return;
@@ -280,7 +282,11 @@ void FollowUpWindow::addComplaint()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
+    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, order_, c, &numbering);
+    if (result.status == FollowUpStatus::Missing || result.status == FollowUpStatus::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
     if (!result.ok()) {
         showMessage(result.status == FollowUpStatus::Invalid ? addFailed + QStringLiteral("\r\n") + result.error
                                                               : addFailed,

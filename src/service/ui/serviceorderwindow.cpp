@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
@@ -30,6 +31,8 @@ namespace shopdesk {
 namespace {
 const QString ok = QStringLiteral("OK");
 const QString no = QStringLiteral("NO");
+// The service page's refusal to change a settled order.
+const QString settledMessage = QStringLiteral("该业务已经被结单！无法继续操作！");
 // Every text column of 业务 holds at most 50 characters.
 constexpr int columnLength = 50;
 
@@ -77,8 +80,9 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
         break;
     }
     if (mode_ != NewMode) {
-        if (const std::optional<ServiceOrder> order = readServiceOrder(session_.db, id_))
-            showOrder(*order);
+        shown_ = readServiceOrder(session_.db, id_);
+        if (shown_)
+            showOrder(*shown_);
     }
     dropControlCharactersInWindow(this);
 }
@@ -406,10 +410,16 @@ void ServiceOrderWindow::storeNew()
 
 void ServiceOrderWindow::storeEdit()
 {
-    if (!updateServiceOrder(session_.db, id_, orderFromControls())) {
-        Messages::show(QStringLiteral("修改失败"), no, MsgIcon::None, this);
-        return;
+    const ServiceOrder edited = orderFromControls();
+    // An order gone before the window opened shows nothing to save over.
+    switch (shown_ ? updateServiceOrder(session_.db, *shown_, edited) : EditSave::Changed) {
+    case EditSave::Saved: break;
+    case EditSave::Changed: reportChangedMeanwhile(this); return;
+    case EditSave::Closed: Messages::show(settledMessage, no, MsgIcon::None, this); return;
+    case EditSave::Failed: Messages::show(QStringLiteral("修改失败"), no, MsgIcon::None, this); return;
     }
+    // The window stays open: what it stored is what a next save writes over.
+    shown_ = edited;
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored(number_->text());
 }
