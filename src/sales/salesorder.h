@@ -92,10 +92,6 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
 SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
                                    const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering);
 
-// The changes of an edit, applied together: the header's 客户, 经手人, 提货
-// and 备注, the lines removed, the quantity and price of the stored lines,
-// the lines added, the stock each difference takes or gives back, and 金额
-// summed over the lines the order keeps. 单据, 时间, 工单 and 类型 stay.
 // The order as the edit window showed it: the page's row (客户 and 经手人
 // by the names the grid shows for their codes) and the lines read when the
 // window opened.
@@ -107,6 +103,11 @@ struct SalesOrderShown {
     Money total;
     QList<SalesLine> lines;
 };
+
+// The changes of an edit, applied together: the header's 客户, 经手人, 提货
+// and 备注, the lines removed, the quantity and price of the stored lines,
+// the lines added, the stock each difference takes or gives back, and 金额
+// summed over the lines the order keeps. 单据, 时间, 工单 and 类型 stay.
 struct SalesOrderEdit {
     qint64 orderId = 0;
     SalesOrderHeader header; // number and date are those of the stored order

@@ -60,7 +60,7 @@ bool readColumn(DbConnection &db, const QString &table, const QString &column, Q
     return !rs.failed();
 }
 
-FollowUpResult insertValid(DbConnection &db, const Statement &insert)
+FollowUpResult insertOne(DbConnection &db, const Statement &insert)
 {
     if (!insert.isValid())
         return outcome(FollowUpStatus::Invalid, insert.error);
@@ -82,7 +82,7 @@ FollowUpResult saveFollowUp(DbConnection &db, const FollowUpOrder &order, const 
         return state;
     if (const FollowUpResult shown = orderAsShown(db, order); !shown.ok())
         return shown;
-    const FollowUpResult inserted = insertValid(db, Sql::insert(Table::followUps,
+    const FollowUpResult inserted = insertOne(db, Sql::insert(Table::followUps,
                                                               {{QStringLiteral("业务编号"), f.orderNumber},
                                                                {QStringLiteral("编号"), f.number},
                                                                {QStringLiteral("回访日期"), f.date},
@@ -117,8 +117,8 @@ FollowUpResult addComplaint(DbConnection &db, const FollowUpOrder &order, const 
         return outcome(FollowUpStatus::Failed, db.errorText());
     if (const FollowUpResult shown = orderAsShown(db, order); !shown.ok())
         return shown;
-    const FollowUpResult inserted = insertValid(db, Sql::insert(Table::complaints,
-                                                              {{QStringLiteral("业务编号"), c.orderNumber},
+    const FollowUpResult inserted = insertOne(db, Sql::insert(Table::complaints,
+                                                                {{QStringLiteral("业务编号"), c.orderNumber},
                                                                {QStringLiteral("编号"), c.number},
                                                                {QStringLiteral("时间"), c.date},
                                                                {QStringLiteral("客户"), c.customer},

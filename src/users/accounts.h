@@ -58,7 +58,7 @@ enum class AccountResult {
     EmptyName,         // "用户名不能为空！"
     EmptyPassword,     // "用户密码不能为空！"
     NeedAdministrator, // an administrator account or role touched by a non-administrator
-    NotFound,          // no account chosen
+    NotFound,          // no account chosen (a deletion: none with that ID)
     Changed,           // the account was changed or deleted after the window showed it
     LastAdministrator, // no administrator could log in and manage users and permissions afterwards
     Failed,            // the database refused

@@ -4,8 +4,8 @@
 
 #include "admin/lookuptables.h"
 #include "admin/ui/lookupwindow.h"
-#include "common/ui/changedmeanwhile.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "inventory/ui/categorywindow.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "testregistry.h"
 #include "uitestsupport.h"
 
-#include "common/ui/changedmeanwhile.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "finance/expenses.h"
 #include "finance/ui/expensepage.h"
 

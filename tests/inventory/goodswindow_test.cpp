@@ -3,7 +3,7 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
+#include "db/ui/editsave.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "common/ui/photobox.h"

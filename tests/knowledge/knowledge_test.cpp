@@ -3,8 +3,8 @@
 #include "uitestsupport.h"
 
 #include "app/pageregistry.h"
-#include "common/ui/changedmeanwhile.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "knowledge/knowledgebase.h"
 #include "knowledge/ui/knowledgepage.h"
 #include "knowledge/ui/knowledgewindow.h"

@@ -4,8 +4,8 @@
 
 #include "app/navigation.h"
 #include "app/shellfixture.h"
-#include "common/ui/changedmeanwhile.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "knowledge/reminders.h"
 #include "knowledge/ui/reminderwindow.h"
 #include "knowledge/ui/todayreminders.h"

@@ -10,10 +10,11 @@
 #include "admin/ui/accountswindow.h"
 #include "admin/ui/lookupwindow.h"
 #include "admin/ui/permissionswindow.h"
-#include "common/ui/changedmeanwhile.h"
+#include "common/passwordhash.h"
 #include "db/recordtablemodel.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
+#include "db/ui/editsave.h"
 #include "finance/ui/debtaccountwindow.h"
 #include "finance/ui/debtpage.h"
 #include "finance/ui/expensepage.h"
@@ -497,6 +498,19 @@ const QList<EditCase> &editCases()
          [](QWidget *w) { click(w, u"按钮_修改"_s); },
          Message{u"修改成功！"_s, u" YES"_s, MsgIcon::None},
          [](Shop &s, qint64 id) { return s.stored(u"User1"_s, id, u"jurisdiction"_s) == u"经理"_s; },
+         [](Shop &s, qint64 id) { s.elsewhere(u"User1"_s, id, {{u"jurisdiction"_s, u"技术员"_s}}); }},
+        {"user password reset",
+         {u"User1"_s},
+         [](Shop &s) { return s.idOf(u"User1"_s, u"numbers"_s, u"测试"_s); },
+         [](Shop &s, qint64 id) {
+             auto w = std::make_unique<AccountsWindow>(s.f.session);
+             w->editRow(rowOfId(w->accountModel(), id));
+             QWidget *window = w.get();
+             return OpenEdit{std::move(w), window};
+         },
+         [](QWidget *w) { click(w, u"按钮_初始密码"_s); },
+         Message{u"密码初始成功！初始密码为【9047】"_s, u" YES"_s, MsgIcon::None},
+         [](Shop &s, qint64 id) { return verifyPassword(s.stored(u"User1"_s, id, u"cipher"_s), u"9047"_s); },
          [](Shop &s, qint64 id) { s.elsewhere(u"User1"_s, id, {{u"jurisdiction"_s, u"技术员"_s}}); }},
         {"user permissions",
          {u"User1"_s},

@@ -60,7 +60,8 @@ void FollowUpTest::settledOrderIsFollowedUpOnce()
 
     // The second follow-up, from the check or straight at the save.
     QCOMPARE(followUpAllowed(f.db(), order).status, FollowUpStatus::AlreadyVisited);
-    QCOMPARE(saveFollowUp(f.db(), taken(order, u"YW2012511"_s), visit(u"YW2012511"_s)).status, FollowUpStatus::AlreadyVisited);
+    QCOMPARE(saveFollowUp(f.db(), taken(order, u"YW2012511"_s), visit(u"YW2012511"_s)).status,
+             FollowUpStatus::AlreadyVisited);
     QCOMPARE(f.count(u"回访记录"_s), 1);
 }
 

@@ -4,9 +4,9 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formprint.h"
 #include "common/ui/photobox.h"
+#include "db/ui/editsave.h"
 #include "service/ui/serviceorderwindow.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "admin/ui/accountswindow.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "users/session.h"
 

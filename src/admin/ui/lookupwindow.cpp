@@ -2,7 +2,6 @@
 
 #include "admin/lookuptables.h"
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -10,6 +9,7 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "inventory/ui/categorywindow.h"
 #include "users/session.h"
@@ -272,14 +272,8 @@ void LookupWindow::storeSupplier(PageControls &page)
 
 bool LookupWindow::reportStore(bool adding, EditSave saved)
 {
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(saved, adding ? u"新增失败！"_s : u"修改失败！"_s, on, this))
         return false;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(adding ? u"新增失败！"_s : u"修改失败！"_s, on, MsgIcon::None, this);
-        return false;
-    }
     Messages::show(adding ? u"新增成功！"_s : u"修改成功！"_s, ok, MsgIcon::None, this);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "admin/ui/permissionswindow.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "users/accounts.h"
 #include "users/permissions.h"
@@ -127,8 +127,7 @@ QString PermissionsWindow::tickedText() const
 void PermissionsWindow::store()
 {
     const QString ticked = tickedText();
-    bool done = false;
-    bool changed = false;
+    EditSave saved = EditSave::Failed;
     if (chosen_ == Chosen::User) {
         const AccountResult result = setAccountPermissions(session_.db, session_.role, chosenUser_, ticked);
         const QString refusal = administratorRuleText(result);
@@ -136,22 +135,19 @@ void PermissionsWindow::store()
             Messages::warn(refusal, u"NO"_s, this);
             return;
         }
-        done = result == AccountResult::Done;
-        changed = result == AccountResult::Changed;
-    } else if (chosen_ == Chosen::Template) {
-        const EditSave saved = setTemplatePermissions(session_.db, chosenTemplate_, ticked);
-        done = saved == EditSave::Saved;
-        changed = saved == EditSave::Changed;
-    }
-    if (changed) {
-        reportChangedMeanwhile(this);
-    } else if (done) {
+        saved = result == AccountResult::Done      ? EditSave::Saved
+                : result == AccountResult::Changed ? EditSave::Changed
+                                                   : EditSave::Failed;
         // What is stored now is what the window shows.
-        chosenUser_.permissionText = ticked;
-        chosenTemplate_.permissionText = ticked;
+        if (saved == EditSave::Saved)
+            chosenUser_.permissionText = ticked;
+    } else if (chosen_ == Chosen::Template) {
+        saved = setTemplatePermissions(session_.db, chosenTemplate_, ticked);
+        if (saved == EditSave::Saved)
+            chosenTemplate_.permissionText = ticked;
+    }
+    if (editSaved(saved, u"权限修改失败！"_s, u"NO"_s, this))
         Messages::show(u"权限修改成功！"_s, u"OK"_s, MsgIcon::None, this);
-    } else
-        Messages::show(u"权限修改失败！"_s, u"NO"_s, MsgIcon::None, this);
 }
 
 } // namespace shopdesk

@@ -2,11 +2,11 @@
 
 #include "common/messages.h"
 #include "common/pinyin.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QButtonGroup>
@@ -196,15 +196,8 @@ void DebtAccountWindow::store()
         return;
     }
     if (mode_ == EditMode) {
-        const EditSave saved = updateDebtAccount(session_.db, shown_, a);
-        if (saved == EditSave::Changed) {
-            reportChangedMeanwhile(this);
+        if (!editSaved(updateDebtAccount(session_.db, shown_, a), QStringLiteral("数据修改失败！"), no, this))
             return;
-        }
-        if (saved != EditSave::Saved) {
-            Messages::show(QStringLiteral("数据修改失败！"), no, MsgIcon::None, this);
-            return;
-        }
         Messages::show(QStringLiteral("数据修改成功！"), ok, MsgIcon::None, this);
         emit stored();
         accept();

@@ -4,7 +4,6 @@
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/ui/exportgrid.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formkit.h"
 #include "common/ui/gridprint.h"
 #include "common/ui/lineboxes.h"
@@ -12,6 +11,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "finance/businessday.h"
 #include "finance/expenses.h"
@@ -394,14 +394,8 @@ void ExpensePage::modify()
     setEntryOpen(false);
     clearEntry();
     editedId_ = 0;
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(saved, QStringLiteral("修改信息失败！"), no, this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(QStringLiteral("修改信息失败！"), no, MsgIcon::None, this);
-        return;
-    }
     applyPeriod();
 }
 

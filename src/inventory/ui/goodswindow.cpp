@@ -5,10 +5,10 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -349,15 +349,8 @@ void GoodsWindow::storeEdit()
 {
     GoodsFields g = fieldsFromControls();
     g.name = name_->text();
-    const EditSave saved = updateGoods(session_.db, id_, shown_, g);
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(updateGoods(session_.db, id_, shown_, g), QStringLiteral("货物修改失败！"), no, this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(QStringLiteral("货物修改失败！"), no, MsgIcon::None, this);
-        return;
-    }
     Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

@@ -1,9 +1,9 @@
 #include "knowledge/ui/knowledgewindow.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QGridLayout>
@@ -116,15 +116,8 @@ void KnowledgeWindow::store()
         emit stored(newId);
         return;
     }
-    const EditSave saved = updateKnowledge(session_.db, id_, shown_, entry);
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(updateKnowledge(session_.db, id_, shown_, entry), QStringLiteral("修改失败！"), no, this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(QStringLiteral("修改失败！"), no, MsgIcon::None, this);
-        return;
-    }
     Messages::show(QStringLiteral("修改成功！"), ok, MsgIcon::None, this);
     emit stored(id_);
     accept();

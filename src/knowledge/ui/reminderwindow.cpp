@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
@@ -10,6 +9,7 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "knowledge/reminders.h"
 #include "users/session.h"
@@ -209,15 +209,8 @@ void ReminderWindow::changeReminder()
     const qint64 id = list_->text(row, ReminderId).toLongLong();
     const Reminder shown{list_->text(row, ReminderTitle), reminderTimeOf(list_->text(row, ReminderTime)),
                          list_->text(row, ReminderNote)};
-    const EditSave saved = updateReminder(session_.db, id, shown, r);
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(updateReminder(session_.db, id, shown, r), QStringLiteral("计划修改失败！"), no, this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(QStringLiteral("计划修改失败！"), no, MsgIcon::None, this);
-        return;
-    }
     reload();
     selectRow(row);
     title_->clear();

@@ -5,12 +5,12 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -268,14 +268,8 @@ void CustomerWindow::storeEdit()
 {
     // A row gone before the window opened shows nothing to save over.
     const EditSave saved = shown_ ? updateCustomer(session_.db, *shown_, customerFromControls()) : EditSave::Changed;
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(saved, failed, no, this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(failed, no, MsgIcon::None, this);
-        return;
-    }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored();
     accept();

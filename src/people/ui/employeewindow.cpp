@@ -2,11 +2,11 @@
 
 #include "common/clock.h"
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "people/customers.h"
 #include "users/session.h"
 
@@ -161,15 +161,9 @@ void EmployeeWindow::storeNew()
 
 void EmployeeWindow::storeEdit()
 {
-    const EditSave saved = updateEmployee(session_.db, shown_, employeeFromControls());
-    if (saved == EditSave::Changed) {
-        reportChangedMeanwhile(this);
+    if (!editSaved(updateEmployee(session_.db, shown_, employeeFromControls()), QStringLiteral("修改员工失败！"), on,
+                   this))
         return;
-    }
-    if (saved != EditSave::Saved) {
-        Messages::show(QStringLiteral("修改员工失败！"), on, MsgIcon::None, this);
-        return;
-    }
     Messages::show(QStringLiteral("修改员工成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

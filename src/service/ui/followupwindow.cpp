@@ -1,12 +1,12 @@
 #include "service/ui/followupwindow.h"
 
 #include "common/messages.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "service/followups.h"
 #include "users/session.h"
 

@@ -2,7 +2,6 @@
 
 #include "common/messages.h"
 #include "common/money.h"
-#include "common/ui/changedmeanwhile.h"
 #include "common/ui/formfields.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
@@ -11,6 +10,7 @@
 #include "common/ui/readfailure.h"
 #include "config/printsettings.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "people/customers.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
@@ -412,12 +412,9 @@ void ServiceOrderWindow::storeEdit()
 {
     const ServiceOrder edited = orderFromControls();
     // An order gone before the window opened shows nothing to save over.
-    switch (shown_ ? updateServiceOrder(session_.db, *shown_, edited) : EditSave::Changed) {
-    case EditSave::Saved: break;
-    case EditSave::Changed: reportChangedMeanwhile(this); return;
-    case EditSave::Closed: Messages::show(settledMessage, no, MsgIcon::None, this); return;
-    case EditSave::Failed: Messages::show(QStringLiteral("修改失败"), no, MsgIcon::None, this); return;
-    }
+    const EditSave saved = shown_ ? updateServiceOrder(session_.db, *shown_, edited) : EditSave::Changed;
+    if (!editSaved(saved, saved == EditSave::Closed ? settledMessage : QStringLiteral("修改失败"), no, this))
+        return;
     // The window stays open: what it stored is what a next save writes over.
     shown_ = edited;
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
