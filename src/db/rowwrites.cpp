@@ -8,15 +8,6 @@
 namespace shopdesk {
 
 namespace {
-const ColumnDef *columnOf(const TableDef &table, const QString &name)
-{
-    for (const ColumnDef &c : table.columns) {
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    }
-    return nullptr;
-}
-
 // Compared in the program, not by the engine: a server's collation may
 // ignore case or trailing blanks, and an empty text may be stored as null.
 bool sameValue(const RecordSet &stored, const ColumnDef &column, const ShownValue &shown)
@@ -77,7 +68,7 @@ EditSave checkShownRow(DbConnection &db, const QString &table, qint64 id, const 
     QList<const ColumnDef *> columns;
     QStringList names{QStringLiteral("ID")};
     for (const ShownValue &v : closedWhen + shown) {
-        const ColumnDef *c = columnOf(*def, v.column);
+        const ColumnDef *c = def->column(v.column);
         if (!c) {
             db.setError(QStringLiteral("no column %1 in table %2").arg(v.column, def->name));
             return EditSave::Failed;

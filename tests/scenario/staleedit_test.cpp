@@ -39,7 +39,6 @@
 #include "service/ui/servicepage.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -175,7 +174,7 @@ struct EditCase {
     std::function<void(Shop &, qint64 id)> unrelated = {};
 };
 
-const Message okMessage(const QString &text) { return {text, u"OK"_s, MsgIcon::None}; }
+Message okMessage(const QString &text) { return {text, u"OK"_s, MsgIcon::None}; }
 
 qint64 addOrder(Shop &s, const QString &number, const QString &job)
 {
@@ -544,7 +543,7 @@ const QList<EditCase> &editCases()
     return cases;
 }
 
-const Message changedMessage() { return {changedMeanwhileText(), u"NO"_s, MsgIcon::Warning}; }
+Message changedMessage() { return {changedMeanwhileText(), u"NO"_s, MsgIcon::Warning}; }
 
 // What another workstation does while the window is open.
 enum class Meanwhile { Nothing, Unrelated, Change, Settle, Delete };
