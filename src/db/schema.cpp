@@ -23,6 +23,15 @@ QStringList TableDef::columnNames() const
     return out;
 }
 
+const ColumnDef *TableDef::column(const QString &name) const
+{
+    for (const ColumnDef &c : columns) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
 ColumnDef columnOfEntry(const QString &entry)
 {
     const qsizetype colon = entry.indexOf(u':');

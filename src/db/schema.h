@@ -23,6 +23,8 @@ struct TableDef {
     QStringList uniqueColumns; // one unique index each
     QStringList indexedColumns; // one plain index each (what lists filter by)
     QStringList columnNames() const;
+    // The column of that name, in any case; nullptr when the table has none.
+    const ColumnDef *column(const QString &name) const;
 };
 
 // A column written as "名称" (text of at most 50 characters) or marked

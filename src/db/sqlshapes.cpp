@@ -35,14 +35,7 @@ QString marks(qsizetype n)
     return out;
 }
 
-const ColumnDef *findColumn(const TableDef &table, const QString &name)
-{
-    for (const ColumnDef &c : table.columns) {
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    }
-    return nullptr;
-}
+const ColumnDef *findColumn(const TableDef &table, const QString &name) { return table.column(name); }
 
 Statement unknownTable(const QString &table) { return Statement::invalid(QStringLiteral("no table %1").arg(table)); }
 

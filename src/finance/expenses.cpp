@@ -136,11 +136,13 @@ bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId)
     return insertRow(db, Sql::insert(Table::expenses, columnValues(entry)), newId);
 }
 
-bool updateExpense(DbConnection &db, qint64 id, const Expense &entry)
+EditSave updateExpense(DbConnection &db, const Expense &shown, const Expense &entry)
 {
     if (!expenseEntryProblem(entry).isEmpty())
-        return false;
-    return updateExistingRow(db, Table::expenses, id, Sql::updateById(Table::expenses, columnValues(entry), id));
+        return EditSave::Failed;
+    return updateShownRow(db, Table::expenses, shown.id,
+                          shownValues(columnValues(shown), {{QStringLiteral("金额"), amountReading}}),
+                          columnValues(entry));
 }
 
 bool deleteExpense(DbConnection &db, qint64 id)

@@ -3,6 +3,7 @@
 // search and category filters of the expense page, the exact totals of a
 // list and the one-row writes.
 #include "common/money.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -81,9 +82,11 @@ QString expenseEntryProblem(const Expense &entry);
 // (kept as typed when plain digits: "1250.50").
 QString expenseFormProblem(Expense &entry, const QString &typedAmount);
 
-// One write transaction each. update and remove fail when no row has that ID.
+// One write transaction each. remove fails when no row has that ID; update
+// writes over the row shown.id only while it still holds what `shown` (the
+// row as the page showed it, its stored amount) holds: Changed otherwise.
 bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId = nullptr);
-bool updateExpense(DbConnection &db, qint64 id, const Expense &entry);
+EditSave updateExpense(DbConnection &db, const Expense &shown, const Expense &entry);
 bool deleteExpense(DbConnection &db, qint64 id);
 // The amount as stored in the row (12.345, where the grid shows "12.35"),
 // with its stored text; nothing when the row is gone or could not be read.

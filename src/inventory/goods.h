@@ -3,6 +3,7 @@
 // the stock-in log that a new goods row brings along.
 #include "common/money.h"
 #include "db/numbering.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 
 #include <QByteArray>
@@ -71,10 +72,12 @@ bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine 
 // the goods' number.
 NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, GoodsFields goods, StockLogLine log,
                                  const QString &proposal);
-// Changes a goods row by ID. 单据, 首拼 and 数量 stay as stored: the quantity
-// changes only through stock-in and sales, so a stale list value never
-// overwrites a booking made meanwhile.
-bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &goods);
+// Changes a goods row by ID while the columns it writes still hold what
+// `shown` (the row as the window showed it) holds: Changed when it was
+// changed or deleted meanwhile. 单据, 首拼 and 数量 stay as stored: the
+// quantity changes only through stock-in and sales, so a stale list value
+// never overwrites a booking made meanwhile.
+EditSave updateGoods(DbConnection &db, qint64 id, const GoodsFields &shown, const GoodsFields &goods);
 // Number of goods rows; -1 when it cannot be read.
 qint64 countGoods(DbConnection &db);
 // Deletes the goods row with that ID (its stock-in log lines stay).

@@ -176,6 +176,7 @@ GoodsRow GoodsListModel::goodsRow(int row) const
     g.unit = text(row, GoodsUnit);
     g.category = text(row, GoodsCategory);
     g.supplierName = cell(row, GoodsSupplier);
+    g.supplierCode = text(row, GoodsSupplier);
     g.total = goodsAmount(g.purchasePrice, g.quantity);
     g.barcode = text(row, GoodsBarcode);
     g.fits = text(row, GoodsFits);

@@ -29,6 +29,7 @@ struct GoodsRow {
     QString unit;                            // 单位
     QString category;                        // 分类
     QString supplierName;                    // the name of the supplier whose code 货商 holds; "" when unknown
+    QString supplierCode;                    // 货商 as stored
     std::optional<Money> total;              // 合计: 进价 × 数量, one decimal; none when out of range
     QString barcode;                         // 条码
     QString fits;                            // 适用

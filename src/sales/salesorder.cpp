@@ -3,8 +3,10 @@
 #include "common/clock.h"
 #include "common/money.h"
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "inventory/stockchanges.h"
@@ -132,6 +134,50 @@ bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state
     return true;
 }
 
+// The name a list shows for a stored code of 客户 or 员工: the 姓名 of the
+// row of that 编号, or the code itself.
+bool listedName(DbConnection &db, const QString &table, const QString &code, QString *name)
+{
+    NameLookup names(table, QStringLiteral("编号"), QStringLiteral("姓名"));
+    if (!names.learn(db, {code})) {
+        db.setError(names.errorText());
+        return false;
+    }
+    bool settled = false;
+    const QString *known = names.known(code, &settled);
+    *name = known ? *known : code;
+    return true;
+}
+
+// Inside the edit's transaction, the order's row locked: whether its header
+// is still as shown (the stored lines are compared by the caller).
+SalesSaveResult headerAsShown(DbConnection &db, qint64 orderId, const SalesOrderShown &shown)
+{
+    const EditSave check = checkShownRow(db, Table::salesOrders, orderId,
+                                         {{QStringLiteral("提货"), shown.pickUp},
+                                          {QStringLiteral("备注"), shown.note},
+                                          {QStringLiteral("金额"), shown.total.text(), amountReading}});
+    if (check == EditSave::Changed)
+        return result(SalesSaveStatus::Changed);
+    if (check != EditSave::Saved)
+        return result(SalesSaveStatus::Failed, db.errorText());
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectById(Table::salesOrders, {QStringLiteral("客户"), QStringLiteral("经手人")}, orderId))
+        || rs.atEnd())
+        return result(SalesSaveStatus::Failed, rs.errorText());
+    const QString customerCode = rs.readText(0);
+    const QString salespersonCode = rs.readText(1);
+    rs.close();
+    QString customer;
+    QString salesperson;
+    if (!listedName(db, Table::customers, customerCode, &customer)
+        || !listedName(db, Table::employees, salespersonCode, &salesperson))
+        return result(SalesSaveStatus::Failed, db.errorText());
+    if (customer != shown.customer || salesperson != shown.salesperson)
+        return result(SalesSaveStatus::Changed);
+    return result(SalesSaveStatus::Saved);
+}
+
 } // namespace
 
 QString salesLineTotal(const QString &price, const QString &quantity) { return lineTotalText(price, quantity); }
@@ -251,10 +297,14 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
         return result(SalesSaveStatus::Missing);
     if (state == SalesState::settled)
         return result(SalesSaveStatus::Settled);
+    if (const SalesSaveResult shown = headerAsShown(db, edit.orderId, edit.shown); !shown.ok())
+        return shown;
 
     QList<SalesLine> storedLines;
     if (!readSalesLines(db, number, &storedLines))
         return result(SalesSaveStatus::Failed, db.errorText());
+    if (storedLines != edit.shown.lines)
+        return result(SalesSaveStatus::Changed);
     QHash<qint64, SalesLine> stored;
     for (const SalesLine &l : storedLines)
         stored.insert(l.id, l);

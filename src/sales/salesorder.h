@@ -72,6 +72,7 @@ enum class SalesSaveStatus {
     ShortOfStock,  // article() names the goods
     Settled,       // the order was settled meanwhile (edit)
     Missing,       // the order is gone (edit)
+    Changed,       // the order is no longer what the edit window showed
     Invalid,       // a quantity that is not more than 0, or a sum past every amount; error() says which line
     Failed,        // a statement failed; error() says why
 };
@@ -93,6 +94,18 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
 SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
                                    const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering);
 
+// The order as the edit window showed it: the page's row (客户 and 经手人
+// by the names the grid shows for their codes) and the lines read when the
+// window opened.
+struct SalesOrderShown {
+    QString customer;
+    QString salesperson;
+    QString pickUp;
+    QString note;
+    Money total;
+    QList<SalesLine> lines;
+};
+
 // The changes of an edit, applied together: the header's 客户, 经手人, 提货
 // and 备注, the lines removed, the quantity and price of the stored lines,
 // the lines added, the stock each difference takes or gives back, and 金额
@@ -102,7 +115,10 @@ struct SalesOrderEdit {
     SalesOrderHeader header; // number and date are those of the stored order
     QList<qint64> removedLineIds;
     QList<SalesLine> lines; // every line the order keeps (id 0: added now)
+    SalesOrderShown shown;  // what the edit writes over
 };
+// Nothing is saved (Changed) once the stored order's 客户, 经手人, 提货,
+// 备注, 金额 or lines differ from what the window showed.
 SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit);
 
 // The stored lines of the order with that number, in table order (only

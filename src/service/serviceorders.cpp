@@ -15,6 +15,8 @@ const QString pictureColumn = QStringLiteral("img");
 // Written by the settlement only.
 const QString totalColumn = QStringLiteral("合计");
 const QString performanceColumn = QStringLiteral("业绩");
+// 工单 of a settled order, which no edit changes any more.
+const QString settledJob = QStringLiteral("结单");
 
 // Binary columns refuse a null value on some engines; no picture is stored
 // as an empty one.
@@ -95,10 +97,10 @@ NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings,
     });
 }
 
-bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
+EditSave updateServiceOrder(DbConnection &db, const ServiceOrder &shown, const ServiceOrder &order)
 {
-    const Statement update = Sql::updateById(Table::serviceOrders, formValues(order, false), id);
-    return updateExistingRow(db, Table::serviceOrders, id, update);
+    return updateShownRow(db, Table::serviceOrders, shown.id, shownValues(formValues(shown, false)),
+                          formValues(order, false), {{QStringLiteral("工单"), settledJob}});
 }
 
 bool deleteServiceOrder(DbConnection &db, qint64 id)

@@ -3,6 +3,7 @@
 // deletion with its cost lines, and the overdue rule of the alerts list.
 #include "common/repairprintout.h"
 #include "db/numbering.h"
+#include "db/rowwrites.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -61,8 +62,11 @@ bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId 
 // The same under a number issued by storeNumbered() (the window only shows it).
 NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings, ServiceOrder order);
 // Changes what the edit form may change (not 编号, 受理 or 客户), the
-// picture included, in one write transaction; false when the row is gone.
-bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order);
+// picture included, in one write transaction, of the order shown.id while
+// those columns still hold what `shown` (the order as the window read it)
+// holds: Closed once it is settled (结单), Changed when it was changed or
+// deleted meanwhile.
+EditSave updateServiceOrder(DbConnection &db, const ServiceOrder &shown, const ServiceOrder &order);
 // Deletes the order and its cost lines (业务费用 whose 业务编号 equals its
 // number) together: either both go or nothing does.
 bool deleteServiceOrder(DbConnection &db, qint64 id);

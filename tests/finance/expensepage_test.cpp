@@ -3,6 +3,7 @@
 #include "uitestsupport.h"
 
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "finance/expenses.h"
 #include "finance/ui/expensepage.h"
 
@@ -129,7 +130,7 @@ void ExpensePageTest::editShowsRowAndModifyStoresNumber()
     selectRow(page, 1);
     test::write(f.db(), Sql::deleteById(u"开支"_s, id));
     click(&page, u"按钮_日常开支修改"_s);
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改信息失败！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"开支"_s), 1);
 }
 

@@ -331,6 +331,9 @@ void SalesEntryTest::editModeAppliesOnSave()
     const qint64 id = s.f.addOrder(u"XS201251-1"_s, SalesState::awaitingDispatch,
                                    {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
                                     saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
+    QVERIFY(test::write(s.f.db(), u"update 销售 set 经手人=?, 提货=?, 备注=? where ID=?"_s,
+                        {u"已离职的人"_s, u"送货"_s, u"旧"_s, id}));
+    // The order as the page lists it.
     SalesOrderRow row;
     row.id = id;
     row.number = u"XS201251-1"_s;
@@ -338,6 +341,7 @@ void SalesEntryTest::editModeAppliesOnSave()
     row.state = SalesState::awaitingDispatch;
     row.customer = u"张三"_s;
     row.salesperson = u"已离职的人"_s;
+    row.total = test::money(u"1100"_s);
     row.pickUp = u"送货"_s;
     row.note = u"旧"_s;
     SalesEntryWindow w(s.f.session, SalesEntryWindow::EditOrder, row);

@@ -252,6 +252,7 @@ void SalesOrderTest::editAppliesEverythingOnSave()
 
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     edit.header.customer = u"路人甲"_s;
     edit.header.note = u"改"_s;
@@ -293,6 +294,7 @@ void SalesOrderTest::editShortOfStockChangesNothing()
     QVERIFY(readSalesLines(f.db(), u"XS1"_s, &stored));
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     edit.removedLineIds = {stored[1].id};
     SalesLine tvLine = stored[0];
@@ -314,6 +316,7 @@ void SalesOrderTest::editOfSettledOrderRefused()
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::settled, {saleLine(u"*"_s, u"安装"_s, u"1"_s, u"50"_s)});
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     QCOMPARE(saveSalesOrderEdit(f.db(), edit).status, SalesSaveStatus::Settled);
     edit.orderId = id + 100;

@@ -156,8 +156,9 @@ void UniversalSearchTest::indexFollowsEditsAndDeletes()
     DbConnection &db = database_->db();
     std::optional<Customer> c = readCustomer(db, customerId_);
     QVERIFY(c);
+    const Customer shown = *c;
     c->mobile = u"18600004321"_s;
-    QVERIFY(updateCustomer(db, customerId_, *c));
+    QCOMPARE(updateCustomer(db, shown, *c), EditSave::Saved);
     QCOMPARE(found(db, u"5678"_s), QStringList());
     QCOMPARE(found(db, u"04321"_s), QStringList{u"客户 KH2012511"_s});
     // A stock change (not a searched column) leaves the index as it was.

@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/ui/formprint.h"
 #include "common/ui/photobox.h"
+#include "db/ui/editsave.h"
 #include "service/ui/serviceorderwindow.h"
 
 #include <QComboBox>
@@ -255,10 +256,10 @@ void ServiceOrderWindowTest::editKeepsWhatItDoesNotChange()
         QVERIFY2(f.orderText(id, col) == text, qPrintable(col + u": "_s + f.orderText(id, col)));
     QCOMPARE(f.db().scalar(u"select img from 业务 where ID=?"_s, {id}).toByteArray(), picture);
 
-    // The row went away meanwhile: the failure says so.
+    // The row went away meanwhile: nothing is stored, and the clerk is told why.
     test::write(f.db(), u"delete from 业务"_s);
     click(&w, u"按钮_新增业务");
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"业务"_s), 0);
 }
 

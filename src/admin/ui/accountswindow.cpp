@@ -6,8 +6,8 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
-#include "users/accounts.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -63,6 +63,13 @@ bool warnedAboutAdministrators(AccountResult result, QWidget *parent)
     if (!text.isEmpty())
         Messages::warn(text, u"NO"_s, parent);
     return !text.isEmpty();
+}
+
+bool reportedAsChanged(AccountResult result, QWidget *parent)
+{
+    if (result == AccountResult::Changed)
+        reportChangedMeanwhile(parent);
+    return result == AccountResult::Changed;
 }
 } // namespace
 
@@ -211,6 +218,15 @@ QString AccountsWindow::selectedName() const
     return rows.isEmpty() ? QString() : accounts_->text(rows.first().row(), 1);
 }
 
+AccountRow AccountsWindow::selectedAccount() const
+{
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    const int row = rows.first().row();
+    return {accounts_->text(row, 0).toLongLong(), accounts_->text(row, 1), accounts_->text(row, 2)};
+}
+
 void AccountsWindow::showSelected()
 {
     deleteName_->setText(selectedName());
@@ -264,6 +280,7 @@ void AccountsWindow::addAccount()
         warnedAboutAdministrators(result, this);
         return;
     case AccountResult::NotFound:
+    case AccountResult::Changed:
     case AccountResult::Failed:
         break;
     }
@@ -274,9 +291,9 @@ void AccountsWindow::changeAccount()
 {
     const QString role = changeRole_->currentText();
     const QString permissions = templatePermissions(listRoleTemplates(session_.db), role);
-    const AccountResult result = shopdesk::changeAccount(session_.db, session_.role, selectedId(),
+    const AccountResult result = shopdesk::changeAccount(session_.db, session_.role, selectedAccount(),
                                                          changePassword_->text(), role, permissions);
-    if (warnedAboutAdministrators(result, this))
+    if (warnedAboutAdministrators(result, this) || reportedAsChanged(result, this))
         return;
     if (result != AccountResult::Done) {
         Messages::show(session_.db.failureText(u"修改失败！"_s), no, MsgIcon::None, this);
@@ -290,8 +307,8 @@ void AccountsWindow::changeAccount()
 void AccountsWindow::resetPassword()
 {
     const QString initial = initialPasswordSetting(session_.settings);
-    const AccountResult result = shopdesk::resetPassword(session_.db, session_.role, selectedId(), initial);
-    if (warnedAboutAdministrators(result, this))
+    const AccountResult result = shopdesk::resetPassword(session_.db, session_.role, selectedAccount(), initial);
+    if (warnedAboutAdministrators(result, this) || reportedAsChanged(result, this))
         return;
     if (result != AccountResult::Done) {
         Messages::show(session_.db.failureText(u"密码初始失败！"_s), no, MsgIcon::None, this);

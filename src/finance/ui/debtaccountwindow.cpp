@@ -7,6 +7,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QButtonGroup>
@@ -30,7 +31,7 @@ const QString ok = QStringLiteral("OK");
 } // namespace
 
 DebtAccountWindow::DebtAccountWindow(Session &session, Mode mode, const DebtAccount &account, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(account.id)
+    : QDialog(parent), session_(session), mode_(mode), id_(account.id), shown_(account)
 {
     setObjectName(QStringLiteral("欠款新增"));
     setWindowTitle(mode == EditMode ? QStringLiteral("欠款修改") : QStringLiteral("欠款新增"));
@@ -198,10 +199,8 @@ void DebtAccountWindow::store()
         return;
     }
     if (mode_ == EditMode) {
-        if (!updateDebtAccount(session_.db, id_, a)) {
-            Messages::show(session_.db.failureText(QStringLiteral("数据修改失败！")), no, MsgIcon::None, this);
+        if (!editSaved(session_.db, updateDebtAccount(session_.db, shown_, a), QStringLiteral("数据修改失败！"), no, this))
             return;
-        }
         Messages::show(QStringLiteral("数据修改成功！"), ok, MsgIcon::None, this);
         emit stored();
         accept();

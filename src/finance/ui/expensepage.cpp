@@ -11,6 +11,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "finance/businessday.h"
 #include "finance/expenses.h"
@@ -360,6 +361,13 @@ void ExpensePage::editSelected()
     editedAmountStored_ = storedExpenseAmount(session_.db, editedId_);
     amount_->setText(editedAmountShown_);
     note_->setPlainText(model_->text(row, ExpenseNoteColumn));
+    editedShown_ = {editedId_,
+                    model_->text(row, ExpenseDateColumn),
+                    model_->text(row, ExpenseNameColumn),
+                    model_->text(row, ExpenseKindColumn),
+                    model_->text(row, ExpenseCategoryColumn),
+                    editedAmountStored_.value_or(Money()),
+                    model_->text(row, ExpenseNoteColumn)};
 }
 
 void ExpensePage::modify()
@@ -381,14 +389,13 @@ void ExpensePage::modify()
         Messages::show(problem, on, MsgIcon::None, this);
         return;
     }
-    const bool changed = updateExpense(session_.db, editedId_, e);
+    // A row gone before the edit began shows nothing to save over.
+    const EditSave saved = editedAmountStored_ ? updateExpense(session_.db, editedShown_, e) : EditSave::Changed;
     setEntryOpen(false);
     clearEntry();
     editedId_ = 0;
-    if (!changed) {
-        Messages::show(session_.db.failureText(QStringLiteral("修改信息失败！")), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, saved, QStringLiteral("修改信息失败！"), no, this))
         return;
-    }
     applyPeriod();
 }
 

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "common/ui/shellpage.h"
 #include "db/statement.h"
+#include "finance/expenses.h"
 
 #include <QWidget>
 #include <optional>
@@ -84,6 +85,7 @@ private:
     // amount left as shown keeps the stored value (finer digits included).
     QString editedAmountShown_;
     std::optional<MoneyText> editedAmountStored_;
+    Expense editedShown_; // the edited row as shown, which a save writes over
     Statement shown_; // what the grid lists now
 };
 

@@ -9,6 +9,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -60,6 +61,24 @@ void fillReversed(QComboBox *box, const QList<LookupEntry> &entries, bool withNu
         box->insertItem(0, e.text, withNumber ? QVariant(e.number) : QVariant());
     box->setCurrentIndex(-1);
 }
+// The stored columns an edit writes, as the list row and the picture show them.
+GoodsFields shownFields(const GoodsRow &row, const QByteArray &picture)
+{
+    GoodsFields g;
+    g.name = row.name;
+    g.model = row.model;
+    g.barcode = row.barcode;
+    g.purchasePrice = row.purchasePrice;
+    g.wholesalePrice = row.wholesalePrice;
+    g.retailPrice = row.retailPrice;
+    g.unit = row.unit;
+    g.category = row.category;
+    g.supplierCode = row.supplierCode;
+    g.fits = row.fits;
+    g.description = row.description;
+    g.picture = picture;
+    return g;
+}
 } // namespace
 
 GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, QWidget *parent)
@@ -95,7 +114,9 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, 
     fits_->setText(selected.fits);
     description_->setText(selected.description);
     // By ID: two goods rows may carry the same number.
-    setPicture(readGoodsPicture(session_.db, id_));
+    const QByteArray picture = readGoodsPicture(session_.db, id_);
+    setPicture(picture);
+    shown_ = shownFields(selected, picture);
     // Long texts show from their beginning.
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setCursorPosition(0);
@@ -324,10 +345,8 @@ void GoodsWindow::storeEdit()
 {
     GoodsFields g = fieldsFromControls();
     g.name = name_->text();
-    if (!updateGoods(session_.db, id_, g)) {
-        Messages::show(session_.db.failureText(QStringLiteral("货物修改失败！")), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateGoods(session_.db, id_, shown_, g), QStringLiteral("货物修改失败！"), no, this))
         return;
-    }
     Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

@@ -4,6 +4,7 @@
 #include "common/ui/formfields.h"
 #include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QGridLayout>
@@ -20,7 +21,7 @@ const QString no = QStringLiteral("NO");
 } // namespace
 
 KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const KnowledgeEntry &shown, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(id)
+    : QDialog(parent), session_(session), mode_(mode), id_(id), shown_(shown)
 {
     setObjectName(QStringLiteral("知识库新增"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,10 +112,8 @@ void KnowledgeWindow::store()
         emit stored(newId);
         return;
     }
-    if (!updateKnowledge(session_.db, id_, entry)) {
-        Messages::show(session_.db.failureText(QStringLiteral("修改失败！")), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateKnowledge(session_.db, id_, shown_, entry), QStringLiteral("修改失败！"), no, this))
         return;
-    }
     Messages::show(QStringLiteral("修改成功！"), ok, MsgIcon::None, this);
     emit stored(id_);
     accept();

@@ -10,6 +10,7 @@
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "knowledge/reminders.h"
 #include "users/session.h"
@@ -206,10 +207,10 @@ void ReminderWindow::changeReminder()
     if (!reminderFromControls(r))
         return;
     const qint64 id = list_->text(row, ReminderId).toLongLong();
-    if (!updateReminder(session_.db, id, r)) {
-        Messages::show(session_.db.failureText(QStringLiteral("计划修改失败！")), no, MsgIcon::None, this);
+    const Reminder shown{list_->text(row, ReminderTitle), reminderTimeOf(list_->text(row, ReminderTime)),
+                         list_->text(row, ReminderNote)};
+    if (!editSaved(session_.db, updateReminder(session_.db, id, shown, r), QStringLiteral("计划修改失败！"), no, this))
         return;
-    }
     reload();
     selectRow(row);
     title_->clear();

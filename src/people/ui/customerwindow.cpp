@@ -11,6 +11,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -70,7 +71,8 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     }
     if (mode_ != AddMode) {
         // By ID: the row the grid shows, even when two rows share a number.
-        if (const std::optional<Customer> c = readCustomer(session_.db, id_)) {
+        shown_ = readCustomer(session_.db, id_);
+        if (const std::optional<Customer> &c = shown_) {
             // The stored initials stand, not those the name would give.
             const QSignalBlocker keepInitials(name_);
             form_.fill(*c);
@@ -260,10 +262,10 @@ void CustomerWindow::storeNew()
 
 void CustomerWindow::storeEdit()
 {
-    if (!updateCustomer(session_.db, id_, customerFromControls())) {
-        Messages::show(session_.db.failureText(failed), no, MsgIcon::None, this);
+    // A row gone before the window opened shows nothing to save over.
+    const EditSave saved = shown_ ? updateCustomer(session_.db, *shown_, customerFromControls()) : EditSave::Changed;
+    if (!editSaved(session_.db, saved, failed, no, this))
         return;
-    }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored();
     accept();

@@ -7,6 +7,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "people/customers.h"
 #include "users/session.h"
 
@@ -25,7 +26,7 @@ constexpr int columnLength = 50;
 } // namespace
 
 EmployeeWindow::EmployeeWindow(Session &session, Mode mode, const Employee &employee, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(employee.id)
+    : QDialog(parent), session_(session), mode_(mode), shown_(employee)
 {
     setObjectName(QStringLiteral("新增员工"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,7 +112,7 @@ void EmployeeWindow::buildControls()
 Employee EmployeeWindow::employeeFromControls() const
 {
     Employee e;
-    e.id = id_;
+    e.id = shown_.id;
     form_.read(e);
     return e;
 }
@@ -155,10 +156,9 @@ void EmployeeWindow::storeNew()
 
 void EmployeeWindow::storeEdit()
 {
-    if (!updateEmployee(session_.db, id_, employeeFromControls())) {
-        Messages::show(session_.db.failureText(QStringLiteral("修改员工失败！")), on, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateEmployee(session_.db, shown_, employeeFromControls()), QStringLiteral("修改员工失败！"), on,
+                   this))
         return;
-    }
     Messages::show(QStringLiteral("修改员工成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

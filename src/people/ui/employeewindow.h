@@ -41,7 +41,7 @@ private:
 
     Session &session_;
     Mode mode_;
-    qint64 id_ = 0;
+    Employee shown_; // edit: the grid row the window opened on, which a save writes over
 
     FormFields<Employee> form_{employeeFormFields()};
     QLineEdit *number_ = nullptr;

@@ -11,6 +11,7 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
 #include "sales/pickertarget.h"
@@ -254,6 +255,7 @@ void SalesEntryWindow::loadOrder(const SalesOrderRow &order)
     if (!readSalesLines(session_.db, order.number, &stored))
         Messages::show(QStringLiteral("读取销售明细失败！"), no, MsgIcon::Warning, this);
     lines_->setLines(stored);
+    shown_ = {order.customer, order.salesperson, order.pickUp, order.note, order.total, stored};
 }
 
 void SalesEntryWindow::updateTotal() { total_->setText(lines_->total().text()); }
@@ -506,6 +508,9 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
     case SalesSaveStatus::Missing:
         Messages::show(QStringLiteral("该销售单已被删除，无法保存！"), no, MsgIcon::Warning, this);
         return;
+    case SalesSaveStatus::Changed:
+        reportChangedMeanwhile(this);
+        return;
     case SalesSaveStatus::Invalid:
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
@@ -553,6 +558,7 @@ void SalesEntryWindow::saveEdit()
     edit.header = header();
     edit.removedLineIds = removedLineIds_;
     edit.lines = lines_->lines();
+    edit.shown = shown_;
     const SalesSaveResult result = saveSalesOrderEdit(session_.db, edit);
     saveButton_->setEnabled(true);
     if (!result.ok()) {
@@ -564,6 +570,9 @@ void SalesEntryWindow::saveEdit()
     QList<SalesLine> saved;
     if (readSalesLines(session_.db, number_->text(), &saved))
         lines_->setLines(saved);
+    // The order as stored now is what a next save writes over.
+    shown_ = {customer_->currentText(), salesperson_->currentText(), edit.header.pickUp, edit.header.note,
+              salesOrderTotal(edit.lines), saved};
     savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(number_->text()));
     emit stored(number_->text());
 }

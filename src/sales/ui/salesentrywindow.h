@@ -85,6 +85,7 @@ private:
     Session &session_;
     Mode mode_;
     qint64 orderId_ = 0;
+    SalesOrderShown shown_; // edit: the order as shown, which a save writes over
     ProposedNumber proposed_;
     // The number the order of this window was stored under (new mode): the
     // box shows the next proposal, a print shows the stored order.

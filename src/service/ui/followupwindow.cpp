@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "service/followups.h"
 #include "users/session.h"
 
@@ -85,9 +86,10 @@ void showFollowUpRefusal(const FollowUpResult &r, const DbConnection &db, QWidge
     case FollowUpStatus::Returned: showMessage(QStringLiteral("退返的业务！无需回访！"), no, parent); return;
     case FollowUpStatus::NotSettled: showMessage(QStringLiteral("还未结单无法回访！"), no, parent); return;
     case FollowUpStatus::Invalid: showMessage(addFailed + QStringLiteral("\r\n") + r.error, no, parent); return;
-    case FollowUpStatus::Allowed:
-    case FollowUpStatus::Missing: break;
+    case FollowUpStatus::Missing:
+    case FollowUpStatus::Changed: reportChangedMeanwhile(parent); return;
     case FollowUpStatus::Failed: showMessage(db.failureText(addFailed), no, parent); return;
+    case FollowUpStatus::Allowed: break;
     }
     showMessage(addFailed, no, parent);
 }
@@ -244,7 +246,7 @@ void FollowUpWindow::saveFollowUp()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
+    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_, f, &numbering);
     if (!result.ok()) {
         showFollowUpRefusal(result, session_.db, this);
         return;
@@ -266,7 +268,11 @@ void FollowUpWindow::addComplaint()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
+    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, order_, c, &numbering);
+    if (result.status == FollowUpStatus::Missing || result.status == FollowUpStatus::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
     if (!result.ok()) {
         showMessage(result.status == FollowUpStatus::Invalid  ? addFailed + QStringLiteral("\r\n") + result.error
                     : result.status == FollowUpStatus::Failed ? session_.db.failureText(addFailed)

@@ -15,16 +15,6 @@ namespace shopdesk {
 
 struct Session;
 
-// What the window takes from the selected row of the service-order grid.
-struct FollowUpOrder {
-    qint64 id = 0;
-    QString number;
-    QString customer; // the customer's name as the grid shows it
-    QString worker;   // the worker's name as the grid shows it
-    QString brand;
-    QString model;
-};
-
 // The two tabs' forms, in their order.
 QList<FormFields<FollowUp>::Field> followUpFormFields();
 QList<FormFields<Complaint>::Field> complaintFormFields();

@@ -11,6 +11,7 @@
 #include "common/ui/readfailure.h"
 #include "config/printsettings.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "people/customers.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
@@ -31,6 +32,8 @@ namespace shopdesk {
 namespace {
 const QString ok = QStringLiteral("OK");
 const QString no = QStringLiteral("NO");
+// The service page's refusal to change a settled order.
+const QString settledMessage = QStringLiteral("该业务已经被结单！无法继续操作！");
 // Every text column of 业务 holds at most 50 characters.
 constexpr int columnLength = 50;
 
@@ -80,8 +83,9 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
         break;
     }
     if (mode_ != NewMode) {
-        if (const std::optional<ServiceOrder> order = readServiceOrder(session_.db, id_))
-            showOrder(*order);
+        shown_ = readServiceOrder(session_.db, id_);
+        if (shown_)
+            showOrder(*shown_);
     }
     dropControlCharactersInWindow(this);
 }
@@ -412,10 +416,13 @@ void ServiceOrderWindow::storeNew()
 
 void ServiceOrderWindow::storeEdit()
 {
-    if (!updateServiceOrder(session_.db, id_, orderFromControls())) {
-        Messages::show(session_.db.failureText(QStringLiteral("修改失败")), no, MsgIcon::None, this);
+    const ServiceOrder edited = orderFromControls();
+    // An order gone before the window opened shows nothing to save over.
+    const EditSave saved = shown_ ? updateServiceOrder(session_.db, *shown_, edited) : EditSave::Changed;
+    if (!editSaved(session_.db, saved, saved == EditSave::Closed ? settledMessage : QStringLiteral("修改失败"), no, this))
         return;
-    }
+    // The window stays open: what it stored is what a next save writes over.
+    shown_ = edited;
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored(number_->text());
 }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -74,6 +75,7 @@ private:
     QList<CustomerChoice> customers_;    // entries of the customer combo
     QList<EmployeeChoice> workers_;      // entries of the worker combo
     QString storedCustomer_;             // edit and view: the stored 客户
+    std::optional<ServiceOrder> shown_;  // edit: the order as read, which a save writes over
 
     FormFields<ServiceOrder> form_{serviceOrderFormFields()};
     QPushButton *deviceHistory_ = nullptr;
