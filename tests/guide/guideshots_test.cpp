@@ -488,13 +488,17 @@ void GuideShotsTest::shotsOfTheGuide()
     QVERIFY(figures);
     figures->setChosenDate(Clock::today());
     figures->generate();
-    QVERIFY(shoot(&w, u"figures"_s));
     rec.clear();
     rec.answers = {true};
     click(figures, u"按钮_日审"_s);
     QCOMPARE(rec.texts().value(rec.texts().size() - 1), u"日审成功！"_s);
+    // Taken once the day is stored: its month, year and curve show it too.
+    figures->generate();
+    QVERIFY(shoot(&w, u"figures"_s));
     click(figures, u"按钮_日审明细表"_s);
     QCOMPARE(w.currentPage(), 10);
+    // The detail as a clerk sees it after 查询明细.
+    click(w.pageContent(10), u"按钮1"_s);
     QVERIFY(shoot(&w, u"figures-detail"_s));
 
     // 11. General printing.
@@ -518,6 +522,13 @@ void GuideShotsTest::shotsOfTheGuide()
     QCOMPARE(rec.texts(), QStringList{u"备份成功！"_s});
     QVERIFY(!w.hasEnded());
 
+    // The files carry the day the guide's shop lives on, as their names do.
+    const QDir databak(s->file(u"databak"_s));
+    for (const QString &name : databak.entryList({u"*.bak"_s}, QDir::Files)) {
+        QFile file(databak.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(Clock::now(), QFileDevice::FileModificationTime));
+    }
     bool restoreShot = false;
     s->onDialog = [&](QDialog &d) {
         restoreShot = shootExitWindow(d, u"restore"_s);
