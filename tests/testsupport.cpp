@@ -142,6 +142,16 @@ bool portFree(int port)
 }
 } // namespace
 
+int freeLoopbackPort()
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        const int candidate = 20000 + int(QRandomGenerator::global()->bounded(20000));
+        if (portFree(candidate))
+            return candidate;
+    }
+    return 0;
+}
+
 PrivateServer::PrivateServer(bool tls) : tls_(tls)
 {
     QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -151,11 +161,7 @@ PrivateServer::PrivateServer(bool tls) : tls_(tls)
         return;
     }
     bin_ = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.last());
-    for (int tries = 0; tries < 50 && port_ == 0; ++tries) {
-        const int candidate = 20000 + int(QRandomGenerator::global()->bounded(20000));
-        if (portFree(candidate))
-            port_ = candidate;
-    }
+    port_ = freeLoopbackPort();
     const QString data = dir_.filePath(QStringLiteral("data"));
     if (port_ == 0 || (::geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir_.path()}))
         || !run(bin_ + QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),

@@ -167,6 +167,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 MainWindow::~MainWindow()
 {
     session_->db.setReachabilityHandler({});
+    session_->db.setServerChangedHandler({});
     // Pages may hold queries on the connection: they go before it does.
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
@@ -341,6 +342,10 @@ void MainWindow::buildStatusBar()
     serverNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     serverNotice_->hide();
     bar->addWidget(serverNotice_);
+    serverChanged_ = new QLabel(bar);
+    serverChanged_->setObjectName(QStringLiteral("状态条1_切换"));
+    serverChanged_->hide();
+    bar->addWidget(serverChanged_);
     backupNotice_ = new QLabel(bar);
     backupNotice_->setObjectName(QStringLiteral("状态条1_备份"));
     backupNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -384,7 +389,18 @@ bool MainWindow::startUp()
         endProgram(1, false);
         return false;
     }
-    s.db.setReachabilityHandler([this](bool reachable) { serverNotice_->setVisible(!reachable); });
+    s.db.setReachabilityHandler([this](bool reachable) {
+        serverNotice_->setVisible(!reachable);
+        if (!reachable)
+            serverChanged_->hide();
+    });
+    // A standby took over: said until the next outage, so that whoever looks
+    // at a till knows why its last save may have failed.
+    s.db.setServerChangedHandler([this](const QString &server) {
+        serverChanged_->setText(QStringLiteral(" 数据库服务器已切换到 %1（%2） ")
+                                    .arg(server, Clock::now().toString(QStringLiteral("HH:mm"))));
+        serverChanged_->show();
+    });
 
     if (!isVisible())
         show();

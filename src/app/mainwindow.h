@@ -143,6 +143,7 @@ private:
     QVector<QWidget *> pages_;
     QVector<QLabel *> statusParts_;
     QLabel *serverNotice_ = nullptr; // shown while the database server cannot be reached
+    QLabel *serverChanged_ = nullptr; // shown once another server took over
     QLabel *backupNotice_ = nullptr; // shown after an automatic backup failed
     QLabel *indexNotice_ = nullptr;  // while the search index is built, or why it was not
     SearchIndexBuilder *searchIndex_ = nullptr;

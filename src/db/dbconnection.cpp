@@ -142,8 +142,18 @@ bool DbConnection::openConfigured(Engine engine)
         db.close();
         return false;
     }
+    server_ = askServerIdentity();
     meantOpen_ = true;
     return true;
+}
+
+QString DbConnection::askServerIdentity()
+{
+    const QString sql = dialect_.serverIdentity();
+    if (sql.isEmpty())
+        return {};
+    QSqlQuery q(database());
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
 }
 
 bool DbConnection::runSessionSetup()
@@ -314,6 +324,16 @@ bool DbConnection::ensureOpen()
     }
     lost_ = false;
     reportReachable(true);
+    const QString server = askServerIdentity();
+    if (server.isEmpty())
+        return true;
+    const bool changed = !server_.isEmpty() && server != server_;
+    server_ = server;
+    if (changed) {
+        qInfo("database server changed to %s", qUtf8Printable(server));
+        if (onServerChanged_)
+            onServerChanged_(server);
+    }
     return true;
 }
 

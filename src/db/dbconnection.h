@@ -76,6 +76,14 @@ public:
     // Called with false when the server cannot be reached, and with true
     // once it can again (the main window's status line).
     void setReachabilityHandler(std::function<void(bool reachable)> handler) { onReachability_ = std::move(handler); }
+    // Called when a reconnect reached another server than before (a standby
+    // that took over), with that server's address.
+    void setServerChangedHandler(std::function<void(const QString &server)> handler)
+    {
+        onServerChanged_ = std::move(handler);
+    }
+    // The address of the server answering now; empty on SQLite or a local socket.
+    QString serverAddress() const { return server_; }
 
     QString connectionName() const { return name_; }
     QSqlDatabase database() const;
@@ -175,6 +183,7 @@ private:
     bool run(const QString &sql, const QVariantList &values, bool write);
     void finishUnfinishedRead(bool forWrite);
     bool runSessionSetup();
+    QString askServerIdentity();
     void reportReachable(bool reachable);
     bool beginOnServer(Tx mode);
     // The statement prepared on its first run and kept for this connection,
@@ -196,6 +205,8 @@ private:
     bool rollbackOnly_ = false;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
     std::function<void(bool)> onReachability_;
+    std::function<void(const QString &)> onServerChanged_;
+    QString server_;
     bool unreachable_ = false;
     bool meantOpen_ = false; // opened and not closed on purpose since
     bool lost_ = false;      // a statement found the server gone

@@ -235,6 +235,14 @@ QStringList Dialect::sessionSetup() const
     return {};
 }
 
+QString Dialect::serverIdentity() const
+{
+    // Null on a local socket: then there is one server only.
+    if (engine_ == Engine::Postgres)
+        return QStringLiteral("select host(inet_server_addr()) || ':' || inet_server_port()");
+    return {};
+}
+
 QString Dialect::sqliteConnectOptions() const { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs); }
 
 } // namespace shopdesk

@@ -87,6 +87,10 @@ public:
 
     // Statements run once on every new connection (lock waits, notices).
     QStringList sessionSetup() const;
+    // A select of one text telling which server answers (its address and
+    // port), so that a reconnect can tell a failover from a restart; empty
+    // where there is nothing to tell.
+    QString serverIdentity() const;
     // Connect options of an SQLite connection.
     QString sqliteConnectOptions() const;
 
