@@ -107,12 +107,12 @@ bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QStrin
         }
     }
     if (hosts.size() == 1) {
-        target->host = hostName(server.host);
-        target->port = ports.size() == 1 ? ports.first().toInt() : -1;
         if (ports.size() > 1) {
             *error = QStringLiteral("[系统配置] lists several ports for one ServerName");
             return false;
         }
+        target->host = hostName(server.host);
+        target->port = ports.isEmpty() ? -1 : ports.first().toInt();
         target->options = QStringLiteral("connect_timeout=5;sslmode=") + sslMode;
         return true;
     }

@@ -196,12 +196,17 @@ ServerSettings Formation::monitor() const
 }
 
 // A node that stops answering counts as failed after about two seconds
-// instead of the twenty or more meant for a real network.
+// instead of the twenty or more meant for a real network, and the monitor
+// waits as long for a primary it cannot reach to step down by itself
+// before the standby takes over (here the primary is surely gone).
 bool Formation::quickenMonitor()
 {
-    const QStringList settings{u"health_check_period = 500"_s, u"health_check_timeout = 500"_s,
-                               u"health_check_max_retries = 1"_s, u"health_check_retry_delay = 200"_s,
-                               u"node_considered_unhealthy_timeout = 1500"_s};
+    const QStringList settings{u"health_check_period = 500"_s,
+                               u"health_check_timeout = 500"_s,
+                               u"health_check_max_retries = 1"_s,
+                               u"health_check_retry_delay = 200"_s,
+                               u"node_considered_unhealthy_timeout = 1500"_s,
+                               u"primary_demote_timeout = 2000"_s};
     const QDeadlineTimer deadline(20000);
     DbConnection db;
     while (!openServer(db, monitor()) && !deadline.hasExpired())
