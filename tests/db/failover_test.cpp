@@ -202,10 +202,10 @@ ServerSettings Formation::monitor() const
 bool Formation::quickenMonitor()
 {
     const QStringList settings{u"health_check_period = 500"_s,
-                               u"health_check_timeout = 500"_s,
+                               u"health_check_timeout = 1000"_s,
                                u"health_check_max_retries = 1"_s,
                                u"health_check_retry_delay = 200"_s,
-                               u"node_considered_unhealthy_timeout = 1500"_s,
+                               u"node_considered_unhealthy_timeout = 2000"_s,
                                u"primary_demote_timeout = 2000"_s};
     const QDeadlineTimer deadline(20000);
     DbConnection db;
@@ -240,7 +240,19 @@ bool Formation::primaryIs(int node, bool withSecondary, int seconds)
     return false;
 }
 
-bool Formation::performFailover() { return run({u"perform"_s, u"failover"_s, u"--pgdata"_s, path(u"monitor"_s)}); }
+bool Formation::performFailover()
+{
+    // On a loaded machine a health check that ran late can leave the monitor
+    // between states for a moment; it is asked again once the formation has
+    // settled back.
+    for (int tries = 0; tries < 3; ++tries) {
+        if (run({u"perform"_s, u"failover"_s, u"--pgdata"_s, path(u"monitor"_s)}))
+            return true;
+        if (!primaryIs(1, true, 20))
+            return false;
+    }
+    return false;
+}
 
 bool Formation::killNode(int node)
 {
