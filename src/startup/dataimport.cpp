@@ -7,7 +7,7 @@
 #include "startup/backup.h"
 #include "startup/migration.h"
 #include "startup/startup.h"
-#include "transfer/jettablesource.h"
+#include "transfer/jetprocesssource.h"
 #include "transfer/shopdata.h"
 #include "users/session.h"
 
@@ -59,7 +59,8 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
 
 ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy)
 {
-    JetTableSource source;
+    // Read by a process of its own: a damaged file cannot bring this one down.
+    JetProcessSource source;
     if (!source.open(file)) {
         ImportOutcome outcome;
         outcome.error = source.errorText();
