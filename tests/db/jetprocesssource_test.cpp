@@ -277,6 +277,9 @@ void JetProcessSourceTest::damagedCatalogEndsEveryCase()
           "0 crashes or hangs here",
           qlonglong(positions.size()), imported, refused, childCrashes, childHangs);
     QCOMPARE(imported + refused, int(positions.size()));
+    // libmdb crashes on one of these bytes (55 of the table definition of
+    // MSysObjects), so the corpus tries a crash of the reader for real.
+    QVERIFY(childCrashes > 0);
 }
 
 SHOPDESK_TEST(JetProcessSourceTest)
