@@ -35,14 +35,6 @@ namespace {
 
 QString samplePath() { return test::testDataPath(u"jet/DateTestDatabase.mdb"_s); }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-}
-
 QString writeFile(const QString &path, const QByteArray &data, QFile::Permissions permissions = {})
 {
     QFile f(path);
@@ -52,22 +44,6 @@ QString writeFile(const QString &path, const QByteArray &data, QFile::Permission
     if (permissions)
         f.setPermissions(permissions);
     return path;
-}
-
-// The sample with its one table renamed 开支 in the catalog: the name is
-// stored as UTF-16 in the catalog row, and what follows the two characters
-// reads as the name's end.
-QByteArray patchedSample()
-{
-    QByteArray data = readAll(samplePath());
-    const QByteArray name = QByteArray(reinterpret_cast<const char *>(u"DateTest"), 16);
-    const qsizetype at = data.indexOf(name);
-    if (at < 0)
-        qFatal("the sample's catalog does not name DateTest");
-    QByteArray ours(reinterpret_cast<const char *>(u"开支"), 4);
-    ours.append(QByteArray(12, '\0'));
-    data.replace(at, ours.size(), ours);
-    return data;
 }
 
 // The catalog's pages: the definition of MSysObjects (page 2) and the data
@@ -165,7 +141,7 @@ void JetProcessSourceTest::sameAsReadingHere()
 
 void JetProcessSourceTest::patchedTableIsImported()
 {
-    const QString file = writeFile(m_dir.filePath(u"patched.mdb"_s), patchedSample());
+    const QString file = writeFile(m_dir.filePath(u"patched.mdb"_s), test::jetSampleHoldingExpenses());
     test::TestDatabase database;
     const ImportOutcome outcome = importDataFile(file, database.db(), {});
     QVERIFY2(outcome.ok, qPrintable(outcome.error));
@@ -226,9 +202,9 @@ void JetProcessSourceTest::brokenReaderGivesTheMessage()
 
 void JetProcessSourceTest::damagedCatalogEndsEveryCase()
 {
-    const QByteArray sample = patchedSample();
+    const QByteArray sample = test::jetSampleHoldingExpenses();
     const QList<qsizetype> pages = catalogPages(sample);
-    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages.size() >= 2 && pages.contains(17));
     // Every byte of each page's first 64 (the page header, the table
     // definition's counts and the first row offsets) and then every 97th
     // byte: the rows and their names, the free space between.
@@ -237,6 +213,9 @@ void JetProcessSourceTest::damagedCatalogEndsEveryCase()
         for (qsizetype i = 0; i < 4096; i += i < 64 ? 1 : 97)
             positions << page * 4096 + i;
     }
+    // Two bytes of catalog rows that make libmdb grow until the memory
+    // limit ends it.
+    positions << 17 * 4096 + 1444 << 17 * 4096 + 2045;
     QVERIFY(positions.size() >= 50);
     test::TestDatabase database;
     JetReaderLimits limits;
@@ -277,9 +256,10 @@ void JetProcessSourceTest::damagedCatalogEndsEveryCase()
           "0 crashes or hangs here",
           qlonglong(positions.size()), imported, refused, childCrashes, childHangs);
     QCOMPARE(imported + refused, int(positions.size()));
-    // libmdb crashes on one of these bytes (55 of the table definition of
-    // MSysObjects), so the corpus tries a crash of the reader for real.
-    QVERIFY(childCrashes > 0);
+    // libmdb crashes on byte 55 of the table definition of MSysObjects and
+    // grows on the two above: the corpus tries such ends of the reader for
+    // real.
+    QVERIFY(childCrashes >= 3);
 }
 
 SHOPDESK_TEST(JetProcessSourceTest)
