@@ -3,7 +3,6 @@
 #include "transfer/jetstream.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 

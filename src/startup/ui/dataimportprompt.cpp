@@ -1,7 +1,7 @@
 #include "startup/ui/dataimportprompt.h"
 
-#include "common/messages.h"
 #include "common/backgroundthreads.h"
+#include "common/messages.h"
 #include "startup/dataimport.h"
 #include "transfer/shopdata.h"
 #include "users/session.h"
@@ -37,7 +37,7 @@ ImportOutcome importOffThread(Session &session, const QString &file, const QStri
     };
     const auto shared = std::make_shared<Shared>();
     QFutureWatcher<void> watcher;
-    QProgressDialog progress(u"正在导入 %1 …"_s.arg(QDir::toNativeSeparators(file)), u"取消"_s, 0, 0, parent);
+    QProgressDialog progress(u"正在导入 %1 …"_s.arg(QDir::toNativeSeparators(file)), QString(), 0, 0, parent);
     progress.setObjectName(u"导入进度"_s);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
