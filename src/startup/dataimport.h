@@ -27,7 +27,8 @@ struct ImportOutcome {
 // is asked as the copy goes on; a false cancels it and nothing changes.
 ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy,
                            const CopyProgress &progress = {});
-// The same from an Access data file.
+// The same from an Access data file, read by a process of its own
+// (transfer/jetprocesssource.h).
 ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy,
                              const CopyProgress &progress = {});
 

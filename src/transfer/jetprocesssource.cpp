@@ -102,8 +102,10 @@ private:
             // or time limit, or someone ending the process.
             return u"读取程序异常终止（崩溃，或超出内存、时间限制）"_s;
         }
-        if (!m_buffer.isEmpty() || m_first)
+        if (!m_buffer.isEmpty())
             return u"读取程序的数据在中途断开（退出码 %1）"_s.arg(m_process.exitCode());
+        if (m_first)
+            return u"读取程序没有送出数据就结束了（退出码 %1）"_s.arg(m_process.exitCode());
         return u"读取程序提前结束（退出码 %1）"_s.arg(m_process.exitCode());
     }
 

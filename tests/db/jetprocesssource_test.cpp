@@ -173,6 +173,8 @@ void JetProcessSourceTest::brokenReaderGivesTheMessage_data()
         << 60 << 1024 << 60000 << u"中途断开"_s;
     QTest::newRow("not our stream") << "printf 'hello, world, no frames here'\n"_ba << 60 << 1024 << 60000
                                     << u"数据段长度有误"_s;
+    QTest::newRow("another version") << "printf '\\000\\000\\000\\011\\001SDJT\\000\\000\\000\\002'\n"_ba << 60 << 1024
+                                     << 60000 << u"版本 2"_s;
     QTest::newRow("hangs") << "exec sleep 600\n"_ba << 60 << 1024 << 300 << u"没有响应"_s;
     QTest::newRow("spins") << "while :; do :; done\n"_ba << 1 << 1024 << 60000 << u"异常终止"_s;
     QTest::newRow("grows") << "exec awk 'BEGIN { s = \"x\"; while (1) s = s s }'\n"_ba << 60 << 64 << 60000
