@@ -73,6 +73,7 @@ void ExpensePage::buildControls()
     }
     model_->setColumns(columns);
     grid_ = makeGrid(QStringLiteral("高级表格_日常开支"), model_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的收支记录"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
