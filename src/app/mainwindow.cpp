@@ -20,6 +20,7 @@
 #include "users/ui/pageactions.h"
 #include "search/ui/searchindexbuilder.h"
 #include "search/ui/universalsearchbox.h"
+#include "common/ui/dialogplacement.h"
 #include "common/ui/elidedlabel.h"
 #include "common/ui/readfailure.h"
 #include "service/devicehistory.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 {
     setWindowTitle(QStringLiteral(" 澄枫电脑进销管理系统17.0（陆续开发版）"));
     dialogRunner = [](QDialog &dialog) { return dialog.exec(); };
+    new DialogPlacement(this);
     endHook = [](int code) { QCoreApplication::exit(code); };
 
     buildToolbar();
@@ -504,7 +506,13 @@ void MainWindow::closeUserWindows()
     // opening one again passes the next user's gate.
     const QList<QWidget *> windows = findChildren<QWidget *>();
     for (QWidget *w : windows) {
-        if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu *>(w))
+        if (!w->isWindow() || !w->isVisible() || qobject_cast<QMenu *>(w))
+            continue;
+        // An order form's question before losing typed work is the clerk's
+        // own close; a logout ends the window whatever it holds.
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->done(QDialog::Rejected);
+        else
             w->close();
     }
     // The view stays as it was; the previous user's platform login does not.
