@@ -43,6 +43,8 @@ void WindowSizeTest::noticesAndPaneKeepTheSize()
     QFETCH(QString, change);
     test::Shell s;
     QVERIFY(s.start());
+    // The login's backup has said how it went: the notice shown here stays.
+    s.window->waitForAutoBackup();
     s.window->resize(size);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
