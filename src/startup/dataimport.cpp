@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 QString importKeepCopyPath(const QString &runDirectory)
 {
-    return QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())));
+    return unusedBackupPath(QDir(runDirectory).filePath(u"databak"_s), u"导入前-"_s + backupStamp(Clock::now()));
 }
 
 ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy,
