@@ -46,7 +46,7 @@ public:
 
 private:
     bool run(const QStringList &arguments, int seconds = 60);
-    QProcess *keep(const QString &pgdata);
+    void keep(const QString &pgdata);
     bool initdb(const QString &pgdata);
     bool quickenMonitor();
     ServerSettings monitor() const;
@@ -176,11 +176,10 @@ bool Formation::run(const QStringList &arguments, int seconds)
     return true;
 }
 
-QProcess *Formation::keep(const QString &pgdata)
+void Formation::keep(const QString &pgdata)
 {
     keepers_.emplace_back(startAutoctl(dir_.path(), {u"run"_s, u"--pgdata"_s, pgdata}));
     pgdatas_ << pgdata;
-    return keepers_.back().get();
 }
 
 ServerSettings Formation::monitor() const
