@@ -526,7 +526,7 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
     case SalesSaveStatus::Failed:
-        Messages::show(saveFailureText(session_.db, mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
+        Messages::show(session_.db.failureText(mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
                                                                   : QStringLiteral("执行初步保存失败")),
                        no, MsgIcon::None, this);
         return;
