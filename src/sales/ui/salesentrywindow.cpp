@@ -7,6 +7,7 @@
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/scanbox.h"
 #include "config/printsettings.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -14,9 +15,11 @@
 #include "db/ui/editsave.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
+#include "sales/pickerrules.h"
 #include "sales/pickertarget.h"
 #include "sales/salesorderlines.h"
 #include "sales/salesorderprint.h"
+#include "sales/scannedgoods.h"
 #include "sales/ui/itempicker.h"
 #include "users/session.h"
 
@@ -104,7 +107,8 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
         loadOrder(order);
     updateTotal();
     updateQuickSearch();
-    initials_->setFocus();
+    // The counter scans first: the scanner types into the scan box.
+    scan_->takeFocus();
 }
 
 SalesEntryWindow::~SalesEntryWindow() = default;
@@ -145,7 +149,9 @@ void SalesEntryWindow::buildControls()
     auto *goodsRow = new QHBoxLayout;
     goodsRow->addWidget(pickGoods_);
     goodsRow->addWidget(customGoods_);
-    goodsRow->addStretch(1);
+    goodsRow->addSpacing(12);
+    scan_ = new ScanBox(this);
+    goodsRow->addWidget(scan_, 1);
 
     lines_ = new SalesOrderLinesModel(this);
     list_ = named<QTreeView>(QStringLiteral("超级列表框_显示"), this);
@@ -200,6 +206,7 @@ void SalesEntryWindow::buildControls()
 
     connect(pickGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addGoods);
     connect(customGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addCustomGoods);
+    connect(scan_, &ScanBox::scanned, this, &SalesEntryWindow::addScannedGoods);
     connect(removeButton_, &QPushButton::clicked, this, &SalesEntryWindow::removeLine);
     connect(printButton_, &QPushButton::clicked, this, &SalesEntryWindow::printOrRefresh);
     connect(saveButton_, &QPushButton::clicked, this, &SalesEntryWindow::save);
@@ -336,6 +343,33 @@ void SalesEntryWindow::addGoods()
     });
     picker_ = picker;
     picker->open();
+}
+
+void SalesEntryWindow::addScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    PickedGoods goods;
+    const QString type = customerTypeOf(session_.db, customer_->currentText());
+    const BarcodeMatch match = scannedGoods(session_.db, code, type, &goods);
+    if (match != BarcodeMatch::Found) {
+        scan_->refuse(barcodeRefusalText(match, code));
+        return;
+    }
+    // One piece, by the picker's rules: its stock check and its merge.
+    const PickResult result = placePickedGoods(*pickerTarget_, goods, QStringLiteral("1"));
+    switch (result.outcome) {
+    case PickOutcome::Placed: break;
+    case PickOutcome::StockShort:
+        scan_->refuse(stockShortMessage + QStringLiteral(" ") + goods.name + QStringLiteral("（") + code
+                      + QStringLiteral("）"));
+        return;
+    case PickOutcome::QuantityTooSmall:
+    case PickOutcome::LineTotalTooLarge:
+        scan_->refuse(lineTotalTooLargeMessage + QStringLiteral("（") + code + QStringLiteral("）"));
+        return;
+    }
+    scan_->accepted();
+    list_->setCurrentIndex(lines_->index(result.line, 0));
 }
 
 void SalesEntryWindow::addCustomGoods()
