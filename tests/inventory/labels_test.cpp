@@ -5,6 +5,17 @@
 #include "common/barcodesymbol.h"
 #include "inventory/storebarcodes.h"
 #include "inventory/ui/goodslabels.h"
+#include "inventory/ui/inventorypage.h"
+#include "inventory/ui/labelprintwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <QDir>
 #include <QProcess>
@@ -15,6 +26,7 @@ using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
 namespace {
+using test::child;
 
 // The codes zbarimg reads from every page of the PDF, sorted; empty with
 // *missing set when a tool is not installed.
@@ -47,6 +59,7 @@ private slots:
     void storeCodesAreNew();
     void printedLabelsDecode_data();
     void printedLabelsDecode();
+    void pagePrintsLabelsOfTheSelectedGoods();
 };
 
 void LabelsTest::checkDigits_data()
@@ -126,6 +139,62 @@ void LabelsTest::printedLabelsDecode()
     if (missing)
         SHOPDESK_SKIP_MISSING(u"pdftoppm or zbarimg is not installed"_s);
     QStringList expected{u"6901234567892"_s, storeBarcode(1), u"ABC-0042"_s};
+    expected.sort();
+    QCOMPARE(codes, expected);
+}
+
+// 打印标签 on the inventory page: the selected goods with their stock as
+// the count, 生成条码 for the one without a code, then the printed sheet.
+void LabelsTest::pagePrintsLabelsOfTheSelectedGoods()
+{
+    test::InventoryFixture f;
+    f.session.settings.write(u"打印配置"_s, u"表头名称"_s, u"澄明电器"_s);
+    const qint64 blank = f.addGoods(u"甲"_s, u"2"_s);
+    const qint64 coded = f.addGoods(u"乙"_s, u"1"_s);
+    f.addGoods(u"丙"_s, u"5"_s);
+    QVERIFY(test::write(f.db(), Sql::updateById(u"库存"_s, {{u"条码"_s, QString()}}, blank)));
+    QVERIFY(test::write(f.db(), Sql::updateById(u"库存"_s, {{u"条码"_s, u"6901234567892"_s}}, coded)));
+    MessageRecorder rec;
+    InventoryPage page(f.session);
+    page.openPage();
+    QTreeView *list = page.goodsList();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, GoodsName).data().toString() != u"丙"_s)
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    for (QAction *a : child<QToolBar>(&page, u"工具条_库存管理"_s)->actions()) {
+        if (a->text() == u"打印标签"_s)
+            a->trigger();
+    }
+    auto *w = page.findChild<LabelPrintWindow *>();
+    QVERIFY(w);
+    auto *table = child<QTableWidget>(w, u"表格_标签"_s);
+    QCOMPARE(table->rowCount(), 2);
+    int counts = 0;
+    for (int r = 0; r < 2; ++r)
+        counts += static_cast<QSpinBox *>(table->cellWidget(r, 2))->value();
+    QCOMPARE(counts, 3);
+    child<QPushButton>(w, u"按钮_生成条码"_s)->click();
+    QCOMPARE(f.goodsText(blank, u"条码"_s), storeBarcode(1));
+    QCOMPARE(f.goodsText(coded, u"条码"_s), u"6901234567892"_s);
+    // A roll: one label a page, so that each printed label is read on its own.
+    child<QComboBox>(w, u"组合框_标签版式"_s)->setCurrentText(u"卷纸 50×30 mm"_s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"page.pdf"_s);
+    {
+        test::PreviewCapture capture(pdf, u"labels-roll"_s);
+        child<QPushButton>(w, u"按钮_标签预览"_s)->click();
+        QVERIFY(capture.printed());
+        QCOMPARE(capture.pages(), 3);
+    }
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(f.session.settings.read(u"标签打印"_s, u"版式"_s), u"卷纸 50×30 mm"_s);
+    bool missing = false;
+    const QStringList codes = decodedCodes(pdf, dir.path(), &missing);
+    if (missing)
+        SHOPDESK_SKIP_MISSING(u"pdftoppm or zbarimg is not installed"_s);
+    QStringList expected{storeBarcode(1), storeBarcode(1), u"6901234567892"_s};
     expected.sort();
     QCOMPARE(codes, expected);
 }
