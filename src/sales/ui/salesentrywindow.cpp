@@ -6,7 +6,9 @@
 #include "common/printedform.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
+#include "common/tillreceipt.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/receiptprint.h"
 #include "common/ui/scanbox.h"
 #include "config/printsettings.h"
 #include "db/recordset.h"
@@ -489,6 +491,13 @@ void SalesEntryWindow::printOrRefresh()
     }
     if (!checkContent())
         return;
+    if (const int width = receiptPaperWidthMm(salesPrintFormat(session_.settings))) {
+        // An order of this window is not settled yet: nothing is paid.
+        const TillReceipt receipt{documentPrintSettings(session_.settings).shopName, QStringLiteral("付款：未结算"),
+                                  printout()};
+        previewTillReceipt(receipt, width, this);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PrintedForm form = salesOrderForm(printout(), documentPrintSettings(session_.settings));
     QApplication::restoreOverrideCursor();
