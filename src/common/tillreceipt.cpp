@@ -1,6 +1,7 @@
 #include "common/tillreceipt.h"
 
 #include "common/chinesemoney.h"
+#include "common/clock.h"
 
 #include <QTextDocument>
 
@@ -30,7 +31,7 @@ std::unique_ptr<QTextDocument> tillReceiptDocument(const TillReceipt &receipt, i
     html += QStringLiteral("<p align=\"center\" style=\"font-size:%1pt\"><b>%2</b></p>")
                 .arg(points + 3)
                 .arg(cell(receipt.shopTitle));
-    const QDateTime at = o.printedAt.isValid() ? o.printedAt : QDateTime::currentDateTime();
+    const QDateTime at = o.printedAt.isValid() ? o.printedAt : Clock::now();
     html += QStringLiteral("<p>单号：%1<br>时间：%2<br>客户：%3</p><hr>")
                 .arg(cell(o.number), at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), cell(o.company));
     html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">");
