@@ -135,7 +135,10 @@ void ExitWindow::showAutoBackupFailure(const QString &reason)
     adjustSize();
 }
 
-QString ExitWindow::backupFile() const { return folder_->text() + stamp_ + QStringLiteral(".bak"); }
+QString ExitWindow::backupFile() const
+{
+    return made_.isEmpty() ? unusedBackupPath(folder_->text(), stamp_) : made_;
+}
 
 bool ExitWindow::refusedInNetworkMode(const QString &text)
 {
@@ -152,11 +155,14 @@ bool ExitWindow::makeBackup()
     // shop always has a file it can restore from.
     QString why;
     bool made = false;
+    const QString target = unusedBackupPath(folder_->text(), stamp_);
     {
         const OverrideCursor busy;
-        made = keepStandaloneCopy(session_.db, backupFile(), &why);
+        made = keepStandaloneCopy(session_.db, target, &why);
     }
-    if (!made)
+    if (made)
+        made_ = target;
+    else
         Messages::show(QStringLiteral("备份失败！\n") + why, QStringLiteral("NO"), MsgIcon::None, this);
     return made;
 }

@@ -27,7 +27,8 @@ public:
 
     ExitOutcome outcome() const { return outcome_; }
     QString stamp() const { return stamp_; }
-    // The backup file a backup made now writes.
+    // The backup file the last backup wrote, else the one a backup made now
+    // writes.
     QString backupFile() const;
     // Says why the last automatic backup failed, so the clerk backs up by hand.
     void showAutoBackupFailure(const QString &reason);
@@ -47,6 +48,7 @@ private:
     int &exitChoice_;
     ExitOutcome outcome_ = ExitOutcome::Stay;
     QString stamp_;
+    QString made_;
     QLabel *folder_;
     QTreeWidget *backups_ = nullptr; // the backups at hand, when restoring
 };

@@ -16,6 +16,7 @@
 
 class QDialog;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class QToolBox;
@@ -138,6 +139,7 @@ private:
     QToolBox *menu_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QWidget *platformPane_ = nullptr;
+    QScrollArea *platformRoom_ = nullptr;
     QLabel *logo_ = nullptr;
     QLabel *navigationPicture_ = nullptr;
     QVector<QWidget *> pages_;

@@ -38,6 +38,15 @@ QString backupStamp(const QDateTime &moment)
     return QStringLiteral("%1-%2-%3-%4-%5").arg(d.year()).arg(d.month()).arg(d.day()).arg(t.minute()).arg(t.second());
 }
 
+QString unusedBackupPath(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name + QStringLiteral(".bak"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2.bak").arg(name).arg(n));
+    return path;
+}
+
 bool snapshotDatabase(DbConnection &db, const QString &target)
 {
     if (!isOpenSqliteFile(db) || target.isEmpty())

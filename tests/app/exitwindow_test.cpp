@@ -71,7 +71,7 @@ private slots:
     void leaveWithoutBackup();
     void backupWithoutExit();
     void networkBackupIsAStandaloneFile();
-    void sameMinuteAndSecondOverwrite();
+    void sameMinuteAndSecondKeepsBoth();
     void backupFailures();
     void backupAndExit();
     void restoreRoundTrip();
@@ -224,7 +224,9 @@ void ExitWindowTest::networkBackupIsAStandaloneFile()
     QCOMPARE(window.outcome(), ExitOutcome::Stay);
 }
 
-void ExitWindowTest::sameMinuteAndSecondOverwrite()
+// The stamp has no hour: a backup an hour later at the same minute and
+// second goes beside the clerk's first one, never over it.
+void ExitWindowTest::sameMinuteAndSecondKeepsBoth()
 {
     test::Shell s;
     QVERIFY(s.start());
@@ -233,8 +235,13 @@ void ExitWindowTest::sameMinuteAndSecondOverwrite()
     QVERIFY(addUnit(s, u"箱"_s));
     Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(15, 7, 9)));
     s.window->triggerMenu(2, 1);
-    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 17);
-    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s}));
+    QVERIFY(addUnit(s, u"桶"_s));
+    s.window->triggerMenu(2, 1);
+    QCOMPARE(ownBackups(s), (QStringList{u"2012-5-1-7-9-2.bak"_s, u"2012-5-1-7-9-3.bak"_s, u"2012-5-1-7-9.bak"_s}));
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 16);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-2.bak"_s)), 17);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-3.bak"_s)), 18);
+    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s, u"备份成功！"_s}));
 }
 
 void ExitWindowTest::backupFailures()

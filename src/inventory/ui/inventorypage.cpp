@@ -130,6 +130,7 @@ void InventoryPage::buildControls()
     list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
     // Labels print for several goods at once (Ctrl or Shift with the click).
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sayWhenEmpty(list_, QStringLiteral("没有符合条件的货品"));
     lowStock_ = new LowStockModel(this);
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
     lowStockList_->setFixedHeight(114);
