@@ -19,6 +19,7 @@ int runSettleBench(int rows);
 int runFinanceBench(int rows);
 int runSearchBench(int rows);
 int runCopiesBench(int rows);
+int runScanBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
         {QStringLiteral("search"), shopdesk::bench::runSearchBench},
         {QStringLiteral("copies"), shopdesk::bench::runCopiesBench},
+        {QStringLiteral("scan"), shopdesk::bench::runScanBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;
