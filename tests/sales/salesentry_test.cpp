@@ -255,15 +255,18 @@ void SalesEntryTest::removeInNewMode()
     SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
     w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"12.5"_s));
     selectLine(w, 0);
-    rec.answers << false;
+    rec.chosen << -1; // Cancel, the default, changes nothing
     click(&w, u"按钮_删除"_s);
-    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
+    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按全部删除则删除整行！\r\n按删除一件则数量减一，取消则不删除"_s);
     QCOMPARE(rec.last().title, u"询问"_s);
     QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(w.linesModel()->line(0).quantity.text(), u"3"_s);
+    rec.chosen << 1;
+    click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->line(0).quantity.text(), u"2"_s);
     QCOMPARE(w.linesModel()->line(0).total.text(), u"25"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"25"_s);
-    rec.answers << true;
+    rec.chosen << 0;
     click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->rowCount(), 0);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"0"_s);
