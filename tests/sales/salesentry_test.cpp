@@ -76,6 +76,7 @@ class SalesEntryTest : public QObject {
     Q_OBJECT
 private slots:
     void newOrderIsStoredAndCounted();
+    void tradeCustomerGetsTheTradePrice();
     void contentChecks_data();
     void contentChecks();
     void shortOfStockStaysOpen();
@@ -92,6 +93,36 @@ private slots:
     void keepsItsSizeAndPlaceAfterASave_data();
     void keepsItsSizeAndPlaceAfterASave();
 };
+
+// The picker starts from the chosen customer's type: a 同行 customer's goods
+// come at 批价 and the order is stored as 同行, with no type chosen by hand.
+void SalesEntryTest::tradeCustomerGetsTheTradePrice()
+{
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH4"_s}, {u"姓名"_s, u"周七"_s}, {u"类型"_s, u"同行"_s}});
+    s.f.insert(u"库存"_s, {{u"单据"_s, u"LK2"_s}, {u"名称"_s, u"冰箱"_s}, {u"单位"_s, u"台"_s}, {u"批价"_s, u"80"_s},
+                           {u"出价"_s, u"100"_s}, {u"数量"_s, u"5"_s}});
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(u"周七"_s);
+    click(&w, u"按钮_选择商品"_s);
+    ItemPicker *p = w.picker();
+    QVERIFY(p);
+    QCOMPARE(child<QComboBox>(p, u"组合框_分类"_s)->currentText(), u"同行"_s);
+    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(u"冰箱"_s);
+    QCOMPARE(p->goods()->rowCount(), 1);
+    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    click(p, u"按钮_插入"_s);
+    click(p, u"按钮_关闭"_s);
+    QCOMPARE(w.linesModel()->line(0).price.text(), u"80"_s);
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(s.f.rows(u"销售"_s, {u"客户"_s, u"类型"_s, u"金额"_s}),
+             (QList<QStringList>{{u"客户=KH4"_s, u"类型=同行"_s, u"金额=80"_s}}));
+}
 
 void SalesEntryTest::newOrderIsStoredAndCounted()
 {

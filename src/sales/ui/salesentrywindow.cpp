@@ -350,7 +350,9 @@ bool SalesEntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SalesEntryWindow::addGoods()
 {
-    auto *picker = new ItemPicker(session_, *pickerTarget_, this);
+    // A 同行 customer's goods come at the 同行 price from the start.
+    auto *picker =
+        new ItemPicker(session_, *pickerTarget_, customerTypeOf(session_.db, customer_->currentText()), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, 0));

@@ -271,7 +271,7 @@ void MaterialCostWindow::clearBoxes()
 
 void MaterialCostWindow::pickFromStock()
 {
-    auto *picker = new ItemPicker(session_, *target_, this);
+    auto *picker = new ItemPicker(session_, *target_, QString(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, NameColumn));
