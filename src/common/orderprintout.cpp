@@ -105,8 +105,9 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
                          formCell(2, 6, order.total.chineseCapital(), body, Qt::AlignLeft | Qt::AlignVCenter, true)});
 
     const QDateTime printedAt = order.printedAt.isValid() ? order.printedAt : Clock::now();
-    addRow(lineHeight, {formCell(1, 5, settings.footer, body),
-                        formCell(6, 2, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
+    // Three columns for the stamp: a two-digit hour fits on one line.
+    addRow(lineHeight, {formCell(1, 4, settings.footer, body),
+                        formCell(5, 3, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
     addRow(lineHeight, {formCell(1, 1, QStringLiteral("业务：") + order.salesperson, body, centred),
                         formCell(2, 1, QStringLiteral("       提货：") + order.pickUp, body, centred),
                         formCell(3, 2, QStringLiteral("  库房："), body),

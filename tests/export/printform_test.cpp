@@ -250,8 +250,9 @@ private slots:
         QCOMPARE(form.rows.at(14).height, 50);
 
         QCOMPARE(form.textAt(16, 1), QStringLiteral("【澄枫电子电器商务系统】"));
-        QCOMPARE(form.cellAt(16, 1)->span, 5);
-        QCOMPARE(form.textAt(16, 6), QStringLiteral("  打印日期：2026-3-7 9:05"));
+        QCOMPARE(form.cellAt(16, 1)->span, 4);
+        QCOMPARE(form.textAt(16, 5), QStringLiteral("  打印日期：2026-3-7 9:05"));
+        QCOMPARE(form.cellAt(16, 5)->span, 3);
         QCOMPARE(form.textAt(17, 1), QStringLiteral("业务：李四"));
         QCOMPARE(form.textAt(17, 2), QStringLiteral("       提货：自提"));
         QCOMPARE(form.textAt(17, 3), QStringLiteral("  库房："));
@@ -372,6 +373,26 @@ private slots:
                                         u"0.00", u"￥1234.50", u"壹仟贰佰叁拾肆元伍角整", u"欠款签字：",
                                         u"【澄枫电子电器商务系统】"})
             QVERIFY2(text.contains(expected), qPrintable(expected.toString() + QStringLiteral(" missing in:\n") + text));
+    }
+
+    // A two-digit hour: the stamp stays on one printed line.
+    void printTimeStaysOnOneLine()
+    {
+        test::TempRunDir dir;
+        OrderPrintout order = threeLineOrder();
+        order.printedAt = QDateTime(QDate(2027, 1, 4), QTime(22, 30));
+        const PrintedForm form = salesOrderForm(order, defaultPrintSettings(dir));
+        const QString path = dir.file(QStringLiteral("销售单.pdf"));
+        QVERIFY(printFormToPdf(form, path));
+        const QString toText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (toText.isEmpty())
+            SHOPDESK_SKIP_MISSING("pdftotext is not installed");
+        const QString text = runTool(toText, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("打印日期：2027-1-4 22:30")), qPrintable(text));
+        if (const QString shots = qEnvironmentVariable("SHOPDESK_SCREENSHOTS"); !shots.isEmpty())
+            runTool(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                     path, shots + QStringLiteral("/sales-order-print")});
     }
 
     void printsWithoutAnySettings()

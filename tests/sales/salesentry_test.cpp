@@ -10,6 +10,7 @@
 #include "sales/pickerlist.h"
 #include "sales/pickerrules.h"
 #include "sales/salesorderlines.h"
+#include "sales/salesorderprint.h"
 #include "sales/ui/itempicker.h"
 #include "sales/ui/salesentrywindow.h"
 
@@ -77,6 +78,8 @@ class SalesEntryTest : public QObject {
 private slots:
     void newOrderIsStoredAndCounted();
     void tradeCustomerGetsTheTradePrice();
+    void customerLineNamesTheCustomer_data();
+    void customerLineNamesTheCustomer();
     void contentChecks_data();
     void contentChecks();
     void shortOfStockStaysOpen();
@@ -93,6 +96,27 @@ private slots:
     void keepsItsSizeAndPlaceAfterASave_data();
     void keepsItsSizeAndPlaceAfterASave();
 };
+
+void SalesEntryTest::customerLineNamesTheCustomer_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("with a 单位") << u"张三"_s << u"张三公司"_s;
+    QTest::newRow("no 单位") << u"孙八"_s << u"孙八"_s;
+    QTest::newRow("walk-in") << u"路人甲"_s << u"路人甲"_s;
+}
+
+// The 客户 line of the printed order is never blank for a named customer.
+void SalesEntryTest::customerLineNamesTheCustomer()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, printed);
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH8"_s}, {u"姓名"_s, u"孙八"_s}});
+    SalesPrintSource source;
+    source.customerName = customer;
+    QCOMPARE(salesOrderPrintout(s.f.db(), source).company, printed);
+}
 
 // The picker starts from the chosen customer's type: a 同行 customer's goods
 // come at 批价 and the order is stored as 同行, with no type chosen by hand.
