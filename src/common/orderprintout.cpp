@@ -48,6 +48,15 @@ QString printStamp(const QDateTime &moment)
         .arg(moment.time().toString(QStringLiteral("H:mm")));
 }
 
+QString printedBanner(const QString &banner)
+{
+    const QString text = banner.trimmed();
+    if (!text.endsWith(u'：') && !text.endsWith(u':'))
+        return banner;
+    const qsizetype clause = std::max(text.lastIndexOf(u'，'), text.lastIndexOf(u','));
+    return clause < 0 ? QString() : text.left(clause);
+}
+
 PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettings &settings)
 {
     const int body = settings.fontSize;
@@ -59,7 +68,7 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
     form.page = settings.page;
     const auto addRow = [&](int height, QList<FormCell> cells) { form.rows.append({height, std::move(cells)}); };
 
-    addRow(55, {formCell(1, 7, settings.banner, 40)});
+    addRow(55, {formCell(1, 7, printedBanner(settings.banner), 40)});
     addRow(50, {formCell(1, 7, settings.shopName, 35, centred)});
     FormCell title = formCell(1, 7, order.title, 65, centred);
     title.bold = true;

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(form.page.paper, QStringLiteral("A5纸(148x210毫米)"));
 
         const QList<QList<QStringView>> header = {
-            {u"货物发出即无法退货，如有疑问请致电："}, {u"电子电器商行"}, {u"销   售   单"},
+            {u"货物发出即无法退货"}, {u"电子电器商行"}, {u"销   售   单"},
             {u"客户：澄枫科技", u"单据：№XS2012429-1"},
             {u"货位：澄枫电脑科技渠道部", u"时间：2012年4月5日星期四"},
             {u"备注：送货上门", u"制单：管理员"},
@@ -373,6 +373,24 @@ private slots:
                                         u"0.00", u"￥1234.50", u"壹仟贰佰叁拾肆元伍角整", u"欠款签字：",
                                         u"【澄枫电子电器商务系统】"})
             QVERIFY2(text.contains(expected), qPrintable(expected.toString() + QStringLiteral(" missing in:\n") + text));
+    }
+
+    void bannerLeavesOutAnEmptyAsk_data()
+    {
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("fresh install") << QStringLiteral("货物发出即无法退货，如有疑问请致电：")
+                                       << QStringLiteral("货物发出即无法退货");
+        QTest::newRow("number typed") << QStringLiteral("货物发出即无法退货，如有疑问请致电：0731-1234567")
+                                      << QStringLiteral("货物发出即无法退货，如有疑问请致电：0731-1234567");
+        QTest::newRow("only the ask") << QStringLiteral("如有疑问请致电：") << QString();
+        QTest::newRow("no colon") << QStringLiteral("谢谢惠顾") << QStringLiteral("谢谢惠顾");
+    }
+    void bannerLeavesOutAnEmptyAsk()
+    {
+        QFETCH(QString, banner);
+        QFETCH(QString, printed);
+        QCOMPARE(printedBanner(banner), printed);
     }
 
     // A two-digit hour: the stamp stays on one printed line.

@@ -58,8 +58,8 @@ SalesPage::SalesPage(Session &session, QWidget *parent) : QWidget(parent), sessi
 {
     setObjectName(QStringLiteral("销售管理"));
     buildControls();
-    // "结单" opens the settlement window over the page; a settlement lists
-    // the orders again.
+    // "结单" opens the settlement window over the page; the settled order is
+    // read again in its row.
     connect(this, &SalesPage::settleRequested, this, [this](const SalesOrderRow &order) {
         auto *w = new SalesSettlementWindow(session_, order, this);
         connect(w, &SalesSettlementWindow::settled, this, &SalesPage::showSettled);
