@@ -200,17 +200,6 @@ QString codeOrName(DbConnection &db, const QString &table, const QString &name)
     return code.isEmpty() ? name : code;
 }
 
-QString customerTypeOf(DbConnection &db, const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("姓名"), name, {QStringLiteral("类型")}))
-        || rs.atEnd())
-        return {};
-    return rs.readText(0);
-}
-
 bool readSalesLines(DbConnection &db, const QString &orderNumber, QList<SalesLine> *lines)
 {
     lines->clear();

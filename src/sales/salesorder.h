@@ -65,9 +65,6 @@ struct SalesOrderHeader {
 // that table whose 姓名 equals the name; the name itself when none does (so
 // a walk-in customer's name is not lost).
 QString codeOrName(DbConnection &db, const QString &table, const QString &name);
-// The 类型 of the first 客户 row whose 姓名 equals the name ("" for a
-// walk-in customer, or when the read fails).
-QString customerTypeOf(DbConnection &db, const QString &name);
 
 enum class SalesSaveStatus {
     Saved,
