@@ -36,6 +36,11 @@ bool askBeforeLoss(const QString &text, const QString &title, MsgIcon icon, QWid
     return currentSink && currentSink->askCancelDefault(parent, text, title, icon);
 }
 
+int choose(const QString &text, const QStringList &choices, const QString &title, MsgIcon icon, QWidget *parent)
+{
+    return currentSink ? currentSink->choose(parent, text, title, icon, choices) : -1;
+}
+
 QString openFileName(const QString &title, const QString &dir, const QString &filter, QWidget *parent)
 {
     return currentSink ? currentSink->openFileName(parent, title, dir, filter) : QString();
@@ -76,6 +81,13 @@ bool MessageRecorder::askCancelDefault(QWidget *, const QString &text, const QSt
 {
     entries.append({text, title, icon, true, true});
     return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+int MessageRecorder::choose(QWidget *, const QString &text, const QString &title, MsgIcon icon,
+                            const QStringList &choices)
+{
+    entries.append({text, title, icon, true, true, choices});
+    return chosen.isEmpty() ? -1 : chosen.takeFirst();
 }
 
 QString MessageRecorder::openFileName(QWidget *, const QString &title, const QString &, const QString &filter)

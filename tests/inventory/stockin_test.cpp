@@ -258,10 +258,18 @@ void StockInTest::windowShowsStockAndAmount()
     QCOMPARE(child<QLineEdit>(w, u"编辑框_进货日期"_s)->text(), u"2012年5月1日"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_进货单据"_s)->text(), u"LK-甲"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_经手人"_s)->text(), u"admin"_s);
+    // What the program fills takes no typing.
+    for (const QString &name : {u"编辑框_进货日期"_s, u"编辑框_进货单据"_s, u"编辑框_经手人"_s}) {
+        auto *box = child<QLineEdit>(w, name);
+        const QString before = box->text();
+        QTest::keyClicks(box, u"9"_s);
+        QVERIFY2(box->isReadOnly() && box->text() == before, qPrintable(name));
+    }
     QCOMPARE(child<QLineEdit>(w, u"编辑框1"_s)->text(), u"0"_s);
     QCOMPARE(w->focusWidget(), child<QLineEdit>(w, u"编辑框1"_s));
     child<QLineEdit>(w, u"编辑框1"_s)->setText(u"100"_s);
     QCOMPARE(child<QLabel>(w, u"标签_应付金额"_s)->text(), u"123456"_s);
+    test::saveShot(w, u"stock-in-"_s + QString::fromUtf8(QTest::currentDataTag()));
     delete w;
 }
 

@@ -29,6 +29,7 @@ inline void pickGoods(SalesEntryWindow &w, const QString &name, const QString &q
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     child<QLineEdit>(p, QStringLiteral("编辑框_数量"))->setText(quantity);
     child<QPushButton>(p, QStringLiteral("按钮_插入"))->click();
+    child<QPushButton>(p, QStringLiteral("按钮_关闭"))->click();
 }
 
 } // namespace shopdesk::test

@@ -10,6 +10,7 @@
 #include "sales/pickerlist.h"
 #include "sales/pickerrules.h"
 #include "sales/salesorderlines.h"
+#include "sales/salesorderprint.h"
 #include "sales/ui/itempicker.h"
 #include "sales/ui/salesentrywindow.h"
 
@@ -76,6 +77,9 @@ class SalesEntryTest : public QObject {
     Q_OBJECT
 private slots:
     void newOrderIsStoredAndCounted();
+    void tradeCustomerGetsTheTradePrice();
+    void customerLineNamesTheCustomer_data();
+    void customerLineNamesTheCustomer();
     void contentChecks_data();
     void contentChecks();
     void shortOfStockStaysOpen();
@@ -92,6 +96,57 @@ private slots:
     void keepsItsSizeAndPlaceAfterASave_data();
     void keepsItsSizeAndPlaceAfterASave();
 };
+
+void SalesEntryTest::customerLineNamesTheCustomer_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("with a 单位") << u"张三"_s << u"张三公司"_s;
+    QTest::newRow("no 单位") << u"孙八"_s << u"孙八"_s;
+    QTest::newRow("walk-in") << u"路人甲"_s << u"路人甲"_s;
+}
+
+// The 客户 line of the printed order is never blank for a named customer.
+void SalesEntryTest::customerLineNamesTheCustomer()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, printed);
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH8"_s}, {u"姓名"_s, u"孙八"_s}});
+    SalesPrintSource source;
+    source.customerName = customer;
+    QCOMPARE(salesOrderPrintout(s.f.db(), source).company, printed);
+}
+
+// The picker starts from the chosen customer's type: a 同行 customer's goods
+// come at 批价 and the order is stored as 同行, with no type chosen by hand.
+void SalesEntryTest::tradeCustomerGetsTheTradePrice()
+{
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH4"_s}, {u"姓名"_s, u"周七"_s}, {u"类型"_s, u"同行"_s}});
+    s.f.insert(u"库存"_s, {{u"单据"_s, u"LK2"_s}, {u"名称"_s, u"冰箱"_s}, {u"单位"_s, u"台"_s}, {u"批价"_s, u"80"_s},
+                           {u"出价"_s, u"100"_s}, {u"数量"_s, u"5"_s}});
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(u"周七"_s);
+    click(&w, u"按钮_选择商品"_s);
+    ItemPicker *p = w.picker();
+    QVERIFY(p);
+    QCOMPARE(child<QComboBox>(p, u"组合框_分类"_s)->currentText(), u"同行"_s);
+    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(u"冰箱"_s);
+    QCOMPARE(p->goods()->rowCount(), 1);
+    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    click(p, u"按钮_插入"_s);
+    click(p, u"按钮_关闭"_s);
+    QCOMPARE(w.linesModel()->line(0).price.text(), u"80"_s);
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(s.f.rows(u"销售"_s, {u"客户"_s, u"类型"_s, u"金额"_s}),
+             (QList<QStringList>{{u"客户=KH4"_s, u"类型=同行"_s, u"金额=80"_s}}));
+}
 
 void SalesEntryTest::newOrderIsStoredAndCounted()
 {
@@ -255,15 +310,18 @@ void SalesEntryTest::removeInNewMode()
     SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
     w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"12.5"_s));
     selectLine(w, 0);
-    rec.answers << false;
+    rec.chosen << -1; // Cancel, the default, changes nothing
     click(&w, u"按钮_删除"_s);
-    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
+    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按全部删除则删除整行！\r\n按删除一件则数量减一，取消则不删除"_s);
     QCOMPARE(rec.last().title, u"询问"_s);
     QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(w.linesModel()->line(0).quantity.text(), u"3"_s);
+    rec.chosen << 1;
+    click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->line(0).quantity.text(), u"2"_s);
     QCOMPARE(w.linesModel()->line(0).total.text(), u"25"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"25"_s);
-    rec.answers << true;
+    rec.chosen << 0;
     click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->rowCount(), 0);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"0"_s);

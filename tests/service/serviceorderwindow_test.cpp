@@ -56,7 +56,7 @@ void choose(QComboBox *combo, const QString &text)
 QString dayDigitsToday() { return u"201251"_s; }
 
 // A new order for 张三 (KH1) by 李四 (YG1), every control filled.
-void fillNewOrder(ServiceOrderWindow &w)
+void fillNewOrder(ServiceOrderWindow &w, bool staff = true)
 {
     child<QLineEdit>(&w, u"编辑框_业务首拼"_s)->setText(u"z"_s);
     choose(child<QComboBox>(&w, u"组合框_客户"_s), u"张三"_s);
@@ -66,17 +66,19 @@ void fillNewOrder(ServiceOrderWindow &w)
         choose(child<QComboBox>(&w, QString::fromUtf16(t.control)), QString::fromUtf16(t.text));
     child<QComboBox>(&w, u"组合框_服务类型"_s)->setCurrentIndex(0);
     child<QComboBox>(&w, u"组合框_机器"_s)->setCurrentIndex(0);
-    choose(child<QComboBox>(&w, u"组合框_工作人员"_s), u"李四"_s);
+    if (staff)
+        choose(child<QComboBox>(&w, u"组合框_工作人员"_s), u"李四"_s);
     child<QDateEdit>(&w, u"日期框_预计时间"_s)->setDate(QDate(2012, 5, 4));
     child<QPlainTextEdit>(&w, u"编辑框_备注"_s)->setPlainText(u"加急"_s);
 }
 
-void prepare(test::ServiceFixture &f)
+void prepare(test::ServiceFixture &f, bool staff = true)
 {
     f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
     f.addCustomer(u"赵六"_s, u"KH2"_s, u"ZL"_s);
     f.addCustomer(u"王五"_s, u"KH3"_s, u"WW"_s);
-    f.addEmployee(u"李四"_s, u"YG1"_s);
+    if (staff)
+        f.addEmployee(u"李四"_s, u"YG1"_s);
     f.session.settings.write(u"业务管理"_s, u"业务单据日期"_s, dayDigitsToday());
     f.session.settings.write(u"业务管理"_s, u"业务尾号"_s, u"4"_s);
 }
@@ -161,23 +163,36 @@ void ServiceOrderWindowTest::newOrderStoresEveryControl()
 
 void ServiceOrderWindowTest::emptyCustomerOrWorker_data()
 {
-    QTest::addColumn<QString>("emptied");
-    QTest::newRow("worker") << u"组合框_工作人员"_s;
-    QTest::newRow("customer") << u"组合框_客户"_s;
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("worker") << QStringList{u"组合框_工作人员"_s} << true << u"内容不能为空！\r\n请填写：工作人员"_s;
+    QTest::newRow("customer") << QStringList{u"组合框_客户"_s} << true << u"内容不能为空！\r\n请填写：业务客户"_s;
+    QTest::newRow("both") << QStringList{u"组合框_客户"_s, u"组合框_工作人员"_s} << true
+                          << u"内容不能为空！\r\n请填写：业务客户、工作人员"_s;
+    // A fresh install: the message says where the first technician comes from.
+    QTest::newRow("no staff yet") << QStringList{u"组合框_工作人员"_s} << false
+                                  << u"内容不能为空！\r\n请填写：工作人员\r\n请先在员工管理中添加员工"_s;
 }
 
 void ServiceOrderWindowTest::emptyCustomerOrWorker()
 {
-    QFETCH(QString, emptied);
+    QFETCH(QStringList, emptied);
+    QFETCH(bool, staff);
+    QFETCH(QString, message);
     test::ServiceFixture f;
-    prepare(f);
+    prepare(f, staff);
     MessageRecorder rec;
     ServiceOrderWindow w(f.session, ServiceOrderWindow::NewMode);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    fillNewOrder(w);
-    child<QComboBox>(&w, emptied)->setCurrentIndex(-1);
+    w.show();
+    fillNewOrder(w, staff);
+    for (const QString &box : emptied)
+        child<QComboBox>(&w, box)->setCurrentIndex(-1);
     click(&w, u"按钮_新增业务");
-    SHOPDESK_VERIFY_MESSAGE(rec, u"内容不能为空！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, message, u"NO"_s, MsgIcon::None);
+    QCOMPARE(w.focusWidget(), child<QWidget>(&w, emptied.first()));
+    test::saveShot(&w, u"service-order-required"_s);
     QCOMPARE(f.count(u"业务"_s), 0);
     QCOMPARE(f.setting(u"业务管理"_s, u"业务尾号"_s), u"4"_s);
     // What was typed stays for another try.

@@ -3,8 +3,14 @@
 // place in the grid, length limit and the text member of the row it shows.
 // One table per form builds the controls, fills them from a row and reads
 // them back into one, so the three cannot disagree.
+#include "common/ui/formkit.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
@@ -41,6 +47,9 @@ struct FieldDef {
     // The caption titles a group box round the control, which then takes the
     // label's column too, instead of labelling it at its left.
     bool framed = false;
+    // The form refuses to save while the field is empty; its caption says so
+    // (markRequired).
+    bool required = false;
 };
 
 // The widgets one field is made of.
@@ -61,6 +70,12 @@ QString fieldText(const QWidget *field);
 // its control, a box that takes no typing (and looks it), any other control
 // disabled; a view-only field appears.
 void showFieldForViewing(const FieldDef &def, const FieldControls &field);
+
+// A red "*" before the label's caption: the box must be filled.
+void markRequired(QLabel *label);
+// The form's own refusal, then the fields it misses, all at once:
+// "<message>\r\n请填写：座机、性别"; the message alone when none is named.
+QString missingFieldsText(const QString &message, const QStringList &captions);
 
 // A form over the text members of a row type.
 template <typename Row> class FormFields {
@@ -104,6 +119,32 @@ public:
             const QWidget *shown = viewing_ && controls_[i].viewBox ? controls_[i].viewBox : controls_[i].control;
             row.*(fields_[i].member) = fieldText(shown);
         }
+    }
+    // The required fields left empty, in the order the clerk reads the grid
+    // (row by row, left to right): their bare captions and the first one's
+    // control, for missingFieldsText and the cursor.
+    struct Missing {
+        QStringList captions;
+        QWidget *first = nullptr;
+    };
+    Missing missingRequired() const
+    {
+        QList<int> empty;
+        for (int i = 0; i < controls_.size(); ++i) {
+            if (fields_[i].def.required && fieldText(controls_[i].control).isEmpty())
+                empty.append(i);
+        }
+        std::stable_sort(empty.begin(), empty.end(), [this](int a, int b) {
+            const FieldDef &x = fields_[a].def;
+            const FieldDef &y = fields_[b].def;
+            return std::pair(x.row, x.pair) < std::pair(y.row, y.pair);
+        });
+        Missing missing;
+        for (int i : empty)
+            missing.captions.append(bareCaption(fields_[i].def.caption));
+        if (!empty.isEmpty())
+            missing.first = controls_[empty.first()].control;
+        return missing;
     }
     // The form only shows a row from now on (see showFieldForViewing).
     void showForViewing()

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/numbertext.h"
+#include "common/ui/exportgrid.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -419,13 +420,22 @@ void InventoryPage::openStockLog()
 
 void InventoryPage::exportList()
 {
-    QString path = Messages::saveFileName(QStringLiteral("导出路径XLS"), QString(),
-                                          QStringLiteral("（excel）*.XLS (*.XLS *.xls)"), this);
+    QString path =
+        Messages::saveFileName(QStringLiteral("导出路径XLS"), QString(),
+                               QStringLiteral("（excel）*.XLS (*.XLS *.xls);;Excel 工作簿 (*.xlsx)"), this);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    const QString suffix = QFileInfo(path).suffix();
+    // A name ending in .xlsx gets a real workbook, as the other lists make;
+    // any other keeps the tab-separated text Excel also opens.
+    if (suffix.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+        exportGridToWorkbook(*goods_, path, this);
+        return;
+    }
+    if (suffix.isEmpty())
         path += QStringLiteral(".XLS");
-    exportListToText(*goods_, path, true, this);
+    if (exportListToText(*goods_, path, true, this))
+        confirmExport(path, this);
 }
 
 void InventoryPage::openCategoryWindow()

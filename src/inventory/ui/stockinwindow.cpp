@@ -107,6 +107,10 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     for (const LookupEntry &e : suppliers)
         supplier_->insertItem(0, e.text, e.number);
     showGoods();
+    // The program fills these: a typed date would not match the day's
+    // figures, which find a stock-in by its date text.
+    for (QLineEdit *e : {date_, number_, handler_})
+        setReadOnlyLook(e, true);
     dropControlCharactersInWindow(this);
     connect(price_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     connect(quantity_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);

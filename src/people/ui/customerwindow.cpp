@@ -92,13 +92,21 @@ QList<FormFields<Customer>::Field> customerFormFields()
     using Field = FormFields<Customer>::Field;
     const auto caption = [](const char16_t *role) { return QString::fromUtf16(role) + u'：'; };
     const auto box = [](const char16_t *role) { return QStringLiteral("编辑框_") + QString::fromUtf16(role); };
+    // The fields hasRequiredFields asks for.
+    const auto required = [](QString Customer::*member) {
+        return member == &Customer::name || member == &Customer::sex || member == &Customer::type ||
+               member == &Customer::mobile || member == &Customer::phone || member == &Customer::address;
+    };
     const auto line = [&](const char16_t *role, QString Customer::*member, int row, int pair, int span = 1) {
-        return Field{{caption(role), box(role), FieldKind::Line, row, pair, span}, member};
+        FieldDef def{caption(role), box(role), FieldKind::Line, row, pair, span};
+        def.required = required(member);
+        return Field{def, member};
     };
     const auto combo = [&](const char16_t *role, QString Customer::*member, int row, int pair,
                            FieldKind kind = FieldKind::Combo) {
         FieldDef def{caption(role), QStringLiteral("组合框_") + QString::fromUtf16(role), kind, row, pair};
         def.viewBoxName = box(role);
+        def.required = required(member);
         return Field{def, member};
     };
     return {line(u"编号", &Customer::number, 0, 0),
@@ -219,20 +227,13 @@ void CustomerWindow::store()
         return;
     const Customer c = customerFromControls();
     if (!hasRequiredFields(c)) {
-        // The message is the form's; the cursor goes to the first empty box.
-        const struct {
-            const QString *text;
-            const char16_t *control;
-        } required[] = {{&c.name, u"编辑框_姓名"},   {&c.sex, u"组合框_性别"},  {&c.type, u"组合框_类型"},
-                        {&c.mobile, u"编辑框_手机"}, {&c.phone, u"编辑框_座机"}, {&c.address, u"编辑框_住址"}};
-        for (const auto &r : required) {
-            if (!r.text->isEmpty())
-                continue;
-            Messages::show(requiredFieldsMessage, no, MsgIcon::None, this);
-            if (auto *box = findChild<QWidget *>(QString::fromUtf16(r.control)))
-                box->setFocus();
-            return;
-        }
+        // The form's own message first, then every empty box by name; the
+        // cursor goes to the first of them.
+        const FormFields<Customer>::Missing missing = form_.missingRequired();
+        Messages::show(missingFieldsText(requiredFieldsMessage, missing.captions), no, MsgIcon::None, this);
+        if (missing.first)
+            missing.first->setFocus();
+        return;
     }
     if (const QString problem = customerTextProblem(c); !problem.isEmpty()) {
         Messages::show(problem, no, MsgIcon::None, this);

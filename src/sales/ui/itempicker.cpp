@@ -55,7 +55,7 @@ QPixmap placeholderPicture()
 QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
 } // namespace
 
-ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
+ItemPicker::ItemPicker(Session &session, PickerTarget &target, const QString &customerType, QWidget *parent)
     : QDialog(parent), session_(session), target_(target)
 {
     setObjectName(QStringLiteral("选中物品"));
@@ -122,7 +122,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     look.loadingPicture = placeholderPicture();
     preview_ = new PicturePreview(session_.db, session_.settings, Table::goods, look, list_, this);
 
-    fillCustomerTypes();
+    fillCustomerTypes(customerType);
 
     connect(customerType_, &QComboBox::currentTextChanged, this, &ItemPicker::listAll);
     connect(overlay, &ClickLabel::clicked, this, &ItemPicker::openCategoryWindow);
@@ -139,6 +139,8 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     quantity_->installEventFilter(this);
     searchBox_->setFocus();
     searchBox_->selectAll();
+    // The clerk sees the goods before typing anything (the list fills in slices).
+    listAll();
 }
 
 ItemPicker::~ItemPicker() = default;
@@ -151,7 +153,7 @@ PicturePreview *ItemPicker::preview() const { return preview_; }
 
 bool ItemPicker::pictureLoading() const { return preview_->isLoading(); }
 
-void ItemPicker::fillCustomerTypes()
+void ItemPicker::fillCustomerTypes(const QString &preferred)
 {
     QStringList names;
     RecordSet records(session_.db);
@@ -163,11 +165,12 @@ void ItemPicker::fillCustomerTypes()
         }
     }
     reportUnlessFilled(!records.failed(), this);
-    // Filling chooses no type yet: the list stays empty until a search.
+    // Choosing the type lists nothing yet: the constructor lists once.
     const QSignalBlocker quiet(customerType_);
     customerType_->clear();
     customerType_->addItems(names);
-    customerType_->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    const int index = int(names.indexOf(preferred));
+    customerType_->setCurrentIndex(names.isEmpty() ? -1 : qMax(0, index));
 }
 
 void ItemPicker::applyColumnWidths()
@@ -187,7 +190,7 @@ void ItemPicker::search()
 {
     const QString text = searchBox_->text();
     if (text.isEmpty()) {
-        goods_->clear();
+        listAll();
         return;
     }
     const QString entry = searchColumn_->currentText();
@@ -275,8 +278,14 @@ void ItemPicker::insertGoods()
         return;
     case PickOutcome::Placed: break;
     }
+    // The order stores the type its goods were priced for.
+    pickerMemory().customerType = customerType_->currentText();
     emit goodsPlaced(result.line);
-    accept();
+    // The picker stays for the next goods until 关闭; the quantity starts
+    // again from one and the cursor goes back to the search.
+    quantity_->setText(QStringLiteral("1"));
+    searchBox_->setFocus();
+    searchBox_->selectAll();
 }
 
 bool ItemPicker::eventFilter(QObject *watched, QEvent *event)

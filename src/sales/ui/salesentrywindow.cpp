@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/pieceremoval.h"
 #include "common/printedform.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
@@ -349,7 +350,9 @@ bool SalesEntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SalesEntryWindow::addGoods()
 {
-    auto *picker = new ItemPicker(session_, *pickerTarget_, this);
+    // A 同行 customer's goods come at the 同行 price from the start.
+    auto *picker =
+        new ItemPicker(session_, *pickerTarget_, customerTypeOf(session_.db, customer_->currentText()), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, 0));
@@ -430,11 +433,14 @@ void SalesEntryWindow::removeLine()
     const Quantity quantity = line.quantity;
     // More than one piece (beyond a ten-millionth): all of them, or one less.
     if (quantity.scaled() - Quantity::scale > Quantity::scale / 10000000) {
-        const QString question = QStringLiteral("该货物有（") + line.quantity.text()
-            + QStringLiteral("）件\r\n按确定则全部删除！\r\n取消则删除一件");
-        if (!Messages::askBeforeLoss(question, QStringLiteral("询问"), MsgIcon::Information, this)) {
+        switch (askPieceRemoval(line.quantity.text(), this)) {
+        case PieceRemoval::Keep:
+            return;
+        case PieceRemoval::OnePiece:
             lines_->setQuantity(row, Quantity::fromScaled(quantity.scaled() - Quantity::scale).text());
             return;
+        case PieceRemoval::WholeLine:
+            break;
         }
     }
     lines_->removeLine(row);

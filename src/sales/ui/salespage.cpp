@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "db/ui/listviews.h"
 #include "sales/salesorder.h"
@@ -57,11 +58,11 @@ SalesPage::SalesPage(Session &session, QWidget *parent) : QWidget(parent), sessi
 {
     setObjectName(QStringLiteral("销售管理"));
     buildControls();
-    // "结单" opens the settlement window over the page; a settlement lists
-    // the orders again.
+    // "结单" opens the settlement window over the page; the settled order is
+    // read again in its row.
     connect(this, &SalesPage::settleRequested, this, [this](const SalesOrderRow &order) {
         auto *w = new SalesSettlementWindow(session_, order, this);
-        connect(w, &SalesSettlementWindow::settled, this, &SalesPage::refreshKeepingPlace);
+        connect(w, &SalesSettlementWindow::settled, this, &SalesPage::showSettled);
         w->open();
     });
 }
@@ -207,6 +208,18 @@ void SalesPage::refreshKeepingPlace()
         keepInSight(salesOrderStatement(id), SalesOrderId, QString::number(id));
 }
 
+void SalesPage::showSettled()
+{
+    // The settled order keeps its place, and the steps follow its new state.
+    const int row = selectedRow();
+    const qint64 id = selectedOrder().id;
+    if (!id || !rereadRow(*orders_, row, session_.db, salesOrderStatement(id))) {
+        refreshKeepingPlace();
+        return;
+    }
+    selectionChanged();
+}
+
 void SalesPage::showStored(const QString &number)
 {
     relist();
@@ -252,10 +265,11 @@ void SalesPage::followState(const QString &state)
         review_->setEnabled(false);
         dispatch_->setEnabled(true);
         settle_->setEnabled(false);
-    } else if (state == SalesState::dispatched) {
+    } else {
+        // Settled (or a state of no step): nothing more to do on it.
         review_->setEnabled(false);
         dispatch_->setEnabled(false);
-        settle_->setEnabled(true);
+        settle_->setEnabled(state == SalesState::dispatched);
     }
 }
 

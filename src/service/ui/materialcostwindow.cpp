@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/pieceremoval.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "sales/pickerrules.h"
@@ -237,7 +238,8 @@ void MaterialCostWindow::insertTyped()
     }
     list_->setCurrentIndex(lines_->index(0, NameColumn));
     updateTotal();
-    name_->setFocus();
+    // The next line starts from empty boxes, not from the end of this one.
+    clearBoxes();
 }
 
 void MaterialCostWindow::deleteSelected()
@@ -247,18 +249,15 @@ void MaterialCostWindow::deleteSelected()
         return;
     const QString quantityText = cell(line, QuantityColumn);
     const Quantity quantity = Quantity::read(quantityText);
-    bool whole = true;
-    if (quantity > Quantity(1)) {
-        whole = Messages::askBeforeLoss(QStringLiteral("该货物有（") + quantityText +
-                                            QStringLiteral("）件\r\n按确定则全部删除！\r\n取消则删除一件"),
-                                        QStringLiteral("询问"), MsgIcon::Information, this);
-    }
-    if (whole) {
+    const PieceRemoval way = quantity > Quantity(1) ? askPieceRemoval(quantityText, this) : PieceRemoval::WholeLine;
+    if (way == PieceRemoval::WholeLine) {
         lines_->removeRow(line);
-    } else {
+    } else if (way == PieceRemoval::OnePiece) {
         const QString less = Quantity::fromScaled(quantity.scaled() - Quantity(1).scaled()).text();
         setCell(line, QuantityColumn, less);
         setCell(line, TotalColumn, materialLineTotal(less, cell(line, PriceColumn)));
+    } else {
+        return;
     }
     updateTotal();
 }
@@ -272,7 +271,7 @@ void MaterialCostWindow::clearBoxes()
 
 void MaterialCostWindow::pickFromStock()
 {
-    auto *picker = new ItemPicker(session_, *target_, this);
+    auto *picker = new ItemPicker(session_, *target_, QString(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, NameColumn));

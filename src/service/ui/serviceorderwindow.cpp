@@ -38,6 +38,9 @@ const QString settledMessage = QStringLiteral("该业务已经被结单！无法
 // Every text column of 业务 holds at most 50 characters.
 constexpr int columnLength = 50;
 
+// The two boxes a new order cannot go without, as the message names them.
+const QString customerCaption = QStringLiteral("业务客户");
+const QString workerCaption = QStringLiteral("工作人员");
 // The controls of the two fields the window fills and reads itself.
 const QString workerBox = QStringLiteral("组合框_工作人员");
 const QString workerViewBox = QStringLiteral("编辑框_工作人员");
@@ -129,8 +132,9 @@ QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
     note.def.maxLength = 0; // store() says when it is too long
     Field amount{{QStringLiteral("金额："), amountBox, FieldKind::ReadOnlyLine, 11, 1, 1, columnLength}, nullptr};
     amount.def.viewOnly = true;
-    Field worker{{QStringLiteral("工作人员"), workerBox, FieldKind::Combo, 4, 2}, nullptr};
+    Field worker{{workerCaption, workerBox, FieldKind::Combo, 4, 2}, nullptr};
     worker.def.viewBoxName = workerViewBox;
+    worker.def.required = true;
     return {line(u"业务编号", u"编辑框_业务编号", &ServiceOrder::number, 0, 0, 1, FieldKind::ReadOnlyLine),
             line(u"客户手机", u"编辑框_客户手机", &ServiceOrder::mobile, 1, 1),
             line(u"客户电话", u"编辑框_客户电话", &ServiceOrder::phone, 1, 2),
@@ -184,7 +188,7 @@ void ServiceOrderWindow::buildControls()
     customerGrid->addWidget(customer_, 0, 0);
     customerGrid->addWidget(initials_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     customerGrid->setColumnMinimumWidth(0, 150);
-    addFormRow(form, 1, 0, QStringLiteral("业务客户"), customerCell);
+    markRequired(addFormRow(form, 1, 0, customerCaption, customerCell));
 
     // The device's earlier repairs and sales, found by its serial number.
     deviceHistory_ = named<QPushButton>(QStringLiteral("按钮_设备记录"), QStringLiteral("无记录"), this);
@@ -405,8 +409,23 @@ void ServiceOrderWindow::store()
 
 void ServiceOrderWindow::storeNew()
 {
-    if (customer_->currentText().isEmpty() || worker_->currentText().isEmpty()) {
-        Messages::show(QStringLiteral("内容不能为空！"), no, MsgIcon::None, this);
+    // Both boxes by name; a new shop has no staff yet, and the clerk is told
+    // where the first technician is added.
+    QStringList missing;
+    QWidget *first = nullptr;
+    for (QComboBox *box : {customer_, worker_}) {
+        if (!box->currentText().isEmpty())
+            continue;
+        missing.append(box == customer_ ? customerCaption : workerCaption);
+        if (!first)
+            first = box;
+    }
+    if (first) {
+        QString text = missingFieldsText(QStringLiteral("内容不能为空！"), missing);
+        if (worker_->currentText().isEmpty() && workers_.isEmpty())
+            text += QStringLiteral("\r\n请先在员工管理中添加员工");
+        Messages::show(text, no, MsgIcon::None, this);
+        first->setFocus();
         return;
     }
     const NumberedSave numbering = addNumberedServiceOrder(session_.db, session_.settings, orderFromControls());
