@@ -211,6 +211,8 @@ void ExitWindow::restoreData()
         return;
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);
+    if (beforeRestore)
+        beforeRestore();
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
     QString why;
     switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep, &why)) {

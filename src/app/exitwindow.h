@@ -3,6 +3,8 @@
 // the menu entries "数据备份" and "数据恢复".
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QTreeWidget;
 class QPushButton;
@@ -29,6 +31,9 @@ public:
     QString stamp() const { return stamp_; }
     // The backup file a backup made now writes.
     QString backupFile() const;
+    // Runs before a restore replaces the database (the shell waits there for
+    // a snapshot still reading it).
+    std::function<void()> beforeRestore;
     // Says why the last automatic backup failed, so the clerk backs up by hand.
     void showAutoBackupFailure(const QString &reason);
 

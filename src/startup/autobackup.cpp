@@ -134,7 +134,7 @@ QList<AutoSnapshot> snapshotsToPrune(QList<AutoSnapshot> taken, const QDateTime 
 }
 
 AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const QDateTime &now,
-                                const AutoBackupRules &rules)
+                                const AutoBackupRules &rules, const std::function<bool(const QString &part)> &startingCopy)
 {
     AutoBackupResult result;
     if (!makePrivateFolder(folder)) {
@@ -165,6 +165,10 @@ AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const Q
             result.datedAfterToday = std::max(result.datedAfterToday, s.moment.date());
     }
     result.file = dir.filePath(autoBackupName(made));
+    if (startingCopy && !startingCopy(snapshotPartFile(result.file))) {
+        result.reason = QStringLiteral("备份已放弃");
+        return result;
+    }
     if (!snapshotDatabase(db, result.file)) {
         result.reason = QStringLiteral("无法写入备份文件（磁盘已满或目录只读？）");
         return result;
