@@ -1,11 +1,14 @@
 #pragma once
 // "系统退出温馨提示": leave, back up, or restore the database. It also serves
 // the menu entries "数据备份" and "数据恢复".
+#include "transfer/copyrelay.h"
+
 #include <QDialog>
 
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QTreeWidget;
 class QPushButton;
 
@@ -43,8 +46,12 @@ public slots:
     void backupAndExit();
     void backupWithoutExit();
     void restoreData();
+    // While a backup runs, closing the window cancels it instead.
+    void reject() override;
 
 private:
+    // The buttons give way to the progress and its cancel while a copy runs.
+    void showBusy(bool busy);
     bool refusedInNetworkMode(const QString &text);
     bool makeBackup();
 
@@ -54,6 +61,11 @@ private:
     QString stamp_;
     QLabel *folder_;
     QTreeWidget *backups_ = nullptr; // the backups at hand, when restoring
+    QProgressBar *progress_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    QList<QPushButton *> choices_;
+    CopyRelay relay_;
+    bool busy_ = false;
 };
 
 } // namespace shopdesk
