@@ -70,6 +70,24 @@ QString testDataPath(const QString &relative)
     return QDir(root).filePath(relative);
 }
 
+QByteArray jetSampleHoldingExpenses()
+{
+    QFile f(testDataPath(QStringLiteral("jet/DateTestDatabase.mdb")));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read the Jet sample");
+    QByteArray data = f.readAll();
+    // The name is stored as UTF-16 in the catalog's row; what follows the
+    // two characters reads as the name's end, so the row keeps its length.
+    const QByteArray name(reinterpret_cast<const char *>(u"DateTest"), 16);
+    const qsizetype at = data.indexOf(name);
+    if (at < 0)
+        qFatal("the Jet sample's catalog does not name DateTest");
+    QByteArray ours(reinterpret_cast<const char *>(u"开支"), 4);
+    ours.append(QByteArray(12, '\0'));
+    data.replace(at, ours.size(), ours);
+    return data;
+}
+
 void installTestEnvironment() {}
 
 QByteArray pngBytes(const QColor &colour, int width, int height)

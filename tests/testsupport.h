@@ -54,6 +54,9 @@ bool underCi();
 // A file of the shared test data (the Jet sample): under $SHOPDESK_TEST_DATA
 // when set, else under shared/testdata beside the repository.
 QString testDataPath(const QString &relative);
+// The Jet sample (testDataPath("jet/DateTestDatabase.mdb")) with its one
+// table renamed 开支 in the catalog: a file that holds one of our tables.
+QByteArray jetSampleHoldingExpenses();
 
 // The database tests of an executable run on PostgreSQL when ctest starts
 // it with SHOPDESK_TEST_ENGINE=postgres; SHOPDESK_TEST_PG ("host:port")

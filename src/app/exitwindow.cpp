@@ -155,7 +155,10 @@ void ExitWindow::showAutoBackupFailure(const QString &reason)
     adjustSize();
 }
 
-QString ExitWindow::backupFile() const { return folder_->text() + stamp_ + QStringLiteral(".bak"); }
+QString ExitWindow::backupFile() const
+{
+    return made_.isEmpty() ? unusedBackupPath(folder_->text(), stamp_) : made_;
+}
 
 bool ExitWindow::refusedInNetworkMode(const QString &text)
 {
@@ -175,7 +178,8 @@ bool ExitWindow::makeBackup()
     QFutureWatcher<QString> copy;
     QEventLoop loop;
     connect(&copy, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
-    copy.setFuture(QtConcurrent::run(&backgroundThreads(), [source = session_.db.source(), file = backupFile(),
+    const QString target = unusedBackupPath(folder_->text(), stamp_);
+    copy.setFuture(QtConcurrent::run(&backgroundThreads(), [source = session_.db.source(), file = target,
                                                              progress = relay_.progress()] {
         DbConnection own;
         if (!own.openLike(source))
@@ -189,8 +193,10 @@ bool ExitWindow::makeBackup()
     loop.exec();
     showBusy(false);
     const QString why = copy.result();
-    if (why.isEmpty())
+    if (why.isEmpty()) {
+        made_ = target;
         return true;
+    }
     if (relay_.cancelled())
         Messages::show(QStringLiteral("备份已取消，没有写入备份文件。"), QStringLiteral("NO"), MsgIcon::None, this);
     else

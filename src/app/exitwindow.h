@@ -32,7 +32,8 @@ public:
 
     ExitOutcome outcome() const { return outcome_; }
     QString stamp() const { return stamp_; }
-    // The backup file a backup made now writes.
+    // The backup file the last backup wrote, else the one a backup made now
+    // writes.
     QString backupFile() const;
     // Runs before a restore replaces the database (the shell waits there for
     // a snapshot still reading it).
@@ -59,6 +60,7 @@ private:
     int &exitChoice_;
     ExitOutcome outcome_ = ExitOutcome::Stay;
     QString stamp_;
+    QString made_;
     QLabel *folder_;
     QTreeWidget *backups_ = nullptr; // the backups at hand, when restoring
     QProgressBar *progress_ = nullptr;

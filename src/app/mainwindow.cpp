@@ -20,6 +20,8 @@
 #include "users/ui/pageactions.h"
 #include "search/ui/searchindexbuilder.h"
 #include "search/ui/universalsearchbox.h"
+#include "common/ui/dialogplacement.h"
+#include "common/ui/elidedlabel.h"
 #include "common/ui/readfailure.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
@@ -40,6 +42,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
@@ -123,6 +126,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 {
     setWindowTitle(QStringLiteral(" 澄枫电脑进销管理系统17.0（陆续开发版）"));
     dialogRunner = [](QDialog &dialog) { return dialog.exec(); };
+    new DialogPlacement(this);
     endHook = [](int code) { QCoreApplication::exit(code); };
 
     buildToolbar();
@@ -137,11 +141,18 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     row->addWidget(tabs_, 1);
     platformPane_ = new QWidget(central);
     platformPane_->setObjectName(QStringLiteral("外形框_供货平台"));
-    platformPane_->setVisible(false);
     auto *platformLayout = new QVBoxLayout(platformPane_);
     platformLayout->setContentsMargins(0, 0, 0, 0);
     platformLayout->addWidget(new PlatformPane(session_->settings, platformPane_));
-    row->addWidget(platformPane_, 1);
+    // The pane scrolls in the window's room rather than widening the window.
+    platformRoom_ = new QScrollArea(central);
+    platformRoom_->setObjectName(QStringLiteral("滚动框_供货平台"));
+    platformRoom_->setFrameShape(QFrame::NoFrame);
+    platformRoom_->setWidgetResizable(true);
+    platformRoom_->setWidget(platformPane_);
+    platformRoom_->setVisible(false);
+    platformPane_->setVisible(false);
+    row->addWidget(platformRoom_, 1);
     setCentralWidget(central);
 
     buildStatusBar();
@@ -330,29 +341,32 @@ void MainWindow::buildStatusBar()
                             QStringLiteral(" 系统名称"), QStringLiteral("澄枫电子电器管理系统V17.0"),
                             QStringLiteral(" 开发公司"), vendorContactText()};
     for (int i = 0; i < texts.size(); ++i) {
-        auto *part = new QLabel(texts.at(i), bar);
+        // The last part, like the notices, gives way to the window's width
+        // (ending in "…"); the operator and role stay whole.
+        const bool last = i == texts.size() - 1;
+        auto *part = last ? new ElidedLabel(texts.at(i), bar) : new QLabel(texts.at(i), bar);
         part->setObjectName(QStringLiteral("状态条1_%1").arg(i));
         part->setFrameShape(QFrame::StyledPanel);
         part->setFrameShadow(QFrame::Sunken);
         if (i == 1 || i == 3)
             part->setMinimumWidth(64);
         // The last part takes what is left of the window's width.
-        bar->addPermanentWidget(part, i == texts.size() - 1 ? 1 : 0);
+        bar->addPermanentWidget(part, last ? 1 : 0);
         statusParts_.append(part);
     }
-    serverNotice_ = new QLabel(QStringLiteral(" 无法连接数据库服务器，下次操作时将自动重新连接 "), bar);
+    serverNotice_ = new ElidedLabel(QStringLiteral(" 无法连接数据库服务器，下次操作时将自动重新连接 "), bar);
     serverNotice_->setObjectName(QStringLiteral("状态条1_连接"));
     serverNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     serverNotice_->hide();
     bar->addWidget(serverNotice_);
-    backupNotice_ = new QLabel(bar);
+    backupNotice_ = new ElidedLabel(QString(), bar);
     backupNotice_->setObjectName(QStringLiteral("状态条1_备份"));
     backupNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     backupNotice_->hide();
     bar->addWidget(backupNotice_);
     // A database from an older version gets its search index in the
     // background; the status bar says how far it is.
-    indexNotice_ = new QLabel(bar);
+    indexNotice_ = new ElidedLabel(QString(), bar);
     indexNotice_->setObjectName(QStringLiteral("状态条1_索引"));
     indexNotice_->hide();
     bar->addWidget(indexNotice_);
@@ -499,7 +513,13 @@ void MainWindow::closeUserWindows()
     // opening one again passes the next user's gate.
     const QList<QWidget *> windows = findChildren<QWidget *>();
     for (QWidget *w : windows) {
-        if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu *>(w))
+        if (!w->isWindow() || !w->isVisible() || qobject_cast<QMenu *>(w))
+            continue;
+        // An order form's question before losing typed work is the clerk's
+        // own close; a logout ends the window whatever it holds.
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->done(QDialog::Rejected);
+        else
             w->close();
     }
     // The view stays as it was; the previous user's platform login does not.
@@ -599,9 +619,14 @@ void MainWindow::cycleSkin() { skin_.press(); }
 void MainWindow::togglePlatformView()
 {
     platformView_ = !platformView_;
-    menu_->setVisible(!platformView_);
-    tabs_->setVisible(!platformView_);
-    platformPane_->setVisible(platformView_);
+    // What goes away is hidden before the rest is shown: for a moment both
+    // would need their room and widen the window.
+    const QList<QWidget *> pages{menu_, tabs_};
+    const QList<QWidget *> platform{platformRoom_, platformPane_};
+    for (QWidget *w : platformView_ ? pages : platform)
+        w->hide();
+    for (QWidget *w : platformView_ ? platform : pages)
+        w->show();
 }
 
 void MainWindow::endProgram(int code, EndWork work)
@@ -614,19 +639,22 @@ void MainWindow::endProgram(int code, EndWork work)
     if (work == EndWork::None) {
         // A snapshot still running is let go; main() then does not wait for it.
         snapshotAbandoned_ = autoBackup_->abandon();
-    } else if (session_->db.isOpen()) {
-        // Compaction first (only where there is free space to give back): the
-        // snapshot then marks the file as it stays, and the next login finds
-        // nothing changed.
+    } else if (session_->db.isOpen() && waitForSnapshotLive()) {
+        // One started at login or by the timer ends first. Then the
+        // compaction (only where there is free space to give back), so that
+        // the exit's snapshot marks the file as it stays and the next login
+        // finds nothing changed; that snapshot is skipped when nothing changed.
+        waitForAutoBackup();
         if (work == EndWork::SnapshotAndCompact && session_->db.dialect().engine() == Engine::Sqlite
             && session_->db.scalar(QStringLiteral("pragma freelist_count")).toInt() > 0) {
-            waitForAutoBackup();
             // Compaction of a large file takes seconds; show that work goes on.
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             compactDatabase(session_->db);
             QGuiApplication::restoreOverrideCursor();
         }
-        waitForExitSnapshot();
+        startSnapshot(true);
+        if (waitForSnapshotLive())
+            waitForAutoBackup();
     }
     session_->db.close();
     if (endHook)
@@ -666,18 +694,6 @@ bool MainWindow::waitForSnapshotLive()
         return true;
     snapshotAbandoned_ = autoBackup_->abandon();
     return false;
-}
-
-void MainWindow::waitForExitSnapshot()
-{
-    // One started at login or by the timer first, then the exit's own, which
-    // is skipped when nothing changed since.
-    if (!waitForSnapshotLive())
-        return;
-    waitForAutoBackup();
-    startSnapshot(true);
-    if (waitForSnapshotLive())
-        waitForAutoBackup();
 }
 
 void MainWindow::endOnSignal(std::chrono::milliseconds budget)

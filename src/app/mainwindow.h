@@ -16,6 +16,7 @@
 
 class QDialog;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class QToolBox;
@@ -128,7 +129,6 @@ private:
     // The running snapshot, waited for with the window live; false when the
     // clerk left without it (it is then abandoned).
     bool waitForSnapshotLive();
-    void waitForExitSnapshot();
     void startSnapshot(bool unlessUnchanged);
     void showLogoPicture();
     // Closes what the logged-out user left open.
@@ -146,6 +146,7 @@ private:
     QToolBox *menu_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QWidget *platformPane_ = nullptr;
+    QScrollArea *platformRoom_ = nullptr;
     QLabel *logo_ = nullptr;
     QLabel *navigationPicture_ = nullptr;
     QVector<QWidget *> pages_;

@@ -71,7 +71,7 @@ int goodsPageCount(qint64 total, int pageSize)
 
 QString pagingCaption(int pages, int page)
 {
-    return QStringLiteral("总页数：%1  当前页：%2").arg(pages).arg(page);
+    return QStringLiteral("总页数：%1  当前页：%2").arg(pages).arg(qMin(page, pages));
 }
 
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page)

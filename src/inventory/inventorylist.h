@@ -64,6 +64,7 @@ QList<ListColumn> lowStockColumns();
 int goodsPageSize(const QString &setting);
 // Pages needed for total rows (0 for an empty table).
 int goodsPageCount(qint64 total, int pageSize);
+// An empty table has no page to be on: "总页数：0  当前页：0".
 QString pagingCaption(int pages, int page);
 
 // Statements listing goods rows (every column but the picture).

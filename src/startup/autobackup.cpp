@@ -133,6 +133,17 @@ QList<AutoSnapshot> snapshotsToPrune(QList<AutoSnapshot> taken, const QDateTime 
     return pruned;
 }
 
+QDate latestSnapshotDateAfter(const QString &folder, const QDate &today)
+{
+    QDate latest;
+    for (const QString &name : QDir(folder).entryList({prefix + u'*'}, QDir::Files | QDir::System | QDir::Hidden)) {
+        const std::optional<AutoSnapshot> s = autoBackupSnapshot(name);
+        if (s && s->moment.date() > today)
+            latest = std::max(latest, s->moment.date());
+    }
+    return latest;
+}
+
 AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const QDateTime &now,
                                 const AutoBackupRules &rules, const std::function<bool(const QString &part)> &startingCopy)
 {

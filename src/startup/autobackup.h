@@ -61,6 +61,10 @@ struct AutoBackupResult {
     QDate datedAfterToday;
 };
 
+// The latest date after today that a snapshot in folder is named with
+// (AutoBackupResult::datedAfterToday); nothing is opened.
+QDate latestSnapshotDateAfter(const QString &folder, const QDate &today);
+
 // Takes a snapshot into folder, checks it as a restore would (a damaged or
 // foreign file is removed, never kept as the newest good one) and only then
 // prunes the older snapshots by the rules; the one just taken always stays.

@@ -40,6 +40,15 @@ QString backupStamp(const QDateTime &moment)
 
 QString snapshotPartFile(const QString &target) { return target + QStringLiteral(".part"); }
 
+QString unusedBackupPath(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name + QStringLiteral(".bak"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2.bak").arg(name).arg(n));
+    return path;
+}
+
 bool snapshotDatabase(DbConnection &db, const QString &target)
 {
     if (!isOpenSqliteFile(db) || target.isEmpty())

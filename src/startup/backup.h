@@ -13,6 +13,10 @@ class DbConnection;
 // (14:07:09 on 1 May 2012 gives "2012-5-1-7-9"; there is no hour).
 QString backupStamp(const QDateTime &moment);
 
+// folder/name.bak, or name-2.bak, name-3.bak… when that file is already
+// there: the stamp has no hour, and a backup never replaces an older one.
+QString unusedBackupPath(const QString &folder, const QString &name);
+
 // Writes a consistent copy of the open SQLite database to target (replacing
 // an older file of that name). The copy is built beside the target and only
 // then renamed, so a failure never leaves half a file under the target name.

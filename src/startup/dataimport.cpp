@@ -7,7 +7,7 @@
 #include "startup/backup.h"
 #include "startup/migration.h"
 #include "startup/startup.h"
-#include "transfer/jettablesource.h"
+#include "transfer/jetprocesssource.h"
 #include "transfer/shopdata.h"
 #include "users/session.h"
 
@@ -22,10 +22,11 @@ using namespace Qt::StringLiterals;
 
 QString importKeepCopyPath(const QString &runDirectory)
 {
-    return QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())));
+    return unusedBackupPath(QDir(runDirectory).filePath(u"databak"_s), u"导入前-"_s + backupStamp(Clock::now()));
 }
 
-ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy)
+ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy,
+                           const CopyProgress &progress)
 {
     ImportOutcome outcome;
     QList<std::pair<const TableDef *, QString>> ours;
@@ -50,22 +51,26 @@ ImportOutcome importTables(TableSource &source, DbConnection &db, const QString 
             return outcome;
         }
     }
-    outcome.copy = copyIntoDatabase(source, db);
+    CopyOptions options;
+    options.progress = progress;
+    outcome.copy = copyIntoDatabase(source, db, options);
     outcome.ok = outcome.copy.ok;
     if (!outcome.ok)
         outcome.error = outcome.copy.error;
     return outcome;
 }
 
-ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy)
+ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy,
+                             const CopyProgress &progress)
 {
-    JetTableSource source;
+    // Read by a process of its own: a damaged file cannot bring this one down.
+    JetProcessSource source;
     if (!source.open(file)) {
         ImportOutcome outcome;
         outcome.error = source.errorText();
         return outcome;
     }
-    return importTables(source, db, keepCopy);
+    return importTables(source, db, keepCopy, progress);
 }
 
 QString importReportText(const CopyOutcome &copy)

@@ -155,6 +155,7 @@ AutoBackupResult takeAutoBackupWhenChanged(DbConnection &db, const QString &fold
             skipped.ok = true;
             skipped.skipped = true;
             skipped.file = newest;
+            skipped.datedAfterToday = latestSnapshotDateAfter(folder, now.date());
             return skipped;
         }
     }

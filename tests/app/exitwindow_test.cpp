@@ -74,7 +74,7 @@ private slots:
     void networkBackupIsAStandaloneFile();
     void cancelledBackupLeavesTheFileAsItWas_data();
     void cancelledBackupLeavesTheFileAsItWas();
-    void sameMinuteAndSecondOverwrite();
+    void sameMinuteAndSecondKeepsBoth();
     void backupFailures();
     void backupAndExit();
     void restoreRoundTrip();
@@ -286,14 +286,21 @@ void ExitWindowTest::cancelledBackupLeavesTheFileAsItWas()
     rec.clear();
     window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"备份成功！"_s, u"OK"_s, MsgIcon::None);
-    QVERIFY(isUsableBackup(backup));
-    QCOMPARE(unitsIn(backup), 16);
-    // The finished copy stands alone: no journal, log or part beside it.
-    QCOMPARE(QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList{QFileInfo(backup).fileName()});
+    const QString made = window.backupFile();
+    QVERIFY(isUsableBackup(made));
+    QCOMPARE(unitsIn(made), 16);
+    // The finished copy stands alone: no journal, log or part beside it
+    // (and beside the earlier file, never over it).
+    QStringList expected{QFileInfo(made).fileName()};
+    if (earlier)
+        expected.append(QFileInfo(backup).fileName());
+    expected.sort();
+    QCOMPARE(QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
 }
 
-void ExitWindowTest::sameMinuteAndSecondOverwrite()
+// The stamp has no hour: a backup an hour later at the same minute and
+// second goes beside the clerk's first one, never over it.
+void ExitWindowTest::sameMinuteAndSecondKeepsBoth()
 {
     test::Shell s;
     QVERIFY(s.start());
@@ -302,8 +309,13 @@ void ExitWindowTest::sameMinuteAndSecondOverwrite()
     QVERIFY(addUnit(s, u"箱"_s));
     Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(15, 7, 9)));
     s.window->triggerMenu(2, 1);
-    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 17);
-    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s}));
+    QVERIFY(addUnit(s, u"桶"_s));
+    s.window->triggerMenu(2, 1);
+    QCOMPARE(ownBackups(s), (QStringList{u"2012-5-1-7-9-2.bak"_s, u"2012-5-1-7-9-3.bak"_s, u"2012-5-1-7-9.bak"_s}));
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 16);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-2.bak"_s)), 17);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-3.bak"_s)), 18);
+    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s, u"备份成功！"_s}));
 }
 
 void ExitWindowTest::backupFailures()

@@ -4,6 +4,7 @@
 #include "admin/initialization.h"
 #include "admin/lookuptables.h"
 #include "common/passwordhash.h"
+#include "db/recordset.h"
 #include "db/tablenames.h"
 #include "users/accounts.h"
 #include "users/login.h"
@@ -27,13 +28,50 @@ qint64 addAccountRow(test::FaultFixture &f, const QString &name, const QString &
 
 qint64 cashier(test::FaultFixture &f) { return addAccountRow(f, u"小李"_s, u"收银台"_s, hashPassword(u"pw"_s)); }
 
-// An account write on the cashier's account.
-template <typename Change> test::FaultCase onCashier(Change change)
+// The account as the accounts window lists it.
+AccountRow listedAccount(DbConnection &db, qint64 id)
 {
-    return [change](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = cashier(f);
-        return [&f, id, change] { return change(f.db(), id) == AccountResult::Done; };
+    for (const AccountRow &a : listAccounts(db)) {
+        if (a.id == id)
+            return a;
+    }
+    qFatal("account %lld is not listed", id);
+}
+
+// The account as the permissions window shows it when it is chosen.
+AccountPermissions chosenAccount(DbConnection &db, qint64 id)
+{
+    const AccountRow a = listedAccount(db, id);
+    return {a.id, a.name, accountPermissions(db, a.name)};
+}
+
+// The role template as the permissions window shows it when it is chosen.
+RoleTemplate chosenTemplate(DbConnection &db, qint64 id)
+{
+    for (const RoleTemplate &t : listRoleTemplates(db)) {
+        if (t.id == id)
+            return t;
+    }
+    qFatal("role template %lld is not listed", id);
+}
+
+// An account write on the cashier's account, over the account as the
+// window read it (`read`) when it opened.
+template <typename Read, typename Change> test::FaultCase onCashier(Read read, Change change)
+{
+    return [read, change](test::FaultFixture &f) -> test::FaultWrite {
+        const auto shown = read(f.db(), cashier(f));
+        return [&f, shown, change] { return change(f.db(), shown) == AccountResult::Done; };
     };
+}
+
+// The row of the page as its list shows it.
+LookupText listedLookupRow(DbConnection &db, const LookupPage &page, qint64 id)
+{
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectById(page.table, listedLookupColumns(page), id)) || rs.atEnd())
+        qFatal("cannot read row %lld of %s: %s", id, qPrintable(page.table), qPrintable(rs.errorText()));
+    return {rs.readText(page.nameColumn), page.noteColumn.isEmpty() ? QString() : rs.readText(page.noteColumn)};
 }
 
 // The lookup window's add, or its change of the page's first row.
@@ -44,12 +82,15 @@ test::FaultCase lookup(const QString &table, bool adding)
         qint64 first = f.db().scalar(u"select min(ID) from %1"_s.arg(table)).toLongLong();
         if (first == 0)
             first = f.insert(table, {{page.nameColumn, u"旧名称"_s}, {page.noteColumn, u"1"_s}});
-        return [&f, &page, first, adding] {
+        const LookupText shown = listedLookupRow(f.db(), page, first);
+        return [&f, &page, first, shown, adding] {
             const QString name = u"新名称"_s;
             if (page.table == supplierTable)
-                return adding ? addSupplier(f.db(), name, u"备注"_s) : changeSupplier(f.db(), first, name, u"备注"_s);
+                return adding ? addSupplier(f.db(), name, u"备注"_s)
+                              : changeSupplier(f.db(), first, shown, {name, u"备注"_s}) == EditSave::Saved;
             const QString note = page.table == categoryTable ? u"9"_s : u"备注"_s;
-            return adding ? addLookupRow(f.db(), page, name, note) : changeLookupRow(f.db(), page, first, name, note);
+            return adding ? addLookupRow(f.db(), page, name, note)
+                          : changeLookupRow(f.db(), page, first, shown, {name, note}) == EditSave::Saved;
         };
     };
 }
@@ -83,19 +124,22 @@ void AdminFaultsTest::writes_data()
                 == AccountResult::Done;
         };
     });
-    QTest::newRow("account change") << onCashier([](DbConnection &db, qint64 id) {
-        return changeAccount(db, administrator, id, u"new"_s, u"经理"_s, u"销售新增|"_s);
+    QTest::newRow("account change") << onCashier(listedAccount, [](DbConnection &db, const AccountRow &shown) {
+        return changeAccount(db, administrator, shown, u"new"_s, u"经理"_s, u"销售新增|"_s);
     });
-    QTest::newRow("password reset") << onCashier([](DbConnection &db, qint64 id) {
-        return resetPassword(db, administrator, id, u"9047"_s);
+    QTest::newRow("password reset") << onCashier(listedAccount, [](DbConnection &db, const AccountRow &shown) {
+        return resetPassword(db, administrator, shown, u"9047"_s);
     });
-    QTest::newRow("account delete") << onCashier(deleteAccount);
-    QTest::newRow("account permissions") << onCashier([](DbConnection &db, qint64 id) {
-        return setAccountPermissions(db, administrator, id, u"销售新增|销售删除|"_s);
+    QTest::newRow("account delete") << onCashier(listedAccount, [](DbConnection &db, const AccountRow &shown) {
+        return deleteAccount(db, shown.id);
     });
+    QTest::newRow("account permissions")
+        << onCashier(chosenAccount, [](DbConnection &db, const AccountPermissions &shown) {
+               return setAccountPermissions(db, administrator, shown, u"销售新增|销售删除|"_s);
+           });
     QTest::newRow("role template permissions") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = f.idOf(Table::permissionTemplates, u"名称"_s, u"收银台"_s);
-        return [&f, id] { return setTemplatePermissions(f.db(), id, u"销售新增|"_s); };
+        const RoleTemplate shown = chosenTemplate(f.db(), f.idOf(Table::permissionTemplates, u"名称"_s, u"收银台"_s));
+        return [&f, shown] { return setTemplatePermissions(f.db(), shown, u"销售新增|"_s) == EditSave::Saved; };
     });
     QTest::newRow("own password") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         cashier(f);

@@ -42,14 +42,21 @@ Expense expenseValues()
     return e;
 }
 
+// The expense row of addExpenseRow().
+Expense storedExpense()
+{
+    return {0, u"2012年5月1日"_s, u"房租"_s, expenseKind, u"房租"_s, MoneyText::read(u"2000"_s), u"五月"_s};
+}
+
 qint64 addExpenseRow(test::FaultFixture &f)
 {
-    return f.insert(Table::expenses, {{u"时间"_s, u"2012年5月1日"_s},
-                                      {u"名称"_s, u"房租"_s},
-                                      {u"类型"_s, expenseKind},
-                                      {u"分类"_s, u"房租"_s},
-                                      {u"金额"_s, u"2000"_s},
-                                      {u"备注"_s, u"五月"_s}});
+    const Expense e = storedExpense();
+    return f.insert(Table::expenses, {{u"时间"_s, e.date},
+                                      {u"名称"_s, e.name},
+                                      {u"类型"_s, e.kind},
+                                      {u"分类"_s, e.category},
+                                      {u"金额"_s, e.amount.text()},
+                                      {u"备注"_s, e.note}});
 }
 
 // An account QK1 owing 100 on one sales line, with one repayment made.
@@ -120,12 +127,17 @@ void FinanceFaultsTest::writes_data()
         };
     });
     QTest::newRow("debt account edit") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 id = f.addDebtAccount(u"QK1"_s, u"50"_s);
-        return [&f, id] {
+        f.addDebtAccount(u"QK1"_s, u"50"_s);
+        // The window shows the list's row.
+        const std::optional<std::vector<QStringList>> listed = readDebtList(f.db(), allDebtAccountsStatement());
+        if (!listed || listed->size() != 1)
+            qFatal("cannot list the debt account: %s", qPrintable(f.db().errorText()));
+        const DebtAccount shown = debtAccountFromListRow(listed->front());
+        return [&f, shown] {
             DebtAccount a = accountValues(u"QK1"_s);
             a.phone = u"0571-8"_s;
             a.property = mayNotOweProperty;
-            return updateDebtAccount(f.db(), id, a);
+            return updateDebtAccount(f.db(), shown, a) == EditSave::Saved;
         };
     });
     QTest::newRow("debt account delete") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
@@ -139,7 +151,14 @@ void FinanceFaultsTest::writes_data()
     });
     QTest::newRow("expense edit") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         const qint64 id = addExpenseRow(f);
-        return [&f, id] { return updateExpense(f.db(), id, expenseValues()); };
+        // The page shows the grid's row, and takes the amount as stored.
+        Expense shown = storedExpense();
+        shown.id = id;
+        const std::optional<MoneyText> amount = storedExpenseAmount(f.db(), id);
+        if (!amount)
+            qFatal("cannot read expense %lld: %s", id, qPrintable(f.db().errorText()));
+        shown.amount = *amount;
+        return [&f, shown] { return updateExpense(f.db(), shown, expenseValues()) == EditSave::Saved; };
     });
     QTest::newRow("expense delete") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         const qint64 id = addExpenseRow(f);

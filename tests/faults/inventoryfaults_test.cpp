@@ -5,6 +5,7 @@
 #include "db/tablenames.h"
 #include "inventory/categorytree.h"
 #include "inventory/goods.h"
+#include "inventory/inventorylist.h"
 #include "inventory/stockin.h"
 
 #include <QTest>
@@ -29,6 +30,32 @@ GoodsFields goodsFields(const QString &number)
     g.category = u"电视机"_s;
     g.supplierCode = u"1"_s;
     g.picture = test::pngBytes(Qt::red);
+    return g;
+}
+
+// The goods row as the goods window shows it: the columns an edit writes,
+// from the list's row, and the picture read by ID.
+GoodsFields shownGoods(DbConnection &db, qint64 id)
+{
+    GoodsListModel list;
+    if (!list.fillGoods(db, allGoodsStatement()))
+        qFatal("cannot list the goods: %s", qPrintable(db.errorText()));
+    const GoodsRow row = list.goodsRow(list.rowOfId(id));
+    if (row.id != id)
+        qFatal("goods %lld is not listed", id);
+    GoodsFields g;
+    g.name = row.name;
+    g.model = row.model;
+    g.barcode = row.barcode;
+    g.purchasePrice = row.purchasePrice;
+    g.wholesalePrice = row.wholesalePrice;
+    g.retailPrice = row.retailPrice;
+    g.unit = row.unit;
+    g.category = row.category;
+    g.supplierCode = row.supplierCode;
+    g.fits = row.fits;
+    g.description = row.description;
+    g.picture = readGoodsPicture(db, id);
     return g;
 }
 
@@ -95,7 +122,10 @@ void InventoryFaultsTest::writes_data()
     QTest::newRow("new goods, number typed") << newGoods(true);
     QTest::newRow("goods edit") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         const qint64 id = f.addGoods(u"电视"_s, u"4"_s);
-        return [&f, id] { return updateGoods(f.db(), id, goodsFields(u"LK-电视"_s)); };
+        const GoodsFields shown = shownGoods(f.db(), id);
+        return [&f, id, shown] {
+            return updateGoods(f.db(), id, shown, goodsFields(u"LK-电视"_s)) == EditSave::Saved;
+        };
     });
     QTest::newRow("goods delete") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         const qint64 id = f.addGoods(u"电视"_s, u"4"_s);

@@ -60,11 +60,27 @@ template <typename Add, typename Change> test::FaultCase onRow(Add add, Change c
     };
 }
 
+// An edit window's save of a row the fixture adds through `add`, over the
+// row as the window read it when it opened (`read`); it succeeds only when
+// it is saved.
+template <typename Add, typename Read, typename Save> test::FaultCase editOf(Add add, Read read, Save save)
+{
+    return [add, read, save](test::FaultFixture &f) -> test::FaultWrite {
+        const qint64 id = add(f);
+        const auto shown = read(f.db(), id);
+        return [&f, id, shown, save] { return save(f.db(), id, shown) == EditSave::Saved; };
+    };
+}
+
 qint64 customerRow(test::FaultFixture &f) { return f.addCustomer(u"王五"_s, u"KH7"_s); }
 qint64 employeeRow(test::FaultFixture &f) { return f.addEmployee(u"赵师傅"_s, u"YG3"_s); }
+
+const KnowledgeEntry storedKnowledge{u"不开机"_s, u"无反应"_s, u"换电源"_s};
 qint64 knowledgeRow(test::FaultFixture &f)
 {
-    return f.insert(Table::knowledgeBase, {{u"故障"_s, u"不开机"_s}, {u"现象"_s, u"无反应"_s}, {u"解决"_s, u"换电源"_s}});
+    return f.insert(Table::knowledgeBase, {{u"故障"_s, storedKnowledge.fault},
+                                           {u"现象"_s, storedKnowledge.symptom},
+                                           {u"解决"_s, storedKnowledge.solution}});
 }
 qint64 reminderRow(test::FaultFixture &f)
 {
@@ -94,30 +110,51 @@ void PeopleFaultsTest::writes_data()
                 .stored;
         };
     });
-    QTest::newRow("customer edit") << onRow(customerRow, [](DbConnection &db, qint64 id) {
-        return updateCustomer(db, id, customerValues(u"KH7"_s));
-    });
+    // The customer window reads the row when it opens.
+    QTest::newRow("customer edit") << editOf(
+        customerRow,
+        [](DbConnection &db, qint64 id) {
+            const std::optional<Customer> c = readCustomer(db, id);
+            if (!c)
+                qFatal("cannot read customer %lld: %s", id, qPrintable(db.errorText()));
+            return *c;
+        },
+        [](DbConnection &db, qint64, const Customer &shown) {
+            return updateCustomer(db, shown, customerValues(u"KH7"_s));
+        });
     QTest::newRow("customer delete") << onRow(customerRow, deleteCustomer);
     QTest::newRow("new employee") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         return [&f] { return addNumberedEmployee(f.db(), f.session.settings, employeeValues()).stored; };
     });
-    QTest::newRow("employee edit") << onRow(employeeRow, [](DbConnection &db, qint64 id) {
-        return updateEmployee(db, id, employeeValues());
-    });
+    // The employee window shows the grid's row: the fixture's number and name.
+    QTest::newRow("employee edit") << editOf(
+        employeeRow,
+        [](DbConnection &, qint64 id) {
+            Employee e;
+            e.id = id;
+            e.number = u"YG3"_s;
+            e.name = u"赵师傅"_s;
+            return e;
+        },
+        [](DbConnection &db, qint64, const Employee &shown) { return updateEmployee(db, shown, employeeValues()); });
     QTest::newRow("employee delete") << onRow(employeeRow, deleteEmployee);
     QTest::newRow("new knowledge entry") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         return [&f] { return addKnowledge(f.db(), {u"花屏"_s, u"有条纹"_s, u"换屏线"_s}); };
     });
-    QTest::newRow("knowledge entry edit") << onRow(knowledgeRow, [](DbConnection &db, qint64 id) {
-        return updateKnowledge(db, id, {u"不开机"_s, u"指示灯不亮"_s, u"换保险丝"_s});
-    });
+    QTest::newRow("knowledge entry edit") << editOf(
+        knowledgeRow, [](DbConnection &, qint64) { return storedKnowledge; },
+        [](DbConnection &db, qint64 id, const KnowledgeEntry &shown) {
+            return updateKnowledge(db, id, shown, {u"不开机"_s, u"指示灯不亮"_s, u"换保险丝"_s});
+        });
     QTest::newRow("knowledge entry delete") << onRow(knowledgeRow, deleteKnowledge);
     QTest::newRow("new reminder") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
         return [&f] { return addReminder(f.db(), reminderValues()); };
     });
-    QTest::newRow("reminder edit") << onRow(reminderRow, [](DbConnection &db, qint64 id) {
-        return updateReminder(db, id, {u"盘点"_s, QDateTime(QDate(2012, 5, 3), QTime(8, 0, 1)), u"月初"_s});
-    });
+    QTest::newRow("reminder edit") << editOf(
+        reminderRow, [](DbConnection &, qint64) { return reminderValues(); },
+        [](DbConnection &db, qint64 id, const Reminder &shown) {
+            return updateReminder(db, id, shown, {u"盘点"_s, QDateTime(QDate(2012, 5, 3), QTime(8, 0, 1)), u"月初"_s});
+        });
     QTest::newRow("reminder delete") << onRow(reminderRow, deleteReminder);
 }
 

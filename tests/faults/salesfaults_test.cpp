@@ -1,4 +1,5 @@
 #include "faulttable.h"
+#include "sales/shownsalesorder.h"
 #include "testregistry.h"
 
 #include "db/tablenames.h"
@@ -91,12 +92,13 @@ test::FaultCase editOrder()
     return [](test::FaultFixture &f) -> test::FaultWrite {
         const qint64 order = shop(f, true);
         f.addGoods(u"空调"_s, u"2"_s);
-        return [&f, order] {
-            QList<SalesLine> stored;
-            if (!readSalesLines(f.db(), u"XS20120501-1"_s, &stored))
-                return false;
+        // The order and its lines as the edit window read them when it opened.
+        const SalesOrderShown shown = test::shownSalesOrder(f.db(), order);
+        return [&f, order, shown] {
+            const QList<SalesLine> &stored = shown.lines;
             SalesOrderEdit edit;
             edit.orderId = order;
+            edit.shown = shown;
             edit.header = header(f, u"XS20120501-1"_s);
             edit.header.note = u"改过"_s;
             edit.removedLineIds = {stored[1].id};

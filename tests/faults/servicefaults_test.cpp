@@ -63,6 +63,13 @@ qint64 shop(test::FaultFixture &f, const QString &job)
     return id;
 }
 
+// The order of shop() as the follow-up window takes it from the grid's row.
+FollowUpOrder takenOrder(qint64 id)
+{
+    const ServiceOrder o = orderValues();
+    return {id, o.number, u"王五"_s, u"赵师傅"_s, o.brand, o.model};
+}
+
 MaterialCostLine costLine(const QString &goods, const QString &name, const QString &model)
 {
     MaterialCostLine l;
@@ -136,12 +143,15 @@ void ServiceFaultsTest::writes_data()
         return [&f] { return addNumberedServiceOrder(f.db(), f.session.settings, orderValues()).stored; };
     });
     QTest::newRow("service order edit") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        const qint64 order = shop(f, u"在修"_s);
-        return [&f, order] {
+        // The order window reads the order when it opens.
+        const std::optional<ServiceOrder> shown = readServiceOrder(f.db(), shop(f, u"在修"_s));
+        if (!shown)
+            qFatal("cannot read the order: %s", qPrintable(f.db().errorText()));
+        return [&f, shown = *shown] {
             ServiceOrder o = orderValues();
             o.job = u"修好"_s;
             o.record = u"换电源"_s;
-            return updateServiceOrder(f.db(), order, o);
+            return updateServiceOrder(f.db(), shown, o) == EditSave::Saved;
         };
     });
     QTest::newRow("service order delete") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
@@ -170,14 +180,16 @@ void ServiceFaultsTest::writes_data()
         const qint64 order = shop(f, u"结单"_s);
         return [&f, order] {
             NumberedSave numbering;
-            return saveNumberedFollowUp(f.db(), f.session.settings, order, followUpValues(), &numbering).ok();
+            return saveNumberedFollowUp(f.db(), f.session.settings, takenOrder(order), followUpValues(), &numbering)
+                .ok();
         };
     });
     QTest::newRow("complaint") << test::FaultCase([](test::FaultFixture &f) -> test::FaultWrite {
-        shop(f, u"在修"_s);
-        return [&f] {
+        const qint64 order = shop(f, u"在修"_s);
+        return [&f, order] {
             NumberedSave numbering;
-            return addNumberedComplaint(f.db(), f.session.settings, complaintValues(), &numbering).ok();
+            return addNumberedComplaint(f.db(), f.session.settings, takenOrder(order), complaintValues(), &numbering)
+                .ok();
         };
     });
 }

@@ -46,6 +46,8 @@ private slots:
     void doubleClickWithoutRightDoesNothing();
     void deleteAsksAndReloads();
     void periodFollowsBusinessDay();
+    void entryBoxesShareTheWidth_data();
+    void entryBoxesShareTheWidth();
 };
 
 void ExpensePageTest::addSavesAndSumsExactly()
@@ -219,6 +221,35 @@ void ExpensePageTest::periodFollowsBusinessDay()
     choose(&page, u"组合框_开支类型查找"_s, u"收入"_s);
     QCOMPARE(page.model()->rowCount(), 0);
     QVERIFY(rec.entries.isEmpty());
+}
+
+void ExpensePageTest::entryBoxesShareTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    // The page's room in the main window at 932x676 and at 1366x768.
+    QTest::newRow("default") << 790;
+    QTest::newRow("1366x768") << 1224;
+}
+
+// No box of the entry form takes the width from the others: the date stays
+// a date box, 分类 as wide as it.
+void ExpensePageTest::entryBoxesShareTheWidth()
+{
+    QFETCH(int, width);
+    BooksFixture f;
+    ExpensePage page(f.session);
+    page.resize(width, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto *date = child<QDateEdit>(&page, u"日期框_开支时间"_s);
+    const auto *kind = child<QComboBox>(&page, u"组合框_开支类型"_s);
+    const auto *category = child<QComboBox>(&page, u"组合框_开支分类"_s);
+    QVERIFY2(qAbs(date->width() - category->width()) <= 2,
+             qPrintable(u"%1 %2"_s.arg(date->width()).arg(category->width())));
+    QVERIFY2(qAbs(kind->width() - category->width()) <= 2,
+             qPrintable(u"%1 %2"_s.arg(kind->width()).arg(category->width())));
+    QVERIFY(category->width() >= width / 5);
+    test::saveShot(&page, u"expense-entry-%1"_s.arg(width));
 }
 
 SHOPDESK_TEST(ExpensePageTest)

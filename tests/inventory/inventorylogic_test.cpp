@@ -74,6 +74,7 @@ void InventoryLogicTest::pageCount()
     QFETCH(int, pages);
     QCOMPARE(goodsPageCount(total, size), pages);
     QCOMPARE(pagingCaption(3, 1), u"总页数：3  当前页：1"_s);
+    QCOMPARE(pagingCaption(0, 1), u"总页数：0  当前页：0"_s);
 }
 
 void InventoryLogicTest::lowStock_data()

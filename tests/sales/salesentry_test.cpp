@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/orderprintout.h"
+#include "common/ui/dialogplacement.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "sales/pickerlist.h"
 #include "sales/pickerrules.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
@@ -85,6 +87,10 @@ private slots:
     void quickSearchByInitials();
     void editModeAppliesOnSave();
     void printBeforeSave();
+    void escAsksBeforeLosingTheOrder_data();
+    void escAsksBeforeLosingTheOrder();
+    void keepsItsSizeAndPlaceAfterASave_data();
+    void keepsItsSizeAndPlaceAfterASave();
 };
 
 void SalesEntryTest::newOrderIsStoredAndCounted()
@@ -410,6 +416,89 @@ void SalesEntryTest::printBeforeSave()
     click(&w, u"按钮_打印保存"_s);
     QVERIFY(shown);
     QCOMPARE(s.f.count(u"销售"_s), 0);
+}
+
+void SalesEntryTest::escAsksBeforeLosingTheOrder_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
+    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
+    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+}
+
+void SalesEntryTest::escAsksBeforeLosingTheOrder()
+{
+    QFETCH(bool, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, stillOpen);
+    Shop s;
+    MessageRecorder rec;
+    rec.answers = answers;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    if (typed) {
+        fillHeader(w);
+        pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.isVisible(), stillOpen);
+    if (!typed) {
+        QVERIFY(rec.entries.isEmpty());
+        return;
+    }
+    QCOMPARE(rec.entries.size(), 1);
+    QVERIFY(rec.last().question);
+    QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    if (stillOpen) {
+        QCOMPARE(w.linesModel()->rowCount(), 1);
+        // Once stored, nothing is lost: Esc closes without a question.
+        click(&w, u"按钮_销售保存"_s);
+        QCOMPARE(s.f.count(u"销售"_s), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(rec.entries.size(), 1);
+    }
+}
+
+void SalesEntryTest::keepsItsSizeAndPlaceAfterASave_data()
+{
+    QTest::addColumn<QSize>("parentSize");
+    QTest::newRow("default") << QSize(932, 676);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// Opened centred over its window, the form stays where it is and as large
+// as it was when a save writes its note.
+void SalesEntryTest::keepsItsSizeAndPlaceAfterASave()
+{
+    QFETCH(QSize, parentSize);
+    Shop s;
+    MessageRecorder rec;
+    DialogPlacement placement;
+    QWidget main;
+    main.setGeometry(QRect(QPoint(0, 0), parentSize));
+    main.show();
+    auto *w = new SalesEntryWindow(s.f.session, SalesEntryWindow::NewOrder, {}, &main);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect opened = w->frameGeometry();
+    const QRect room = main.screen()->availableGeometry();
+    // Centred over the main window, as far as the screen lets it.
+    const int middle = qMin(main.frameGeometry().center().x(), room.right() - opened.width() / 2);
+    QVERIFY2(qAbs(opened.center().x() - middle) <= 1, qPrintable(QString::number(opened.center().x())));
+    QVERIFY(room.contains(opened.topLeft()));
+    fillHeader(*w);
+    pickGoods(*w, u"电视"_s, u"1"_s, u"老客"_s);
+    click(w, u"按钮_销售保存"_s);
+    QCOMPARE(s.f.count(u"销售"_s), 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w->frameGeometry(), opened);
+    test::saveShot(w, u"salesentry-saved-%1"_s.arg(parentSize.width()));
+    w->done(QDialog::Accepted);
 }
 
 SHOPDESK_TEST(SalesEntryTest)

@@ -1,14 +1,12 @@
 #pragma once
 // A logged-in session on a fresh test database standing on 1 May 2012, with
 // quick ways to put goods, customers, employees and orders into it.
+#include "shownsalesorder.h"
 #include "testsupport.h"
 
 #include "common/clock.h"
-#include "db/namelookup.h"
 #include "db/recordset.h"
-#include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
-#include "sales/saleslist.h"
 #include "sales/salesorder.h"
 #include "users/session.h"
 
@@ -102,23 +100,8 @@ public:
         return labelledRows(db(), table, columns);
     }
 
-    // The order as the sales page lists it, with its lines as read: what an
-    // edit window opened now shows.
-    SalesOrderShown shownOrder(qint64 orderId)
-    {
-        NameLookup customers(QStringLiteral("客户"), QStringLiteral("编号"), QStringLiteral("姓名"));
-        NameLookup employees(QStringLiteral("员工"), QStringLiteral("编号"), QStringLiteral("姓名"));
-        RecordTableModel grid;
-        grid.setColumns(salesGridColumns(&customers, &employees));
-        RecordSet rs(db());
-        if (!rs.openQuery(salesOrderStatement(orderId)) || !grid.fill(rs) || grid.rowCount() != 1)
-            qFatal("cannot list order %lld", orderId);
-        const SalesOrderRow row = salesOrderRowAt(grid, 0);
-        SalesOrderShown shown{row.customer, row.salesperson, row.pickUp, row.note, row.total, {}};
-        if (!readSalesLines(db(), row.number, &shown.lines))
-            qFatal("cannot read the lines of %s", qPrintable(row.number));
-        return shown;
-    }
+    // The order as an edit window opened now shows it.
+    SalesOrderShown shownOrder(qint64 orderId) { return shownSalesOrder(db(), orderId); }
 
 };
 

@@ -118,10 +118,10 @@ void StockReturnTest::removedLineOfAnEditGivesBackToItsGoods()
     QFETCH(QString, otherStock);
     Shop s{Since(since)};
     const qint64 order = s.addOrder();
-    QList<SalesLine> stored;
-    QVERIFY(readSalesLines(s.f.db(), u"XS201251-1"_s, &stored));
-    QCOMPARE(stored.size(), 2);
     SalesOrderEdit edit;
+    edit.shown = s.f.shownOrder(order);
+    const QList<SalesLine> &stored = edit.shown.lines;
+    QCOMPARE(stored.size(), 2);
     edit.orderId = order;
     edit.header.number = u"XS201251-1"_s;
     edit.removedLineIds = {stored[0].id};

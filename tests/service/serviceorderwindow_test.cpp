@@ -4,6 +4,7 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
+#include "common/ui/dialogplacement.h"
 #include "common/ui/formprint.h"
 #include "common/ui/photobox.h"
 #include "db/ui/editsave.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace shopdesk;
@@ -95,6 +97,10 @@ private slots:
     void clearKeepsNumberDatesRecordAndPicture();
     void repairSheetListsOnlyItsOwnCosts();
     void repairSheetNeedsSomething();
+    void escAsksBeforeLosingTheOrder_data();
+    void escAsksBeforeLosingTheOrder();
+    void opensCentredOverItsWindow_data();
+    void opensCentredOverItsWindow();
 };
 
 void ServiceOrderWindowTest::newOrderStoresEveryControl()
@@ -406,6 +412,91 @@ void ServiceOrderWindowTest::repairSheetNeedsSomething()
     const PrintedForm form = w.repairSheetPrintout();
     QCOMPARE(form.rowCount(), 17);
     QCOMPARE(form.textAt(15, 7), u"￥0.00"_s);
+}
+
+void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
+    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
+    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+}
+
+void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder()
+{
+    QFETCH(bool, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, stillOpen);
+    test::ServiceFixture f;
+    prepare(f);
+    MessageRecorder rec;
+    rec.answers = answers;
+    ServiceOrderWindow w(f.session, ServiceOrderWindow::NewMode);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    if (typed)
+        fillNewOrder(w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.isVisible(), stillOpen);
+    if (!typed) {
+        QVERIFY(rec.entries.isEmpty());
+        return;
+    }
+    QCOMPARE(rec.entries.size(), 1);
+    QVERIFY(rec.last().question);
+    QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    if (stillOpen) {
+        // What was typed is still there, and once stored nothing is lost.
+        QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->currentText(), u"张三"_s);
+        click(&w, u"按钮_新增业务");
+        QCOMPARE(f.count(u"业务"_s), 1);
+        rec.clear();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(rec.entries.isEmpty());
+    }
+}
+
+void ServiceOrderWindowTest::opensCentredOverItsWindow_data()
+{
+    QTest::addColumn<QSize>("parentSize");
+    QTest::newRow("default") << QSize(932, 676);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// Wherever the main window is and however wide, the form opens over its
+// middle, as far as the screen lets it.
+void ServiceOrderWindowTest::opensCentredOverItsWindow()
+{
+    QFETCH(QSize, parentSize);
+    test::ServiceFixture f;
+    prepare(f);
+    DialogPlacement placement;
+    QWidget main;
+    const QRect room = main.screen()->availableGeometry();
+    main.setGeometry(QRect(room.topLeft(), parentSize));
+    main.show();
+    auto *w = new ServiceOrderWindow(f.session, ServiceOrderWindow::NewMode, 0, &main);
+    w->open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect opened = w->frameGeometry();
+    const QPoint middle = main.frameGeometry().center();
+    const int expected = qBound(room.left() + opened.width() / 2, middle.x(), room.right() - opened.width() / 2);
+    QVERIFY2(qAbs(opened.center().x() - expected) <= 1, qPrintable(QString::number(opened.center().x())));
+    QVERIFY(room.contains(opened.topLeft()));
+    // A smaller main window in the screen's middle has the form in its middle.
+    w->done(QDialog::Rejected);
+    main.setGeometry(QRect(QPoint(0, 0), QSize(room.width() / 2, room.height() / 2)).translated(room.center() - QPoint(room.width() / 4, room.height() / 4)));
+    auto *again = new ServiceOrderWindow(f.session, ServiceOrderWindow::NewMode, 0, &main);
+    again->open();
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QVERIFY(qAbs(again->frameGeometry().center().x() - main.frameGeometry().center().x()) <= 1
+            || again->frameGeometry().width() >= room.width() - 1);
+    test::saveShot(again, u"serviceorder-placed-%1"_s.arg(parentSize.width()));
+    again->done(QDialog::Rejected);
 }
 
 SHOPDESK_TEST(ServiceOrderWindowTest)

@@ -130,12 +130,19 @@ void SnapshotMarkTest::onlyAChangedDatabaseIsCopied()
     }
     }
 
+    // One dated by a clock set years ahead: skipped or not, the status bar
+    // hears of it.
+    {
+        QFile future(QDir(folder).filePath(u"自动-20990101-090000-99.bak"_s));
+        QVERIFY(future.open(QIODevice::WriteOnly));
+    }
     const AutoBackupResult second = takeAutoBackupWhenChanged(db, folder, first.addSecs(3600), rules, true);
     QVERIFY2(second.ok, qPrintable(second.reason));
     QCOMPARE(second.skipped, skipped);
+    QCOMPARE(second.datedAfterToday, QDate(2099, 1, 1));
     if (skipped) {
         QCOMPARE(second.file, taken.file);
-        QCOMPARE(autoFiles(folder).size(), 1);
+        QCOMPARE(autoFiles(folder).size(), 2);
     } else {
         QVERIFY(second.file != taken.file);
         QVERIFY(QFile::exists(second.file));

@@ -5,6 +5,7 @@
 // record again to see what it holds now.
 #include "db/dbconnection.h"
 #include "db/rowwrites.h"
+#include "db/savefailure.h"
 
 #include <QString>
 
@@ -19,7 +20,8 @@ void reportChangedMeanwhile(QWidget *parent);
 // True when the save stored the edit. Otherwise the clerk is told why: the
 // record changed meanwhile, or the window's own failure text (with its
 // title, no icon) for anything else; a failed save that waited too long
-// for another workstation's lock says so instead (DbConnection::failureText).
+// for another workstation's lock, or found the server away, says so instead
+// (saveFailureText).
 bool editSaved(const DbConnection &db, EditSave saved, const QString &failure, const QString &failureTitle,
                QWidget *parent);
 

@@ -87,6 +87,7 @@ void DebtPage::buildControls()
     }
     model_->setColumns(columns);
     list_ = makeReportList(QStringLiteral("超级列表框_欠款记录"), model_, this);
+    sayWhenEmpty(list_, QStringLiteral("没有符合条件的欠款账户"));
 
     progressPanel_ = named<QFrame>(QStringLiteral("外形框_删除欠款"), this);
     progressPanel_->setFrameShape(QFrame::StyledPanel);

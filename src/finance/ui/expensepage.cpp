@@ -73,6 +73,7 @@ void ExpensePage::buildControls()
     }
     model_->setColumns(columns);
     grid_ = makeGrid(QStringLiteral("高级表格_日常开支"), model_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的收支记录"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,6 +102,10 @@ void ExpensePage::buildControls()
     addFormRow(form, 1, 0, QStringLiteral("开支名称："), name_);
     addFormRow(form, 1, 1, QStringLiteral("金    额："), amount_);
     addFormRow(form, 2, 0, QStringLiteral("备    注："), note_, 5);
+    // The three field columns share the width: the name box and the note in
+    // the first would otherwise give all of it to the date box above them.
+    for (const int column : {1, 3, 5})
+        form->setColumnStretch(column, 1);
 
     add_ = button(QStringLiteral("按钮_日常开支增加"), QStringLiteral("增加"), this);
     save_ = button(QStringLiteral("按钮_日常开支保存"), QStringLiteral("保存"), this);

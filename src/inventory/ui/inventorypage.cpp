@@ -125,6 +125,7 @@ void InventoryPage::buildControls()
         reportUnlessFilled(whole, this);
     });
     list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
+    sayWhenEmpty(list_, QStringLiteral("没有符合条件的货品"));
     lowStock_ = new LowStockModel(this);
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
     lowStockList_->setFixedHeight(114);

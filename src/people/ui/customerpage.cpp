@@ -87,6 +87,7 @@ void CustomerPage::buildControls()
     connect(customers_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     customers_->setColumns(customerGridColumns());
     grid_ = makeGrid(QStringLiteral("高级表格_客户表"), customers_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的客户"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     repairs_ = new RecordTableModel(this);

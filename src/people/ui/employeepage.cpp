@@ -93,6 +93,7 @@ void EmployeePage::buildControls()
     employees_ = new RecordTableModel(this);
     employees_->setColumns(employeeGridColumns());
     grid_ = makeGrid(QStringLiteral("高级表格_员工表"), employees_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的员工"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     performance_ = new PerformanceModel(this);

@@ -11,6 +11,8 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "common/ui/elidedlabel.h"
+#include "common/ui/formstate.h"
 #include "db/ui/editsave.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
@@ -105,9 +107,17 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
     updateTotal();
     updateQuickSearch();
     initials_->setFocus();
+    unchanged_ = formState(this);
+    connect(this, &SalesEntryWindow::stored, this, [this] { unchanged_ = formState(this); });
 }
 
 SalesEntryWindow::~SalesEntryWindow() = default;
+
+void SalesEntryWindow::reject()
+{
+    if (mayDiscard(this, unchanged_))
+        QDialog::reject();
+}
 
 void SalesEntryWindow::buildControls()
 {
@@ -181,14 +191,15 @@ void SalesEntryWindow::buildControls()
     progressPanel_->hide();
     // What the last save did, in the window itself: the box above already
     // shows the next proposal.
-    savedNote_ = named<QLabel>(QStringLiteral("标签_保存结果"), this);
+    // It gives way to the buttons rather than widening the window.
+    savedNote_ = new ElidedLabel(QString(), this);
+    savedNote_->setObjectName(QStringLiteral("标签_保存结果"));
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("收取金额"), this));
     bottom->addWidget(total_);
     bottom->addWidget(progressPanel_, 1);
-    bottom->addWidget(savedNote_);
-    bottom->addStretch(1);
+    bottom->addWidget(savedNote_, 1);
     for (QPushButton *b : {printButton_, saveButton_, removeButton_, closeButton_})
         bottom->addWidget(b);
 
@@ -515,7 +526,7 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
     case SalesSaveStatus::Failed:
-        Messages::show(session_.db.failureText(mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
+        Messages::show(saveFailureText(session_.db, mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
                                                                   : QStringLiteral("执行初步保存失败")),
                        no, MsgIcon::None, this);
         return;

@@ -61,6 +61,8 @@ public slots:
     void printOrRefresh();
     void save();
     void changeLine(const QModelIndex &index);
+    // Esc, 关闭 and the close box ask before typed work is thrown away.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +92,7 @@ private:
     // The number the order of this window was stored under (new mode): the
     // box shows the next proposal, a print shows the stored order.
     QString storedNumber_;
+    QString unchanged_; // formState when opened or last stored
     QLabel *savedNote_ = nullptr;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;

@@ -6,6 +6,7 @@
 #include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
+#include "common/ui/formstate.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "common/ui/readfailure.h"
@@ -88,6 +89,14 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
             showOrder(*shown_);
     }
     dropControlCharactersInWindow(this);
+    unchanged_ = formState(this);
+    connect(this, &ServiceOrderWindow::stored, this, [this] { unchanged_ = formState(this); });
+}
+
+void ServiceOrderWindow::reject()
+{
+    if (mayDiscard(this, unchanged_))
+        QDialog::reject();
 }
 
 // The form: caption, control, kind, grid row and column pair, span (Tab
@@ -402,7 +411,7 @@ void ServiceOrderWindow::storeNew()
     }
     const NumberedSave numbering = addNumberedServiceOrder(session_.db, session_.settings, orderFromControls());
     if (!numbering.stored) {
-        Messages::show(session_.db.failureText(QStringLiteral("添加失败")), no, MsgIcon::None, this);
+        Messages::show(saveFailureText(session_.db, QStringLiteral("添加失败")), no, MsgIcon::None, this);
         return;
     }
     number_->setText(numbering.number);

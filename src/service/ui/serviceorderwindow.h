@@ -50,6 +50,8 @@ public slots:
     void store();
     void clearContents();
     void printRepairSheet();
+    // Esc, 关闭 and the close box ask before typed work is thrown away.
+    void reject() override;
 
 private:
     void buildControls();
@@ -76,6 +78,7 @@ private:
     QList<EmployeeChoice> workers_;      // entries of the worker combo
     QString storedCustomer_;             // edit and view: the stored 客户
     std::optional<ServiceOrder> shown_;  // edit: the order as read, which a save writes over
+    QString unchanged_;                  // formState when opened or last stored
 
     FormFields<ServiceOrder> form_{serviceOrderFormFields()};
     QPushButton *deviceHistory_ = nullptr;

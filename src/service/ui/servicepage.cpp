@@ -126,6 +126,7 @@ void ServicePage::buildControls()
     connect(orders_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     orders_->setColumns(serviceGridColumns(&customerNames_, &employeeNames_));
     grid_ = makeGrid(QStringLiteral("高级表格_业务表"), orders_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的业务单"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     costs_ = new RecordTableModel(this);
