@@ -145,7 +145,8 @@ QDate latestSnapshotDateAfter(const QString &folder, const QDate &today)
 }
 
 AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const QDateTime &now,
-                                const AutoBackupRules &rules, const std::function<bool(const QString &part)> &startingCopy)
+                                const AutoBackupRules &rules,
+                                const std::function<bool(const QString &part)> &startingCopy)
 {
     AutoBackupResult result;
     if (!makePrivateFolder(folder)) {

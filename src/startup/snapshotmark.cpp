@@ -104,7 +104,8 @@ StoredMark readStored(const QString &folder)
 void store(const QString &folder, const StoredMark &m)
 {
     QSaveFile f(QDir(folder).filePath(markFileName));
-    if (f.open(QIODevice::WriteOnly) && f.write((QStringList{m.snapshot, m.snapshotState, m.mark}.join(u'\n') + u'\n').toUtf8()) > 0)
+    const QByteArray text = (QStringList{m.snapshot, m.snapshotState, m.mark}.join(u'\n') + u'\n').toUtf8();
+    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size())
         f.commit();
 }
 

@@ -149,7 +149,8 @@ void SnapshotMarkTest::onlyAChangedDatabaseIsCopied()
     }
     // What the database holds now is in the snapshot the next one stands on.
     QCOMPARE(unitsIn(second.file), db.scalar(u"select count(*) from 单位"_s).toInt());
-    const bool rowAdded = change == Change::RowWritten || change == Change::RowCheckpointed || change == Change::OtherWrites;
+    const bool rowAdded =
+        change == Change::RowWritten || change == Change::RowCheckpointed || change == Change::OtherWrites;
     QCOMPARE(unitsIn(second.file), rowAdded ? units + 1 : units);
     // Nothing changed since: the next one stands on the newest.
     const AutoBackupResult third = takeAutoBackupWhenChanged(db, folder, first.addSecs(7200), rules, true);
