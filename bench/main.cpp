@@ -21,6 +21,7 @@ int runFinanceBench(int rows);
 int runSearchBench(int rows);
 int runCopiesBench(int rows);
 int runExitBench(int rows);
+int runScanBench(int rows);
 }
 
 int main(int argc, char **argv)
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
         {QStringLiteral("search"), shopdesk::bench::runSearchBench},
         {QStringLiteral("copies"), shopdesk::bench::runCopiesBench},
         {QStringLiteral("exit"), shopdesk::bench::runExitBench},
+        {QStringLiteral("scan"), shopdesk::bench::runScanBench},
     };
     const QStringList args = app.arguments().mid(1);
     int rows = 100000;

@@ -237,8 +237,14 @@ bool DbConnection::lastFailureWasLockWait() const { return !lockWaitError_.isEmp
 
 QString DbConnection::lockWaitText() { return QStringLiteral("另一台工作站正在使用这些数据，请稍后再试！"); }
 
+QString DbConnection::unreachableText() { return QStringLiteral("无法连接数据库服务器，没有保存！请检查网络，稍后再试。"); }
+
 QString DbConnection::failureText(const QString &usual) const
 {
+    // The clerk then waits for the network rather than typing it all again.
+    // (A connection closed on purpose is no lost server.)
+    if (lost_ || unreachable_)
+        return unreachableText();
     return lastFailureWasLockWait() ? lockWaitText() : usual;
 }
 

@@ -89,6 +89,10 @@ public:
     // ran out, and what a window then says instead of its usual failure text.
     bool lastFailureWasLockWait() const;
     static QString lockWaitText();
+    // What a window says instead of its usual failure text: that the server
+    // cannot be reached when the connection was lost, that another
+    // workstation held the lock, or the usual text.
+    static QString unreachableText();
     QString failureText(const QString &usual) const;
 
     // Runs an insert, update, delete or DDL statement; true only when it ran.

@@ -71,7 +71,7 @@ QList<TableDef> buildDefinitions()
         table(Table::users, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
         table(Table::permissions, cols(u"ID 权限名称"), {u"权限名称"_s}),
         table(Table::goods, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
-              {}, {u"单据"_s, u"分类"_s}),
+              {}, {u"单据"_s, u"分类"_s, u"条码"_s}),
         table(Table::stockLog, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
         table(Table::categoryTree, cols(u"ID 项目:bin")),
         // Two workstations count their order numbers apart: the index keeps

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "inventory/barcodes.h"
 
 namespace shopdesk {
 
@@ -64,6 +65,8 @@ Statement pickerCategoryStatement(const QString &category)
 {
     return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category, readColumns);
 }
+
+Statement pickerBarcodeStatement(const QString &code) { return barcodeStatement(code, readColumns); }
 
 QString stockValueText(const QString &quantity, const QString &price)
 {

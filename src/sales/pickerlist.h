@@ -48,6 +48,8 @@ Statement pickerSearchStatement(const Dialect &dialect, const QString &entry, co
 Statement pickerAllStatement();
 // The goods of one category (分类 equals the name).
 Statement pickerCategoryStatement(const QString &category);
+// The goods whose 条码 equals the scanned code (barcodeStatement).
+Statement pickerBarcodeStatement(const QString &code);
 
 // 数量 × price, exact, rounded once to two decimals, as plain number text
 // (5 × 12.5 gives "62.5"); texts that are not numbers count 0.

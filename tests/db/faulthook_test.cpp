@@ -96,7 +96,10 @@ void FaultHookTest::failsTheChosenStatementOnly()
         QCOMPARE(db.errorText(), texts[int(fault)]);
     }
     QCOMPARE(db.lastFailureWasLockWait(), fault == Fault::LockWait);
-    QCOMPARE(db.failureText(u"保存失败！"_s), fault == Fault::LockWait ? DbConnection::lockWaitText() : u"保存失败！"_s);
+    const QString said = fault == Fault::LockWait                        ? DbConnection::lockWaitText()
+                         : server && fault == Fault::ConnectionLost ? DbConnection::unreachableText()
+                                                                    : u"保存失败！"_s;
+    QCOMPARE(db.failureText(u"保存失败！"_s), said);
     QCOMPARE(db.connectionLost(), server && fault == Fault::ConnectionLost);
     QVERIFY(!db.inTransaction());
     // Nothing of it stayed, and the next write works (on a server, over a

@@ -26,6 +26,7 @@ private slots:
     void duplicateOnUniqueIndexFails();
     void autonumberNeverReused();
     void schemaDetected();
+    void missingIndexesAdded_data();
     void missingIndexesAdded();
     void missingUniqueIndexesAdded();
 };
@@ -212,11 +213,20 @@ bool indexExists(DbConnection &db, const QString &name)
 
 // A database made before an index existed gets it at the next start, and a
 // second run changes nothing.
+void SchemaTest::missingIndexesAdded_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("category list") << u"分类"_s;
+    // A barcode scan looks the code up through it.
+    QTest::newRow("barcode scan") << u"条码"_s;
+}
+
 void SchemaTest::missingIndexesAdded()
 {
+    QFETCH(QString, column);
     test::TestDatabase t;
     DbConnection &db = t.db();
-    const QString index = plainIndexName(u"库存"_s, u"分类"_s);
+    const QString index = plainIndexName(u"库存"_s, column);
     QVERIFY(indexExists(db, index));
     QVERIFY(test::write(db, u"drop index "_s + index));
     QVERIFY(!indexExists(db, index));

@@ -7,7 +7,6 @@
 #include "db/numbering.h"
 #include "db/recordset.h"
 #include "db/schema.h"
-#include "db/savefailure.h"
 #include "db/serverconnection.h"
 #include "db/sqlshapes.h"
 
@@ -68,7 +67,7 @@ void ServerRestartTest::saveAfterRestartWorks()
     QVERIFY(!away.stored);
     QCOMPARE(reachability, QList<bool>{false});
     QVERIFY(db.connectionLost());
-    QCOMPARE(saveFailureText(db, u"执行初步保存失败"_s), u"无法连接数据库服务器，没有保存！请检查网络，稍后再试。"_s);
+    QCOMPARE(db.failureText(u"执行初步保存失败"_s), u"无法连接数据库服务器，没有保存！请检查网络，稍后再试。"_s);
     QVERIFY2(server.start(), qPrintable(server.failure()));
 
     const NumberedSave back = storeDebtAccount(db, s);

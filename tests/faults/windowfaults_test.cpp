@@ -38,13 +38,18 @@ QString typed(QWidget *w, const QString &name) { return child<QLineEdit>(w, name
 
 // Arms the row's fault on the session's connection, the one the window
 // saves through; returns what the window must say: its usual failure
-// message, or the lock-wait text when another workstation held the lock.
+// message, the lock-wait text when another workstation held the lock, or
+// that the server cannot be reached when a server's connection was lost.
 QString arm(test::FaultFixture &f, const QString &usual)
 {
     QFETCH(Fault, fault);
     QFETCH(int, step);
     f.db().failNextWriteForTesting(fault, step);
-    return fault == Fault::LockWait ? DbConnection::lockWaitText() : usual;
+    if (fault == Fault::LockWait)
+        return DbConnection::lockWaitText();
+    if (fault == Fault::ConnectionLost && test::testingOnPostgres())
+        return DbConnection::unreachableText();
+    return usual;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ bool editSaved(const DbConnection &db, EditSave saved, const QString &failure, c
     case EditSave::Closed: Messages::show(failure, failureTitle, MsgIcon::None, parent); return false;
     case EditSave::Failed: break;
     }
-    Messages::show(saveFailureText(db, failure), failureTitle, MsgIcon::None, parent);
+    Messages::show(db.failureText(failure), failureTitle, MsgIcon::None, parent);
     return false;
 }
 

@@ -5,7 +5,6 @@
 // record again to see what it holds now.
 #include "db/dbconnection.h"
 #include "db/rowwrites.h"
-#include "db/savefailure.h"
 
 #include <QString>
 
@@ -21,7 +20,7 @@ void reportChangedMeanwhile(QWidget *parent);
 // record changed meanwhile, or the window's own failure text (with its
 // title, no icon) for anything else; a failed save that waited too long
 // for another workstation's lock, or found the server away, says so instead
-// (saveFailureText).
+// (DbConnection::failureText).
 bool editSaved(const DbConnection &db, EditSave saved, const QString &failure, const QString &failureTitle,
                QWidget *parent);
 

@@ -14,6 +14,7 @@
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
+#include "inventory/ui/labelprintwindow.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"
@@ -69,7 +70,9 @@ void InventoryPage::buildControls()
                     {QStringLiteral("编辑"), QStringLiteral("编辑已有的数据"), QStringLiteral("库存修改"), [this] { editGoods(); }},
                     {QStringLiteral("删除"), QStringLiteral("删除已有的数据"), QStringLiteral("库存删除"), [this] { deleteGoods(); }},
                     {QStringLiteral("进货"), QStringLiteral("进货入库数量"), QStringLiteral("库存进货"), [this] { stockIn(); }},
-                    {QStringLiteral("日志"), QStringLiteral("查看进货日记"), QStringLiteral("进货日志"), [this] { openStockLog(); }}});
+                    {QStringLiteral("日志"), QStringLiteral("查看进货日记"), QStringLiteral("进货日志"), [this] { openStockLog(); }},
+                    {QStringLiteral("打印标签"), QStringLiteral("打印选中货物的价格条码标签"), QStringLiteral("库存修改"),
+                     [this] { printLabels(); }}});
     toolbar_->addSeparator();
 
     pagingCaption_ = new QLabel(QStringLiteral("读取中...."), this);
@@ -125,6 +128,8 @@ void InventoryPage::buildControls()
         reportUnlessFilled(whole, this);
     });
     list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
+    // Labels print for several goods at once (Ctrl or Shift with the click).
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     sayWhenEmpty(list_, QStringLiteral("没有符合条件的货品"));
     lowStock_ = new LowStockModel(this);
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
@@ -388,6 +393,21 @@ void InventoryPage::stockIn()
     }
     auto *w = new StockInWindow(session_, *row, this);
     connect(w, &StockInWindow::booked, this, &InventoryPage::refreshKeepingPlace);
+    w->open();
+}
+
+void InventoryPage::printLabels()
+{
+    QList<GoodsRow> chosen;
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        chosen << goods_->goodsRow(row.row());
+    if (chosen.isEmpty()) {
+        Messages::warn(QStringLiteral("请选择需要打印标签的货物！"), no, this);
+        return;
+    }
+    auto *w = new LabelPrintWindow(session_, chosen, this);
+    connect(w, &LabelPrintWindow::barcodesGiven, this, &InventoryPage::refreshKeepingPlace);
     w->open();
 }
 

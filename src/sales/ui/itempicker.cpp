@@ -4,11 +4,13 @@
 #include "common/ui/formkit.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "common/ui/scanbox.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "db/ui/picturepreview.h"
+#include "inventory/barcodes.h"
 #include "inventory/ui/categorywindow.h"
 #include "sales/pickerrules.h"
 #include "users/session.h"
@@ -100,10 +102,13 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     top->addWidget(searchColumn_);
     top->addWidget(searchBox_, 1);
 
+    scan_ = new ScanBox(this);
+
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(scan_, 1);
+    bottom->addSpacing(8);
     bottom->addWidget(caption(QStringLiteral("数量"), this));
     bottom->addWidget(quantity_);
-    bottom->addStretch(1);
     bottom->addWidget(insert_);
     bottom->addWidget(close_);
 
@@ -127,6 +132,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     connect(insert_, &QPushButton::clicked, this, &ItemPicker::insertGoods);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(preview_, &PicturePreview::loadEnded, this, &ItemPicker::pictureLoadEnded);
+    connect(scan_, &ScanBox::scanned, this, &ItemPicker::showScannedGoods);
 
     searchBox_->installEventFilter(this);
     list_->installEventFilter(this);
@@ -207,6 +213,21 @@ void ItemPicker::chooseCategory(const QString &category)
 void ItemPicker::openCategoryWindow()
 {
     CategoryWindow::openFor(categoryWindow_, session_, this, &ItemPicker::chooseCategory);
+}
+
+void ItemPicker::showScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    fill(pickerBarcodeStatement(code));
+    goods_->finishFill();
+    const int found = goods_->rowCount();
+    if (found != 1) {
+        // A shared code stays listed: the clerk picks one of them.
+        scan_->refuse(barcodeRefusalText(found == 0 ? BarcodeMatch::Unknown : BarcodeMatch::Shared, code));
+        return;
+    }
+    scan_->accepted();
+    list_->setCurrentIndex(goods_->index(0, 0));
 }
 
 int ItemPicker::selectedRow() const

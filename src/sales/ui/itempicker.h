@@ -25,6 +25,7 @@ namespace shopdesk {
 
 struct Session;
 class PicturePreview;
+class ScanBox;
 
 class ItemPicker : public QDialog {
     Q_OBJECT
@@ -62,6 +63,9 @@ public slots:
     // 按钮_插入.
     void insertGoods();
     void openCategoryWindow();
+    // A scan in 编辑框_扫码: the list shows the goods carrying the code,
+    // selected.
+    void showScannedGoods(const QString &typed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +91,7 @@ private:
     QPushButton *insert_ = nullptr;
     QPushButton *close_ = nullptr;
     PicturePreview *preview_ = nullptr;
+    ScanBox *scan_ = nullptr;
     QPointer<CategoryWindow> categoryWindow_;
 };
 

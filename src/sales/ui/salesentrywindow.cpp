@@ -6,7 +6,10 @@
 #include "common/printedform.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
+#include "common/tillreceipt.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/receiptprint.h"
+#include "common/ui/scanbox.h"
 #include "config/printsettings.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -16,9 +19,11 @@
 #include "db/ui/editsave.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
+#include "sales/pickerrules.h"
 #include "sales/pickertarget.h"
 #include "sales/salesorderlines.h"
 #include "sales/salesorderprint.h"
+#include "sales/scannedgoods.h"
 #include "sales/ui/itempicker.h"
 #include "users/session.h"
 
@@ -106,7 +111,8 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
         loadOrder(order);
     updateTotal();
     updateQuickSearch();
-    initials_->setFocus();
+    // The counter scans first: the scanner types into the scan box.
+    scan_->takeFocus();
     unchanged_ = formState(this);
     connect(this, &SalesEntryWindow::stored, this, [this] { unchanged_ = formState(this); });
 }
@@ -155,7 +161,9 @@ void SalesEntryWindow::buildControls()
     auto *goodsRow = new QHBoxLayout;
     goodsRow->addWidget(pickGoods_);
     goodsRow->addWidget(customGoods_);
-    goodsRow->addStretch(1);
+    goodsRow->addSpacing(12);
+    scan_ = new ScanBox(this);
+    goodsRow->addWidget(scan_, 1);
 
     lines_ = new SalesOrderLinesModel(this);
     list_ = named<QTreeView>(QStringLiteral("超级列表框_显示"), this);
@@ -211,6 +219,7 @@ void SalesEntryWindow::buildControls()
 
     connect(pickGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addGoods);
     connect(customGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addCustomGoods);
+    connect(scan_, &ScanBox::scanned, this, &SalesEntryWindow::addScannedGoods);
     connect(removeButton_, &QPushButton::clicked, this, &SalesEntryWindow::removeLine);
     connect(printButton_, &QPushButton::clicked, this, &SalesEntryWindow::printOrRefresh);
     connect(saveButton_, &QPushButton::clicked, this, &SalesEntryWindow::save);
@@ -349,6 +358,33 @@ void SalesEntryWindow::addGoods()
     picker->open();
 }
 
+void SalesEntryWindow::addScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    PickedGoods goods;
+    const QString type = customerTypeOf(session_.db, customer_->currentText());
+    const BarcodeMatch match = scannedGoods(session_.db, code, type, &goods);
+    if (match != BarcodeMatch::Found) {
+        scan_->refuse(barcodeRefusalText(match, code));
+        return;
+    }
+    // One piece, by the picker's rules: its stock check and its merge.
+    const PickResult result = placePickedGoods(*pickerTarget_, goods, QStringLiteral("1"));
+    switch (result.outcome) {
+    case PickOutcome::Placed: break;
+    case PickOutcome::StockShort:
+        scan_->refuse(stockShortMessage + QStringLiteral(" ") + goods.name + QStringLiteral("（") + code
+                      + QStringLiteral("）"));
+        return;
+    case PickOutcome::QuantityTooSmall:
+    case PickOutcome::LineTotalTooLarge:
+        scan_->refuse(lineTotalTooLargeMessage + QStringLiteral("（") + code + QStringLiteral("）"));
+        return;
+    }
+    scan_->accepted();
+    list_->setCurrentIndex(lines_->index(result.line, 0));
+}
+
 void SalesEntryWindow::addCustomGoods()
 {
     auto *w = new CustomGoodsWindow(session_, this);
@@ -466,6 +502,13 @@ void SalesEntryWindow::printOrRefresh()
     }
     if (!checkContent())
         return;
+    if (const int width = receiptPaperWidthMm(salesPrintFormat(session_.settings))) {
+        // An order of this window is not settled yet: nothing is paid.
+        const TillReceipt receipt{documentPrintSettings(session_.settings).shopName, QStringLiteral("付款：未结算"),
+                                  printout()};
+        previewTillReceipt(receipt, width, this);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PrintedForm form = salesOrderForm(printout(), documentPrintSettings(session_.settings));
     QApplication::restoreOverrideCursor();
@@ -526,7 +569,7 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
     case SalesSaveStatus::Failed:
-        Messages::show(saveFailureText(session_.db, mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
+        Messages::show(session_.db.failureText(mode_ == EditOrder ? QStringLiteral("执行详细列表保存失败！")
                                                                   : QStringLiteral("执行初步保存失败")),
                        no, MsgIcon::None, this);
         return;

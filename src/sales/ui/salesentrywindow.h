@@ -26,6 +26,7 @@ class QTreeView;
 
 namespace shopdesk {
 
+class ScanBox;
 struct Session;
 class PickerTarget;
 class SalesOrderLinesModel;
@@ -56,6 +57,8 @@ signals:
 public slots:
     void addGoods();
     void addCustomGoods();
+    // A scan in 编辑框_扫码: one piece of the goods carrying the code.
+    void addScannedGoods(const QString &typed);
     void addCustomLine(const shopdesk::CustomGoodsLine &line);
     void removeLine();
     void printOrRefresh();
@@ -109,6 +112,7 @@ private:
     QLineEdit *note_ = nullptr;
     QPushButton *pickGoods_ = nullptr;
     QPushButton *customGoods_ = nullptr;
+    ScanBox *scan_ = nullptr;
     QTreeView *list_ = nullptr;
     SalesOrderLinesModel *lines_ = nullptr;
     QLabel *total_ = nullptr;

@@ -411,7 +411,7 @@ void ServiceOrderWindow::storeNew()
     }
     const NumberedSave numbering = addNumberedServiceOrder(session_.db, session_.settings, orderFromControls());
     if (!numbering.stored) {
-        Messages::show(saveFailureText(session_.db, QStringLiteral("添加失败")), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("添加失败")), no, MsgIcon::None, this);
         return;
     }
     number_->setText(numbering.number);
