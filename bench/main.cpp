@@ -1,5 +1,6 @@
 // shopdesk-bench GROUP [--rows N]: runs one group of measurements.
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -19,15 +20,21 @@ int runSettleBench(int rows);
 int runFinanceBench(int rows);
 int runSearchBench(int rows);
 int runCopiesBench(int rows);
+int runExitBench(int rows);
 int runScanBench(int rows);
 }
 
 int main(int argc, char **argv)
 {
-    // Printing needs fonts and a paint engine: the "print" group runs under a QGuiApplication.
+    // Printing needs fonts and a paint engine: the "print" group runs under a
+    // QGuiApplication; "exit" drives the main window (offscreen unless told).
     const bool painting = argc > 1 && qstrcmp(argv[1], "print") == 0;
-    const std::unique_ptr<QCoreApplication> application(painting ? new QGuiApplication(argc, argv)
-                                                                 : new QCoreApplication(argc, argv));
+    const bool windows = argc > 1 && qstrcmp(argv[1], "exit") == 0;
+    if (windows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(windows    ? new QApplication(argc, argv)
+                                                        : painting ? new QGuiApplication(argc, argv)
+                                                                   : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
     const std::map<QString, std::function<int(int)>> groups{
         {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
@@ -41,6 +48,7 @@ int main(int argc, char **argv)
         {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
         {QStringLiteral("search"), shopdesk::bench::runSearchBench},
         {QStringLiteral("copies"), shopdesk::bench::runCopiesBench},
+        {QStringLiteral("exit"), shopdesk::bench::runExitBench},
         {QStringLiteral("scan"), shopdesk::bench::runScanBench},
     };
     const QStringList args = app.arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "common/backgroundthreads.h"
 #include "common/clock.h"
 #include "db/recordset.h"
 #include "db/schema.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -487,6 +489,27 @@ int countRows(RecordSet &records)
         ++rows;
     records.moveFirst();
     return rows;
+}
+
+HeldWorkers::HeldWorkers()
+{
+    QThreadPool &pool = backgroundThreads();
+    QSemaphore started;
+    held_ = pool.maxThreadCount();
+    for (int i = 0; i < held_; ++i) {
+        pool.start([free = free_, &started] {
+            started.release();
+            free->acquire();
+        });
+    }
+    // Each holds a thread of its own before the test goes on.
+    started.acquire(held_);
+}
+
+void HeldWorkers::release()
+{
+    free_->release(held_);
+    held_ = 0;
 }
 
 } // namespace shopdesk::test

@@ -10,11 +10,13 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace shopdesk::test {
@@ -127,6 +129,22 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> readerCame_{false};
     std::thread watch_;
+};
+
+// Every thread of the program's background pool kept busy until release():
+// work handed to the pool meanwhile waits its turn, so a test can act on a
+// copy (cancel it) before the copy has started.
+class HeldWorkers {
+public:
+    HeldWorkers();
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+    void release();
+
+private:
+    std::shared_ptr<QSemaphore> free_ = std::make_shared<QSemaphore>();
+    int held_ = 0;
 };
 
 // A new database with the seed rows: an SQLite file in a temporary folder,

@@ -2,7 +2,9 @@
 
 #include "startup/backup.h"
 #include "startup/migration.h"
-#include "common/ui/overridecursor.h"
+#include "common/backgroundthreads.h"
+#include "db/dbconnection.h"
+#include "startup/ui/copyfollow.h"
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/privatefolder.h"
@@ -10,6 +12,11 @@
 #include "users/session.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtConcurrent>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QGridLayout>
@@ -107,7 +114,16 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     } else {
         layout->addStretch();
     }
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("进度条_备份"));
+    progress_->setTextVisible(false);
+    progress_->hide();
+    layout->addWidget(progress_);
+    cancel_ = makeButton(QStringLiteral("按钮_取消备份"), QStringLiteral("取消备份"), this);
+    cancel_->hide();
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
     layout->addLayout(buttons);
+    choices_ = {back, leave, backupLeave, backupStay, restore};
 
     setTabOrder(back, leave);
     setTabOrder(leave, backupLeave);
@@ -121,6 +137,10 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     connect(backupLeave, &QPushButton::clicked, this, &ExitWindow::backupAndExit);
     connect(backupStay, &QPushButton::clicked, this, &ExitWindow::backupWithoutExit);
     connect(restore, &QPushButton::clicked, this, &ExitWindow::restoreData);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        relay_.cancel();
+        cancel_->setEnabled(false);
+    });
 }
 
 void ExitWindow::showAutoBackupFailure(const QString &reason)
@@ -152,19 +172,60 @@ bool ExitWindow::makeBackup()
 {
     makePrivateFolder(session_.runDirectory() + QStringLiteral("/databak"));
     // A server database is kept here as a standalone file too, so that the
-    // shop always has a file it can restore from.
-    QString why;
-    bool made = false;
+    // shop always has a file it can restore from. The copy runs on a worker
+    // with a connection of its own; this window stays live and may cancel.
+    relay_ = CopyRelay();
+    QFutureWatcher<QString> copy;
+    QEventLoop loop;
+    connect(&copy, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
     const QString target = unusedBackupPath(folder_->text(), stamp_);
-    {
-        const OverrideCursor busy;
-        made = keepStandaloneCopy(session_.db, target, &why);
-    }
-    if (made)
+    copy.setFuture(QtConcurrent::run(&backgroundThreads(), [source = session_.db.source(), file = target,
+                                                             progress = relay_.progress()] {
+        DbConnection own;
+        if (!own.openLike(source))
+            return QStringLiteral("无法打开数据库：%1").arg(own.errorText());
+        QString why;
+        const bool made = keepStandaloneCopy(own, file, &why, progress);
+        own.close();
+        return made ? QString() : why;
+    }));
+    showBusy(true);
+    loop.exec();
+    showBusy(false);
+    const QString why = copy.result();
+    if (why.isEmpty()) {
         made_ = target;
+        return true;
+    }
+    if (relay_.cancelled())
+        Messages::show(QStringLiteral("备份已取消，没有写入备份文件。"), QStringLiteral("NO"), MsgIcon::None, this);
     else
         Messages::show(QStringLiteral("备份失败！\n") + why, QStringLiteral("NO"), MsgIcon::None, this);
-    return made;
+    return false;
+}
+
+void ExitWindow::showBusy(bool busy)
+{
+    busy_ = busy;
+    for (QPushButton *b : choices_)
+        b->setEnabled(!busy);
+    cancel_->setEnabled(busy);
+    cancel_->setVisible(busy);
+    progress_->setVisible(busy);
+    if (busy)
+        followCopy(*progress_, relay_);
+    else
+        qDeleteAll(progress_->findChildren<QTimer *>());
+}
+
+void ExitWindow::reject()
+{
+    if (busy_) {
+        relay_.cancel();
+        cancel_->setEnabled(false);
+        return;
+    }
+    QDialog::reject();
 }
 
 void ExitWindow::backToMainWindow()
@@ -217,6 +278,8 @@ void ExitWindow::restoreData()
         return;
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);
+    if (beforeRestore)
+        beforeRestore();
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
     QString why;
     switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep, &why)) {

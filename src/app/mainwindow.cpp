@@ -27,6 +27,10 @@
 #include "service/ui/devicehistorywindow.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -400,7 +404,7 @@ bool MainWindow::startUp()
     StartupFailure failure;
     if (!openShopDatabase(s, &failure)) {
         Messages::show(failure.text, failure.title, failure.icon, this);
-        endProgram(1, false);
+        endProgram(1, EndWork::None);
         return false;
     }
     s.db.setReachabilityHandler([this](bool reachable) {
@@ -420,7 +424,8 @@ bool MainWindow::startUp()
         show();
     LoginWindow login(s, this);
     if (runDialog(login) != QDialog::Accepted) {
-        endProgram(0, false);
+        // Nobody logged in, nothing was written: no snapshot to wait for.
+        endProgram(0, EndWork::None);
         return false;
     }
 
@@ -438,14 +443,16 @@ bool MainWindow::startUp()
 void MainWindow::startAutoBackups()
 {
     const AutoBackupRules rules = autoBackupRules(session_->settings);
-    takeAutoBackupNow();
+    startSnapshot(true);
     if (rules.hours > 0)
         autoBackupTimer_.start(std::chrono::hours(rules.hours));
     else
         autoBackupTimer_.stop();
 }
 
-void MainWindow::takeAutoBackupNow()
+void MainWindow::takeAutoBackupNow() { startSnapshot(false); }
+
+void MainWindow::startSnapshot(bool unlessUnchanged)
 {
     // Only the standalone file is copied here; a server keeps its own backups.
     if (session_->db.dialect().engine() != Engine::Sqlite || !session_->db.isOpen())
@@ -453,11 +460,11 @@ void MainWindow::takeAutoBackupNow()
     // A save shows progress with the event loop running: the copy waits for
     // the next tick rather than catching the save half done.
     if (session_->db.inTransaction()) {
-        QTimer::singleShot(std::chrono::minutes(1), this, &MainWindow::takeAutoBackupNow);
+        QTimer::singleShot(std::chrono::minutes(1), this, [this, unlessUnchanged] { startSnapshot(unlessUnchanged); });
         return;
     }
     autoBackup_->start(session_->db.source(), session_->runDirectory() + QStringLiteral("/databak"), Clock::now(),
-                       autoBackupRules(session_->settings));
+                       autoBackupRules(session_->settings), unlessUnchanged);
 }
 
 void MainWindow::waitForAutoBackup() { autoBackup_->wait(); }
@@ -608,15 +615,19 @@ void MainWindow::triggerToolbar(int index)
 
 void MainWindow::openExitWindow()
 {
-    // A backup or restore from here works on the file the snapshot reads.
-    waitForAutoBackup();
+    // Opens at once, a snapshot still running: leaving without a backup does
+    // not wait for it; a restore from here does (it replaces the file the
+    // snapshot reads).
     ExitWindow window(*session_, exitChoice_, this);
+    window.beforeRestore = [this] { waitForAutoBackup(); };
     window.showAutoBackupFailure(lastAutoBackupFailure_);
     runDialog(window);
-    // Backup-and-exit, restore and leave-without-backup end here without the
-    // compaction of a normal close.
-    if (window.outcome() != ExitOutcome::Stay)
-        endProgram(0, false);
+    // Backup-and-exit and restore end here without the compaction of a
+    // normal close; leave-without-backup ends at once.
+    if (window.outcome() == ExitOutcome::EndNow)
+        endProgram(0, EndWork::None);
+    else if (window.outcome() != ExitOutcome::Stay)
+        endProgram(0, EndWork::Snapshot);
 }
 
 void MainWindow::cycleSkin() { skin_.press(); }
@@ -634,26 +645,71 @@ void MainWindow::togglePlatformView()
         w->show();
 }
 
-void MainWindow::endProgram(int code, bool compact)
+void MainWindow::endProgram(int code, EndWork work)
 {
     if (ended_)
         return;
     ended_ = true;
     exitCode_ = code;
     autoBackupTimer_.stop();
-    if (session_->db.isOpen()) {
-        takeAutoBackupNow();
+    if (work == EndWork::None) {
+        // A snapshot still running is let go; main() then does not wait for it.
+        snapshotAbandoned_ = autoBackup_->abandon();
+    } else if (session_->db.isOpen() && waitForSnapshotLive()) {
+        // One started at login or by the timer ends first. Then the
+        // compaction (only where there is free space to give back), so that
+        // the exit's snapshot marks the file as it stays and the next login
+        // finds nothing changed; that snapshot is skipped when nothing changed.
         waitForAutoBackup();
-    }
-    if (compact) {
-        // Compaction of a large file takes seconds; show that work goes on.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        compactDatabase(session_->db);
-        QGuiApplication::restoreOverrideCursor();
+        if (work == EndWork::SnapshotAndCompact && session_->db.dialect().engine() == Engine::Sqlite
+            && session_->db.scalar(QStringLiteral("pragma freelist_count")).toInt() > 0) {
+            // Compaction of a large file takes seconds; show that work goes on.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            compactDatabase(session_->db);
+            QGuiApplication::restoreOverrideCursor();
+        }
+        startSnapshot(true);
+        if (waitForSnapshotLive())
+            waitForAutoBackup();
     }
     session_->db.close();
     if (endHook)
         endHook(code);
+}
+
+bool MainWindow::waitForSnapshotLive()
+{
+    QEventLoop loop;
+    connect(autoBackup_, &AutoBackupRunner::finished, &loop, &QEventLoop::quit);
+    if (!autoBackup_->running())
+        return true;
+    // The window stays live; what lasts longer than a blink says so, and the
+    // clerk may still leave without it.
+    QDialog progress(this);
+    progress.setObjectName(QStringLiteral("窗口_退出备份"));
+    progress.setWindowTitle(QStringLiteral("系统退出温馨提示"));
+    progress.setModal(true);
+    auto *layout = new QVBoxLayout(&progress);
+    layout->addWidget(new QLabel(QStringLiteral("正在备份数据，请稍候……"), &progress));
+    auto *bar = new QProgressBar(&progress);
+    bar->setObjectName(QStringLiteral("进度条_备份"));
+    bar->setRange(0, 0);
+    layout->addWidget(bar);
+    auto *leave = new QPushButton(QStringLiteral("不备份退出"), &progress);
+    leave->setObjectName(QStringLiteral("按钮_不备份推出"));
+    leave->setAutoDefault(false);
+    layout->addWidget(leave);
+    bool left = false;
+    connect(leave, &QPushButton::clicked, &loop, [&] {
+        left = true;
+        loop.quit();
+    });
+    QTimer::singleShot(200, &progress, [&progress] { progress.show(); });
+    loop.exec();
+    if (!left)
+        return true;
+    snapshotAbandoned_ = autoBackup_->abandon();
+    return false;
 }
 
 void MainWindow::endOnSignal(std::chrono::milliseconds budget)
@@ -671,7 +727,7 @@ void MainWindow::endOnSignal(std::chrono::milliseconds budget)
     exitCode_ = 0;
     autoBackupTimer_.stop();
     if (session_->db.isOpen() && !session_->db.inTransaction()) {
-        takeAutoBackupNow();
+        startSnapshot(true);
         while (autoBackup_->running() && !signalDeadline_->hasExpired())
             QThread::msleep(10);
         if (autoBackup_->running()) {
@@ -702,7 +758,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    endProgram(0, true);
+    endProgram(0, EndWork::SnapshotAndCompact);
     event->accept();
 }
 

@@ -122,7 +122,14 @@ private:
     void buildPages();
     void buildStatusBar();
     void runEntry(const NavEntry &entry);
-    void endProgram(int code, bool compact);
+    // What ends with the program: the exit snapshot (skipped when nothing
+    // changed), before it the compaction of a normal close, or nothing at all.
+    enum class EndWork { None, Snapshot, SnapshotAndCompact };
+    void endProgram(int code, EndWork work);
+    // The running snapshot, waited for with the window live; false when the
+    // clerk left without it (it is then abandoned).
+    bool waitForSnapshotLive();
+    void startSnapshot(bool unlessUnchanged);
     void showLogoPicture();
     // Closes what the logged-out user left open.
     void closeUserWindows();

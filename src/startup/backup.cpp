@@ -38,6 +38,8 @@ QString backupStamp(const QDateTime &moment)
     return QStringLiteral("%1-%2-%3-%4-%5").arg(d.year()).arg(d.month()).arg(d.day()).arg(t.minute()).arg(t.second());
 }
 
+QString snapshotPartFile(const QString &target) { return target + QStringLiteral(".part"); }
+
 QString unusedBackupPath(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
@@ -51,7 +53,7 @@ bool snapshotDatabase(DbConnection &db, const QString &target)
 {
     if (!isOpenSqliteFile(db) || target.isEmpty())
         return false;
-    const QString part = target + QStringLiteral(".part");
+    const QString part = snapshotPartFile(target);
     removeSqliteFiles(part);
     if (!db.runMaintenance(QStringLiteral("vacuum into ?"), {QDir::toNativeSeparators(part)})) {
         removeSqliteFiles(part);

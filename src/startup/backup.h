@@ -21,6 +21,8 @@ QString unusedBackupPath(const QString &folder, const QString &name);
 // an older file of that name). The copy is built beside the target and only
 // then renamed, so a failure never leaves half a file under the target name.
 bool snapshotDatabase(DbConnection &db, const QString &target);
+// The file a snapshot into target is built in.
+QString snapshotPartFile(const QString &target);
 
 // True when the file is a database of ours that a shop can use, as the
 // restore takes it (startup/backupcheck.h); read where it lies, never

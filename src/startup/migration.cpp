@@ -129,17 +129,23 @@ bool keepStandaloneCopy(DbConnection &db, const QString &file, QString *why, con
 {
     QString error;
     if (db.dialect().engine() == Engine::Sqlite) {
-        if (!snapshotDatabase(db, file))
+        // One step the copy cannot stop in: a cancel counts before it only.
+        if (progress && !progress(0, 1))
+            error = u"已取消"_s;
+        else if (!snapshotDatabase(db, file))
             error = u"无法写入文件 %1（磁盘已满或文件只读）"_s.arg(QDir::toNativeSeparators(file));
     } else {
         error = exportToStandaloneFile(db, file, progress).error;
     }
     QString problem;
-    if (error.isEmpty() && !isUsableBackup(file, &problem))
+    if (error.isEmpty() && !isUsableBackup(file, &problem)) {
         error = u"复制出的文件未通过检查：%1"_s.arg(problem);
+        QFile::remove(file);
+    }
     if (error.isEmpty())
         return true;
-    QFile::remove(file);
+    // A copy that failed or was cancelled never got to the file's name: an
+    // earlier file there is left as it was.
     if (why)
         *why = error;
     return false;

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 #include "app/shellfixture.h"
 
+#include "db/schema.h"
 #include "db/serverconnection.h"
 #include "people/customers.h"
 #include "startup/ui/migrationwindow.h"
@@ -26,6 +27,7 @@ private slots:
             QSKIP("the window starts from the standalone file");
     }
     void standaloneGoesToTheServer();
+    void cancelLeavesTheServerAsItWas();
     void onlyAnAdministrator();
 };
 
@@ -94,6 +96,58 @@ void MigrationWindowTest::standaloneGoesToTheServer()
     s.window->triggerMenu(2, 5);
     QCOMPARE(s.rec.last().text, u"迁移失败：\n目标数据库中已有本店的数据（表 客户），迁移只写入空数据库。"_s);
     QCOMPARE(s.rec.last().icon, MsgIcon::Warning);
+}
+
+// 取消迁移 stops the copy on its worker: the server keeps no table of it,
+// and the next start copies everything.
+void MigrationWindowTest::cancelLeavesTheServerAsItWas()
+{
+    test::PrivateServer server;
+    if (!server.started())
+        SHOPDESK_SKIP_MISSING(server.failure());
+    test::Shell s;
+    QVERIFY(s.start());
+    const ServerSettings target = server.settings();
+    QVERIFY(s.session().settings.write(u"系统配置"_s, {{u"Driver"_s, target.driver},
+                                                      {u"ServerName"_s, target.host},
+                                                      {u"Port"_s, target.port},
+                                                      {u"DataBaseName"_s, target.database},
+                                                      {u"User"_s, target.user}}));
+    QList<bool> runs;
+    bool cancelShown = false;
+    s.onDialog = [&](QDialog &d) {
+        auto *window = qobject_cast<MigrationWindow *>(&d);
+        QSignalSpy done(window, &MigrationWindow::finished);
+        {
+            // The copy waits for a thread until the cancel came.
+            test::HeldWorkers held;
+            d.findChild<QPushButton *>(u"按钮_开始迁移"_s)->click();
+            auto *cancel = d.findChild<QPushButton *>(u"按钮_取消迁移"_s);
+            cancelShown = !cancel->isHidden() && cancel->isEnabled();
+            cancel->click();
+        }
+        QVERIFY(done.count() == 1 || done.wait(120000));
+        runs << done.first().first().toBool();
+        QVERIFY(d.findChild<QPushButton *>(u"按钮_取消迁移"_s)->isHidden());
+    };
+    s.window->triggerMenu(2, 5);
+    QVERIFY(cancelShown);
+    QCOMPARE(runs, QList<bool>{false});
+    SHOPDESK_VERIFY_MESSAGE(s.rec, u"迁移已取消，目标数据库保持原样。"_s, u"迁移数据"_s, MsgIcon::Information);
+    {
+        DbConnection onServer;
+        QVERIFY(openServer(onServer, target));
+        QVERIFY(!hasSchema(onServer));
+    }
+
+    s.onDialog = [&](QDialog &d) {
+        QSignalSpy done(qobject_cast<MigrationWindow *>(&d), &MigrationWindow::finished);
+        d.findChild<QPushButton *>(u"按钮_开始迁移"_s)->click();
+        QVERIFY(done.count() == 1 || done.wait(120000));
+        runs << done.first().first().toBool();
+    };
+    s.window->triggerMenu(2, 5);
+    QCOMPARE(runs, (QList<bool>{false, true}));
 }
 
 void MigrationWindowTest::onlyAnAdministrator()

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -71,6 +72,8 @@ private slots:
     void leaveWithoutBackup();
     void backupWithoutExit();
     void networkBackupIsAStandaloneFile();
+    void cancelledBackupLeavesTheFileAsItWas_data();
+    void cancelledBackupLeavesTheFileAsItWas();
     void sameMinuteAndSecondKeepsBoth();
     void backupFailures();
     void backupAndExit();
@@ -222,6 +225,77 @@ void ExitWindowTest::networkBackupIsAStandaloneFile()
     QVERIFY(isUsableBackup(backup));
     QCOMPARE(unitsIn(backup), 17);
     QCOMPARE(window.outcome(), ExitOutcome::Stay);
+}
+
+void ExitWindowTest::cancelledBackupLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("no file of that name yet") << false;
+    QTest::newRow("an earlier file of that name") << true;
+}
+
+// The copy runs on a worker (on a server: the whole database); 取消备份
+// stops it and leaves databak/ as it was, and the next backup works.
+void ExitWindowTest::cancelledBackupLeavesTheFileAsItWas()
+{
+    QFETCH(bool, earlier);
+    test::TestDatabase database;
+    test::TempRunDir dir;
+    Session session(dir.path());
+    QVERIFY(session.settings.writeDefaultFile());
+    if (test::testingOnPostgres())
+        QVERIFY(openServer(session.db, database.server()));
+    else
+        QVERIFY(session.db.openSqlite(database.db().filePath()));
+    MessageRecorder rec;
+    int choice = 0;
+    ExitWindow window(session, choice);
+    const QString backup = window.backupFile();
+    QVERIFY(QDir().mkpath(dir.file(u"databak"_s)));
+    if (earlier) {
+        QFile f(backup);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("earlier") == 7);
+    }
+    bool busyShown = false;
+    {
+        // The copy waits for a thread until the cancel came.
+        test::HeldWorkers held;
+        QTimer::singleShot(0, &window, [&] {
+            auto *cancel = window.findChild<QPushButton *>(u"按钮_取消备份"_s);
+            busyShown = !cancel->isHidden() && cancel->isEnabled()
+                && !window.findChild<QPushButton *>(u"按钮_不备份推出"_s)->isEnabled();
+            cancel->click();
+            held.release();
+        });
+        window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
+    }
+    QVERIFY(busyShown);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备份已取消，没有写入备份文件。"_s, u"NO"_s, MsgIcon::None);
+    QCOMPARE(window.outcome(), ExitOutcome::Stay);
+    QCOMPARE(choice, 0);
+    const QStringList files = QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(files, earlier ? QStringList{QFileInfo(backup).fileName()} : QStringList{});
+    if (earlier) {
+        QFile f(backup);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier"));
+    }
+    QVERIFY(window.findChild<QPushButton *>(u"按钮_不备份推出"_s)->isEnabled());
+    QVERIFY(window.findChild<QPushButton *>(u"按钮_取消备份"_s)->isHidden());
+
+    rec.clear();
+    window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备份成功！"_s, u"OK"_s, MsgIcon::None);
+    const QString made = window.backupFile();
+    QVERIFY(isUsableBackup(made));
+    QCOMPARE(unitsIn(made), 16);
+    // The finished copy stands alone: no journal, log or part beside it
+    // (and beside the earlier file, never over it).
+    QStringList expected{QFileInfo(made).fileName()};
+    if (earlier)
+        expected.append(QFileInfo(backup).fileName());
+    expected.sort();
+    QCOMPARE(QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
 }
 
 // The stamp has no hour: a backup an hour later at the same minute and

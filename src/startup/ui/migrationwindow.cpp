@@ -3,6 +3,7 @@
 #include "common/backgroundthreads.h"
 #include "common/messages.h"
 #include "db/serverconnection.h"
+#include "startup/ui/copyfollow.h"
 #include "users/session.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,7 +60,6 @@ MigrationWindow::MigrationWindow(Session &session, QWidget *parent) : QDialog(pa
     layout->addWidget(target_);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(u"进度条_迁移"_s);
-    progress_->setRange(0, 0);
     progress_->setTextVisible(false);
     progress_->hide();
     layout->addWidget(progress_);
@@ -81,11 +82,16 @@ MigrationWindow::MigrationWindow(Session &session, QWidget *parent) : QDialog(pa
     start_->setObjectName(u"按钮_开始迁移"_s);
     close_ = new QPushButton(u"关闭"_s, this);
     close_->setObjectName(u"按钮_关闭"_s);
+    cancel_ = new QPushButton(u"取消迁移"_s, this);
+    cancel_->setObjectName(u"按钮_取消迁移"_s);
+    cancel_->hide();
     buttons->addWidget(start_);
+    buttons->addWidget(cancel_);
     buttons->addWidget(close_);
     layout->addLayout(buttons);
     connect(start_, &QPushButton::clicked, this, &MigrationWindow::start);
     connect(close_, &QPushButton::clicked, this, &MigrationWindow::reject);
+    connect(cancel_, &QPushButton::clicked, this, &MigrationWindow::cancel);
     connect(&watcher_, &QFutureWatcher<MigrationOutcome>::finished, this, &MigrationWindow::showOutcome);
     resize(520, sizeHint().height());
 }
@@ -116,8 +122,13 @@ void MigrationWindow::start()
     }
     start_->setEnabled(false);
     close_->setEnabled(false);
+    relay_ = CopyRelay();
+    followCopy(*progress_, relay_);
     progress_->show();
-    watcher_.setFuture(QtConcurrent::run(&backgroundThreads(), [source, server, file, toServer = toServer_] {
+    cancel_->setEnabled(true);
+    cancel_->show();
+    watcher_.setFuture(QtConcurrent::run(&backgroundThreads(), [source, server, file, toServer = toServer_,
+                                                                 progress = relay_.progress()] {
         MigrationOutcome outcome;
         DbConnection from;
         if (!from.openLike(source)) {
@@ -125,26 +136,36 @@ void MigrationWindow::start()
             return outcome;
         }
         if (!toServer)
-            return exportToStandaloneFile(from, file);
+            return exportToStandaloneFile(from, file, progress);
         DbConnection to;
         if (!openServer(to, server)) {
             outcome.error = u"无法连接服务器：%1"_s.arg(to.errorText());
             return outcome;
         }
-        return migrateDatabase(from, to);
+        return migrateDatabase(from, to, progress);
     }));
+}
+
+void MigrationWindow::cancel()
+{
+    relay_.cancel();
+    cancel_->setEnabled(false);
 }
 
 void MigrationWindow::showOutcome()
 {
     const MigrationOutcome outcome = watcher_.result();
+    qDeleteAll(progress_->findChildren<QTimer *>());
     progress_->hide();
+    cancel_->hide();
     start_->setEnabled(true);
     close_->setEnabled(true);
     listComparison(outcome.comparison);
     if (outcome.ok)
         Messages::show(u"迁移完成，两边核对一致。各表的行数和金额合计见窗口中的列表。"_s, migrationTitle,
                        MsgIcon::Information, this);
+    else if (relay_.cancelled())
+        Messages::show(u"迁移已取消，目标数据库保持原样。"_s, migrationTitle, MsgIcon::Information, this);
     else
         Messages::show(u"迁移失败：\n"_s + outcome.error, migrationTitle, MsgIcon::Warning, this);
     emit finished(outcome.ok);
@@ -171,7 +192,8 @@ void MigrationWindow::listComparison(const QList<TableComparison> &tables)
 
 void MigrationWindow::reject()
 {
-    // The copy cannot be cut off halfway: the window stays until it ends.
+    // The copy is never cut off halfway: the window stays until it ends
+    // (取消迁移 stops it between two steps).
     if (isRunning())
         return;
     QDialog::reject();

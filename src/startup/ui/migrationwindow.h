@@ -5,6 +5,7 @@
 // copy runs on a worker thread with connections of its own and is compared
 // with the source before it counts (startup/migration.h).
 #include "startup/migration.h"
+#include "transfer/copyrelay.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -28,6 +29,8 @@ public:
 
 public slots:
     void start();
+    // Stops the running copy between two steps; the target stays as it was.
+    void cancel();
     void reject() override;
 
 signals:
@@ -45,6 +48,8 @@ private:
     QTreeWidget *comparison_ = nullptr; // the tables compared, once the copy ran
     QPushButton *start_ = nullptr;
     QPushButton *close_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    CopyRelay relay_;
     QFutureWatcher<MigrationOutcome> watcher_;
 };
 
