@@ -471,6 +471,12 @@ void MainWindow::waitForAutoBackup() { autoBackup_->wait(); }
 
 void MainWindow::showAutoBackupResult(const AutoBackupResult &result)
 {
+    if (!result.ok)
+        qWarning("automatic backup failed: %s", qUtf8Printable(result.reason));
+    else if (result.skipped)
+        qInfo("automatic backup skipped, nothing changed since %s", qUtf8Printable(result.file));
+    else
+        qInfo("automatic backup: %s", qUtf8Printable(result.file));
     lastAutoBackupFailure_ = result.ok ? QString() : result.reason;
     QStringList notices;
     if (!result.ok)

@@ -15,12 +15,15 @@ MessageSink *sink() { return currentSink; }
 
 void show(const QString &text, const QString &title, MsgIcon icon, QWidget *parent)
 {
-    // What went wrong for the clerk is in the log too.
-    if (programLogInstalled() && (icon == MsgIcon::Warning || icon == MsgIcon::Critical)) {
+    // What the clerk was told (what went wrong above all) is in the log too.
+    if (programLogInstalled()) {
+        const QByteArray line = (title + u' ' + text).toUtf8();
         if (icon == MsgIcon::Critical)
-            qCritical("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+            qCritical("%s", line.constData());
+        else if (icon == MsgIcon::Warning)
+            qWarning("%s", line.constData());
         else
-            qWarning("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+            qInfo("%s", line.constData());
     }
     if (currentSink)
         currentSink->show(parent, text, title, icon);
