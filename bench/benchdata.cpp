@@ -32,6 +32,8 @@ const QStringList brands = u"海尔 美的 格力 创维 TCL 海信 联想 惠�
 const QStringList products =
     u"液晶电视 空调 洗衣机 冰箱 笔记本电脑 台式机 打印机 显示器 路由器 电饭煲 微波炉 热水器 鼠标 键盘 硒鼓"_s.split(u' ');
 const QStringList units = u"台 个 件 套 只"_s.split(u' ');
+// Most service orders are open; one in seven is settled.
+const QStringList jobs = u"待修 在修 难修 修好 待付款 在修 结单"_s.split(u' ');
 
 } // namespace
 
@@ -78,8 +80,12 @@ DataSize goodsOnly(int goods)
 
 bool openGeneratedShop(DbConnection &db, const QTemporaryDir &dir, const DataSize &size, const char *bench)
 {
-    if (db.openSqlite(dir.filePath(QStringLiteral("bench.db"))) && createSchemaWithSeed(db)
-        && generateShopData(db, size))
+    return openGeneratedShop(db, dir.filePath(QStringLiteral("bench.db")), size, bench);
+}
+
+bool openGeneratedShop(DbConnection &db, const QString &file, const DataSize &size, const char *bench)
+{
+    if (db.openSqlite(file) && createSchemaWithSeed(db) && generateShopData(db, size))
         return true;
     qWarning("%s: cannot build the data: %s", bench, qPrintable(db.errorText()));
     return false;
@@ -139,12 +145,41 @@ bool generateShopData(DbConnection &db, const DataSize &size)
                                              goodsName(i), u"台"_s, u"1"_s, u"99.5"_s, u"99.5"_s,
                                              dateText(start.addDays(i % 900))};
                      })
-        && insertGeneratedRows(db, u"业务"_s, {u"编号"_s, u"受理"_s, u"客户"_s, u"业务"_s, u"工单"_s, u"故障"_s, u"合计"_s},
+        && insertGeneratedRows(db, u"员工"_s, {u"编号"_s, u"姓名"_s, u"职位"_s, u"手机"_s}, size.employees,
+                     [&](int i) {
+                         return QVariantList{u"YG"_s + QString::number(i + 1), personName(i + 7), u"技术员"_s,
+                                             QString::number(13900000000LL + i)};
+                     })
+        && insertGeneratedRows(db, u"业务"_s,
+                     {u"编号"_s, u"受理"_s, u"预计"_s, u"客户"_s, u"手机"_s, u"电话"_s, u"业务"_s, u"工单"_s, u"故障"_s,
+                      u"工作员"_s, u"合计"_s},
                      size.serviceOrders,
                      [&](int i) {
-                         return QVariantList{u"YW"_s + QString::number(i + 1), dateText(start.addDays(i % 900)),
-                                             u"KH"_s + QString::number(i % size.customers + 1), u"已坏待修"_s, u"在修"_s,
-                                             u"不开机"_s, numberText(50 + i % 400)};
+                         const QDate accepted = start.addDays(i % 900);
+                         const int customer = i % size.customers;
+                         return QVariantList{u"YW"_s + QString::number(i + 1), dateText(accepted),
+                                             dateText(accepted.addDays(3)), u"KH"_s + QString::number(customer + 1),
+                                             QString::number(13800000000LL + customer),
+                                             u"0571-%1"_s.arg(customer), u"已坏待修"_s, jobs[i % jobs.size()],
+                                             u"不开机"_s,
+                                             size.employees ? u"YG"_s + QString::number(i % size.employees + 1) : QString(),
+                                             numberText(50 + i % 400)};
+                     })
+        && insertGeneratedRows(db, u"欠款"_s, {u"账号"_s, u"开户日期"_s, u"类型"_s, u"名称"_s, u"欠款余额"_s, u"首拼"_s, u"编号"_s},
+                     size.debtAccounts,
+                     [&](int i) {
+                         const QString name = personName(i) + u"电器行"_s;
+                         return QVariantList{u"ZH"_s + QString::number(i + 1), dateText(start.addDays(i % 900)),
+                                             u"客户"_s, name, numberText(100 + i % 5000), pinyinInitials(name),
+                                             u"KH"_s + QString::number(i % size.customers + 1)};
+                     })
+        && insertGeneratedRows(db, u"数据"_s,
+                     {u"统计时间"_s, u"入库总额"_s, u"业务总额"_s, u"销售总额"_s, u"开支收入"_s, u"开支支出"_s,
+                      u"最终盘点"_s},
+                     size.reviewedDays,
+                     [&](int i) {
+                         return QVariantList{dateText(start.addDays(i)), u"1552.5"_s, u"13376.5"_s, u"248252.5"_s,
+                                             u"315.1"_s, u"630.2"_s, u"260655.3"_s};
                      })
         && insertGeneratedRows(db, u"开支"_s, {u"时间"_s, u"名称"_s, u"类型"_s, u"金额"_s}, size.expenses, [&](int i) {
                return QVariantList{dateText(start.addDays(i % 900)), u"水电费"_s, i % 4 ? u"支出"_s : u"收入"_s,

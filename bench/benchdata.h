@@ -24,6 +24,9 @@ struct DataSize {
     int linesPerSale = 3;
     int serviceOrders = 1000;
     int expenses = 2000;
+    int employees = 0;    // the service orders' workers
+    int debtAccounts = 0;
+    int reviewedDays = 0; // the business figures of the first days, one row a day
 };
 
 // Fills a database that already has the schema; one transaction.
@@ -33,6 +36,8 @@ DataSize goodsOnly(int goods);
 // A new SQLite file in dir holding what a first start writes and the data of
 // that size; on failure says why, after the benchmark's name.
 bool openGeneratedShop(DbConnection &db, const QTemporaryDir &dir, const DataSize &size, const char *bench);
+// The same in that file.
+bool openGeneratedShop(DbConnection &db, const QString &file, const DataSize &size, const char *bench);
 
 // `count` rows of one table, values from row(i), in multi-row inserts of
 // `batch` rows (inside the caller's transaction). Batches stay small: the

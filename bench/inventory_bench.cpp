@@ -69,12 +69,13 @@ int runInventoryBench(int rows)
         sink = goodsPageCount(total, 22);
         fill(goods, db, goodsPageStatement(dialect, 22, 1));
         lowStock.fillLowStock(db, 3);
+        waitForWholeList(lowStock);
         sink = lookupEntries(db, u"分类"_s, u"分类名称"_s, u"数值"_s).size();
     });
     const double openBare = medianMs(5, [&] {
         sink = db.scalar(u"select count(*) from 库存"_s).toLongLong();
         bareWalk(db, pageSql);
-        bareWalk(db, lowStockCandidatesStatement().sql);
+        bareWalk(db, lowStockStatement(dialect, 3));
         bareWalk(db, u"select 分类名称,数值 from 分类 order by ID"_s);
     });
     report(u"inventory-open-page (%1 goods)"_s.arg(rows), open, openBare);

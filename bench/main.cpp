@@ -1,4 +1,6 @@
-// shopdesk-bench GROUP [--rows N]: runs one group of measurements.
+// shopdesk-bench GROUP [--rows N | --scale S]: runs one group of
+// measurements, at its full size, at S times it, or at N rows of its own.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,47 +24,80 @@ int runSearchBench(int rows);
 int runCopiesBench(int rows);
 int runExitBench(int rows);
 int runScanBench(int rows);
+int runUiBench(int rows);
 }
+
+namespace {
+
+// What a group needs of the application: printing needs fonts and a paint
+// engine, the main window widgets.
+enum class Needs { Core, Painting, Widgets };
+
+struct Group {
+    std::function<int(int)> run;
+    int fullRows; // the rows of its full size
+    Needs needs = Needs::Core;
+};
+
+// The value after the option, or 0 when it is missing or no number.
+int optionValue(int argc, char **argv, const char *option)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], option) == 0)
+            return QByteArray(argv[i + 1]).toInt();
+    }
+    return 0;
+}
+
+bool hasOption(int argc, char **argv, const char *option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], option) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    // Printing needs fonts and a paint engine: the "print" group runs under a
-    // QGuiApplication; "exit" drives the main window (offscreen unless told).
-    const bool painting = argc > 1 && qstrcmp(argv[1], "print") == 0;
-    const bool windows = argc > 1 && qstrcmp(argv[1], "exit") == 0;
-    if (windows && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> application(windows    ? new QApplication(argc, argv)
-                                                        : painting ? new QGuiApplication(argc, argv)
-                                                                   : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
-    const std::map<QString, std::function<int(int)>> groups{
-        {QStringLiteral("records"), shopdesk::bench::runRecordsBench},
-        {QStringLiteral("inventory"), shopdesk::bench::runInventoryBench},
-        {QStringLiteral("customers"), shopdesk::bench::runCustomersBench},
-        {QStringLiteral("picker"), shopdesk::bench::runPickerBench},
-        {QStringLiteral("service"), shopdesk::bench::runServiceBench},
-        {QStringLiteral("print"), shopdesk::bench::runPrintBench},
-        {QStringLiteral("sales"), shopdesk::bench::runSalesBench},
-        {QStringLiteral("settle"), shopdesk::bench::runSettleBench},
-        {QStringLiteral("finance"), shopdesk::bench::runFinanceBench},
-        {QStringLiteral("search"), shopdesk::bench::runSearchBench},
-        {QStringLiteral("copies"), shopdesk::bench::runCopiesBench},
-        {QStringLiteral("exit"), shopdesk::bench::runExitBench},
-        {QStringLiteral("scan"), shopdesk::bench::runScanBench},
+    using namespace shopdesk::bench;
+    const std::map<QString, Group> groups{
+        {QStringLiteral("records"), {runRecordsBench, 100000}},
+        {QStringLiteral("inventory"), {runInventoryBench, 100000}},
+        {QStringLiteral("customers"), {runCustomersBench, 100000}},
+        {QStringLiteral("picker"), {runPickerBench, 100000}},
+        {QStringLiteral("service"), {runServiceBench, 100000}},
+        {QStringLiteral("print"), {runPrintBench, 1000, Needs::Painting}},
+        {QStringLiteral("sales"), {runSalesBench, 100000}},
+        {QStringLiteral("settle"), {runSettleBench, 100000}},
+        {QStringLiteral("finance"), {runFinanceBench, 100000}},
+        {QStringLiteral("search"), {runSearchBench, 100000}},
+        {QStringLiteral("ui"), {runUiBench, 100000, Needs::Widgets}},
+        {QStringLiteral("copies"), {runCopiesBench, 100000}},
+        {QStringLiteral("exit"), {runExitBench, 100000, Needs::Widgets}},
+        {QStringLiteral("scan"), {runScanBench, 100000}},
     };
-    const QStringList args = app.arguments().mid(1);
-    int rows = 100000;
-    const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
-    if (rowsAt >= 0 && rowsAt + 1 < args.size())
-        rows = args[rowsAt + 1].toInt();
-    const auto group = args.isEmpty() ? groups.end() : groups.find(args.first());
-    if (group == groups.end() || rows <= 0) {
-        std::fprintf(stderr, "usage: shopdesk-bench GROUP [--rows N]\ngroups:");
+    const auto group = argc > 1 ? groups.find(QString::fromLocal8Bit(argv[1])) : groups.end();
+    const int scale = hasOption(argc, argv, "--scale") ? optionValue(argc, argv, "--scale") : 1;
+    const int rows = hasOption(argc, argv, "--rows") ? optionValue(argc, argv, "--rows")
+                                                     : (group == groups.end() ? 0 : group->second.fullRows * scale);
+    if (group == groups.end() || rows <= 0 || scale <= 0) {
+        std::fprintf(stderr, "usage: shopdesk-bench GROUP [--rows N | --scale S]\ngroups:");
         for (const auto &g : groups)
             std::fprintf(stderr, " %s", qPrintable(g.first));
         std::fprintf(stderr, "\n");
         return 2;
     }
-    return group->second(rows);
+    // The main window opens offscreen unless a platform is named.
+    if (group->second.needs == Needs::Widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application;
+    switch (group->second.needs) {
+    case Needs::Core: application = std::make_unique<QCoreApplication>(argc, argv); break;
+    case Needs::Painting: application = std::make_unique<QGuiApplication>(argc, argv); break;
+    case Needs::Widgets: application = std::make_unique<QApplication>(argc, argv); break;
+    }
+    return group->second.run(rows);
 }

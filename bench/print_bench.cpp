@@ -1,8 +1,9 @@
-// Group "print": the general printing window's table of 1,000 rows and 20
-// columns, loaded from and saved to its .egd file and printed to PDF, each
-// against a plain JSON parse / serialise of the same cells and a plain
-// QPainter pass drawing the same cells. The same again for a table whose
-// every row is merged in blocks of two columns.
+// Group "print": the general printing window's table of 1,000 rows (S × 1,000
+// with --scale S) and 20 columns, loaded from and saved to its .egd file and
+// printed to PDF, each against a plain JSON parse / serialise of the same
+// cells and a plain QPainter pass drawing the same cells, in process time.
+// The same again for a table whose every row is merged in blocks of two
+// columns.
 #include "measure.h"
 
 #include "genprint/egdfile.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace shopdesk::bench {
 
@@ -115,7 +117,7 @@ void plainPaint(const SheetTable &t, const QString &path)
 
 int runPrintBench(int rows)
 {
-    // The group measures a table of 1,000 rows unless a size within the limits is asked for.
+    // Rows past the limits are refused by the table: its full size then.
     if (rows > SheetLimits::maxCells / 20)
         rows = 1000;
     QTemporaryDir dir;
@@ -125,36 +127,38 @@ int runPrintBench(int rows)
     EgdFile::save(table, egd);
     const QByteArray plainBytes = plainJson(table);
 
-    report(u"print load %1x20"_s.arg(rows), medianMs(5, [&] { sink = EgdFile::load(egd)->rowCount(); }),
-           medianMs(5, [&] {
-               QFile f(plain);
-               if (!f.exists())
-                   plainWrite(table, plain);
-               f.open(QIODevice::ReadOnly);
-               plainParse(f.readAll());
-           }));
-    report(u"print save %1x20"_s.arg(rows), medianMs(5, [&] { EgdFile::save(table, egd); }),
-           medianMs(5, [&] { plainWrite(table, plain); }));
+    // Each against its plain pass, taken in turns, in process time: the
+    // machine's neighbours move wall times by half between runs.
+    const auto paired = [](const QString &name, int runs, const std::function<void()> &work,
+                           const std::function<void()> &plain) {
+        const auto [ms, plainMs] = pairedMedianCpuMs(runs, work, plain);
+        report(name + u", process time"_s, ms, plainMs);
+    };
+    plainWrite(table, plain);
+    const auto readPlain = [](const QString &path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        plainParse(f.readAll());
+    };
+    paired(u"print load %1x20"_s.arg(rows), 7, [&] { sink = EgdFile::load(egd)->rowCount(); },
+           [&] { readPlain(plain); });
+    paired(u"print save %1x20"_s.arg(rows), 7, [&] { EgdFile::save(table, egd); }, [&] { plainWrite(table, plain); });
     const QFont font = QGuiApplication::font();
     const FormPageSetup page;
-    report(u"print preview %1x20"_s.arg(rows),
-           medianMs(3, [&] { printSheetToPdf(table, page, font, dir.filePath(u"a.pdf"_s)); }),
-           medianMs(3, [&] { plainPaint(table, dir.filePath(u"b.pdf"_s)); }));
+    paired(u"print preview %1x20"_s.arg(rows), 3,
+           [&] { printSheetToPdf(table, page, font, dir.filePath(u"a.pdf"_s)); },
+           [&] { plainPaint(table, dir.filePath(u"b.pdf"_s)); });
 
     const SheetTable merged = mergedTable(rows);
     const QString mergedEgd = dir.filePath(u"merged.egd"_s);
     const QString mergedPlain = dir.filePath(u"merged.json"_s);
     EgdFile::save(merged, mergedEgd);
     plainWrite(merged, mergedPlain);
-    report(u"print load %1x20 merged"_s.arg(rows), medianMs(5, [&] { sink = EgdFile::load(mergedEgd)->merges().size(); }),
-           medianMs(5, [&] {
-               QFile f(mergedPlain);
-               f.open(QIODevice::ReadOnly);
-               plainParse(f.readAll());
-           }));
-    report(u"print preview %1x20 merged"_s.arg(rows),
-           medianMs(3, [&] { printSheetToPdf(merged, page, font, dir.filePath(u"c.pdf"_s)); }),
-           medianMs(3, [&] { plainPaint(merged, dir.filePath(u"d.pdf"_s)); }));
+    paired(u"print load %1x20 merged"_s.arg(rows), 7, [&] { sink = EgdFile::load(mergedEgd)->merges().size(); },
+           [&] { readPlain(mergedPlain); });
+    paired(u"print preview %1x20 merged"_s.arg(rows), 3,
+           [&] { printSheetToPdf(merged, page, font, dir.filePath(u"c.pdf"_s)); },
+           [&] { plainPaint(merged, dir.filePath(u"d.pdf"_s)); });
     return 0;
 }
 

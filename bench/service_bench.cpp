@@ -129,12 +129,17 @@ int runServiceBench(int rows)
     });
     report(u"service-search-phone (%1 rows found)"_s.arg(grid.rowCount()), search, searchBare);
 
-    TextRows overdue;
+    // As the page lists the alerts: the first screen, then the rest in slices.
+    NameLookup overdueCustomers(u"客户"_s, u"编号"_s, u"姓名"_s);
+    NameLookup overdueWorkers(u"员工"_s, u"编号"_s, u"姓名"_s);
+    RecordTableModel overdue;
+    overdue.setColumns(overdueColumns(&overdueCustomers, &overdueWorkers));
     const auto [alerts, alertsBare] = pairedMedianCpuMs(
         5,
         [&] {
-            readOverdueOrders(db, Clock::today(), 72, &overdue);
-            sink = qsizetype(overdue.size());
+            fillOverdueOrders(overdue, db, Clock::today(), 72);
+            waitForWholeList(overdue);
+            sink = overdue.rowCount();
         },
         [&] {
             bareCodes();
@@ -142,7 +147,7 @@ int runServiceBench(int rows)
                          "from 业务 where 工单 is null or 工单 not in (?,?) order by ID"_s,
                      {u"结单"_s, u"修好"_s});
         });
-    report(u"service-overdue (%1 alerts, process time)"_s.arg(overdue.size()), alerts, alertsBare);
+    report(u"service-overdue (%1 alerts, process time)"_s.arg(overdue.rowCount()), alerts, alertsBare);
 
     // An employee's settled orders of a month with many of them.
     const QDate month(2011, 1, 1);

@@ -1,7 +1,8 @@
 #pragma once
-// Rows of text cells kept as one string per row: a list of 150,000 orders of
-// twenty columns holds 150,000 strings, not three million, so a long list
-// fills about as fast as its rows can be read.
+// Rows of text cells kept one after another in large blocks of text: a list
+// of 150,000 orders of twenty columns holds a few hundred strings, not three
+// million (nor 150,000), so a long list fills and goes about as fast as its
+// rows can be read.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,9 +33,21 @@ public:
     QStringList cells(size_t row) const;
 
 private:
+    // Where a row's cells lie: from start in a block, room characters for
+    // them (a cell changed to a longer text moves the row to the last block).
+    struct RowPlace {
+        quint32 block;
+        quint32 start;
+        quint32 room;
+    };
+    // The block a row of that length goes onto the end of.
+    QString &blockWithRoom(qsizetype length);
+    void place(const QString &row);
+
     int columns_ = 0;
-    std::vector<QString> rows_;   // the cells of a row, one after another
-    std::vector<quint32> ends_; // per row, where each of its cells ends
+    std::vector<QString> blocks_;  // rows' cells, one after another, never outgrowing their capacity
+    std::vector<RowPlace> rows_;
+    std::vector<quint32> ends_; // per row, where each of its cells ends (from the row's start)
 };
 
 } // namespace shopdesk

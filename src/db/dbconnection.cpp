@@ -273,30 +273,32 @@ void DbConnection::reportReachable(bool reachable)
 
 void DbConnection::setUnfinishedRead(const void *reader, std::function<void()> finish)
 {
-    if (unfinishedReader_ && unfinishedReader_ != reader)
-        finishUnfinishedRead(true);
-    unfinishedReader_ = reader;
-    finishUnfinishedRead_ = std::move(finish);
+    for (auto &[listed, finishing] : unfinishedReads_) {
+        if (listed == reader) {
+            finishing = std::move(finish);
+            return;
+        }
+    }
+    unfinishedReads_.emplace_back(reader, std::move(finish));
 }
 
 void DbConnection::dropUnfinishedRead(const void *reader)
 {
-    if (unfinishedReader_ != reader)
-        return;
-    unfinishedReader_ = nullptr;
-    finishUnfinishedRead_ = nullptr;
+    std::erase_if(unfinishedReads_, [reader](const auto &read) { return read.first == reader; });
 }
 
 void DbConnection::finishUnfinishedRead(bool forWrite)
 {
-    if (!unfinishedReader_ || (!forWrite && dialect_.runsBesideOpenCursor()))
+    if (!forWrite && dialect_.runsBesideOpenCursor())
         return;
-    // Taken first: the reader's own reads must not come back here.
-    const std::function<void()> finish = std::move(finishUnfinishedRead_);
-    unfinishedReader_ = nullptr;
-    finishUnfinishedRead_ = nullptr;
-    if (finish)
-        finish();
+    // Each taken off first: a reader's own reads must not come back here,
+    // and one that another's rows dropped meanwhile is not called.
+    while (!unfinishedReads_.empty()) {
+        const std::function<void()> finish = std::move(unfinishedReads_.front().second);
+        unfinishedReads_.erase(unfinishedReads_.begin());
+        if (finish)
+            finish();
+    }
 }
 
 bool DbConnection::ensureOpen()

@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSqlError;
 class QSqlQuery;
@@ -166,8 +168,9 @@ public:
     // connection, slice by slice from the event loop. Whatever must not run
     // beside that cursor (on SQLite a write or a transaction, which the
     // cursor would half see; where results stream, any statement) first has
-    // the list read the rest. One such list at a time: a new one finishes
-    // the one before.
+    // the list read the rest. Several lists of a page read on side by side
+    // where the engine runs statements beside open cursors; elsewhere the
+    // statement of a new list finishes the one before.
     void setUnfinishedRead(const void *reader, std::function<void()> finish);
     void dropUnfinishedRead(const void *reader);
 
@@ -214,8 +217,7 @@ private:
     bool unreachable_ = false;
     bool meantOpen_ = false; // opened and not closed on purpose since
     bool lost_ = false;      // a statement found the server gone
-    const void *unfinishedReader_ = nullptr;
-    std::function<void()> finishUnfinishedRead_;
+    std::vector<std::pair<const void *, std::function<void()>>> unfinishedReads_;
     // The fault hook: statements of the write running now, the statement
     // to fail in it (noFault: none), the one asked for the next write.
     static constexpr qint64 noFault = -1;

@@ -183,6 +183,34 @@ QString Dialect::createIndexIfMissing(const QString &index, const QString &table
     return QStringLiteral("create %4 if not exists %1 on %2 (%3)").arg(index, table, column, kind);
 }
 
+QString Dialect::leadingNumber(const QString &column) const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        // The longest leading number as text, cast exactly. An exponent keeps
+        // four digits (after leading zeros), within what numeric holds; the
+        // pattern has no '?', which would pass for a placeholder.
+        return QStringLiteral("coalesce(cast(substring(%1 from '^[ \\t\\n\\r\\f\\v]*([+-]{0,1}([0-9]+[.]{0,1}[0-9]*|[.][0-9]+)"
+                              "([eE][+-]{0,1}0*[0-9]{1,4}){0,1})') as numeric), 0)")
+            .arg(column);
+    case Engine::SqlServer:
+        // The leading run of number characters, when it is a number.
+        return QStringLiteral("coalesce(try_cast(left(ltrim(%1), patindex('%[^0-9.eE+-]%', ltrim(%1) + 'x') - 1) "
+                              "as float), 0)")
+            .arg(column);
+    case Engine::Sqlite: break;
+    }
+    // SQLite's cast reads the longest leading number, 0 when there is none.
+    return QStringLiteral("coalesce(cast(%1 as real), 0)").arg(column);
+}
+
+QString Dialect::createNumberIndexIfMissing(const QString &index, const QString &table, const QString &column) const
+{
+    if (engine_ != Engine::Postgres)
+        return QString();
+    return QStringLiteral("create index if not exists %1 on %2 ((%3))").arg(index, table, leadingNumber(column));
+}
+
 QStringList Dialect::exclusiveLockStatements() const
 {
     switch (engine_) {

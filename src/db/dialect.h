@@ -84,6 +84,17 @@ public:
     // Creates the plain index unless it exists (our own names only).
     QString createIndexIfMissing(const QString &index, const QString &table, const QString &column,
                                  bool unique = false) const;
+    // The number a text column starts with, as parseNumber reads it (blanks,
+    // a sign, digits with one point, an exponent; 0 when there is none), for
+    // comparing stored quantities in SQL. Out-of-range exponents give an
+    // infinity (SQLite) or a number as large (PostgreSQL): on either side of
+    // every limit alike.
+    QString leadingNumber(const QString &column) const;
+    // Creates the index on leadingNumber(column) unless it exists; empty
+    // where the engine would not use one: SQLite keeps the ID-ordered scan
+    // of a list (it has no statistics to prefer the index and sort), SQL
+    // Server indexes no expressions.
+    QString createNumberIndexIfMissing(const QString &index, const QString &table, const QString &column) const;
 
     // Statements run once on every new connection (lock waits, notices).
     QStringList sessionSetup() const;

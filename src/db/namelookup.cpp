@@ -2,6 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/recordset.h"
+#include "db/schema.h"
 #include "db/sqlshapes.h"
 
 namespace shopdesk {
@@ -11,6 +12,8 @@ namespace {
 constexpr qsizetype batchSize = 500;
 // Past this many codes one walk over the table beats statements per batch.
 constexpr qsizetype wholeTableAfter = 2000;
+// Rows of the table read each time names are asked for meanwhile.
+constexpr int partRows = 20000;
 // Cells waiting for their names before a list being read looks them up.
 constexpr size_t laterCellsAtOnce = 1000;
 } // namespace
@@ -25,6 +28,7 @@ void NameLookup::forget()
     names_.clear();
     lookedUp_.clear();
     wholeTable_ = false;
+    readAfterId_ = -1;
     error_.clear();
 }
 
@@ -39,6 +43,33 @@ const QString *NameLookup::known(const QString &code, bool *settled) const
     return nullptr;
 }
 
+bool NameLookup::readPartOfTable(DbConnection &db)
+{
+    const TableDef *def = findTable(table_);
+    const QString id = def ? def->columns.first().name : QString();
+    const Statement part = Sql::selectWhere(table_, {id, codeColumn_, nameColumn_}, {Sql::greaterThan(id, readAfterId_)});
+    RecordSet rs(db);
+    if (part.isValid())
+        rs.openQuery({db.dialect().limitOffset(part.sql, partRows, 0), part.values});
+    else
+        rs.openQuery(part);
+    int rows = 0;
+    for (; !rs.atEnd(); rs.moveNext(), ++rows) {
+        readAfterId_ = rs.readText(0).toLongLong();
+        names_.insert(rs.readText(1), rs.readText(2));
+    }
+    if (rs.failed()) {
+        error_ = rs.errorText();
+        return false;
+    }
+    if (rows < partRows) {
+        wholeTable_ = true;
+        readAfterId_ = -1;
+        lookedUp_.clear();
+    }
+    return true;
+}
+
 bool NameLookup::learn(DbConnection &db, const QStringList &codes)
 {
     QVariantList unknown;
@@ -50,25 +81,38 @@ bool NameLookup::learn(DbConnection &db, const QStringList &codes)
             unknown << code;
         }
     }
-    const bool readAll = !wholeTable_ && lookedUp_.size() > wholeTableAfter;
-    const qsizetype batches = readAll ? 1 : unknown.size();
-    for (qsizetype i = 0; i < batches; i += batchSize) {
+    if (!wholeTable_ && readAfterId_ < 0 && lookedUp_.size() > wholeTableAfter) {
+        // Room for every name at once: growing the table step by step costs
+        // more than the count.
+        const QVariant rows = db.scalar(Sql::countRows(table_));
+        names_.reserve(names_.size() + qsizetype(rows.toLongLong()));
+        readAfterId_ = 0;
+    }
+    const auto forgetUnknown = [&] {
+        // Asked again next time rather than taken as nobody's.
+        for (const QVariant &code : unknown)
+            lookedUp_.remove(code.toString());
+    };
+    if (readAfterId_ >= 0) {
+        if (!readPartOfTable(db)) {
+            forgetUnknown();
+            return false;
+        }
+        if (wholeTable_)
+            return true;
+        // Those the part brought need no statement of their own.
+        unknown.removeIf([this](const QVariant &code) { return names_.contains(code.toString()); });
+    }
+    for (qsizetype i = 0; i < unknown.size(); i += batchSize) {
         RecordSet rs(db);
-        rs.openQuery(readAll ? Sql::selectAll(table_, {codeColumn_, nameColumn_})
-                             : Sql::matchingAny(table_, codeColumn_, unknown.mid(i, batchSize), {codeColumn_, nameColumn_}));
+        rs.openQuery(Sql::matchingAny(table_, codeColumn_, unknown.mid(i, batchSize), {codeColumn_, nameColumn_}));
         for (; !rs.atEnd(); rs.moveNext())
             names_.insert(rs.readText(0), rs.readText(1));
         if (rs.failed()) {
-            // Asked again next time rather than taken as nobody's.
-            for (const QVariant &code : unknown)
-                lookedUp_.remove(code.toString());
+            forgetUnknown();
             error_ = rs.errorText();
             return false;
         }
-    }
-    if (readAll) {
-        wholeTable_ = true;
-        lookedUp_.clear();
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // The names a list shows for stored codes (客户 编号 → 姓名), read for just
 // the codes of the rows listed, in batches, and kept until forgotten: a
 // search that lists two orders looks up two customers, not fifty thousand.
-// A list that names thousands reads the whole table once instead.
+// A list that names thousands reads the whole table once instead, a part
+// each time it asks, so that no read holds the window for long.
 #include "common/textrows.h"
 
 #include <QHash>
@@ -35,8 +36,12 @@ private:
     QString codeColumn_;
     QString nameColumn_;
     QHash<QString, QString> names_;
+    // Reads the next part of the whole table; false when it fails.
+    bool readPartOfTable(DbConnection &db);
+
     QSet<QString> lookedUp_;
     bool wholeTable_ = false; // every name read: a list of most of the codes
+    qint64 readAfterId_ = -1; // reading the whole table: the rows after this ID come next
     QString error_;
 };
 

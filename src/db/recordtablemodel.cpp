@@ -12,8 +12,9 @@ namespace shopdesk {
 
 namespace {
 // A slice of a slice fill reads this long before the list shows it and the
-// window answers the clerk again.
-constexpr qint64 sliceBudgetMs = 40;
+// window answers the clerk again: short enough that a view laying out a few
+// hundred thousand rows after it still keeps the window within 0.1 s.
+constexpr qint64 sliceBudgetMs = 25;
 } // namespace
 
 struct RecordTableModel::PendingRead {
@@ -22,6 +23,7 @@ struct RecordTableModel::PendingRead {
     DbConnection *db = nullptr;
     QList<int> sourceIndex;      // per list column, the cursor's column or -1
     QList<NameLookup *> lookups; // per list column
+    RowFilter keep;              // empty: every row
     QString error;               // why the rows could not be read
 };
 
@@ -139,23 +141,42 @@ bool RecordTableModel::readRows(PendingRead &read, TextRows &into, int maxRows, 
 {
     RecordSet &records = *read.records;
     const int n = int(columns_.size());
+    // Per list column its place in the cursor, its code names and how it is shown, at hand.
+    struct Source {
+        int index;
+        const CodeMap *names;
+        QString (*shown)(const QString &);
+    };
+    std::vector<Source> sources;
+    sources.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        sources.push_back({read.sourceIndex.at(i), columns_.at(i).names, columns_.at(i).shown});
     RowNamer namer(read.lookups);
     QElapsedTimer clock;
     clock.start();
     // One row's cells, reused: the list keeps them packed, not one by one.
     QStringList cells(n);
-    for (int count = 0; !records.atEnd() && (maxRows < 0 || count < maxRows); ++count) {
-        if (budgetMs >= 0 && (count & 255) == 255 && clock.elapsed() >= budgetMs)
+    int count = 0;
+    // The clock is read every 256 rows looked at, kept or not.
+    for (int seen = 1; !records.atEnd() && (maxRows < 0 || count < maxRows); ++seen) {
+        if (budgetMs >= 0 && (seen & 255) == 0 && clock.elapsed() >= budgetMs)
             break;
+        if (read.keep && !read.keep(records)) {
+            records.moveNext();
+            continue;
+        }
+        ++count;
         for (int i = 0; i < n; ++i) {
-            const int source = read.sourceIndex[i];
+            const Source &source = sources[size_t(i)];
             QString &text = cells[i];
-            text = source < 0 ? QString() : records.readText(source);
-            if (const CodeMap *names = columns_[i].names) {
-                const auto it = names->constFind(text);
-                if (it != names->constEnd())
+            text = source.index < 0 ? QString() : records.readText(source.index);
+            if (source.names) {
+                const auto it = source.names->constFind(text);
+                if (it != source.names->constEnd())
                     text = *it;
             }
+            if (source.shown)
+                text = source.shown(text);
         }
         namer.nameRow(into.size(), cells);
         into.append(cells);
@@ -218,11 +239,12 @@ bool RecordTableModel::fill(RecordSet &records, bool closeAfter)
     return !readFailed_;
 }
 
-bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement)
+bool RecordTableModel::fillInSlices(DbConnection &db, const Statement &statement, RowFilter keep)
 {
     abandonFill();
     forgetNames();
     auto read = std::make_unique<PendingRead>();
+    read->keep = std::move(keep);
     read->owned = std::make_unique<RecordSet>(db);
     RecordSet &records = *read->owned;
     const bool opened = records.openQuery(statement);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ListColumn {
     const CodeMap *names = nullptr; // shows the name of a stored code (the code when unknown)
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     NameLookup *lookup = nullptr; // as names, looked up for just the rows read (long lists)
+    QString (*shown)(const QString &stored) = nullptr; // the text listed for the stored one (an amount grouped)
 };
 
 class RecordTableModel : public QAbstractTableModel {
@@ -58,7 +60,11 @@ public:
     // this returns when the rows fit in the first slice or the statement
     // fails). A new fill, clear() or setRows() abandons the rest of the last.
     // False when the statement or the first rows could not be read.
-    bool fillInSlices(DbConnection &db, const Statement &statement);
+    // With keep, only the rows it keeps are listed, each decided from the
+    // cursor's row before the rest of it is read (a rule the database
+    // cannot apply); the first screen is the first rows kept.
+    using RowFilter = std::function<bool(const RecordSet &)>;
+    bool fillInSlices(DbConnection &db, const Statement &statement, RowFilter keep = {});
     // Whether rows of the last fill are still to come.
     bool filling() const { return bool(pending_); }
     // Reads the rest now: for code that needs every row (a count, a search

@@ -54,9 +54,9 @@ namespace {
 
 // Builds a table of such columns; the first is the autonumber ID.
 TableDef table(const QString &name, const QStringList &columns, const QStringList &unique = {},
-               const QStringList &indexed = {})
+               const QStringList &indexed = {}, const QStringList &numberIndexed = {})
 {
-    TableDef t{name, {}, unique, indexed};
+    TableDef t{name, {}, unique, indexed, numberIndexed};
     for (const QString &entry : columns)
         t.columns.append(columnOfEntry(entry));
     if (!t.columns.isEmpty())
@@ -70,8 +70,9 @@ QList<TableDef> buildDefinitions()
     return {
         table(Table::users, cols(u"id numbers cipher:255 jurisdiction 权限:memo")),
         table(Table::permissions, cols(u"ID 权限名称"), {u"权限名称"_s}),
+        // The low-stock list compares the quantity as a number.
         table(Table::goods, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
-              {}, {u"单据"_s, u"分类"_s, u"条码"_s}),
+              {}, {u"单据"_s, u"分类"_s, u"条码"_s}, {u"数量"_s}),
         table(Table::stockLog, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
         table(Table::categoryTree, cols(u"ID 项目:bin")),
         // Two workstations count their order numbers apart: the index keeps
@@ -80,10 +81,12 @@ QList<TableDef> buildDefinitions()
               {u"结单时间"_s}),
         table(Table::salesLines, cols(u"ID 主单据 单据 客户 时间 名称 型号 单位 数量 单价 合计"), {},
               {u"主单据"_s, u"客户"_s, u"时间"_s}),
+        // The page's searches, an employee's performance and a device's
+        // history find their orders by these.
         table(Table::serviceOrders,
               cols(u"ID 编号 受理 预计 完成 客户 手机 电话 业务 工单 故障 现象 品牌 型号 机芯 机号 服务类型 服务内容 "
                    u"记录 机器 附件 工作员 地址 回访 备注 合计 业绩 img:bin"),
-              {u"编号"_s}, {u"完成"_s}),
+              {u"编号"_s}, {u"完成"_s, u"客户"_s, u"手机"_s, u"电话"_s, u"工作员"_s, u"机号"_s}),
         table(Table::serviceCosts, cols(u"ID 业务编号 客户 名称 型号 数量 单价 合计 日期 单据"), {}, {u"客户"_s, u"业务编号"_s, u"日期"_s}),
         // Numbered documents: two workstations never store one number twice.
         table(Table::followUps, cols(u"ID 业务编号 编号 回访日期 回访客户 品牌 型号 回访人 回访方式 客户评价 运行情况 客户建议"),
@@ -264,6 +267,11 @@ QString uniqueIndexName(const QString &table, const QString &column)
     return QStringLiteral("ux_%1_%2").arg(table, column);
 }
 
+QString numberIndexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("nx_%1_%2").arg(table, column);
+}
+
 QStringList createStatements(const Dialect &dialect, const TableDef &t)
 {
     QStringList columns;
@@ -274,6 +282,11 @@ QStringList createStatements(const Dialect &dialect, const TableDef &t)
         out << QStringLiteral("create unique index %1 on %2 (%3)").arg(uniqueIndexName(t.name, u), t.name, u);
     for (const QString &c : t.indexedColumns)
         out << QStringLiteral("create index %1 on %2 (%3)").arg(plainIndexName(t.name, c), t.name, c);
+    for (const QString &c : t.numberIndexedColumns) {
+        const QString sql = dialect.createNumberIndexIfMissing(numberIndexName(t.name, c), t.name, c);
+        if (!sql.isEmpty())
+            out << sql;
+    }
     return out;
 }
 
@@ -391,6 +404,15 @@ bool addMissingIndexes(DbConnection &db)
                 return false;
             if (absent)
                 creates << dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c);
+        }
+        for (const QString &c : t.numberIndexedColumns) {
+            // Only the engines that use one make it.
+            const QString sql = dialect.createNumberIndexIfMissing(numberIndexName(t.name, c), t.name, c);
+            bool absent = false;
+            if (!sql.isEmpty() && !lookUp(numberIndexName(t.name, c), &absent))
+                return false;
+            if (!sql.isEmpty() && absent)
+                creates << sql;
         }
         // Older databases stored some numbers twice: those keep working
         // without the index (the numbering skips taken numbers anyway).

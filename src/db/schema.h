@@ -22,6 +22,9 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList uniqueColumns; // one unique index each
     QStringList indexedColumns; // one plain index each (what lists filter by)
+    // One index each on the number the text starts with, where the engine
+    // uses one (Dialect::createNumberIndexIfMissing): lists that compare it.
+    QStringList numberIndexedColumns;
     QStringList columnNames() const;
     // The column of that name, in any case; nullptr when the table has none.
     const ColumnDef *column(const QString &name) const;
@@ -37,6 +40,7 @@ const TableDef *findTable(const QString &name);
 // The name of the plain index on one column.
 QString plainIndexName(const QString &table, const QString &column);
 QString uniqueIndexName(const QString &table, const QString &column);
+QString numberIndexName(const QString &table, const QString &column);
 
 // The CREATE TABLE and CREATE INDEX statements of one table.
 QStringList createStatements(const Dialect &dialect, const TableDef &table);

@@ -443,6 +443,11 @@ Condition sameText(const QString &column, const QString &text)
     return {column, QStringLiteral("($column=? or $column is null)"), {text}};
 }
 
+Condition greaterThan(const QString &column, const QVariant &value)
+{
+    return {column, QStringLiteral("$column>?"), {value}};
+}
+
 Condition nullOrNot(const QString &column, const QVariant &value)
 {
     return {column, QStringLiteral("($column is null or $column<>?)"), {value}};
@@ -456,6 +461,11 @@ Condition nullOrNone(const QString &column, const QVariantList &values)
 Condition contains(const Dialect &dialect, const QString &column, const QString &typed)
 {
     return {column, dialect.likeClause(QStringLiteral("$column")), {dialect.containsPattern(typed)}};
+}
+
+Condition numberAtMost(const Dialect &dialect, const QString &column, double limit)
+{
+    return {column, dialect.leadingNumber(QStringLiteral("$column")) + QStringLiteral(" <= ?"), {limit}};
 }
 
 Statement selectWhere(const QString &tableName, const QStringList &wanted, const QList<Condition> &conditions)

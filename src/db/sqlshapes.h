@@ -83,12 +83,17 @@ Condition equals(const QString &column, const QVariant &value);
 // column = text, a column never written (null) counting as empty text: an
 // empty text also finds the rows whose column is null.
 Condition sameText(const QString &column, const QString &text);
+// column > value
+Condition greaterThan(const QString &column, const QVariant &value);
 // The column is empty (null) or other than the value.
 Condition nullOrNot(const QString &column, const QVariant &value);
 // The column is empty (null) or none of the values.
 Condition nullOrNone(const QString &column, const QVariantList &values);
 // The column contains the typed text, literally (wildcards included).
 Condition contains(const Dialect &dialect, const QString &column, const QString &typed);
+// The number the column's text starts with (Dialect::leadingNumber) is at
+// most the limit.
+Condition numberAtMost(const Dialect &dialect, const QString &column, double limit);
 // Rows meeting every condition (none: every row).
 Statement selectWhere(const QString &table, const QStringList &columns, const QList<Condition> &conditions);
 // The same with the table's definition given: also a table of another

@@ -36,6 +36,22 @@ QStringList expenseGridHeaders()
 
 QList<int> expenseGridWidths() { return {45, 100, 150, 50, 100, 100, 180}; }
 
+QList<ListColumn> expenseListColumns()
+{
+    QList<ListColumn> columns;
+    const QStringList headers = expenseGridHeaders();
+    const QList<int> widths = expenseGridWidths();
+    for (int c = 0; c < headers.size(); ++c) {
+        const bool numeric = c == ExpenseIdColumn || c == ExpenseAmountColumn;
+        ListColumn column{headers[c], widths[c], readColumns[c], nullptr,
+                          numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter};
+        if (c == ExpenseAmountColumn)
+            column.shown = [](const QString &stored) { return Money::read(stored).groupedText(); };
+        columns << column;
+    }
+    return columns;
+}
+
 QStringList expensePeriods() { return {QStringLiteral("全部"), QStringLiteral("当天"), QStringLiteral("本月")}; }
 
 Statement expensePeriodStatement(const Dialect &dialect, const QString &period, const QDate &day)
@@ -69,22 +85,36 @@ void addToTotals(ExpenseTotals &totals, const QString &kind, Money amount)
         totals.earned += amount;
 }
 
+RecordTableModel::RowFilter countingInto(ExpenseTotals &totals)
+{
+    int kind = -1;
+    int amount = -1; // the columns' places, found on the first row
+    return [&totals, kind, amount](const RecordSet &rs) mutable {
+        if (kind < 0) {
+            kind = rs.columnIndex(u"类型");
+            amount = rs.columnIndex(u"金额");
+        }
+        addToTotals(totals, rs.readText(kind), Money::read(rs.readText(amount)));
+        return true;
+    };
+}
+
 std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &statement)
 {
-    RecordSet rs(db);
-    if (!rs.openQuery(statement))
-        return std::nullopt;
+    RecordTableModel listed;
+    listed.setColumns(expenseListColumns());
     ExpenseList list;
-    for (; !rs.atEnd(); rs.moveNext()) {
-        const QString kind = rs.readText(QStringLiteral("类型"));
-        const Money amount = Money::read(rs.readText(QStringLiteral("金额")));
-        addToTotals(list.totals, kind, amount);
-        list.rows.push_back({rs.readText(QStringLiteral("ID")), rs.readText(QStringLiteral("时间")),
-                             rs.readText(QStringLiteral("名称")), kind, rs.readText(QStringLiteral("分类")),
-                             amount.groupedText(), rs.readText(QStringLiteral("备注"))});
-    }
-    if (rs.failed())
+    if (!listed.fillInSlices(db, statement, countingInto(list.totals)))
         return std::nullopt;
+    listed.finishFill();
+    if (listed.readFailed())
+        return std::nullopt;
+    for (int r = 0; r < listed.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < listed.columnCount(); ++c)
+            cells << listed.text(r, c);
+        list.rows.push_back(cells);
+    }
     return list;
 }
 

@@ -3,6 +3,7 @@
 // search and category filters of the expense page, the exact totals of a
 // list and the one-row writes.
 #include "common/money.h"
+#include "db/recordtablemodel.h"
 #include "db/rowwrites.h"
 #include "db/statement.h"
 
@@ -44,6 +45,9 @@ enum ExpenseGridColumn {
 };
 QStringList expenseGridHeaders();
 QList<int> expenseGridWidths();
+// The grid's columns as the page lists its rows (in slices): the stored
+// fields, the amount shown grouped as "1,250.00".
+QList<ListColumn> expenseListColumns();
 
 // Exact sums of the listed rows by kind.
 struct ExpenseTotals {
@@ -68,7 +72,11 @@ Statement expensePeriodStatement(const Dialect &dialect, const QString &period, 
 Statement expenseSearchStatement(const Dialect &dialect, const QString &searchColumn, const QString &text,
                                  const QString &category, const QString &kind);
 
-// Reads the rows of the statement; nothing when it cannot be read whole.
+// What a fill of expenseListColumns() keeps: every row, each counted into
+// the totals (by its kind) as it is read.
+RecordTableModel::RowFilter countingInto(ExpenseTotals &totals);
+// Reads the rows of the statement as the page lists them; nothing when it
+// cannot be read whole.
 std::optional<ExpenseList> readExpenses(DbConnection &db, const Statement &statement);
 // The totals of the rows dated that day (the day's figures read them).
 std::optional<ExpenseTotals> expenseTotalsOn(DbConnection &db, const QDate &day);

@@ -60,6 +60,20 @@ QJsonObject styleObject(const SheetCell &cell)
     return o;
 }
 
+// A cell's format without its text: cells whose formats are equal share a
+// style of the file. Compared field by field, never through its JSON.
+struct CellFormat {
+    SheetCell cell;
+    explicit CellFormat(const SheetCell &c) : cell(c) { cell.text.clear(); }
+    bool operator==(const CellFormat &other) const { return cell == other.cell; }
+    friend size_t qHash(const CellFormat &f, size_t seed = 0)
+    {
+        const SheetCell &c = f.cell;
+        return qHashMulti(seed, c.fontName, c.fontSize, c.textColour.rgba(), c.background.rgba(), c.alignment,
+                          c.borders);
+    }
+};
+
 // A whole number within [low, high], or nothing.
 std::optional<int> whole(const QJsonValue &v, int low, int high)
 {
@@ -194,18 +208,16 @@ QByteArray toJson(const SheetTable &table)
     for (const QRect &m : table.merges())
         merges.append(QJsonArray{m.top(), m.left(), m.height(), m.width()});
     // Cells share their formats through a list of distinct styles.
-    QHash<QByteArray, int> styleIndex;
+    QHash<CellFormat, int> styleIndex;
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.columnCount(); ++c) {
             const SheetCell &cell = table.cell(r, c);
             if (cell.text.isEmpty() && cell.hasDefaultFormat())
                 continue;
-            const QJsonObject style = styleObject(cell);
-            const QByteArray key = QJsonDocument(style).toJson(QJsonDocument::Compact);
-            auto it = styleIndex.find(key);
+            auto it = styleIndex.find(CellFormat(cell));
             if (it == styleIndex.end()) {
-                it = styleIndex.insert(key, int(styles.size()));
-                styles.append(style);
+                it = styleIndex.insert(CellFormat(cell), int(styles.size()));
+                styles.append(styleObject(cell));
             }
             cells.append(QJsonArray{r, c, cell.text, it.value()});
         }

@@ -4,12 +4,9 @@
 #include "common/numbertext.h"
 #include "db/dbconnection.h"
 #include "db/dialect.h"
-#include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "inventory/goods.h"
-
-#include <cmath>
 
 namespace shopdesk {
 
@@ -123,16 +120,15 @@ QString searchResultCaption(int found)
 
 int lowStockThreshold(const QString &setting) { return int(wholeNumber(parseNumber(setting))); }
 
-bool isLowStock(const QString &quantity, int threshold) { return parseNumber(quantity) - threshold <= 1e-7; }
-
 QString lowStockCaption(const QString &setting)
 {
     return QStringLiteral(" 货存数量不足（") + setting + QStringLiteral("）时以下提示↓");
 }
 
-Statement lowStockCandidatesStatement()
+Statement lowStockStatement(const Dialect &dialect, int threshold)
 {
-    return Sql::selectAll(Table::goods, QString::fromUtf16(u"ID 名称 型号 进价 批价 出价 数量 单位 货商 介绍").split(u' '));
+    return Sql::selectWhere(Table::goods, QString::fromUtf16(u"ID 名称 型号 进价 批价 出价 数量 单位 货商 介绍").split(u' '),
+                            {Sql::numberAtMost(dialect, QStringLiteral("数量"), threshold + 1e-7)});
 }
 
 QString goodsRowTotal(const QString &price, const QString &quantity)
@@ -206,28 +202,10 @@ LowStockModel::LowStockModel(QObject *parent) : RecordTableModel(parent) { setCo
 
 bool LowStockModel::fillLowStock(DbConnection &db, int threshold)
 {
+    // As the goods list: the last fill reads no further before the look-up.
+    abandonFill();
     suppliers_ = loadCodeMap(db, Table::suppliers, QStringLiteral("数值"), QStringLiteral("货商名称"));
-    // Gathered first and shown at once: the views see the old rows until
-    // the new ones replace them in one reset.
-    TextRows low(int(columns().size()));
-    RecordSet rs(db);
-    if (rs.openQuery(lowStockCandidatesStatement())) {
-        QStringList cells(10);
-        while (!rs.atEnd()) {
-            if (isLowStock(rs.readText(6), threshold)) {
-                for (int c = 0; c < 10; ++c)
-                    cells[c] = rs.readText(c);
-                low.append(cells);
-            }
-            rs.moveNext();
-        }
-    }
-    if (rs.failed()) {
-        setReadFailure(rs.errorText());
-        return false;
-    }
-    setRows(std::move(low));
-    return true;
+    return fillInSlices(db, lowStockStatement(db.dialect(), threshold));
 }
 
 QVariant LowStockModel::data(const QModelIndex &index, int role) const

@@ -79,13 +79,13 @@ Statement goodsSearchStatement(const Dialect &dialect, const QString &entry, con
 // The paging caption's text after a search or a category filter.
 QString searchResultCaption(int found);
 
-// Low stock: quantity (as a number, non-numbers count 0) minus the
-// threshold is at most 1e-7.
+// Low stock: the quantity (the number its text starts with, 0 when none,
+// see Dialect::leadingNumber) minus the threshold is at most 1e-7.
 int lowStockThreshold(const QString &setting);
-bool isLowStock(const QString &quantity, int threshold);
 QString lowStockCaption(const QString &setting);
-// The goods with low stock, with the columns of the low-stock list.
-Statement lowStockCandidatesStatement();
+// The goods with low stock, in ID order, with the columns of the low-stock
+// list: the database finds them.
+Statement lowStockStatement(const Dialect &dialect, int threshold);
 
 // 进价 × 数量, exact, rounded once to one decimal; empty when out of range.
 QString goodsRowTotal(const QString &price, const QString &quantity);
@@ -112,11 +112,13 @@ private:
     CodeMap suppliers_;
 };
 
-// The low-stock list, filled by walking every goods row once.
+// The low-stock list: the rows of lowStockStatement, in slices
+// (fillInSlices), supplier codes shown as names.
 class LowStockModel : public RecordTableModel {
     Q_OBJECT
 public:
     explicit LowStockModel(QObject *parent = nullptr);
+    // As fillInSlices, with one supplier look-up per fill.
     bool fillLowStock(DbConnection &db, int threshold);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

@@ -10,7 +10,7 @@ namespace {
 // first column is no autonumber; the builder orders its rows by it.
 TableDef table(const QString &name, const char16_t *columns)
 {
-    TableDef t{name, {}, {}, {}};
+    TableDef t{name, {}, {}, {}, {}};
     for (const QString &entry : QString::fromUtf16(columns).split(u' '))
         t.columns.append(columnOfEntry(entry));
     return t;

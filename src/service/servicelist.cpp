@@ -2,7 +2,6 @@
 
 #include "common/datetext.h"
 #include "common/money.h"
-#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
@@ -198,50 +197,21 @@ Statement followUpsOfOrderStatement(const QString &orderNumber)
                            sourcesOf(followUpColumns()));
 }
 
-bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, TextRows *rows, QString *error)
+Statement overdueCandidatesStatement()
 {
-    NameLookup customers(Table::customers, QStringLiteral("编号"), QStringLiteral("姓名"));
-    NameLookup employees(Table::employees, QStringLiteral("编号"), QStringLiteral("姓名"));
-    const QList<ListColumn> columns = overdueColumns(&customers, &employees);
-    *rows = TextRows(int(columns.size()));
-    // 修好 and 结单 are never overdue; the database leaves them out already.
-    const Statement candidates =
-        orderSelect(sourcesOf(columns), {Sql::nullOrNone(QStringLiteral("工单"), {closed, QStringLiteral("修好")})}, false);
-    RecordSet rs(db);
-    if (!rs.openQuery(candidates)) {
-        if (error)
-            *error = rs.errorText();
-        return false;
-    }
-    // Names for just the overdue orders' customers and workers.
-    RowNamer namer(nameLookupsOf(columns));
-    const int job = rs.columnIndex(u"工单");
-    const int expected = rs.columnIndex(u"预计");
-    QStringList cells(columns.size()); // one row's, reused
-    bool named = true;
-    for (; named && !rs.atEnd(); rs.moveNext()) {
-        for (int i = 0; i < columns.size(); ++i)
-            cells[i] = rs.readText(i);
-        if (!isOverdue(cells[job], cells[expected], today, threshold))
-            continue;
-        namer.nameRow(rows->size(), cells);
-        rows->append(cells);
-        named = namer.finishWhenMany(db, *rows);
-    }
-    if (rs.failed()) {
-        rows->clear();
-        if (error)
-            *error = rs.errorText();
-        return false;
-    }
-    rs.close();
-    if (!named || !namer.finish(db, *rows)) {
-        rows->clear();
-        if (error)
-            *error = namer.errorText();
-        return false;
-    }
-    return true;
+    return orderSelect(sourcesOf(overdueColumns(nullptr, nullptr)),
+                       {Sql::nullOrNone(QStringLiteral("工单"), {closed, QStringLiteral("修好")})}, false);
+}
+
+bool fillOverdueOrders(RecordTableModel &list, DbConnection &db, const QDate &today, qint64 threshold)
+{
+    // The candidates are open orders already: the expected date decides.
+    int expected = -1; // its place, found on the first row
+    return list.fillInSlices(db, overdueCandidatesStatement(), [=](const RecordSet &rs) mutable {
+        if (expected < 0)
+            expected = rs.columnIndex(u"预计");
+        return overdueHours(rs.readText(expected), today) >= threshold;
+    });
 }
 
 } // namespace shopdesk

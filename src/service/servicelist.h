@@ -75,10 +75,14 @@ Statement costsOfOrderStatement(const QString &orderNumber);
 Statement complaintsOfOrderStatement(const QString &orderNumber);
 Statement followUpsOfOrderStatement(const QString &orderNumber);
 
-// The overdue alerts in table order, in the columns of overdueColumns()
-// with the customer and worker numbers turned into names. False when the
-// orders could not be read whole.
-bool readOverdueOrders(DbConnection &db, const QDate &today, qint64 threshold, TextRows *rows,
-                       QString *error = nullptr);
+// The open orders the overdue alerts come from (修好 and 结单 are never
+// overdue: the database leaves them out), in table order, in the columns of
+// overdueColumns().
+Statement overdueCandidatesStatement();
+// Fills a list of overdueColumns() with the overdue alerts as a page fills
+// its lists (fillInSlices), the customer and worker numbers shown as their
+// names: each order is decided from its 工单 and 预计 before the rest of its
+// row is read. False when the first rows could not be read.
+bool fillOverdueOrders(RecordTableModel &list, DbConnection &db, const QDate &today, qint64 threshold);
 
 } // namespace shopdesk

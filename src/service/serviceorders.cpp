@@ -169,17 +169,22 @@ QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumbe
     return lines;
 }
 
-QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typed)
+QList<ListColumn> customerChoiceColumns()
 {
-    QList<CustomerChoice> out;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::containsSearch(db.dialect(), Table::customers, QStringLiteral("首拼"), typed,
-                                          {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("手机"),
-                                           QStringLiteral("电话"), QStringLiteral("地址")})))
-        return out;
-    for (; !rs.atEnd(); rs.moveNext())
-        out.append({rs.readText(0), rs.readText(1), rs.readText(2), rs.readText(3), rs.readText(4)});
-    return out;
+    QList<ListColumn> columns;
+    for (const char16_t *source : {u"编号", u"姓名", u"手机", u"电话", u"地址"}) {
+        const QString column = QString::fromUtf16(source);
+        columns.append({column, 80, column});
+    }
+    return columns;
+}
+
+Statement customersWithInitialsStatement(const Dialect &dialect, const QString &typed)
+{
+    QStringList columns;
+    for (const ListColumn &c : customerChoiceColumns())
+        columns << c.source;
+    return Sql::containsSearch(dialect, Table::customers, QStringLiteral("首拼"), typed, columns);
 }
 
 QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok)

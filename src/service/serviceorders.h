@@ -3,6 +3,8 @@
 // deletion with its cost lines, and the overdue rule of the alerts list.
 #include "common/repairprintout.h"
 #include "db/numbering.h"
+#include "db/recordtablemodel.h"
+#include "db/statement.h"
 #include "db/rowwrites.h"
 
 #include <QByteArray>
@@ -14,6 +16,7 @@
 namespace shopdesk {
 
 class DbConnection;
+class Dialect;
 class Settings;
 
 struct ServiceOrder {
@@ -77,16 +80,11 @@ std::optional<ServiceOrder> readServiceOrder(DbConnection &db, qint64 id);
 // its repair sheet; *ok false when they could not be read whole.
 QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumber, bool *ok = nullptr);
 
-// A customer the form's customer combo offers.
-struct CustomerChoice {
-    QString number;
-    QString name;
-    QString mobile;
-    QString phone;
-    QString address;
-};
+// The customers the form's customer combo offers, the columns of their list.
+enum CustomerChoiceColumn { ChoiceNumber = 0, ChoiceName, ChoiceMobile, ChoicePhone, ChoiceAddress };
+QList<ListColumn> customerChoiceColumns();
 // The customers whose 首拼 contains the typed text (literally), in table order.
-QList<CustomerChoice> customersWithInitials(DbConnection &db, const QString &typed);
+Statement customersWithInitialsStatement(const Dialect &dialect, const QString &typed);
 // The 姓名 of the row of 客户 or 员工 whose 编号 is code; "" when none is
 // (*ok false when it could not be read).
 QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok = nullptr);

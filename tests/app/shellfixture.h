@@ -1,34 +1,22 @@
 #pragma once
-// A main window in a temporary run directory whose modal windows are driven
-// by the test: the login window logs in with the scripted account, other
-// windows go to onDialog (or are closed with their close box).
+// A main window in a temporary run directory, driven by the test (see
+// ShellDriver), with its messages recorded; on PostgreSQL on a test database
+// of its own.
 #include "testsupport.h"
+#include "shelldriver.h"
 
 #include "app/mainwindow.h"
 #include "common/messages.h"
-#include "users/ui/loginwindow.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <functional>
 #include <memory>
 
 namespace shopdesk::test {
 
-struct Shell {
+struct Shell : ShellDriver {
     std::unique_ptr<TestDatabase> server; // outlives the window
     TempRunDir dir;
     MessageRecorder rec;
     std::unique_ptr<MainWindow> window;
-    QList<int> endCodes;
-    QString loginName = QStringLiteral("admin");
-    QString loginPassword = QStringLiteral("vobix");
-    int logins = 0;
-    std::function<void(QDialog &)> onDialog;
-    QStringList dialogTitles;
 
     Shell() { create(); }
 
@@ -36,35 +24,7 @@ struct Shell {
     {
         window.reset();
         window = std::make_unique<MainWindow>(dir.path());
-        window->endHook = [this](int code) { endCodes << code; };
-        window->dialogRunner = [this](QDialog &d) { return run(d); };
-    }
-
-    int run(QDialog &d)
-    {
-        dialogTitles << d.windowTitle();
-        if (auto *login = qobject_cast<LoginWindow *>(&d)) {
-            ++logins;
-            auto *names = login->findChild<QComboBox *>(QStringLiteral("组合框_用户名"));
-            const int index = names->findText(loginName);
-            names->setCurrentIndex(index);
-            emit names->activated(index);
-            login->findChild<QLineEdit *>(QStringLiteral("编辑框密码"))->setText(loginPassword);
-            login->findChild<QPushButton *>(QStringLiteral("图形登录"))->click();
-            return login->result();
-        }
-        if (onDialog)
-            onDialog(d);
-        return d.result();
-    }
-
-    // Clicks a named button of the next non-login window.
-    void clickNext(const QString &button)
-    {
-        onDialog = [button](QDialog &d) {
-            if (auto *b = d.findChild<QPushButton *>(button))
-                b->click();
-        };
+        drive(*window);
     }
 
     // On PostgreSQL the window starts in network mode on a test database of

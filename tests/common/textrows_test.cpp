@@ -24,6 +24,7 @@ private slots:
     void changingACellKeepsItsNeighbours_data();
     void changingACellKeepsItsNeighbours();
     void rowsMoveAndGo();
+    void manyRowsKeepTheirCells();
 };
 
 void TextRowsTest::cellsComeBackAsAppended()
@@ -82,6 +83,44 @@ void TextRowsTest::rowsMoveAndGo()
     rows.erase(1);
     rows.erase(7); // outside: nothing happens
     QCOMPARE(allCells(rows), (QList<QStringList>{{u"a"_s, u"1"_s}, {u"c"_s, u"3"_s}}));
+}
+
+// Rows enough to fill several blocks of text, changed, moved and removed
+// as a list's are, read back as a plain list of them says.
+void TextRowsTest::manyRowsKeepTheirCells()
+{
+    const int columns = 10;
+    const auto rowOf = [](int r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << u"行%1列%2"_s.arg(r).arg(c);
+        return cells;
+    };
+    TextRows rows(columns);
+    QList<QStringList> expected;
+    for (int r = 0; r < 20000; ++r) {
+        rows.append(rowOf(r));
+        expected << rowOf(r);
+    }
+    TextRows more(columns);
+    for (int r = 20000; r < 30000; ++r) {
+        more.append(rowOf(r));
+        expected << rowOf(r);
+    }
+    rows.append(std::move(more));
+    for (int r = 0; r < 30000; r += 7) {
+        const QString longer = u"改得更长的文字"_s.repeated(r % 5 + 1);
+        rows.setText(size_t(r), r % columns, longer);
+        expected[r][r % columns] = longer;
+        rows.setText(size_t(r + 3), (r + 3) % columns, u"短"_s);
+        expected[r + 3][(r + 3) % columns] = u"短"_s;
+    }
+    for (int r = 29990; r >= 0; r -= 997) {
+        rows.erase(size_t(r));
+        expected.removeAt(r);
+    }
+    QCOMPARE(rows.size(), size_t(expected.size()));
+    QCOMPARE(allCells(rows), expected);
 }
 
 SHOPDESK_TEST(TextRowsTest)

@@ -51,6 +51,7 @@ class NameLookupTest : public QObject {
 private slots:
     void namesTheCodesOfTheRows();
     void manyCodesInBatches();
+    void longTableReadInParts();
     void namesAreReadAgainAfterForget();
     void listColumnShowsNames();
 };
@@ -107,6 +108,38 @@ void NameLookupTest::manyCodesInBatches()
     for (int i = 0; i < customers; ++i) {
         QCOMPARE(model.text(i, 0), u"KH%1"_s.arg(i));
         QCOMPARE(model.text(i, 1), u"客户%1"_s.arg(i));
+    }
+}
+
+// A table longer than what one read takes is read part by part while the
+// list fills; every code gets its name, one the table lacks stays.
+void NameLookupTest::longTableReadInParts()
+{
+    test::TestDatabase t;
+    const int customers = 45000;
+    {
+        QList<ColumnValues> rows;
+        for (int i = 0; i < customers; ++i)
+            rows.append({{u"编号"_s, u"KH%1"_s.arg(i)}, {u"姓名"_s, u"客户%1"_s.arg(i)}});
+        Transaction tx(t.db(), Tx::Write);
+        for (const Statement &s : Sql::insertRows(u"客户"_s, rows))
+            QVERIFY(test::write(t.db(), s));
+        QVERIFY(tx.commit());
+    }
+    NameLookup names(u"客户"_s, u"编号"_s, u"姓名"_s);
+    RecordTableModel model;
+    ListColumn customer{u"客户"_s, 80, u"编号"_s};
+    customer.lookup = &names;
+    model.setColumns({{u"编号"_s, 80, u"编号"_s}, customer});
+    // The codes from the last customer down, and one nobody has.
+    const Statement codes{u"select 编号 from 客户 union all select 'KH-none' order by 编号 desc"_s, {}};
+    QVERIFY(model.fillInSlices(t.db(), codes));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.filling(), 60000);
+    QVERIFY(!model.readFailed());
+    QCOMPARE(model.rowCount(), customers + 1);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString code = model.text(r, 0);
+        QCOMPARE(model.text(r, 1), code == u"KH-none"_s ? code : u"客户"_s + code.mid(2));
     }
 }
 

@@ -215,25 +215,30 @@ bool indexExists(DbConnection &db, const QString &name)
 // second run changes nothing.
 void SchemaTest::missingIndexesAdded_data()
 {
-    QTest::addColumn<QString>("column");
-    QTest::newRow("category list") << u"分类"_s;
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("onThisEngine");
+    QTest::newRow("category list") << plainIndexName(u"库存"_s, u"分类"_s) << true;
     // A barcode scan looks the code up through it.
-    QTest::newRow("barcode scan") << u"条码"_s;
+    QTest::newRow("barcode scan") << plainIndexName(u"库存"_s, u"条码"_s) << true;
+    // The low-stock list's index on the quantity's number: only PostgreSQL uses one.
+    QTest::newRow("number") << numberIndexName(u"库存"_s, u"数量"_s) << test::testingOnPostgres();
 }
 
 void SchemaTest::missingIndexesAdded()
 {
-    QFETCH(QString, column);
+    QFETCH(QString, index);
+    QFETCH(bool, onThisEngine);
     test::TestDatabase t;
     DbConnection &db = t.db();
-    const QString index = plainIndexName(u"库存"_s, column);
-    QVERIFY(indexExists(db, index));
-    QVERIFY(test::write(db, u"drop index "_s + index));
-    QVERIFY(!indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
+    if (onThisEngine) {
+        QVERIFY(test::write(db, u"drop index "_s + index));
+        QVERIFY(!indexExists(db, index));
+    }
     QVERIFY(addMissingIndexes(db));
-    QVERIFY(indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
     QVERIFY(addMissingIndexes(db));
-    QVERIFY(indexExists(db, index));
+    QCOMPARE(indexExists(db, index), onThisEngine);
 }
 
 // An older database without the unique index on 客户.编号 gets it at the

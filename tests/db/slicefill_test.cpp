@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "common/wholelist.h"
+#include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
 
@@ -37,6 +38,9 @@ class SliceFillTest : public QObject {
 private slots:
     void firstScreenThenTheRest_data();
     void firstScreenThenTheRest();
+    void keptRowsOnly_data();
+    void keptRowsOnly();
+    void twoListsReadOnSideBySide();
     void newFillDropsTheRestOfTheLast();
     void writeOnTheConnectionReadsTheRestFirst();
     void failureAfterTheFirstScreenEmptiesTheList();
@@ -72,6 +76,61 @@ void SliceFillTest::firstScreenThenTheRest()
     QVERIFY(!model.filling());
     QVERIFY(!model.readFailed());
     QCOMPARE(test::listedNames(model), test::categoryNames(rows));
+}
+
+void SliceFillTest::keptRowsOnly_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("within the first screen") << 200;
+    QTest::newRow("many slices") << 3000;
+    QTest::newRow("none kept") << 2;
+}
+
+// A rule the database cannot apply picks the rows as they are read, the
+// first screen being the first rows kept.
+void SliceFillTest::keptRowsOnly()
+{
+    QFETCH(int, rows);
+    NameList list(rows);
+    RecordTableModel &model = list.model;
+    QStringList kept;
+    for (const QString &name : test::categoryNames(rows)) {
+        if (name.endsWith(u'7'))
+            kept << name;
+    }
+    QSignalSpy ended(&model, &RecordTableModel::fillEnded);
+    QVERIFY(model.fillInSlices(list.t.db(), test::categoriesInOrder(),
+                               [](const RecordSet &rs) { return rs.readText(1).endsWith(u'7'); }));
+    QCOMPARE(test::listedNames(model), kept.mid(0, RecordTableModel::firstSliceRows));
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(ended.first().first().toBool());
+    QCOMPARE(test::listedNames(model), kept);
+}
+
+// Two lists of a page fill on one connection: neither makes the other read
+// its rest at once.
+void SliceFillTest::twoListsReadOnSideBySide()
+{
+    NameList list(3000);
+    test::TestDatabase &t = list.t;
+    RecordTableModel other;
+    test::useNameColumn(other);
+    list.startLongFill();
+    QVERIFY(other.fillInSlices(t.db(), test::categoriesInOrder()));
+    const bool sideBySide = t.db().dialect().runsBesideOpenCursor();
+    QCOMPARE(list.model.filling(), sideBySide);
+    QCOMPARE(other.filling(), sideBySide);
+    QTRY_VERIFY(!list.model.filling() && !other.filling());
+    QCOMPARE(test::listedNames(list.model), test::categoryNames(3000));
+    QCOMPARE(test::listedNames(other), test::categoryNames(3000));
+    // A write still has both read whole first.
+    list.startLongFill();
+    QVERIFY(other.fillInSlices(t.db(), test::categoriesInOrder()));
+    QVERIFY(test::write(t.db(), Sql::insert(u"开支分类"_s, {{u"名称"_s, u"新类"_s}})));
+    QVERIFY(!list.model.filling());
+    QVERIFY(!other.filling());
+    QCOMPARE(test::listedNames(list.model), test::categoryNames(3000));
+    QCOMPARE(test::listedNames(other), test::categoryNames(3000));
 }
 
 void SliceFillTest::newFillDropsTheRestOfTheLast()

@@ -48,6 +48,7 @@ private slots:
     void periodFollowsBusinessDay();
     void entryBoxesShareTheWidth_data();
     void entryBoxesShareTheWidth();
+    void longListSumsWhenWhole();
 };
 
 void ExpensePageTest::addSavesAndSumsExactly()
@@ -250,6 +251,37 @@ void ExpensePageTest::entryBoxesShareTheWidth()
              qPrintable(u"%1 %2"_s.arg(kind->width()).arg(category->width())));
     QVERIFY(category->width() >= width / 5);
     test::saveShot(&page, u"expense-entry-%1"_s.arg(width));
+}
+
+// A long day book shows its first screen at once; the totals, exact, once
+// every row is read; a saved entry is selected when its row comes.
+void ExpensePageTest::longListSumsWhenWhole()
+{
+    BooksFixture f;
+    MessageRecorder rec;
+    {
+        Transaction tx(f.db(), Tx::Write);
+        for (int i = 0; i < 250; ++i)
+            f.addExpense(u"2012年4月3日"_s, u"早饭%1"_s.arg(i), u"支出"_s, u"0.1"_s);
+        QVERIFY(tx.commit());
+    }
+    ExpensePage page(f.session);
+    page.activatePage();
+    QCOMPARE(page.model()->rowCount(), int(RecordTableModel::firstSliceRows));
+    QTRY_COMPARE(page.model()->rowCount(), 250);
+    QCOMPARE(child<QLabel>(&page, u"标签_支出"_s)->text(), u"￥25.00"_s);
+    QCOMPARE(page.model()->text(249, ExpenseNameColumn), u"早饭249"_s);
+    QCOMPARE(page.model()->text(249, ExpenseAmountColumn), u"0.10"_s);
+    click(&page, u"按钮_日常开支增加"_s);
+    choose(&page, u"组合框_开支类型"_s, u"支出"_s);
+    child<QLineEdit>(&page, u"编辑框_开支名称"_s)->setText(u"午饭"_s);
+    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.5"_s);
+    click(&page, u"按钮_日常开支保存"_s);
+    QVERIFY(page.model()->filling());
+    QTRY_COMPARE(page.selectedRow(), 250);
+    QCOMPARE(page.model()->text(250, ExpenseNameColumn), u"午饭"_s);
+    QTRY_COMPARE(child<QLabel>(&page, u"标签_支出"_s)->text(), u"￥37.50"_s);
+    QVERIFY(rec.entries.isEmpty());
 }
 
 SHOPDESK_TEST(ExpensePageTest)

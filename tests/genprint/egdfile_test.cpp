@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -66,6 +67,66 @@ private slots:
         QCOMPARE(back->cell(2, 3).diagonal, Diagonal::Cross);
         QCOMPARE(back->merges().size(), 2);
         QCOMPARE(EgdFile::fileNames(dir.path()), QStringList{u"t1.egd"_s});
+    }
+
+    // A style of the file stands for every cell of its format; each format
+    // field tells styles apart.
+    void cellsOfOneFormatShareAStyle()
+    {
+        SheetTable t(200, 20);
+        for (int r = 0; r < t.rowCount(); ++r)
+            for (int c = 0; c < t.columnCount(); ++c)
+                t.setText(r, c, u"%1-%2"_s.arg(r).arg(c));
+        toggleLine(t, QRect(0, 0, 20, 200), SheetLine::All);
+        setBackground(t, QRect(0, 0, 20, 1), QColor(230, 240, 255));
+        // Row 1: cells that differ from the bordered cells in one field each.
+        const QList<std::function<void(SheetCell &)>> changes{
+            [](SheetCell &c) { c.fontName = u"宋体"_s; },
+            [](SheetCell &c) { c.fontSize = 48; },
+            [](SheetCell &c) { c.bold = true; },
+            [](SheetCell &c) { c.italic = true; },
+            [](SheetCell &c) { c.underline = true; },
+            [](SheetCell &c) { c.strikeOut = true; },
+            [](SheetCell &c) { c.textColour = QColor(200, 0, 0); },
+            [](SheetCell &c) { c.alignment = int(Qt::AlignRight | Qt::AlignVCenter); },
+            [](SheetCell &c) { c.borders = BorderLeft; },
+            [](SheetCell &c) { c.diagonal = Diagonal::Single; },
+            [](SheetCell &c) { c.type = InputType::Integer; },
+        };
+        for (int i = 0; i < changes.size(); ++i)
+            changes[i](t.cell(1, i));
+        const QJsonObject o = QJsonDocument::fromJson(EgdFile::toJson(t)).object();
+        // The bordered cells, the header row, and one style per changed field.
+        QCOMPARE(o[u"styles"_s].toArray().size(), 2 + changes.size());
+        QCOMPARE(o[u"cells"_s].toArray().size(), 200 * 20);
+        QVERIFY(*EgdFile::fromJson(EgdFile::toJson(t)) == t);
+    }
+
+    // A file as the first version of the program wrote it still loads.
+    void readsAFileOfTheFirstVersion()
+    {
+        const QByteArray bytes = QStringLiteral(
+            "{\"cells\":[[0,0,\"价格表\",1],[1,0,\"甲\",0],[1,1,\"12.5\",2]],\"columnWidths\":[80,120],"
+            "\"columns\":2,\"format\":\"shopdesk-egd\",\"gridLineColour\":\"#c0c0c0\",\"merges\":[],"
+            "\"rowHeights\":[50,25],\"rows\":2,\"styles\":[{\"borders\":15},"
+            "{\"alignment\":68,\"bold\":true,\"borders\":15,\"font\":\"宋体\",\"size\":48},"
+            "{\"background\":\"#ffff00\",\"borders\":15,\"type\":2}],\"version\":1}").toUtf8();
+        const auto t = EgdFile::fromJson(bytes);
+        QVERIFY(t.has_value());
+        QCOMPARE(t->rowHeights(), (QList<int>{50, 25}));
+        QCOMPARE(t->columnWidths(), (QList<int>{80, 120}));
+        QCOMPARE(t->text(0, 0), u"价格表"_s);
+        QCOMPARE(t->cell(0, 0).fontName, u"宋体"_s);
+        QCOMPARE(t->cell(0, 0).fontSize, 48);
+        QVERIFY(t->cell(0, 0).bold);
+        QCOMPARE(t->cell(0, 0).alignment, int(Qt::AlignHCenter | Qt::AlignBottom));
+        QCOMPARE(t->text(1, 0), u"甲"_s);
+        QCOMPARE(t->cell(1, 0).borders, allBorders);
+        QVERIFY(!t->cell(1, 0).bold);
+        QCOMPARE(t->cell(1, 1).background, QColor(255, 255, 0));
+        QCOMPARE(t->cell(1, 1).type, InputType::Decimal);
+        QVERIFY(t->cell(0, 1).hasDefaultFormat());
+        QVERIFY(t->text(0, 1).isEmpty());
     }
 
     void refusesDamagedOrHostileDocuments_data()

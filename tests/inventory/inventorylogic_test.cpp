@@ -79,22 +79,69 @@ void InventoryLogicTest::pageCount()
 
 void InventoryLogicTest::lowStock_data()
 {
-    QTest::addColumn<QString>("quantity");
+    // The quantity as stored (a null QVariant: no value), the threshold, and
+    // whether the goods are low: quantity - threshold <= 1e-7, the quantity
+    // being the number its text starts with, 0 when none.
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<int>("threshold");
     QTest::addColumn<bool>("low");
-    QTest::newRow("3") << u"3"_s << true;
-    QTest::newRow("0") << u"0"_s << true;
-    QTest::newRow("-1") << u"-1"_s << true;
-    QTest::newRow("abc") << u"abc"_s << true;
-    QTest::newRow("empty") << QString() << true;
-    QTest::newRow("3.5") << u"3.5"_s << false;
-    QTest::newRow("4") << u"4"_s << false;
+    const auto row = [](const char *name, const QVariant &quantity, int threshold, bool low) {
+        QTest::newRow(name) << quantity << threshold << low;
+    };
+    row("3", u"3"_s, 3, true);
+    row("0", u"0"_s, 3, true);
+    row("-1", u"-1"_s, 3, true);
+    row("3.5", u"3.5"_s, 3, false);
+    row("4", u"4"_s, 3, false);
+    row("12.50 against 12", u"12.50"_s, 12, false);
+    row("12.50 against 13", u"12.50"_s, 13, true);
+    row("just below", u"2.9999999999"_s, 3, true);
+    row("within 1e-7 above", u"3.00000001"_s, 3, true);
+    row("1e-6 above", u"3.000001"_s, 3, false);
+    row("negative decimal", u"-12.5"_s, -12, true);
+    row("negative against a negative threshold", u"-1"_s, -1, true);
+    row("zero against a negative threshold", u"0"_s, -1, false);
+    row("large", u"99999999999999999999"_s, 3, false);
+    row("large negative", u"-99999999999999999999"_s, 3, true);
+    row("exponent", u"1e3"_s, 3, false);
+    row("negative exponent", u"1e-3"_s, 3, true);
+    row("exponent out of range", u"1e400"_s, 3, false);
+    row("negative, exponent out of range", u"-1e400"_s, 3, true);
+    row("tiny", u"5e-400"_s, 3, true);
+    row("leading blanks", u" \t2"_s, 3, true);
+    row("plus sign", u"+5"_s, 3, false);
+    row("point first", u".5"_s, 3, true);
+    row("point last", u"5."_s, 3, false);
+    row("number before text", u"2台"_s, 3, true);
+    row("larger number before text", u"5abc"_s, 3, false);
+    row("two points", u"1.2.3"_s, 3, true);
+    row("minus after the number", u"5-3"_s, 3, false);
+    row("hexadecimal reads 0", u"0x10"_s, 3, true);
+    row("abc", u"abc"_s, 3, true);
+    row("words", u"五台"_s, 3, true);
+    row("empty", u""_s, 3, true);
+    row("empty against a negative threshold", u""_s, -1, false);
+    row("no value", QVariant(), 3, true);
 }
 
+// The database finds the low goods, the same on every engine.
 void InventoryLogicTest::lowStock()
 {
-    QFETCH(QString, quantity);
+    QFETCH(QVariant, quantity);
+    QFETCH(int, threshold);
     QFETCH(bool, low);
-    QCOMPARE(isLowStock(quantity, lowStockThreshold(u"3"_s)), low);
+    test::InventoryFixture f;
+    const qint64 id = f.addGoods(u"甲"_s, quantity.toString());
+    if (quantity.isNull())
+        QVERIFY(test::write(f.db(), Sql::updateById(u"库存"_s, {{u"数量"_s, QVariant()}}, id)));
+    f.addGoods(u"乙"_s, u"1000000"_s);
+    LowStockModel model;
+    QVERIFY(model.fillLowStock(f.db(), threshold));
+    QCOMPARE(model.rowCount(), low ? 1 : 0);
+    if (low) {
+        QCOMPARE(model.text(0, 0), QString::number(id));
+        QCOMPARE(model.text(0, 6), f.goodsText(id, u"数量"_s));
+    }
     QCOMPARE(lowStockCaption(u"3"_s), u" 货存数量不足（3）时以下提示↓"_s);
 }
 
@@ -184,7 +231,7 @@ void InventoryLogicTest::listsNeverReadThePicture()
     const Dialect &d = f.db().dialect();
     for (const Statement &s : {goodsPageStatement(d, 22, 1), allGoodsStatement(), goodsOfCategoryStatement(u"电视机"_s),
                                goodsSearchStatement(d, u"名称"_s, u"甲"_s), goodsSearchStatement(d, u"进货商"_s, u"澄枫"_s),
-                               lowStockCandidatesStatement()}) {
+                               lowStockStatement(d, 3)}) {
         RecordSet rs(f.db());
         QVERIFY2(rs.openQuery(s), qPrintable(f.db().errorText()));
         QVERIFY(!rs.atEnd());

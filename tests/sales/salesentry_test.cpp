@@ -12,6 +12,7 @@
 #include "sales/salesorderlines.h"
 #include "sales/salesorderprint.h"
 #include "sales/ui/itempicker.h"
+#include "db/recordtablemodel.h"
 #include "sales/ui/salesentrywindow.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ private slots:
     void removeInNewMode();
     void priceAndQuantityChanges();
     void quickSearchByInitials();
+    void longCustomerListComesWhileTheBoxStaysEmpty();
     void editModeAppliesOnSave();
     void printBeforeSave();
     void escAsksBeforeLosingTheOrder_data();
@@ -385,6 +387,34 @@ void SalesEntryTest::quickSearchByInitials()
     QVERIFY(!initials->isVisible());
     customer->setEditText(QString());
     QVERIFY(initials->isVisible());
+}
+
+// Years of customers: the window opens with their first names and gets the
+// rest from the event loop; the box stays as the clerk leaves it.
+void SalesEntryTest::longCustomerListComesWhileTheBoxStaysEmpty()
+{
+    Shop s;
+    MessageRecorder rec;
+    {
+        Transaction tx(s.f.db(), Tx::Write);
+        for (int i = 0; i < 300; ++i)
+            s.f.addCustomer(u"KH1%1"_s.arg(i), u"客户%1"_s.arg(i), u"KH"_s);
+        QVERIFY(tx.commit());
+    }
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.show();
+    auto *customer = child<QComboBox>(&w, u"组合框_客户"_s);
+    QCOMPARE(customer->count(), int(RecordTableModel::firstSliceRows));
+    QCOMPARE(customer->currentText(), QString());
+    customer->setEditText(u"张"_s);
+    QCOMPARE(customer->count(), int(RecordTableModel::firstSliceRows));
+    QTRY_COMPARE(customer->count(), 303);
+    QCOMPARE(customer->itemText(302), u"客户299"_s);
+    QCOMPARE(customer->currentText(), u"张"_s);
+    child<QLineEdit>(&w, u"编辑框_客户"_s)->setText(u"ww"_s);
+    QCOMPARE(customer->count(), 1);
+    QCOMPARE(customer->itemText(0), u"王五"_s);
+    QVERIFY(rec.entries.isEmpty());
 }
 
 void SalesEntryTest::editModeAppliesOnSave()

@@ -1,6 +1,7 @@
 #include "servicefixture.h"
 #include "testregistry.h"
 
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "people/employees.h"
 #include "service/servicelist.h"
@@ -66,13 +67,16 @@ void ServiceCoreTest::overdueListKeepsOpenOrdersPastTheThreshold()
     order(u"YW4"_s, u"结单"_s, u"2012年4月21日"_s);  // closed
     order(u"YW5"_s, u"退返"_s, u"2012年4月1日"_s);   // returned: still open
     f.addOrder(u"YW6"_s, {{u"预计"_s, u"2012年4月1日"_s}}); // no state at all
-    TextRows rows;
-    QVERIFY(readOverdueOrders(f.db(), Clock::today(), 72, &rows));
+    NameLookup customers(u"客户"_s, u"编号"_s, u"姓名"_s);
+    NameLookup workers(u"员工"_s, u"编号"_s, u"姓名"_s);
+    RecordTableModel rows;
+    rows.setColumns(overdueColumns(&customers, &workers));
+    QVERIFY(fillOverdueOrders(rows, f.db(), Clock::today(), 72));
+    rows.finishFill();
     QStringList numbers;
-    for (size_t r = 0; r < rows.size(); ++r)
+    for (int r = 0; r < rows.rowCount(); ++r)
         numbers << rows.text(r, 1);
     QCOMPARE(numbers, (QStringList{u"YW1"_s, u"YW5"_s, u"YW6"_s}));
-    QCOMPARE(rows.columnCount(), int(overdueColumns(nullptr, nullptr).size()));
     QCOMPARE(rows.text(0, 4), u"张三"_s);
     QCOMPARE(rows.text(0, 7), u"李四"_s);
     QCOMPARE(rows.text(0, 9), u"2012年4月28日"_s);

@@ -91,6 +91,7 @@ private slots:
     void saveKeepsTheSelection();
     void previewShowsThePicture();
     void longListShowsItsFirstScreenAtOnce();
+    void orderOutsideTheListComesAfterTheLongList();
 };
 
 void ServicePageTest::firstViewHidesClosedOrders()
@@ -406,18 +407,44 @@ void ServicePageTest::longListShowsItsFirstScreenAtOnce()
     QTRY_COMPARE(list->rowCount(), orders);
     QCOMPARE(list->text(orders - 1, ServiceNumber), u"YW1249"_s);
 
-    // A record asked for beyond the first screen is found, once, selected.
+    // A record asked for beyond the first screen is found, once, selected
+    // when its rows come: the window does not wait for the rest meanwhile.
     page.openPage();
     page.showRecord(0, u"YW1248"_s);
-    QCOMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
+    QVERIFY(list->filling());
+    QTRY_COMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
+    QTRY_COMPARE(list->rowCount(), orders);
     QCOMPARE(column(list, ServiceNumber).count(u"YW1248"_s), 1);
-    QCOMPARE(list->rowCount(), orders);
+    QCOMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
 
     // Another view chosen while the list still grows shows only its rows.
     page.openPage();
     chooseDisplay(page, u"修好"_s);
     QTest::qWait(100);
     QCOMPARE(list->rowCount(), orders / 10);
+    QVERIFY(rec.entries.isEmpty());
+}
+
+// An order the listed filter leaves out (a closed one) is added after the
+// rest of a long list once that has come, and selected.
+void ServicePageTest::orderOutsideTheListComesAfterTheLongList()
+{
+    test::ServiceFixture f;
+    f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
+    const int orders = 250;
+    f.addOrder(u"YW999"_s, {{u"工单"_s, u"结单"_s}, {u"客户"_s, u"KH1"_s}});
+    for (int i = 0; i < orders; ++i)
+        f.addOrder(u"YW%1"_s.arg(1000 + i), {{u"工单"_s, u"待修"_s}, {u"客户"_s, u"KH1"_s}});
+    MessageRecorder rec;
+    ServicePage page(f.session);
+    page.openPage();
+    RecordTableModel *list = page.orderModel();
+    page.showRecord(0, u"YW999"_s);
+    QVERIFY(list->filling());
+    QTRY_COMPARE(list->rowCount(), orders + 1);
+    QTRY_COMPARE(page.selectedRow(), orders);
+    QCOMPARE(list->text(orders, ServiceNumber), u"YW999"_s);
+    QCOMPARE(list->text(orders, ServiceCustomer), u"张三"_s);
     QVERIFY(rec.entries.isEmpty());
 }
 

@@ -63,15 +63,14 @@ ExpensePage::ExpensePage(Session &session, QWidget *parent) : QWidget(parent), s
 void ExpensePage::buildControls()
 {
     model_ = new RecordTableModel(this);
-    QList<ListColumn> columns;
-    const QStringList headers = expenseGridHeaders();
-    const QList<int> widths = expenseGridWidths();
-    for (int c = 0; c < headers.size(); ++c) {
-        const bool numeric = c == ExpenseIdColumn || c == ExpenseAmountColumn;
-        columns.append({headers[c], widths[c], QString(), nullptr,
-                        numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
-    }
-    model_->setColumns(columns);
+    model_->setColumns(expenseListColumns());
+    // The totals are those of the whole list: shown once it is read.
+    connect(model_, &RecordTableModel::fillEnded, this, [this](bool whole) {
+        if (!reportUnlessFilled(whole, this))
+            counted_ = ExpenseTotals();
+        spent_->setText(totalText(counted_.spent));
+        earned_->setText(totalText(counted_.earned));
+    });
     grid_ = makeGrid(QStringLiteral("高级表格_日常开支"), model_, this);
     sayWhenEmpty(grid_, QStringLiteral("没有符合条件的收支记录"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -254,24 +253,13 @@ void ExpensePage::fill(const Statement &statement, qint64 showId)
     const qint64 selectedId =
         showId ? showId : selectedRow() < 0 ? 0 : model_->text(selectedRow(), ExpenseIdColumn).toLongLong();
     shown_ = statement;
-    const std::optional<ExpenseList> list = readExpenses(session_.db, statement);
-    if (!reportUnlessFilled(list.has_value(), this)) {
-        model_->clear();
-        spent_->setText(totalText(Money()));
-        earned_->setText(totalText(Money()));
-        return;
-    }
-    model_->setRows(list->rows);
-    spent_->setText(totalText(list->totals.spent));
-    earned_->setText(totalText(list->totals.earned));
+    // The first rows at once, the rest in slices; each row counts in the
+    // exact totals as it is read.
+    counted_ = ExpenseTotals();
+    model_->fillInSlices(session_.db, statement, countingInto(counted_));
     // The row that was selected stays selected when it is still listed.
-    for (int r = 0; selectedId && r < model_->rowCount(); ++r) {
-        if (model_->text(r, ExpenseIdColumn).toLongLong() == selectedId) {
-            grid_->selectRow(r);
-            grid_->scrollTo(model_->index(r, 0));
-            break;
-        }
-    }
+    if (selectedId)
+        selectWhenRead(grid_, *model_, ExpenseIdColumn, QString::number(selectedId));
 }
 
 int ExpensePage::selectedRow() const

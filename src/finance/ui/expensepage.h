@@ -87,6 +87,7 @@ private:
     std::optional<MoneyText> editedAmountStored_;
     Expense editedShown_; // the edited row as shown, which a save writes over
     Statement shown_; // what the grid lists now
+    ExpenseTotals counted_; // of the rows listed so far
 };
 
 } // namespace shopdesk

@@ -133,6 +133,7 @@ void InventoryPage::buildControls()
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     sayWhenEmpty(list_, QStringLiteral("没有符合条件的货品"));
     lowStock_ = new LowStockModel(this);
+    connect(lowStock_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
     lowStockList_->setFixedHeight(114);
     lowStockCaption_ = new QLabel(QStringLiteral(" 货存不足以下提示↓"), this);
@@ -323,9 +324,9 @@ void InventoryPage::chooseCategory(const QString &category)
 
 void InventoryPage::fillLowStock()
 {
-    reportUnlessFilled(lowStock_->fillLowStock(
-                           session_.db, lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足")))),
-                       this);
+    // A failed read is reported when the fill ends.
+    lowStock_->fillLowStock(session_.db,
+                            lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
 }
 
 std::optional<GoodsRow> InventoryPage::selectedGoods() const

@@ -12,7 +12,8 @@
 #include "common/ui/receiptprint.h"
 #include "common/ui/scanbox.h"
 #include "config/printsettings.h"
-#include "db/recordset.h"
+#include "db/recordtablemodel.h"
+#include "db/ui/listviews.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "common/ui/elidedlabel.h"
@@ -138,6 +139,11 @@ void SalesEntryWindow::buildControls()
     customer_->setInsertPolicy(QComboBox::NoInsert);
     customer_->lineEdit()->setMaxLength(textColumnLength);
     customer_->setMaxVisibleItems(8);
+    // Years of customers: the combo shows its first names at once and gets
+    // the rest while the clerk fills in the order.
+    customerNames_ = new RecordTableModel(customer_);
+    customerNames_->setColumns({{QStringLiteral("姓名"), 80, QStringLiteral("姓名")}});
+    listInCombo(customer_, customerNames_, 0);
     initials_ = named<QLineEdit>(QStringLiteral("编辑框_客户"), customer_);
     initials_->setPlaceholderText(QStringLiteral("首拼"));
     initials_->setToolTip(QStringLiteral("输入客户姓名的拼音首字母查找客户"));
@@ -243,9 +249,7 @@ void SalesEntryWindow::buildControls()
 
 void SalesEntryWindow::fillCombos()
 {
-    customer_->addItems(lookupTexts(session_.db, Table::customers, QStringLiteral("姓名")));
-    customer_->setCurrentIndex(-1);
-    customer_->setEditText(QString());
+    listCustomers(Sql::selectAll(Table::customers, {QStringLiteral("姓名")}));
     salesperson_->addItems(lookupTexts(session_.db, Table::employees, QStringLiteral("姓名")));
     salesperson_->setCurrentIndex(-1);
     pickUp_->addItems(lookupTexts(session_.db, Table::pickUps, QStringLiteral("提货名称")));
@@ -285,16 +289,15 @@ void SalesEntryWindow::updateTotal() { total_->setText(lines_->total().text()); 
 
 void SalesEntryWindow::quickSearch(const QString &initials)
 {
-    RecordSet rs(session_.db);
-    QStringList names;
-    if (rs.openQuery(Sql::containsSearch(session_.db.dialect(), Table::customers, QStringLiteral("首拼"),
-                                         initials, {QStringLiteral("姓名")}))) {
-        for (; !rs.atEnd(); rs.moveNext())
-            names << rs.readText(0);
-    }
+    listCustomers(Sql::containsSearch(session_.db.dialect(), Table::customers, QStringLiteral("首拼"), initials,
+                                      {QStringLiteral("姓名")}));
+}
+
+void SalesEntryWindow::listCustomers(const Statement &names)
+{
     const QSignalBlocker block(customer_);
-    customer_->clear();
-    customer_->addItems(names);
+    customerNames_->fillInSlices(session_.db, names);
+    // The combo takes the first name of a new list; the box stays empty.
     customer_->setCurrentIndex(-1);
     customer_->setEditText(QString());
 }

@@ -26,6 +26,8 @@ class QTreeView;
 
 namespace shopdesk {
 
+class RecordTableModel;
+
 class ScanBox;
 struct Session;
 class PickerTarget;
@@ -78,6 +80,7 @@ private:
     void proposeOrderNumber();
     void updateTotal();
     void quickSearch(const QString &initials);
+    void listCustomers(const Statement &names);
     void updateQuickSearch();
     void placeQuickSearch();
     bool checkContent();
@@ -106,6 +109,9 @@ private:
     QLineEdit *number_ = nullptr;
     QLineEdit *date_ = nullptr;
     QComboBox *customer_ = nullptr;
+    // The customers' names the combo lists: every one, or those the quick
+    // search finds, read in slices.
+    RecordTableModel *customerNames_ = nullptr;
     QLineEdit *initials_ = nullptr;
     QComboBox *pickUp_ = nullptr;
     QComboBox *salesperson_ = nullptr;

@@ -13,6 +13,7 @@
 #include "config/printsettings.h"
 #include "db/tablenames.h"
 #include "db/ui/editsave.h"
+#include "db/ui/listviews.h"
 #include "people/customers.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
@@ -177,6 +178,10 @@ void ServiceOrderWindow::buildControls()
     // The initials box sits over the right end of the customer combo.
     customer_ = named<QComboBox>(QStringLiteral("组合框_客户"), this);
     customer_->setMinimumWidth(150);
+    // A single initial may find thousands: they come in slices.
+    customers_ = new RecordTableModel(customer_);
+    customers_->setColumns(customerChoiceColumns());
+    listInCombo(customer_, customers_, ChoiceName);
     initials_ = named<QLineEdit>(QStringLiteral("编辑框_业务首拼"), this);
     initials_->setMaxLength(columnLength);
     initials_->setFixedWidth(56);
@@ -262,15 +267,12 @@ void ServiceOrderWindow::searchCustomers(const QString &typed)
 {
     if (mode_ != NewMode)
         return;
-    customers_ = customersWithInitials(session_.db, typed);
     {
         const QSignalBlocker block(customer_);
-        customer_->clear();
-        for (const CustomerChoice &c : customers_)
-            customer_->addItem(c.name);
+        customers_->fillInSlices(session_.db, customersWithInitialsStatement(session_.db.dialect(), typed));
         customer_->setCurrentIndex(-1);
     }
-    if (isVisible() && !customers_.isEmpty())
+    if (isVisible() && customers_->rowCount() > 0)
         customer_->showPopup();
 }
 
@@ -278,15 +280,14 @@ void ServiceOrderWindow::customerChosen(int index)
 {
     if (mode_ != NewMode)
         return;
-    if (index < 0 || index >= customers_.size()) {
+    if (index < 0 || index >= customers_->rowCount()) {
         initials_->show();
         return;
     }
-    const CustomerChoice &c = customers_.at(index);
     initials_->hide();
-    form_.control<QLineEdit>(&ServiceOrder::mobile)->setText(c.mobile);
-    form_.control<QLineEdit>(&ServiceOrder::phone)->setText(c.phone);
-    form_.control<QLineEdit>(&ServiceOrder::address)->setText(c.address);
+    form_.control<QLineEdit>(&ServiceOrder::mobile)->setText(customers_->text(index, ChoiceMobile));
+    form_.control<QLineEdit>(&ServiceOrder::phone)->setText(customers_->text(index, ChoicePhone));
+    form_.control<QLineEdit>(&ServiceOrder::address)->setText(customers_->text(index, ChoiceAddress));
 }
 
 QString ServiceOrderWindow::customerNumber() const
@@ -294,7 +295,7 @@ QString ServiceOrderWindow::customerNumber() const
     if (mode_ != NewMode)
         return storedCustomer_;
     const int index = customer_->currentIndex();
-    return index >= 0 && index < customers_.size() ? customers_.at(index).number : QString();
+    return index >= 0 && index < customers_->rowCount() ? customers_->text(index, ChoiceNumber) : QString();
 }
 
 QString ServiceOrderWindow::workerNumber() const
@@ -352,9 +353,9 @@ void ServiceOrderWindow::showOrder(const ServiceOrder &o)
     const QString customerName = nameOfCode(session_.db, Table::customers, o.customer);
     {
         const QSignalBlocker block(customer_);
-        customer_->clear();
+        customers_->clear();
         // A customer deleted since shows the stored number.
-        customer_->addItem(customerName.isEmpty() ? o.customer : customerName);
+        customers_->appendRow({o.customer, customerName.isEmpty() ? o.customer : customerName});
         customer_->setCurrentIndex(0);
     }
     form_.fill(o);

@@ -74,7 +74,7 @@ private:
     Mode mode_;
     qint64 id_ = 0;
     ProposedNumber proposed_;
-    QList<CustomerChoice> customers_;    // entries of the customer combo
+    RecordTableModel *customers_ = nullptr; // entries of the customer combo (customerChoiceColumns)
     QList<EmployeeChoice> workers_;      // entries of the worker combo
     QString storedCustomer_;             // edit and view: the stored 客户
     std::optional<ServiceOrder> shown_;  // edit: the order as read, which a save writes over

@@ -20,7 +20,6 @@
 #include "users/session.h"
 #include "users/ui/pageactions.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -134,7 +133,8 @@ void ServicePage::buildControls()
     complaints_ = new RecordTableModel(this);
     complaints_->setColumns(complaintColumns());
     overdue_ = new RecordTableModel(this);
-    overdue_->setColumns(overdueColumns(nullptr, nullptr));
+    connect(overdue_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
+    overdue_->setColumns(overdueColumns(&overdueCustomers_, &overdueWorkers_));
     followUps_ = new RecordTableModel(this);
     followUps_->setColumns(followUpColumns());
     details_ = named<QTabWidget>(QStringLiteral("选择夹_业务"), this);
@@ -247,13 +247,9 @@ void ServicePage::loadDetails()
 
 void ServicePage::listOverdue()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TextRows rows;
-    const bool whole =
-        readOverdueOrders(session_.db, Clock::today(), overdueThresholdHours(session_.settings), &rows);
-    overdue_->setRows(std::move(rows));
-    QApplication::restoreOverrideCursor();
-    reportUnlessFilled(whole, this);
+    // The rest of the alerts come while the clerk looks at the first; a
+    // failed read is reported when the fill ends.
+    fillOverdueOrders(*overdue_, session_.db, Clock::today(), overdueThresholdHours(session_.settings));
 }
 
 void ServicePage::tabChosen(int index)

@@ -98,6 +98,9 @@ private:
     Session &session_;
     NameLookup customerNames_{Table::customers, QStringLiteral("编号"), QStringLiteral("姓名")};
     NameLookup employeeNames_{Table::employees, QStringLiteral("编号"), QStringLiteral("姓名")};
+    // The overdue list's own: its fills and the grid's come and go apart.
+    NameLookup overdueCustomers_{Table::customers, QStringLiteral("编号"), QStringLiteral("姓名")};
+    NameLookup overdueWorkers_{Table::employees, QStringLiteral("编号"), QStringLiteral("姓名")};
     ServiceGridModel *orders_ = nullptr;
     RecordTableModel *costs_ = nullptr;
     RecordTableModel *complaints_ = nullptr;
