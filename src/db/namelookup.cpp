@@ -49,10 +49,7 @@ bool NameLookup::readPartOfTable(DbConnection &db)
     const QString id = def ? def->columns.first().name : QString();
     const Statement part = Sql::selectWhere(table_, {id, codeColumn_, nameColumn_}, {Sql::greaterThan(id, readAfterId_)});
     RecordSet rs(db);
-    if (part.isValid())
-        rs.openQuery({db.dialect().limitOffset(part.sql, partRows, 0), part.values});
-    else
-        rs.openQuery(part);
+    rs.openQuery(part.isValid() ? Statement(db.dialect().limitOffset(part.sql, partRows, 0), part.values) : part);
     int rows = 0;
     for (; !rs.atEnd(); rs.moveNext(), ++rows) {
         readAfterId_ = rs.readText(0).toLongLong();

@@ -29,7 +29,7 @@ struct ListColumn {
     const CodeMap *names = nullptr; // shows the name of a stored code (the code when unknown)
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     NameLookup *lookup = nullptr; // as names, looked up for just the rows read (long lists)
-    QString (*shown)(const QString &stored) = nullptr; // the text listed for the stored one (an amount grouped)
+    QString (*shown)(const QString &stored) = nullptr; // what a fill lists for the stored text (an amount grouped)
 };
 
 class RecordTableModel : public QAbstractTableModel {
