@@ -2,6 +2,7 @@
 // measurements, at its full size, at S times it, or at N rows of its own.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -20,6 +21,9 @@ int runSalesBench(int rows);
 int runSettleBench(int rows);
 int runFinanceBench(int rows);
 int runSearchBench(int rows);
+int runCopiesBench(int rows);
+int runExitBench(int rows);
+int runScanBench(int rows);
 int runUiBench(int rows);
 }
 
@@ -71,6 +75,9 @@ int main(int argc, char **argv)
         {QStringLiteral("finance"), {runFinanceBench, 100000}},
         {QStringLiteral("search"), {runSearchBench, 100000}},
         {QStringLiteral("ui"), {runUiBench, 100000, Needs::Widgets}},
+        {QStringLiteral("copies"), {runCopiesBench, 100000}},
+        {QStringLiteral("exit"), {runExitBench, 100000, Needs::Widgets}},
+        {QStringLiteral("scan"), {runScanBench, 100000}},
     };
     const auto group = argc > 1 ? groups.find(QString::fromLocal8Bit(argv[1])) : groups.end();
     const int scale = hasOption(argc, argv, "--scale") ? optionValue(argc, argv, "--scale") : 1;

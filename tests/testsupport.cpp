@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "common/backgroundthreads.h"
 #include "common/clock.h"
 #include "db/recordset.h"
 #include "db/schema.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -66,6 +68,24 @@ QString testDataPath(const QString &relative)
     if (root.isEmpty())
         root = QStringLiteral(SHOPDESK_SOURCE_DIR "/../shared/testdata");
     return QDir(root).filePath(relative);
+}
+
+QByteArray jetSampleHoldingExpenses()
+{
+    QFile f(testDataPath(QStringLiteral("jet/DateTestDatabase.mdb")));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read the Jet sample");
+    QByteArray data = f.readAll();
+    // The name is stored as UTF-16 in the catalog's row; what follows the
+    // two characters reads as the name's end, so the row keeps its length.
+    const QByteArray name(reinterpret_cast<const char *>(u"DateTest"), 16);
+    const qsizetype at = data.indexOf(name);
+    if (at < 0)
+        qFatal("the Jet sample's catalog does not name DateTest");
+    QByteArray ours(reinterpret_cast<const char *>(u"开支"), 4);
+    ours.append(QByteArray(12, '\0'));
+    data.replace(at, ours.size(), ours);
+    return data;
 }
 
 void installTestEnvironment() {}
@@ -142,6 +162,16 @@ bool portFree(int port)
 }
 } // namespace
 
+int freeLoopbackPort()
+{
+    for (int tries = 0; tries < 50; ++tries) {
+        const int candidate = 20000 + int(QRandomGenerator::global()->bounded(20000));
+        if (portFree(candidate))
+            return candidate;
+    }
+    return 0;
+}
+
 PrivateServer::PrivateServer(bool tls) : tls_(tls)
 {
     QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -151,11 +181,7 @@ PrivateServer::PrivateServer(bool tls) : tls_(tls)
         return;
     }
     bin_ = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.last());
-    for (int tries = 0; tries < 50 && port_ == 0; ++tries) {
-        const int candidate = 20000 + int(QRandomGenerator::global()->bounded(20000));
-        if (portFree(candidate))
-            port_ = candidate;
-    }
+    port_ = freeLoopbackPort();
     const QString data = dir_.filePath(QStringLiteral("data"));
     if (port_ == 0 || (::geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir_.path()}))
         || !run(bin_ + QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
@@ -388,6 +414,12 @@ int TestDatabase::count(const QString &table)
 bool race(const TestDatabase &database, int workers,
           const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts)
 {
+    return race([&database](DbConnection &own) { return database.openAnother(own); }, workers, attempt, counts);
+}
+
+bool race(const std::function<bool(DbConnection &own)> &open, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts)
+{
     QSemaphore ready;
     QSemaphore go;
     std::atomic<int> tally[3] = {0, 0, 0};
@@ -395,7 +427,7 @@ bool race(const TestDatabase &database, int workers,
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back(QThread::create([&, w] {
             DbConnection own;
-            const bool opened = database.openAnother(own);
+            const bool opened = open(own);
             ready.release();
             go.acquire();
             ++tally[int(opened ? attempt(own, w) : RaceOutcome::Other)];
@@ -457,6 +489,27 @@ int countRows(RecordSet &records)
         ++rows;
     records.moveFirst();
     return rows;
+}
+
+HeldWorkers::HeldWorkers()
+{
+    QThreadPool &pool = backgroundThreads();
+    QSemaphore started;
+    held_ = pool.maxThreadCount();
+    for (int i = 0; i < held_; ++i) {
+        pool.start([free = free_, &started] {
+            started.release();
+            free->acquire();
+        });
+    }
+    // Each holds a thread of its own before the test goes on.
+    started.acquire(held_);
+}
+
+void HeldWorkers::release()
+{
+    free_->release(held_);
+    held_ = 0;
 }
 
 } // namespace shopdesk::test

@@ -10,11 +10,13 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace shopdesk::test {
@@ -52,6 +54,9 @@ bool underCi();
 // A file of the shared test data (the Jet sample): under $SHOPDESK_TEST_DATA
 // when set, else under shared/testdata beside the repository.
 QString testDataPath(const QString &relative);
+// The Jet sample (testDataPath("jet/DateTestDatabase.mdb")) with its one
+// table renamed 开支 in the catalog: a file that holds one of our tables.
+QByteArray jetSampleHoldingExpenses();
 
 // The database tests of an executable run on PostgreSQL when ctest starts
 // it with SHOPDESK_TEST_ENGINE=postgres; SHOPDESK_TEST_PG ("host:port")
@@ -66,6 +71,9 @@ ServerSettings testServer();
 // test server must not suffer (stopping and starting it, TLS). Made with the
 // installed server programs (as user postgres when run as root); started()
 // is false, with the reason, when they are missing or fail.
+// A loopback port nothing listens on now; 0 when none was found.
+int freeLoopbackPort();
+
 class PrivateServer {
 public:
     explicit PrivateServer(bool tls = false);
@@ -121,6 +129,22 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> readerCame_{false};
     std::thread watch_;
+};
+
+// Every thread of the program's background pool kept busy until release():
+// work handed to the pool meanwhile waits its turn, so a test can act on a
+// copy (cancel it) before the copy has started.
+class HeldWorkers {
+public:
+    HeldWorkers();
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+    void release();
+
+private:
+    std::shared_ptr<QSemaphore> free_ = std::make_shared<QSemaphore>();
+    int held_ = 0;
 };
 
 // A new database with the seed rows: an SQLite file in a temporary folder,
@@ -193,6 +217,10 @@ struct RaceCounts {
 // on the test database (one that cannot be opened counts as Other). False
 // when a thread did not end within a minute.
 bool race(const TestDatabase &database, int workers,
+          const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
+// The same with each worker's connection opened by `open` (another database
+// than the test's).
+bool race(const std::function<bool(DbConnection &own)> &open, int workers,
           const std::function<RaceOutcome(DbConnection &own, int worker)> &attempt, RaceCounts *counts);
 
 } // namespace shopdesk::test

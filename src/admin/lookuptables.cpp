@@ -31,11 +31,6 @@ LookupPage generic(int tabs, const QString &tabText, const QString &table, const
             u"编辑框_"_s + stem + u"备注"_s,
             u"按钮_"_s + stem + u"新增"_s};
 }
-
-bool rowExists(DbConnection &db, const QString &table, qint64 id)
-{
-    return id > 0 && db.scalar(Sql::selectById(table, {u"ID"_s}, id)).isValid();
-}
 } // namespace
 
 const QList<LookupPage> &lookupPages()
@@ -127,11 +122,11 @@ bool addLookupRow(DbConnection &db, const LookupPage &page, const QString &name,
     return tx.started() && db.execute(insert) && tx.commit();
 }
 
-bool changeLookupRow(DbConnection &db, const LookupPage &page, qint64 id, const QString &name, const QString &note)
+EditSave changeLookupRow(DbConnection &db, const LookupPage &page, qint64 id, const LookupText &shown,
+                         const LookupText &row)
 {
-    const Statement update = Sql::updateById(page.table, lookupValues(page, name, note), id);
-    Transaction tx(db, Tx::Write);
-    return tx.started() && rowExists(db, page.table, id) && db.execute(update) && tx.commit();
+    return updateShownRow(db, page.table, id, shownValues(lookupValues(page, shown.name, shown.note)),
+                          lookupValues(page, row.name, row.note));
 }
 
 qint64 nextLookupNumber(DbConnection &db, const QString &table, bool *ok)
@@ -168,11 +163,10 @@ bool addSupplier(DbConnection &db, const QString &name, const QString &note, qin
     return true;
 }
 
-bool changeSupplier(DbConnection &db, qint64 id, const QString &name, const QString &note)
+EditSave changeSupplier(DbConnection &db, qint64 id, const LookupText &shown, const LookupText &row)
 {
-    const Statement update = Sql::updateById(supplierTable, {{u"货商名称"_s, name}, {u"备注"_s, note}}, id);
-    Transaction tx(db, Tx::Write);
-    return tx.started() && rowExists(db, supplierTable, id) && db.execute(update) && tx.commit();
+    const auto values = [](const LookupText &t) { return ColumnValues{{u"货商名称"_s, t.name}, {u"备注"_s, t.note}}; };
+    return updateShownRow(db, supplierTable, id, shownValues(values(shown)), values(row));
 }
 
 } // namespace shopdesk

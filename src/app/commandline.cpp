@@ -22,6 +22,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption exitAtLogin(QStringLiteral("exit-at-login"),
                                          QStringLiteral("登录窗口出现后即退出（检查安装用）。"));
     parser.addOptions({help, version, importJet, replace, exitAtLogin});
+    // The program's own reading process for an Access file (see
+    // transfer/jetprocesssource.h): not for people, so not in the help.
+    QCommandLineOption readJet(QStringLiteral("read-jet"), QString(), QStringLiteral("file"));
+    QCommandLineOption readJetTable(QStringLiteral("read-jet-table"), QString(), QStringLiteral("table"));
+    for (QCommandLineOption *hidden : {&readJet, &readJetTable}) {
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(*hidden);
+    }
     // Qt's own options (-platform offscreen, -style fusion, ...) are the
     // application object's to take; accepted here so they are no error.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -57,6 +65,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(version)) {
         line.action = CommandLine::Action::Print;
         line.text = QStringLiteral("shopdesk（澄枫电子电器管理系统）%1\n").arg(programVersion());
+        return line;
+    }
+    if (parser.isSet(readJet)) {
+        line.action = CommandLine::Action::ReadJet;
+        line.jetFile = parser.value(readJet);
+        line.jetTable = parser.value(readJetTable);
         return line;
     }
     if (parser.isSet(replace) && !parser.isSet(importJet))

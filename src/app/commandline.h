@@ -7,9 +7,10 @@
 namespace shopdesk {
 
 struct CommandLine {
-    enum class Action { Window, ImportJet, Print };
+    enum class Action { Window, ImportJet, ReadJet, Print };
     Action action = Action::Window;
-    QString jetFile;      // --import-jet FILE
+    QString jetFile;      // --import-jet FILE, --read-jet FILE
+    QString jetTable;     // --read-jet-table NAME
     bool replace = false; // --replace
     bool exitAtLogin = false;
     // Action::Print: the text for standard output (0) or standard error.

@@ -2,13 +2,21 @@
 
 #include "startup/backup.h"
 #include "startup/migration.h"
-#include "common/ui/overridecursor.h"
+#include "common/backgroundthreads.h"
+#include "db/dbconnection.h"
+#include "startup/ui/copyfollow.h"
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/privatefolder.h"
 #include "common/regularfile.h"
 #include "users/session.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtConcurrent>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QGridLayout>
@@ -26,6 +34,12 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QString restoreQuestion(const QString &file)
+{
+    return QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份：%1")
+        .arg(QDir::toNativeSeparators(file));
 }
 } // namespace
 
@@ -100,7 +114,16 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     } else {
         layout->addStretch();
     }
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("进度条_备份"));
+    progress_->setTextVisible(false);
+    progress_->hide();
+    layout->addWidget(progress_);
+    cancel_ = makeButton(QStringLiteral("按钮_取消备份"), QStringLiteral("取消备份"), this);
+    cancel_->hide();
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
     layout->addLayout(buttons);
+    choices_ = {back, leave, backupLeave, backupStay, restore};
 
     setTabOrder(back, leave);
     setTabOrder(leave, backupLeave);
@@ -114,6 +137,10 @@ ExitWindow::ExitWindow(Session &session, int &exitChoice, QWidget *parent)
     connect(backupLeave, &QPushButton::clicked, this, &ExitWindow::backupAndExit);
     connect(backupStay, &QPushButton::clicked, this, &ExitWindow::backupWithoutExit);
     connect(restore, &QPushButton::clicked, this, &ExitWindow::restoreData);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        relay_.cancel();
+        cancel_->setEnabled(false);
+    });
 }
 
 void ExitWindow::showAutoBackupFailure(const QString &reason)
@@ -128,7 +155,10 @@ void ExitWindow::showAutoBackupFailure(const QString &reason)
     adjustSize();
 }
 
-QString ExitWindow::backupFile() const { return folder_->text() + stamp_ + QStringLiteral(".bak"); }
+QString ExitWindow::backupFile() const
+{
+    return made_.isEmpty() ? unusedBackupPath(folder_->text(), stamp_) : made_;
+}
 
 bool ExitWindow::refusedInNetworkMode(const QString &text)
 {
@@ -142,9 +172,60 @@ bool ExitWindow::makeBackup()
 {
     makePrivateFolder(session_.runDirectory() + QStringLiteral("/databak"));
     // A server database is kept here as a standalone file too, so that the
-    // shop always has a file it can restore from.
-    const OverrideCursor busy;
-    return keepStandaloneCopy(session_.db, backupFile());
+    // shop always has a file it can restore from. The copy runs on a worker
+    // with a connection of its own; this window stays live and may cancel.
+    relay_ = CopyRelay();
+    QFutureWatcher<QString> copy;
+    QEventLoop loop;
+    connect(&copy, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+    const QString target = unusedBackupPath(folder_->text(), stamp_);
+    copy.setFuture(QtConcurrent::run(&backgroundThreads(), [source = session_.db.source(), file = target,
+                                                             progress = relay_.progress()] {
+        DbConnection own;
+        if (!own.openLike(source))
+            return QStringLiteral("无法打开数据库：%1").arg(own.errorText());
+        QString why;
+        const bool made = keepStandaloneCopy(own, file, &why, progress);
+        own.close();
+        return made ? QString() : why;
+    }));
+    showBusy(true);
+    loop.exec();
+    showBusy(false);
+    const QString why = copy.result();
+    if (why.isEmpty()) {
+        made_ = target;
+        return true;
+    }
+    if (relay_.cancelled())
+        Messages::show(QStringLiteral("备份已取消，没有写入备份文件。"), QStringLiteral("NO"), MsgIcon::None, this);
+    else
+        Messages::show(QStringLiteral("备份失败！\n") + why, QStringLiteral("NO"), MsgIcon::None, this);
+    return false;
+}
+
+void ExitWindow::showBusy(bool busy)
+{
+    busy_ = busy;
+    for (QPushButton *b : choices_)
+        b->setEnabled(!busy);
+    cancel_->setEnabled(busy);
+    cancel_->setVisible(busy);
+    progress_->setVisible(busy);
+    if (busy)
+        followCopy(*progress_, relay_);
+    else
+        qDeleteAll(progress_->findChildren<QTimer *>());
+}
+
+void ExitWindow::reject()
+{
+    if (busy_) {
+        relay_.cancel();
+        cancel_->setEnabled(false);
+        return;
+    }
+    QDialog::reject();
 }
 
 void ExitWindow::backToMainWindow()
@@ -161,20 +242,16 @@ void ExitWindow::exitWithoutBackup()
 
 void ExitWindow::backupAndExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     outcome_ = ExitOutcome::EndAfterBackup;
     accept();
 }
 
 void ExitWindow::backupWithoutExit()
 {
-    if (!makeBackup()) {
-        Messages::show(QStringLiteral("备份失败！"), QStringLiteral("NO"), MsgIcon::None, this);
+    if (!makeBackup())
         return;
-    }
     exitChoice_ = 1;
     Messages::show(QStringLiteral("备份成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     accept();
@@ -195,14 +272,17 @@ void ExitWindow::restoreData()
         Messages::show(QStringLiteral("恢复失败！") + reason, QStringLiteral("NO"), MsgIcon::None, this);
         return;
     }
-    // A restore replaces every row of the database: Enter must not do it.
-    if (!Messages::askBeforeLoss(QStringLiteral("恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"),
-                                 Messages::defaultTitle, MsgIcon::Warning, this))
+    // A restore replaces every row of the database: Enter must not do it,
+    // and the clerk sees which copy is about to come back.
+    if (!Messages::askBeforeLoss(restoreQuestion(chosen), Messages::defaultTitle, MsgIcon::Warning, this))
         return;
     // The database as it was before the restore stays in databak/.
     makePrivateFolder(databak);
+    if (beforeRestore)
+        beforeRestore();
     const QString keep = databak + QStringLiteral("恢复前-") + stamp_ + QStringLiteral(".bak");
-    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep)) {
+    QString why;
+    switch (restoreDatabase(session_.db, session_.databaseLock, chosen, keep, &why)) {
     case RestoreResult::Restored:
         break;
     case RestoreResult::InUse:
@@ -210,6 +290,9 @@ void ExitWindow::restoreData()
                        QStringLiteral("NO"), MsgIcon::None, this);
         return;
     case RestoreResult::NotOurDatabase:
+        Messages::show(QStringLiteral("恢复失败！所选文件不能恢复：%1。现在的数据没有改变。").arg(why),
+                       QStringLiteral("NO"), MsgIcon::None, this);
+        return;
     case RestoreResult::Failed:
         Messages::show(QStringLiteral("恢复失败！"), QStringLiteral("NO"), MsgIcon::None, this);
         return;

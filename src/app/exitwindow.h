@@ -1,9 +1,14 @@
 #pragma once
 // "系统退出温馨提示": leave, back up, or restore the database. It also serves
 // the menu entries "数据备份" and "数据恢复".
+#include "transfer/copyrelay.h"
+
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
+class QProgressBar;
 class QTreeWidget;
 class QPushButton;
 
@@ -27,8 +32,12 @@ public:
 
     ExitOutcome outcome() const { return outcome_; }
     QString stamp() const { return stamp_; }
-    // The backup file a backup made now writes.
+    // The backup file the last backup wrote, else the one a backup made now
+    // writes.
     QString backupFile() const;
+    // Runs before a restore replaces the database (the shell waits there for
+    // a snapshot still reading it).
+    std::function<void()> beforeRestore;
     // Says why the last automatic backup failed, so the clerk backs up by hand.
     void showAutoBackupFailure(const QString &reason);
 
@@ -38,8 +47,12 @@ public slots:
     void backupAndExit();
     void backupWithoutExit();
     void restoreData();
+    // While a backup runs, closing the window cancels it instead.
+    void reject() override;
 
 private:
+    // The buttons give way to the progress and its cancel while a copy runs.
+    void showBusy(bool busy);
     bool refusedInNetworkMode(const QString &text);
     bool makeBackup();
 
@@ -47,8 +60,14 @@ private:
     int &exitChoice_;
     ExitOutcome outcome_ = ExitOutcome::Stay;
     QString stamp_;
+    QString made_;
     QLabel *folder_;
     QTreeWidget *backups_ = nullptr; // the backups at hand, when restoring
+    QProgressBar *progress_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    QList<QPushButton *> choices_;
+    CopyRelay relay_;
+    bool busy_ = false;
 };
 
 } // namespace shopdesk

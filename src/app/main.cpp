@@ -7,15 +7,33 @@
 #include "common/ui/qtmessagesink.h"
 #include "common/ui/qttranslation.h"
 #include "startup/dataimport.h"
+#include "transfer/jetstream.h"
 #include "users/ui/loginwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
+
+// shopdesk --read-jet: the file's contents for the program that started
+// this process, and nothing else on that channel. What libmdb might print
+// goes to standard error instead.
+int readJetFile(const shopdesk::CommandLine &line)
+{
+    const int channel = ::dup(STDOUT_FILENO);
+    if (channel < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 1;
+    QFile out;
+    if (!out.open(channel, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return 1;
+    const int code = shopdesk::jetstream::writeJetFile(line.jetFile, line.jetTable, out);
+    return out.flush() ? code : 1;
+}
 
 // What runs without a window (--help, --version, a wrong option,
 // --import-jet): its exit code, or -1 when the window is to open. Needs no
@@ -44,6 +62,7 @@ int runWithoutWindow(int argc, char **argv, shopdesk::CommandLine *line)
         shopdesk::uninstallProgramLog();
         return code;
     }
+    case shopdesk::CommandLine::Action::ReadJet: return readJetFile(*line);
     case shopdesk::CommandLine::Action::Window: break;
     }
     return -1;

@@ -20,11 +20,17 @@
 #include "users/ui/pageactions.h"
 #include "search/ui/searchindexbuilder.h"
 #include "search/ui/universalsearchbox.h"
+#include "common/ui/dialogplacement.h"
+#include "common/ui/elidedlabel.h"
 #include "common/ui/readfailure.h"
 #include "service/devicehistory.h"
 #include "service/ui/devicehistorywindow.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -36,6 +42,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
@@ -119,6 +126,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 {
     setWindowTitle(QStringLiteral(" 澄枫电脑进销管理系统17.0（陆续开发版）"));
     dialogRunner = [](QDialog &dialog) { return dialog.exec(); };
+    new DialogPlacement(this);
     endHook = [](int code) { QCoreApplication::exit(code); };
 
     buildToolbar();
@@ -133,11 +141,18 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     row->addWidget(tabs_, 1);
     platformPane_ = new QWidget(central);
     platformPane_->setObjectName(QStringLiteral("外形框_供货平台"));
-    platformPane_->setVisible(false);
     auto *platformLayout = new QVBoxLayout(platformPane_);
     platformLayout->setContentsMargins(0, 0, 0, 0);
     platformLayout->addWidget(new PlatformPane(session_->settings, platformPane_));
-    row->addWidget(platformPane_, 1);
+    // The pane scrolls in the window's room rather than widening the window.
+    platformRoom_ = new QScrollArea(central);
+    platformRoom_->setObjectName(QStringLiteral("滚动框_供货平台"));
+    platformRoom_->setFrameShape(QFrame::NoFrame);
+    platformRoom_->setWidgetResizable(true);
+    platformRoom_->setWidget(platformPane_);
+    platformRoom_->setVisible(false);
+    platformPane_->setVisible(false);
+    row->addWidget(platformRoom_, 1);
     setCentralWidget(central);
 
     buildStatusBar();
@@ -167,6 +182,7 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
 MainWindow::~MainWindow()
 {
     session_->db.setReachabilityHandler({});
+    session_->db.setServerChangedHandler({});
     // Pages may hold queries on the connection: they go before it does.
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
@@ -326,29 +342,36 @@ void MainWindow::buildStatusBar()
                             QStringLiteral(" 系统名称"), QStringLiteral("澄枫电子电器管理系统V17.0"),
                             QStringLiteral(" 开发公司"), vendorContactText()};
     for (int i = 0; i < texts.size(); ++i) {
-        auto *part = new QLabel(texts.at(i), bar);
+        // The last part, like the notices, gives way to the window's width
+        // (ending in "…"); the operator and role stay whole.
+        const bool last = i == texts.size() - 1;
+        auto *part = last ? new ElidedLabel(texts.at(i), bar) : new QLabel(texts.at(i), bar);
         part->setObjectName(QStringLiteral("状态条1_%1").arg(i));
         part->setFrameShape(QFrame::StyledPanel);
         part->setFrameShadow(QFrame::Sunken);
         if (i == 1 || i == 3)
             part->setMinimumWidth(64);
         // The last part takes what is left of the window's width.
-        bar->addPermanentWidget(part, i == texts.size() - 1 ? 1 : 0);
+        bar->addPermanentWidget(part, last ? 1 : 0);
         statusParts_.append(part);
     }
-    serverNotice_ = new QLabel(QStringLiteral(" 无法连接数据库服务器，下次操作时将自动重新连接 "), bar);
+    serverNotice_ = new ElidedLabel(QStringLiteral(" 无法连接数据库服务器，下次操作时将自动重新连接 "), bar);
     serverNotice_->setObjectName(QStringLiteral("状态条1_连接"));
     serverNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     serverNotice_->hide();
     bar->addWidget(serverNotice_);
-    backupNotice_ = new QLabel(bar);
+    serverChanged_ = new ElidedLabel(QString(), bar);
+    serverChanged_->setObjectName(QStringLiteral("状态条1_切换"));
+    serverChanged_->hide();
+    bar->addWidget(serverChanged_);
+    backupNotice_ = new ElidedLabel(QString(), bar);
     backupNotice_->setObjectName(QStringLiteral("状态条1_备份"));
     backupNotice_->setStyleSheet(QStringLiteral("color: #b00000;"));
     backupNotice_->hide();
     bar->addWidget(backupNotice_);
     // A database from an older version gets its search index in the
     // background; the status bar says how far it is.
-    indexNotice_ = new QLabel(bar);
+    indexNotice_ = new ElidedLabel(QString(), bar);
     indexNotice_->setObjectName(QStringLiteral("状态条1_索引"));
     indexNotice_->hide();
     bar->addWidget(indexNotice_);
@@ -381,16 +404,28 @@ bool MainWindow::startUp()
     StartupFailure failure;
     if (!openShopDatabase(s, &failure)) {
         Messages::show(failure.text, failure.title, failure.icon, this);
-        endProgram(1, false);
+        endProgram(1, EndWork::None);
         return false;
     }
-    s.db.setReachabilityHandler([this](bool reachable) { serverNotice_->setVisible(!reachable); });
+    s.db.setReachabilityHandler([this](bool reachable) {
+        serverNotice_->setVisible(!reachable);
+        if (!reachable)
+            serverChanged_->hide();
+    });
+    // A standby took over: said until the next outage, so that whoever looks
+    // at a till knows why its last save may have failed.
+    s.db.setServerChangedHandler([this](const QString &server) {
+        serverChanged_->setText(QStringLiteral(" 数据库服务器已切换到 %1（%2） ")
+                                    .arg(server, Clock::now().toString(QStringLiteral("HH:mm"))));
+        serverChanged_->show();
+    });
 
     if (!isVisible())
         show();
     LoginWindow login(s, this);
     if (runDialog(login) != QDialog::Accepted) {
-        endProgram(0, false);
+        // Nobody logged in, nothing was written: no snapshot to wait for.
+        endProgram(0, EndWork::None);
         return false;
     }
 
@@ -408,14 +443,16 @@ bool MainWindow::startUp()
 void MainWindow::startAutoBackups()
 {
     const AutoBackupRules rules = autoBackupRules(session_->settings);
-    takeAutoBackupNow();
+    startSnapshot(true);
     if (rules.hours > 0)
         autoBackupTimer_.start(std::chrono::hours(rules.hours));
     else
         autoBackupTimer_.stop();
 }
 
-void MainWindow::takeAutoBackupNow()
+void MainWindow::takeAutoBackupNow() { startSnapshot(false); }
+
+void MainWindow::startSnapshot(bool unlessUnchanged)
 {
     // Only the standalone file is copied here; a server keeps its own backups.
     if (session_->db.dialect().engine() != Engine::Sqlite || !session_->db.isOpen())
@@ -423,17 +460,23 @@ void MainWindow::takeAutoBackupNow()
     // A save shows progress with the event loop running: the copy waits for
     // the next tick rather than catching the save half done.
     if (session_->db.inTransaction()) {
-        QTimer::singleShot(std::chrono::minutes(1), this, &MainWindow::takeAutoBackupNow);
+        QTimer::singleShot(std::chrono::minutes(1), this, [this, unlessUnchanged] { startSnapshot(unlessUnchanged); });
         return;
     }
     autoBackup_->start(session_->db.source(), session_->runDirectory() + QStringLiteral("/databak"), Clock::now(),
-                       autoBackupRules(session_->settings));
+                       autoBackupRules(session_->settings), unlessUnchanged);
 }
 
 void MainWindow::waitForAutoBackup() { autoBackup_->wait(); }
 
 void MainWindow::showAutoBackupResult(const AutoBackupResult &result)
 {
+    if (!result.ok)
+        qWarning("automatic backup failed: %s", qUtf8Printable(result.reason));
+    else if (result.skipped)
+        qInfo("automatic backup skipped, nothing changed since %s", qUtf8Printable(result.file));
+    else
+        qInfo("automatic backup: %s", qUtf8Printable(result.file));
     lastAutoBackupFailure_ = result.ok ? QString() : result.reason;
     QStringList notices;
     if (!result.ok)
@@ -492,7 +535,13 @@ void MainWindow::closeUserWindows()
     // opening one again passes the next user's gate.
     const QList<QWidget *> windows = findChildren<QWidget *>();
     for (QWidget *w : windows) {
-        if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu *>(w))
+        if (!w->isWindow() || !w->isVisible() || qobject_cast<QMenu *>(w))
+            continue;
+        // An order form's question before losing typed work is the clerk's
+        // own close; a logout ends the window whatever it holds.
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->done(QDialog::Rejected);
+        else
             w->close();
     }
     // The view stays as it was; the previous user's platform login does not.
@@ -572,15 +621,19 @@ void MainWindow::triggerToolbar(int index)
 
 void MainWindow::openExitWindow()
 {
-    // A backup or restore from here works on the file the snapshot reads.
-    waitForAutoBackup();
+    // Opens at once, a snapshot still running: leaving without a backup does
+    // not wait for it; a restore from here does (it replaces the file the
+    // snapshot reads).
     ExitWindow window(*session_, exitChoice_, this);
+    window.beforeRestore = [this] { waitForAutoBackup(); };
     window.showAutoBackupFailure(lastAutoBackupFailure_);
     runDialog(window);
-    // Backup-and-exit, restore and leave-without-backup end here without the
-    // compaction of a normal close.
-    if (window.outcome() != ExitOutcome::Stay)
-        endProgram(0, false);
+    // Backup-and-exit and restore end here without the compaction of a
+    // normal close; leave-without-backup ends at once.
+    if (window.outcome() == ExitOutcome::EndNow)
+        endProgram(0, EndWork::None);
+    else if (window.outcome() != ExitOutcome::Stay)
+        endProgram(0, EndWork::Snapshot);
 }
 
 void MainWindow::cycleSkin() { skin_.press(); }
@@ -588,31 +641,81 @@ void MainWindow::cycleSkin() { skin_.press(); }
 void MainWindow::togglePlatformView()
 {
     platformView_ = !platformView_;
-    menu_->setVisible(!platformView_);
-    tabs_->setVisible(!platformView_);
-    platformPane_->setVisible(platformView_);
+    // What goes away is hidden before the rest is shown: for a moment both
+    // would need their room and widen the window.
+    const QList<QWidget *> pages{menu_, tabs_};
+    const QList<QWidget *> platform{platformRoom_, platformPane_};
+    for (QWidget *w : platformView_ ? pages : platform)
+        w->hide();
+    for (QWidget *w : platformView_ ? platform : pages)
+        w->show();
 }
 
-void MainWindow::endProgram(int code, bool compact)
+void MainWindow::endProgram(int code, EndWork work)
 {
     if (ended_)
         return;
     ended_ = true;
     exitCode_ = code;
     autoBackupTimer_.stop();
-    if (session_->db.isOpen()) {
-        takeAutoBackupNow();
+    if (work == EndWork::None) {
+        // A snapshot still running is let go; main() then does not wait for it.
+        snapshotAbandoned_ = autoBackup_->abandon();
+    } else if (session_->db.isOpen() && waitForSnapshotLive()) {
+        // One started at login or by the timer ends first. Then the
+        // compaction (only where there is free space to give back), so that
+        // the exit's snapshot marks the file as it stays and the next login
+        // finds nothing changed; that snapshot is skipped when nothing changed.
         waitForAutoBackup();
-    }
-    if (compact) {
-        // Compaction of a large file takes seconds; show that work goes on.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        compactDatabase(session_->db);
-        QGuiApplication::restoreOverrideCursor();
+        if (work == EndWork::SnapshotAndCompact && session_->db.dialect().engine() == Engine::Sqlite
+            && session_->db.scalar(QStringLiteral("pragma freelist_count")).toInt() > 0) {
+            // Compaction of a large file takes seconds; show that work goes on.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            compactDatabase(session_->db);
+            QGuiApplication::restoreOverrideCursor();
+        }
+        startSnapshot(true);
+        if (waitForSnapshotLive())
+            waitForAutoBackup();
     }
     session_->db.close();
     if (endHook)
         endHook(code);
+}
+
+bool MainWindow::waitForSnapshotLive()
+{
+    QEventLoop loop;
+    connect(autoBackup_, &AutoBackupRunner::finished, &loop, &QEventLoop::quit);
+    if (!autoBackup_->running())
+        return true;
+    // The window stays live; what lasts longer than a blink says so, and the
+    // clerk may still leave without it.
+    QDialog progress(this);
+    progress.setObjectName(QStringLiteral("窗口_退出备份"));
+    progress.setWindowTitle(QStringLiteral("系统退出温馨提示"));
+    progress.setModal(true);
+    auto *layout = new QVBoxLayout(&progress);
+    layout->addWidget(new QLabel(QStringLiteral("正在备份数据，请稍候……"), &progress));
+    auto *bar = new QProgressBar(&progress);
+    bar->setObjectName(QStringLiteral("进度条_备份"));
+    bar->setRange(0, 0);
+    layout->addWidget(bar);
+    auto *leave = new QPushButton(QStringLiteral("不备份退出"), &progress);
+    leave->setObjectName(QStringLiteral("按钮_不备份推出"));
+    leave->setAutoDefault(false);
+    layout->addWidget(leave);
+    bool left = false;
+    connect(leave, &QPushButton::clicked, &loop, [&] {
+        left = true;
+        loop.quit();
+    });
+    QTimer::singleShot(200, &progress, [&progress] { progress.show(); });
+    loop.exec();
+    if (!left)
+        return true;
+    snapshotAbandoned_ = autoBackup_->abandon();
+    return false;
 }
 
 void MainWindow::endOnSignal(std::chrono::milliseconds budget)
@@ -630,7 +733,7 @@ void MainWindow::endOnSignal(std::chrono::milliseconds budget)
     exitCode_ = 0;
     autoBackupTimer_.stop();
     if (session_->db.isOpen() && !session_->db.inTransaction()) {
-        takeAutoBackupNow();
+        startSnapshot(true);
         while (autoBackup_->running() && !signalDeadline_->hasExpired())
             QThread::msleep(10);
         if (autoBackup_->running()) {
@@ -661,7 +764,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    endProgram(0, true);
+    endProgram(0, EndWork::SnapshotAndCompact);
     event->accept();
 }
 

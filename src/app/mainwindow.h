@@ -16,6 +16,7 @@
 
 class QDialog;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class QToolBox;
@@ -121,7 +122,14 @@ private:
     void buildPages();
     void buildStatusBar();
     void runEntry(const NavEntry &entry);
-    void endProgram(int code, bool compact);
+    // What ends with the program: the exit snapshot (skipped when nothing
+    // changed), before it the compaction of a normal close, or nothing at all.
+    enum class EndWork { None, Snapshot, SnapshotAndCompact };
+    void endProgram(int code, EndWork work);
+    // The running snapshot, waited for with the window live; false when the
+    // clerk left without it (it is then abandoned).
+    bool waitForSnapshotLive();
+    void startSnapshot(bool unlessUnchanged);
     void showLogoPicture();
     // Closes what the logged-out user left open.
     void closeUserWindows();
@@ -138,11 +146,13 @@ private:
     QToolBox *menu_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QWidget *platformPane_ = nullptr;
+    QScrollArea *platformRoom_ = nullptr;
     QLabel *logo_ = nullptr;
     QLabel *navigationPicture_ = nullptr;
     QVector<QWidget *> pages_;
     QVector<QLabel *> statusParts_;
     QLabel *serverNotice_ = nullptr; // shown while the database server cannot be reached
+    QLabel *serverChanged_ = nullptr; // shown once another server took over
     QLabel *backupNotice_ = nullptr; // shown after an automatic backup failed
     QLabel *indexNotice_ = nullptr;  // while the search index is built, or why it was not
     SearchIndexBuilder *searchIndex_ = nullptr;

@@ -15,12 +15,15 @@ MessageSink *sink() { return currentSink; }
 
 void show(const QString &text, const QString &title, MsgIcon icon, QWidget *parent)
 {
-    // What went wrong for the clerk is in the log too.
-    if (programLogInstalled() && (icon == MsgIcon::Warning || icon == MsgIcon::Critical)) {
+    // What the clerk was told (what went wrong above all) is in the log too.
+    if (programLogInstalled()) {
+        const QByteArray line = (title + u' ' + text).toUtf8();
         if (icon == MsgIcon::Critical)
-            qCritical("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+            qCritical("%s", line.constData());
+        else if (icon == MsgIcon::Warning)
+            qWarning("%s", line.constData());
         else
-            qWarning("%s %s", qUtf8Printable(title), qUtf8Printable(text));
+            qInfo("%s", line.constData());
     }
     if (currentSink)
         currentSink->show(parent, text, title, icon);
@@ -34,6 +37,11 @@ bool ask(const QString &text, const QString &title, MsgIcon icon, QWidget *paren
 bool askBeforeLoss(const QString &text, const QString &title, MsgIcon icon, QWidget *parent)
 {
     return currentSink && currentSink->askCancelDefault(parent, text, title, icon);
+}
+
+int choose(const QString &text, const QStringList &choices, const QString &title, MsgIcon icon, QWidget *parent)
+{
+    return currentSink ? currentSink->choose(parent, text, title, icon, choices) : -1;
 }
 
 QString openFileName(const QString &title, const QString &dir, const QString &filter, QWidget *parent)
@@ -76,6 +84,13 @@ bool MessageRecorder::askCancelDefault(QWidget *, const QString &text, const QSt
 {
     entries.append({text, title, icon, true, true});
     return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+int MessageRecorder::choose(QWidget *, const QString &text, const QString &title, MsgIcon icon,
+                            const QStringList &choices)
+{
+    entries.append({text, title, icon, true, true, choices});
+    return chosen.isEmpty() ? -1 : chosen.takeFirst();
 }
 
 QString MessageRecorder::openFileName(QWidget *, const QString &title, const QString &, const QString &filter)

@@ -21,6 +21,10 @@ public:
     // The same question where OK deletes, restores or empties data: Cancel
     // is the default button, so Enter keeps the data.
     virtual bool askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) = 0;
+    // A question with a button per choice and Cancel, the default: the index
+    // of the choice, or -1 for Cancel.
+    virtual int choose(QWidget *parent, const QString &text, const QString &title, MsgIcon icon,
+                       const QStringList &choices) = 0;
     // File dialogs: an empty result means the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
@@ -55,6 +59,9 @@ bool ask(const QString &text, const QString &title = defaultTitle, MsgIcon icon 
 // A question before deleting, restoring or emptying data (Cancel is the default).
 bool askBeforeLoss(const QString &text, const QString &title = defaultTitle, MsgIcon icon = MsgIcon::Warning,
                    QWidget *parent = nullptr);
+// One of several ways on, or none: the index in `choices`, -1 for Cancel.
+int choose(const QString &text, const QStringList &choices, const QString &title = defaultTitle,
+           MsgIcon icon = MsgIcon::Question, QWidget *parent = nullptr);
 QString openFileName(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr);
 QString saveFileName(const QString &title, const QString &proposed, const QString &filter, QWidget *parent = nullptr);
 bool inputText(const QString &title, const QString &label, QString &value, QWidget *parent = nullptr);
@@ -69,9 +76,11 @@ public:
         MsgIcon icon = MsgIcon::None;
         bool question = false;
         bool cancelIsDefault = false; // a question whose default button is Cancel
+        QStringList choices = {};     // the buttons of a choice besides Cancel
     };
     QList<Entry> entries;
     QList<bool> answers;          // next answers to ask(); default true when empty
+    QList<int> chosen;            // next answers to choose(); default -1 (Cancel) when empty
     QStringList fileNames;        // next answers to file dialogs; default "" (cancel)
     QStringList inputs;           // next answers to inputText(); cancel when empty
     QStringList dialogTitles;     // titles of the file dialogs and input boxes shown
@@ -83,6 +92,8 @@ public:
     void show(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
     bool ask(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
     bool askCancelDefault(QWidget *, const QString &text, const QString &title, MsgIcon icon) override;
+    int choose(QWidget *, const QString &text, const QString &title, MsgIcon icon,
+               const QStringList &choices) override;
     QString openFileName(QWidget *, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *, const QString &title, const QString &proposed, const QString &filter) override;
     bool inputText(QWidget *, const QString &title, const QString &label, QString &value) override;

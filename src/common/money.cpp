@@ -2,6 +2,7 @@
 
 #include "common/chinesemoney.h"
 
+#include <QRegularExpression>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -262,6 +263,32 @@ QString Money::groupedText() const { return decimalText(rounded(2).units_, 4, 2,
 
 QString Money::chineseCapital() const { return chineseCapitalAmount(*this); }
 
+std::optional<MoneyText> MoneyText::parse(QStringView typed)
+{
+    const std::optional<Money> value = Money::parse(typed);
+    if (!value)
+        return std::nullopt;
+    // Four decimals at most: finer digits were rounded away by the value.
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,4})?$"));
+    const QStringView trimmed = typed.trimmed();
+    if (!plain.match(trimmed).hasMatch())
+        return MoneyText(*value);
+    return MoneyText(*value, trimmed.toString());
+}
+
+MoneyText MoneyText::read(QStringView stored)
+{
+    if (const std::optional<Money> value = Money::parse(stored))
+        return MoneyText(*value, stored.toString());
+    return MoneyText(Money::read(stored));
+}
+
+MoneyText MoneyText::rounded(int decimals) const
+{
+    const Money r = value_.rounded(decimals);
+    return r == value_ ? *this : MoneyText(r);
+}
+
 std::optional<Money> lineTotal(const Money &price, const Quantity &quantity)
 {
     const std::optional<Money> product = price.times(quantity);
@@ -280,13 +307,28 @@ QString lineTotalText(const QString &price, const QString &quantity)
     return total ? total->text() : QString();
 }
 
-std::optional<Money> readOptionalMoney(QStringView text)
+std::optional<MoneyText> typedLinePrice(QStringView text)
+{
+    const std::optional<MoneyText> price = MoneyText::parse(text);
+    if (!price || price->value().isNegative())
+        return std::nullopt;
+    return price;
+}
+
+std::optional<MoneyText> readOptionalMoney(QStringView text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    return Money::read(text);
+    return MoneyText::read(text);
 }
 
-QString optionalMoneyText(const std::optional<Money> &amount) { return amount ? amount->text() : QString(); }
+std::optional<MoneyText> typedOptionalMoney(QStringView text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return MoneyText::parse(text);
+}
+
+QString optionalMoneyText(const std::optional<MoneyText> &amount) { return amount ? amount->text() : QString(); }
 
 } // namespace shopdesk

@@ -124,6 +124,45 @@ private:
     qint64 units_ = 0;
 };
 
+// An amount and the text that stands for it in a table: the text a clerk
+// typed, kept once checked ("12.50" is stored "12.50", not "12.5"), or the
+// text a table holds. That text is what is written and shown of the amount
+// itself, so that every list and printout of one stored amount shows what
+// is stored; sums and products take the value (a MoneyText is a Money
+// wherever one is wanted).
+class MoneyText {
+public:
+    MoneyText() = default;
+    // An amount made by the program (a sum, a line total): its plain text.
+    MoneyText(const Money &value) : value_(value), text_(value.text()) {}
+
+    // A typed amount as Money::parse takes it. The text kept is the typed
+    // one, blanks around it dropped, when it is plain decimal digits that
+    // stand for exactly that amount ("12.50", "-3", "1250.5000"); otherwise
+    // the amount's plain text ("￥1,250.5" keeps "1250.5", "1e2" keeps
+    // "100", "0.123456" keeps "0.1235").
+    static std::optional<MoneyText> parse(QStringView typed);
+    // A stored text read as Money::read reads it; the stored text is kept
+    // as it is when the whole of it is an amount (Money::parse takes it),
+    // else the amount read ("12元" keeps "12").
+    static MoneyText read(QStringView stored);
+
+    const Money &value() const { return value_; }
+    operator const Money &() const { return value_; }
+    const QString &text() const { return text_; }
+    // Rounded as Money::rounded; the text stays when it stands for the
+    // rounded amount already ("11.10" to the fen stays "11.10").
+    MoneyText rounded(int decimals) const;
+
+    bool operator==(const MoneyText &) const = default;
+
+private:
+    MoneyText(const Money &value, const QString &text) : value_(value), text_(text) {}
+
+    Money value_;
+    QString text_ = QStringLiteral("0");
+};
+
 // A document line's total: price times quantity, rounded half up to the fen
 // once, here, so that order totals, debts and repayments add what the clerk
 // sees; nothing when the product is too large.
@@ -132,10 +171,18 @@ std::optional<Money> lineTotal(const Money &price, const Quantity &quantity);
 // number or the product is too large.
 QString lineTotalText(const QString &price, const QString &quantity);
 
+// A line's unit price as a clerk types it (the sales entry list, the
+// custom-goods and material-cost windows): an amount not below 0; nothing
+// for any other text.
+std::optional<MoneyText> typedLinePrice(QStringView text);
+
 // A price that may be left blank (批价, 出价): nothing for blank text, else
-// the stored text read as Money::read reads it; and its text, "" for none.
-std::optional<Money> readOptionalMoney(QStringView text);
-QString optionalMoneyText(const std::optional<Money> &amount);
+// the stored text read as MoneyText::read reads it, or the typed text as
+// MoneyText::parse takes it (nothing when it is no amount); and its text,
+// "" for none.
+std::optional<MoneyText> readOptionalMoney(QStringView text);
+std::optional<MoneyText> typedOptionalMoney(QStringView text);
+QString optionalMoneyText(const std::optional<MoneyText> &amount);
 // What a window says when a line's total, or a document's sum of lines, is
 // beyond any amount.
 inline const QString lineTotalTooLargeMessage = QStringLiteral("金额过大，无法插入！");

@@ -48,6 +48,15 @@ QString printStamp(const QDateTime &moment)
         .arg(moment.time().toString(QStringLiteral("H:mm")));
 }
 
+QString printedBanner(const QString &banner)
+{
+    const QString text = banner.trimmed();
+    if (!text.endsWith(u'：') && !text.endsWith(u':'))
+        return banner;
+    const qsizetype clause = std::max(text.lastIndexOf(u'，'), text.lastIndexOf(u','));
+    return clause < 0 ? QString() : text.left(clause);
+}
+
 PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettings &settings)
 {
     const int body = settings.fontSize;
@@ -59,7 +68,7 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
     form.page = settings.page;
     const auto addRow = [&](int height, QList<FormCell> cells) { form.rows.append({height, std::move(cells)}); };
 
-    addRow(55, {formCell(1, 7, settings.banner, 40)});
+    addRow(55, {formCell(1, 7, printedBanner(settings.banner), 40)});
     addRow(50, {formCell(1, 7, settings.shopName, 35, centred)});
     FormCell title = formCell(1, 7, order.title, 65, centred);
     title.bold = true;
@@ -105,8 +114,9 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
                          formCell(2, 6, order.total.chineseCapital(), body, Qt::AlignLeft | Qt::AlignVCenter, true)});
 
     const QDateTime printedAt = order.printedAt.isValid() ? order.printedAt : Clock::now();
-    addRow(lineHeight, {formCell(1, 5, settings.footer, body),
-                        formCell(6, 2, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
+    // Three columns for the stamp: a two-digit hour fits on one line.
+    addRow(lineHeight, {formCell(1, 4, settings.footer, body),
+                        formCell(5, 3, QStringLiteral("  打印日期：") + printStamp(printedAt), body)});
     addRow(lineHeight, {formCell(1, 1, QStringLiteral("业务：") + order.salesperson, body, centred),
                         formCell(2, 1, QStringLiteral("       提货：") + order.pickUp, body, centred),
                         formCell(3, 2, QStringLiteral("  库房："), body),

@@ -19,8 +19,8 @@ struct OrderPrintLine {
     QString model;
     QString unit;
     Quantity quantity;
-    Money price;
-    Money amount; // printed with two decimals
+    MoneyText price; // printed as it is stored
+    Money amount;    // printed with two decimals
 };
 
 struct OrderPrintout {
@@ -54,6 +54,11 @@ QString weekdayName(const QDate &date);
 QDate readOrderDate(const QString &text);
 // "2012-4-5 9:07": the date without leading zeros, hour and minute.
 QString printStamp(const QDateTime &moment);
+
+// The banner as printed: a last clause that ends in a colon with nothing
+// after it (a fresh install's "如有疑问请致电：" before the shop has typed
+// its number in 基本设置) is left out.
+QString printedBanner(const QString &banner);
 
 // Rows 1–8 header, 9 to 8+N items, N+9 and N+10 totals, N+11 and N+12 footer.
 PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettings &settings);

@@ -16,8 +16,8 @@ struct RepairSheetLine {
     QString name;
     QString model;
     Quantity quantity;
-    Money price;
-    Money amount; // printed with two decimals
+    MoneyText price; // printed as it is stored
+    Money amount;    // printed with two decimals
 };
 
 struct RepairSheet {

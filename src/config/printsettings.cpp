@@ -33,4 +33,9 @@ DocumentPrintSettings documentPrintSettings(const Settings &settings)
     return s;
 }
 
+QString salesPrintFormat(const Settings &settings)
+{
+    return settings.read(QStringLiteral("打印配置"), QStringLiteral("销售单格式"));
+}
+
 } // namespace shopdesk

@@ -13,4 +13,9 @@ struct Statement;
 // model keeps the rows it had).
 int appendRowsOf(RecordTableModel &model, DbConnection &db, const Statement &statement);
 
+// Row `row` of the model becomes the first row the statement reads (the
+// record as stored now), in place: a record changed by one step keeps its
+// place in the list. False, the row untouched, when none was read.
+bool rereadRow(RecordTableModel &model, int row, DbConnection &db, const Statement &statement);
+
 } // namespace shopdesk

@@ -43,6 +43,32 @@ bool isLockWait(const QSqlError &e)
     return code == QLatin1String("55P03") || code == QLatin1String("1222") || code == QLatin1String("5")
         || code == QLatin1String("6");
 }
+
+// What each engine answers when that fault really happens.
+QSqlError faultError(DbConnection::Fault fault, Engine engine)
+{
+    struct Answer {
+        const char *text;
+        const char *code;
+    };
+    static constexpr Answer answers[3][3] = {
+        // SQLite, PostgreSQL, SQL Server
+        {{"database or disk is full", "13"},
+         {"could not extend file: No space left on device", "53100"},
+         {"Could not allocate space: the filegroup is full", "1105"}},
+        {{"disk I/O error", "10"},
+         {"server closed the connection unexpectedly", "08006"},
+         {"Communication link failure", "08S01"}},
+        {{"database is locked", "5"},
+         {"canceling statement due to lock timeout", "55P03"},
+         {"Lock request time out period exceeded", "1222"}},
+    };
+    const Answer &a = answers[int(fault)][int(engine)];
+    const QSqlError::ErrorType type =
+        fault == DbConnection::Fault::ConnectionLost && engine != Engine::Sqlite ? QSqlError::ConnectionError
+                                                                                  : QSqlError::StatementError;
+    return QSqlError(QString(), QString::fromLatin1(a.text), type, QString::fromLatin1(a.code));
+}
 } // namespace
 
 bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -116,8 +142,18 @@ bool DbConnection::openConfigured(Engine engine)
         db.close();
         return false;
     }
+    server_ = askServerIdentity();
     meantOpen_ = true;
     return true;
+}
+
+QString DbConnection::askServerIdentity()
+{
+    const QString sql = dialect_.serverIdentity();
+    if (sql.isEmpty())
+        return {};
+    QSqlQuery q(database());
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
 }
 
 bool DbConnection::runSessionSetup()
@@ -175,6 +211,8 @@ bool DbConnection::setSession(const QString &sql)
 void DbConnection::close()
 {
     finishUnfinishedRead(true);
+    if (depth_ > 0 && mode_ == Tx::Write)
+        endWrite();
     meantOpen_ = false;
     lost_ = false;
     prepared_.clear();
@@ -209,8 +247,14 @@ bool DbConnection::lastFailureWasLockWait() const { return !lockWaitError_.isEmp
 
 QString DbConnection::lockWaitText() { return QStringLiteral("另一台工作站正在使用这些数据，请稍后再试！"); }
 
+QString DbConnection::unreachableText() { return QStringLiteral("无法连接数据库服务器，没有保存！请检查网络，稍后再试。"); }
+
 QString DbConnection::failureText(const QString &usual) const
 {
+    // The clerk then waits for the network rather than typing it all again.
+    // (A connection closed on purpose is no lost server.)
+    if (lost_ || unreachable_)
+        return unreachableText();
     return lastFailureWasLockWait() ? lockWaitText() : usual;
 }
 
@@ -288,6 +332,16 @@ bool DbConnection::ensureOpen()
     }
     lost_ = false;
     reportReachable(true);
+    const QString server = askServerIdentity();
+    if (server.isEmpty())
+        return true;
+    const bool changed = !server_.isEmpty() && server != server_;
+    server_ = server;
+    if (changed) {
+        qInfo("database server changed to %s", qUtf8Printable(server));
+        if (onServerChanged_)
+            onServerChanged_(server);
+    }
     return true;
 }
 
@@ -335,11 +389,45 @@ bool DbConnection::runMaintenance(const QString &sql, const QVariantList &values
         error_ = QStringLiteral("maintenance cannot run inside a transaction");
         return false;
     }
-    return run(sql, values, true);
+    startWrite();
+    // It commits itself: a fault meant for its commit fails the statement.
+    if (faultAt_ == faultAtCommit)
+        faultAt_ = 1;
+    const bool ok = run(sql, values, true);
+    endWrite();
+    return ok;
+}
+
+void DbConnection::failNextWriteForTesting(Fault fault, int statement)
+{
+    fault_ = fault;
+    armedAt_ = statement;
+}
+
+bool DbConnection::injectFault()
+{
+    faultAt_ = noFault;
+    noteError(faultError(fault_, dialect_.engine()));
+    return false;
+}
+
+void DbConnection::startWrite()
+{
+    statements_ = 0;
+    faultAt_ = armedAt_;
+    armedAt_ = noFault;
+}
+
+void DbConnection::endWrite()
+{
+    lastWriteStatements_ = statements_;
+    faultAt_ = noFault;
 }
 
 bool DbConnection::run(const QString &sql, const QVariantList &values, bool write)
 {
+    if (!countStatement())
+        return false;
     if (!ensureOpen())
         return false;
     if (write)
@@ -411,7 +499,7 @@ QSqlQuery *DbConnection::runPrepared(const QString &sql, const QVariantList &val
 bool DbConnection::readRows(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
     rows->clear();
-    if (!ensureOpen())
+    if (!countStatement() || !ensureOpen())
         return false;
     QSqlQuery *q = runPrepared(sql, values);
     // A read outside a transaction that met a lost connection runs once more.
@@ -444,6 +532,8 @@ bool DbConnection::execute(const Statement &statement)
 
 QVariant DbConnection::scalar(const QString &sql, const QVariantList &values)
 {
+    if (!countStatement())
+        return {};
     for (int attempt = 0;; ++attempt) {
         if (!ensureOpen())
             return {};
@@ -493,6 +583,8 @@ bool DbConnection::begin(Tx mode)
         depth_ = 1;
         mode_ = mode;
         rollbackOnly_ = false;
+        if (mode == Tx::Write)
+            startWrite();
     }
     return ok;
 }
@@ -520,16 +612,18 @@ bool DbConnection::commit()
     if (--depth_ > 0)
         return !rollbackOnly_;
     QSqlDatabase db = database();
-    if (rollbackOnly_) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
+    bool ok = !rollbackOnly_;
+    if (ok && faultAt_ == faultAtCommit)
+        ok = injectFault();
+    if (ok && !db.commit()) {
         noteError(db.lastError());
-        db.rollback();
-        return false;
+        ok = false;
     }
-    return true;
+    if (!ok)
+        db.rollback();
+    if (mode_ == Tx::Write)
+        endWrite();
+    return ok;
 }
 
 bool DbConnection::rollback()
@@ -542,7 +636,10 @@ bool DbConnection::rollback()
         return true;
     }
     rollbackOnly_ = false;
-    return database().rollback();
+    const bool ok = database().rollback();
+    if (mode_ == Tx::Write)
+        endWrite();
+    return ok;
 }
 
 bool DbConnection::lockExclusively(const QString &name)

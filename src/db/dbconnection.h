@@ -78,6 +78,14 @@ public:
     // Called with false when the server cannot be reached, and with true
     // once it can again (the main window's status line).
     void setReachabilityHandler(std::function<void(bool reachable)> handler) { onReachability_ = std::move(handler); }
+    // Called when a reconnect reached another server than before (a standby
+    // that took over), with that server's address.
+    void setServerChangedHandler(std::function<void(const QString &server)> handler)
+    {
+        onServerChanged_ = std::move(handler);
+    }
+    // The address of the server answering now; empty on SQLite or a local socket.
+    QString serverAddress() const { return server_; }
 
     QString connectionName() const { return name_; }
     QSqlDatabase database() const;
@@ -91,6 +99,10 @@ public:
     // ran out, and what a window then says instead of its usual failure text.
     bool lastFailureWasLockWait() const;
     static QString lockWaitText();
+    // What a window says instead of its usual failure text: that the server
+    // cannot be reached when the connection was lost, that another
+    // workstation held the lock, or the usual text.
+    static QString unreachableText();
     QString failureText(const QString &usual) const;
 
     // Runs an insert, update, delete or DDL statement; true only when it ran.
@@ -132,6 +144,26 @@ public:
 
     void setError(const QString &text) { error_ = text; }
 
+    // For tests only; nothing in the program calls these. A test makes a
+    // write fail on purpose, as SQLite and KMyMoney test theirs, to see that
+    // every save reports the failure and leaves nothing half-written.
+    enum class Fault {
+        DiskFull,       // the engine's "database or disk is full"
+        ConnectionLost, // on a server the connection then counts as lost; SQLite's disk I/O error
+        LockWait,       // another connection's lock held past the wait (lastFailureWasLockWait())
+    };
+    static constexpr int faultAtCommit = 0;
+    // The next write transaction on this connection fails at its statement
+    // number `statement` (from 1, as statementsOfLastWrite() counts) or,
+    // given faultAtCommit, at its commit, as if the database had answered
+    // with that fault; the statement does not run. A maintenance statement
+    // is a write of its own that commits itself.
+    void failNextWriteForTesting(Fault fault, int statement);
+    // The statements the last write transaction ran through this connection
+    // (execute, scalar, readRows and the cursors of RecordSet), begin and
+    // commit not counted.
+    int statementsOfLastWrite() const { return int(lastWriteStatements_); }
+
     // A list still reading the rest of its rows from an open cursor of this
     // connection, slice by slice from the event loop. Whatever must not run
     // beside that cursor (on SQLite a write or a transaction, which the
@@ -143,9 +175,22 @@ public:
     void dropUnfinishedRead(const void *reader);
 
 private:
+    friend class RecordSet;
+    // Before each statement: counts it, false (errorText()) when it is the
+    // one a test made fail.
+    bool countStatement()
+    {
+        if (++statements_ != faultAt_)
+            return true;
+        return injectFault();
+    }
+    bool injectFault();
+    void startWrite();
+    void endWrite();
     bool run(const QString &sql, const QVariantList &values, bool write);
     void finishUnfinishedRead(bool forWrite);
     bool runSessionSetup();
+    QString askServerIdentity();
     void reportReachable(bool reachable);
     bool beginOnServer(Tx mode);
     // The statement prepared on its first run and kept for this connection,
@@ -167,10 +212,20 @@ private:
     bool rollbackOnly_ = false;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
     std::function<void(bool)> onReachability_;
+    std::function<void(const QString &)> onServerChanged_;
+    QString server_;
     bool unreachable_ = false;
     bool meantOpen_ = false; // opened and not closed on purpose since
     bool lost_ = false;      // a statement found the server gone
     std::vector<std::pair<const void *, std::function<void()>>> unfinishedReads_;
+    // The fault hook: statements of the write running now, the statement
+    // to fail in it (noFault: none), the one asked for the next write.
+    static constexpr qint64 noFault = -1;
+    qint64 statements_ = 0;
+    qint64 lastWriteStatements_ = 0;
+    qint64 faultAt_ = noFault;
+    qint64 armedAt_ = noFault;
+    Fault fault_ = Fault::DiskFull;
 };
 
 // Commits when commit() is called, rolls back when it goes out of scope

@@ -139,6 +139,27 @@ QString Dialect::beginStatement(Tx mode) const
     return QString();
 }
 
+QStringList Dialect::snapshotStatements() const
+{
+    switch (engine_) {
+    case Engine::Postgres: return {QStringLiteral("set transaction isolation level repeatable read, read only")};
+    // Its snapshot isolation must be allowed database by database; serializable
+    // reads hold their locks instead, so writers wait for the copy.
+    case Engine::SqlServer: return {QStringLiteral("set transaction isolation level serializable")};
+    // In WAL mode the first read of a transaction fixes what all of it sees.
+    case Engine::Sqlite: break;
+    }
+    return {QStringLiteral("select count(*) from sqlite_master")};
+}
+
+QStringList Dialect::afterSnapshotStatements() const
+{
+    // SQL Server keeps the isolation level for the rest of the session.
+    if (engine_ == Engine::SqlServer)
+        return {QStringLiteral("set transaction isolation level read committed")};
+    return {};
+}
+
 QStringList Dialect::schemaLockStatements() const
 {
     switch (engine_) {
@@ -239,6 +260,14 @@ QStringList Dialect::sessionSetup() const
     case Engine::SqlServer: return {QStringLiteral("set lock_timeout %1").arg(lockWaitMs)};
     case Engine::Sqlite: break; // the busy timeout is a connect option
     }
+    return {};
+}
+
+QString Dialect::serverIdentity() const
+{
+    // Null on a local socket: then there is one server only.
+    if (engine_ == Engine::Postgres)
+        return QStringLiteral("select host(inet_server_addr()) || ':' || inet_server_port()");
     return {};
 }
 

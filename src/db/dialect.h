@@ -62,6 +62,12 @@ public:
     // The statement that begins a transaction of that mode; empty: the
     // driver's own begin.
     QString beginStatement(Tx mode) const;
+    // Statements run first inside a read transaction that make every later
+    // read of it see the database as at one moment, while other connections
+    // go on writing (a copy of the whole database), and those that set the
+    // connection back once it has ended.
+    QStringList snapshotStatements() const;
+    QStringList afterSnapshotStatements() const;
     // Statements run inside a write transaction before the schema is
     // created, so that two workstations never create it at once.
     QStringList schemaLockStatements() const;
@@ -92,6 +98,10 @@ public:
 
     // Statements run once on every new connection (lock waits, notices).
     QStringList sessionSetup() const;
+    // A select of one text telling which server answers (its address and
+    // port), so that a reconnect can tell a failover from a restart; empty
+    // where there is nothing to tell.
+    QString serverIdentity() const;
     // Connect options of an SQLite connection.
     QString sqliteConnectOptions() const;
 

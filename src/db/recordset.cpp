@@ -74,7 +74,13 @@ bool RecordSet::run(const QString &sql, const QVariantList &values)
     error_.clear();
     sql_ = sql;
     values_ = values;
-    if (!db_ || !db_->ensureOpen())
+    if (!db_)
+        return fail(QStringLiteral("database not open"));
+    // Counted with the connection's own statements (and failed when a test
+    // makes this one fail).
+    if (!db_->countStatement())
+        return fail(db_->errorText());
+    if (!db_->ensureOpen())
         return fail(QStringLiteral("database not open"));
     // A cursor only reads: a statement that is not a select never runs here.
     if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
+
 namespace shopdesk {
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,15 @@ QStringList TableDef::columnNames() const
     for (const ColumnDef &c : columns)
         out << c.name;
     return out;
+}
+
+const ColumnDef *TableDef::column(const QString &name) const
+{
+    for (const ColumnDef &c : columns) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
 ColumnDef columnOfEntry(const QString &entry)
@@ -61,7 +72,7 @@ QList<TableDef> buildDefinitions()
         table(Table::permissions, cols(u"ID 权限名称"), {u"权限名称"_s}),
         // The low-stock list compares the quantity as a number.
         table(Table::goods, cols(u"ID 单据 名称 首拼 型号:memo 条码:255 进价 批价 出价 数量 单位 分类 货商 适用:memo 介绍:memo img:bin"),
-              {}, {u"单据"_s, u"分类"_s}, {u"数量"_s}),
+              {}, {u"单据"_s, u"分类"_s, u"条码"_s}, {u"数量"_s}),
         table(Table::stockLog, cols(u"ID 编号 单据 名称 型号 数量 进价 时间 供应商 经手人 应付金额"), {}, {u"时间"_s}),
         table(Table::categoryTree, cols(u"ID 项目:bin")),
         // Two workstations count their order numbers apart: the index keeps
@@ -336,9 +347,31 @@ bool createSchemaWithSeed(DbConnection &db)
     }
     if (!tx.commit())
         return false;
-    if (db.dialect().engine() != Engine::Sqlite)
+    // Still inside the caller's transaction: a refused extension there would
+    // undo all of it.
+    if (db.dialect().engine() != Engine::Sqlite && !db.inTransaction())
         addSearchIndexes(db);
     return true;
+}
+
+QList<SeedTable> seedTables()
+{
+    QList<SeedTable> out;
+    for (const SeedRows &s : seedRows()) {
+        const QStringList columns = findTable(s.table)->columnNames();
+        SeedTable table{s.table, {}};
+        for (const QVariantList &r : s.rows) {
+            QVariantList full(columns.size());
+            full[0] = r.value(0);
+            for (qsizetype i = 0; i < s.columns.size(); ++i)
+                full[columns.indexOf(s.columns[i])] = r.value(i + 1);
+            table.rows.append(full);
+        }
+        std::sort(table.rows.begin(), table.rows.end(),
+                  [](const QVariantList &a, const QVariantList &b) { return a[0].toLongLong() < b[0].toLongLong(); });
+        out.append(table);
+    }
+    return out;
 }
 
 namespace {
@@ -354,30 +387,51 @@ bool holdsNoDuplicates(DbConnection &db, const QString &table, const QString &co
 
 bool addMissingIndexes(DbConnection &db)
 {
-    Transaction tx(db, Tx::Write);
-    if (!tx.started())
-        return false;
+    // Looked at first, so that a database that has them all (the usual
+    // case) sees no write at all.
     const Dialect &dialect = db.dialect();
+    QStringList creates;
+    // False when the look failed; *absent tells whether the index is missing.
+    const auto lookUp = [&](const QString &name, bool *absent) {
+        const QVariant present = db.scalar(dialect.indexExistsQuery(), {name});
+        *absent = present.isValid() && present.toLongLong() == 0;
+        return present.isValid();
+    };
     for (const TableDef &t : tableDefinitions()) {
         for (const QString &c : t.indexedColumns) {
-            if (!db.execute(dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c)))
+            bool absent = false;
+            if (!lookUp(plainIndexName(t.name, c), &absent))
                 return false;
+            if (absent)
+                creates << dialect.createIndexIfMissing(plainIndexName(t.name, c), t.name, c);
         }
         for (const QString &c : t.numberIndexedColumns) {
+            // Only the engines that use one make it.
             const QString sql = dialect.createNumberIndexIfMissing(numberIndexName(t.name, c), t.name, c);
-            if (!sql.isEmpty() && !db.execute(sql))
+            bool absent = false;
+            if (!sql.isEmpty() && !lookUp(numberIndexName(t.name, c), &absent))
                 return false;
+            if (!sql.isEmpty() && absent)
+                creates << sql;
         }
         // Older databases stored some numbers twice: those keep working
         // without the index (the numbering skips taken numbers anyway).
         for (const QString &c : t.uniqueColumns) {
-            const QVariant present = db.scalar(dialect.indexExistsQuery(), {uniqueIndexName(t.name, c)});
-            if (!present.isValid())
+            bool absent = false;
+            if (!lookUp(uniqueIndexName(t.name, c), &absent))
                 return false;
-            if (present.toLongLong() == 0 && holdsNoDuplicates(db, t.name, c)
-                && !db.execute(dialect.createIndexIfMissing(uniqueIndexName(t.name, c), t.name, c, true)))
-                return false;
+            if (absent && holdsNoDuplicates(db, t.name, c))
+                creates << dialect.createIndexIfMissing(uniqueIndexName(t.name, c), t.name, c, true);
         }
+    }
+    if (creates.isEmpty())
+        return true;
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    for (const QString &sql : creates) {
+        if (!db.execute(sql))
+            return false;
     }
     return tx.commit();
 }

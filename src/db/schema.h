@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace shopdesk {
 
@@ -25,6 +26,8 @@ struct TableDef {
     // uses one (Dialect::createNumberIndexIfMissing): lists that compare it.
     QStringList numberIndexedColumns;
     QStringList columnNames() const;
+    // The column of that name, in any case; nullptr when the table has none.
+    const ColumnDef *column(const QString &name) const;
 };
 
 // A column written as "名称" (text of at most 50 characters) or marked
@@ -46,8 +49,18 @@ QStringList createStatements(const Dialect &dialect, const TableDef &table);
 bool hasSchema(DbConnection &db);
 // Creates every table and inserts the seed rows, in one write transaction
 // under a lock that keeps a second workstation waiting; true without
-// touching anything when the tables turn out to exist by then.
+// touching anything when the tables turn out to exist by then. Inside a
+// caller's transaction it joins that one, and a server's search index is
+// left to the caller (addSearchIndexes once it has committed).
 bool createSchemaWithSeed(DbConnection &db);
+
+// The rows a new database starts with, table by table: each row a value for
+// every column of the table in its order (ID first), the rows in ID order.
+struct SeedTable {
+    QString table;
+    QList<QVariantList> rows;
+};
+QList<SeedTable> seedTables();
 
 // Adds the plain indexes a database made by an older version lacks; they
 // only speed up lists, so a failure leaves the database as it was.

@@ -26,6 +26,28 @@ QString odbcValue(const QString &value)
     return u'{' + escaped + u'}';
 }
 
+QStringList listed(const QString &text)
+{
+    QStringList items = text.split(u',');
+    for (QString &item : items)
+        item = item.trimmed();
+    return items;
+}
+
+bool isPort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port > 0 && port < 65536;
+}
+
+// A host name or address with nothing that could end the option it travels in.
+bool isHostName(const QString &text)
+{
+    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9._:\\-\\[\\]]+$"));
+    return host.match(text).hasMatch();
+}
+
 } // namespace
 
 ServerSettings readServerSettings(const Settings &settings)
@@ -68,6 +90,55 @@ QString freeTdsConnectionString(const ServerSettings &server)
     return text;
 }
 
+bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QString *error)
+{
+    // Only a known mode goes into the options: the text could add others.
+    const QString sslMode = server.sslMode.isEmpty() ? QStringLiteral("prefer") : server.sslMode;
+    if (!isSslMode(sslMode)) {
+        *error = QStringLiteral("unknown SslMode \"%1\" in [系统配置]").arg(sslMode);
+        return false;
+    }
+    const QStringList hosts = listed(server.host);
+    const QStringList ports = server.port.isEmpty() ? QStringList() : listed(server.port);
+    for (const QString &port : ports) {
+        if (!isPort(port)) {
+            *error = QStringLiteral("Port \"%1\" in [系统配置] is not a port number").arg(server.port);
+            return false;
+        }
+    }
+    if (hosts.size() == 1) {
+        if (ports.size() > 1) {
+            *error = QStringLiteral("[系统配置] lists several ports for one ServerName");
+            return false;
+        }
+        target->host = hostName(server.host);
+        target->port = ports.isEmpty() ? -1 : ports.first().toInt();
+        target->options = QStringLiteral("connect_timeout=5;sslmode=") + sslMode;
+        return true;
+    }
+    QStringList names;
+    for (const QString &host : hosts) {
+        const QString name = hostName(host);
+        if (host.isEmpty() || !isHostName(name)) {
+            *error = QStringLiteral("ServerName \"%1\" in [系统配置] is not a list of host names").arg(server.host);
+            return false;
+        }
+        names << name;
+    }
+    if (ports.size() > 1 && ports.size() != hosts.size()) {
+        *error = QStringLiteral("[系统配置] lists %1 servers but %2 ports").arg(hosts.size()).arg(ports.size());
+        return false;
+    }
+    target->host = names.join(u',');
+    target->port = ports.size() == 1 ? ports.first().toInt() : -1;
+    // libpq tries the hosts in turn and keeps the one that takes writes; a
+    // short wait per host, as a dead one would otherwise hold up the rest.
+    target->options = QStringLiteral("connect_timeout=3;target_session_attrs=read-write;sslmode=") + sslMode;
+    if (ports.size() > 1)
+        target->options += QStringLiteral(";port=") + ports.join(u',');
+    return true;
+}
+
 bool openServer(DbConnection &db, const ServerSettings &server)
 {
     db.close();
@@ -81,20 +152,24 @@ bool openServer(DbConnection &db, const ServerSettings &server)
         QSqlDatabase::removeDatabase(db.connectionName());
     QSqlDatabase sql = QSqlDatabase::addDatabase(driver, db.connectionName());
     if (postgres) {
-        sql.setHostName(hostName(server.host));
-        if (!server.port.isEmpty())
-            sql.setPort(server.port.toInt());
+        PostgresTarget target;
+        QString error;
+        if (!postgresTarget(server, &target, &error)) {
+            db.setError(error);
+            return false;
+        }
+        sql.setHostName(target.host);
+        if (target.port > 0)
+            sql.setPort(target.port);
         sql.setDatabaseName(server.database);
         sql.setUserName(server.user);
         sql.setPassword(server.password);
-        // Only a known mode goes into the options: the text could add others.
-        const QString sslMode = server.sslMode.isEmpty() ? QStringLiteral("prefer") : server.sslMode;
-        if (!isSslMode(sslMode)) {
-            db.setError(QStringLiteral("unknown SslMode \"%1\" in [系统配置]").arg(sslMode));
+        sql.setConnectOptions(target.options);
+    } else {
+        if (server.host.contains(u',')) {
+            db.setError(QStringLiteral("several servers in ServerName are for PostgreSQL only"));
             return false;
         }
-        sql.setConnectOptions(QStringLiteral("connect_timeout=5;sslmode=") + sslMode);
-    } else {
         sql.setDatabaseName(freeTdsConnectionString(server));
         sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }

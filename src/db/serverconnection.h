@@ -10,8 +10,8 @@ class Settings;
 
 struct ServerSettings {
     QString driver;   // "sqlserver" (default) or "postgresql"
-    QString host;     // "." means this computer
-    QString port;     // empty: the engine's default
+    QString host;     // "." means this computer; PostgreSQL: several, comma-separated
+    QString port;     // empty: the engine's default; several: one per host, in order
     QString database;
     QString user;
     QString password; // never logged or shown
@@ -22,6 +22,18 @@ struct ServerSettings {
 bool isSslMode(const QString &mode);
 
 ServerSettings readServerSettings(const Settings &settings);
+
+// What QPSQL is given for these settings. Several hosts reach whichever of
+// them takes writes at the moment (a primary with its standby), so that a
+// failover is to the program one more lost connection.
+struct PostgresTarget {
+    QString host;
+    int port = -1; // -1: the engine's default, or the ports are in options
+    QString options;
+};
+// False (and *error) when the settings are not fit to open: a host or port
+// that could add options of its own, or hosts and ports that do not pair up.
+bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QString *error);
 // The ODBC connection text of the FreeTDS driver; values that carry ODBC
 // delimiters are braced so they cannot add attributes.
 QString freeTdsConnectionString(const ServerSettings &server);

@@ -35,14 +35,7 @@ QString marks(qsizetype n)
     return out;
 }
 
-const ColumnDef *findColumn(const TableDef &table, const QString &name)
-{
-    for (const ColumnDef &c : table.columns) {
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    }
-    return nullptr;
-}
+const ColumnDef *findColumn(const TableDef &table, const QString &name) { return table.column(name); }
 
 Statement unknownTable(const QString &table) { return Statement::invalid(QStringLiteral("no table %1").arg(table)); }
 
@@ -442,6 +435,13 @@ Statement deleteById(const QString &table, qint64 id)
 }
 
 Condition equals(const QString &column, const QVariant &value) { return {column, QStringLiteral("$column=?"), {value}}; }
+
+Condition sameText(const QString &column, const QString &text)
+{
+    if (!text.isEmpty())
+        return equals(column, text);
+    return {column, QStringLiteral("($column=? or $column is null)"), {text}};
+}
 
 Condition greaterThan(const QString &column, const QVariant &value)
 {

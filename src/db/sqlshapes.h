@@ -80,6 +80,9 @@ struct Condition {
 };
 // column = value
 Condition equals(const QString &column, const QVariant &value);
+// column = text, a column never written (null) counting as empty text: an
+// empty text also finds the rows whose column is null.
+Condition sameText(const QString &column, const QString &text);
 // column > value
 Condition greaterThan(const QString &column, const QVariant &value);
 // The column is empty (null) or other than the value.

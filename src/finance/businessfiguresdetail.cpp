@@ -2,6 +2,7 @@
 
 #include "common/datetext.h"
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
@@ -24,6 +25,29 @@ bool readRows(RecordSet &rs, const QStringList &columns, QList<QStringList> &int
         if (error)
             *error = rs.errorText();
         return false;
+    }
+    return true;
+}
+
+// The cells of that column hold codes of the table's rows (客户 or 员工
+// 编号): the clerk reads their names; a code no row has stays as stored.
+bool nameCodes(DbConnection &db, const QString &table, QList<QStringList> &rows, int column, QString *error)
+{
+    if (column < 0)
+        return true;
+    NameLookup names(table, u"编号"_s, u"姓名"_s);
+    QStringList codes;
+    for (const QStringList &row : rows)
+        codes << row.value(column);
+    if (!names.learn(db, codes)) {
+        if (error)
+            *error = names.errorText();
+        return false;
+    }
+    for (QStringList &row : rows) {
+        bool settled = false;
+        if (const QString *name = names.known(row.value(column), &settled))
+            row[column] = *name;
     }
     return true;
 }
@@ -75,7 +99,8 @@ std::optional<DayDetail> readDayDetail(DbConnection &db, const QString &operator
         return std::nullopt;
     repaid.close();
     debts.close();
-    if (!tx.commit())
+    if (!tx.commit()
+        || !nameCodes(db, Table::customers, out.debtLines, int(debtLineHeader().indexOf(u"客户"_s)), error))
         return std::nullopt;
     return out;
 }
@@ -86,11 +111,14 @@ std::optional<DayList> readDayList(DbConnection &db, DayListKind kind, const QDa
         QString table;
         QString dayColumn;
         QStringList columns;
+        QString employeeColumn; // holds an employee's code ("" when none does)
     };
+    // A stock-in's 经手人 is the account that booked it, a name already.
     static const Source sources[] = {
-        {Table::salesOrders, u"结单时间"_s, {u"单据"_s, u"客户"_s, u"经手人"_s, u"工单"_s, u"金额"_s}},
-        {Table::stockLog, u"时间"_s, {u"单据"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"进价"_s, u"供应商"_s, u"经手人"_s}},
-        {Table::serviceOrders, u"完成"_s, {u"编号"_s, u"客户"_s, u"品牌"_s, u"型号"_s, u"工作员"_s, u"合计"_s}},
+        {Table::salesOrders, u"结单时间"_s, {u"单据"_s, u"客户"_s, u"经手人"_s, u"工单"_s, u"金额"_s}, u"经手人"_s},
+        {Table::stockLog, u"时间"_s, {u"单据"_s, u"名称"_s, u"型号"_s, u"数量"_s, u"进价"_s, u"供应商"_s, u"经手人"_s}, {}},
+        {Table::serviceOrders, u"完成"_s, {u"编号"_s, u"客户"_s, u"品牌"_s, u"型号"_s, u"工作员"_s, u"合计"_s},
+         u"工作员"_s},
     };
     const Source &source = sources[int(kind)];
     DayList out;
@@ -98,6 +126,11 @@ std::optional<DayList> readDayList(DbConnection &db, DayListKind kind, const QDa
     RecordSet rs(db);
     rs.openQuery(Sql::exactMatch(source.table, source.dayColumn, dateText(day), source.columns));
     if (!readRows(rs, source.columns, out.rows, error))
+        return std::nullopt;
+    rs.close();
+    if (!nameCodes(db, Table::customers, out.rows, int(source.columns.indexOf(u"客户"_s)), error)
+        || (!source.employeeColumn.isEmpty()
+            && !nameCodes(db, Table::employees, out.rows, int(source.columns.indexOf(source.employeeColumn)), error)))
         return std::nullopt;
     return out;
 }

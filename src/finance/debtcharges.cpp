@@ -3,7 +3,6 @@
 #include "db/dbconnection.h"
 #include "db/lockedupdate.h"
 #include "db/recordset.h"
-#include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 
@@ -17,6 +16,8 @@ DebtChargeResult result(DebtChargeStatus status)
     return r;
 }
 } // namespace
+
+Money owedAmount(const Money &total) { return total.rounded(2); }
 
 DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
 {
@@ -41,10 +42,10 @@ DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge)
     account.close();
     if (property == noDebtProperty)
         return result(DebtChargeStatus::NoDebtAllowed);
-    if (!addMoneyToColumn(db, Table::debtAccounts, QStringLiteral("欠款余额"), charge.accountId, charge.amount,
-                          &out.balance))
+    const Money owed = owedAmount(charge.amount);
+    if (!addMoneyToColumn(db, Table::debtAccounts, QStringLiteral("欠款余额"), charge.accountId, owed, &out.balance))
         return result(DebtChargeStatus::Failed);
-    const QString amount = charge.amount.text();
+    const QString amount = owed.text();
     if (!db.execute(Sql::insert(Table::debtLines, {{QStringLiteral("单据"), charge.document},
                                                    {QStringLiteral("账号"), out.accountNumber},
                                                    {QStringLiteral("客户"), charge.customer},
@@ -74,15 +75,18 @@ SettlementStatus settlementStatusOf(DebtChargeStatus status)
     return SettlementStatus::Failed;
 }
 
-QString debtLineCustomer(DbConnection &db, const QString &orderCustomer)
+std::optional<QString> debtLineCustomer(DbConnection &db, const QString &orderCustomer)
 {
     if (orderCustomer.isEmpty())
-        return {};
+        return QString();
     RecordSet rs(db);
-    if (rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")}))
-        && !rs.atEnd())
+    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("编号"), orderCustomer, {QStringLiteral("ID")})))
+        return std::nullopt;
+    if (!rs.atEnd())
         return orderCustomer;
-    return codeForName(db, Table::customers, orderCustomer);
+    if (!rs.openQuery(Sql::exactMatch(Table::customers, QStringLiteral("姓名"), orderCustomer, {QStringLiteral("编号")})))
+        return std::nullopt;
+    return rs.atEnd() ? QString() : rs.readText(0);
 }
 
 QList<DebtAccountChoice> debtAccountsWithInitials(DbConnection &db, const QString &typed, bool *ok)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace shopdesk {
 
@@ -29,7 +30,7 @@ struct DebtCharge {
     QString customer;     // 客户: the customer's 编号
     QString handledBy;    // 经手人
     QString category;     // 分类 (DebtCategory)
-    Money amount;         // 合计 and 还欠
+    Money amount;         // the document's total (owedAmount of it is charged)
     QString date;         // 日期 (DateText)
     QString note;         // 备注
 };
@@ -49,11 +50,17 @@ struct DebtChargeResult {
     bool ok() const { return status == DebtChargeStatus::Charged; }
 };
 
+// What a document of that total owes on account: the total to the fen, as
+// repayments pay in fen, so that paying what a line shows closes it and
+// takes off the account what it takes off the line.
+Money owedAmount(const Money &total);
+
 // Charges the document to the account inside the caller's write transaction
 // (or one of its own when there is none): the account row is read with a
-// lock, refused when its 属性 is "不欠款", its balance raised exactly, and
-// the debt line written with that account's 账号 and 状态 "欠". Nothing of
-// it stays when the caller's transaction rolls back.
+// lock, refused when its 属性 is "不欠款", its balance raised by the amount
+// owed (owedAmount), and the debt line written for that amount (合计 and
+// 还欠) with that account's 账号 and 状态 "欠". Nothing of it stays when the
+// caller's transaction rolls back.
 DebtChargeResult chargeToDebtAccount(DbConnection &db, const DebtCharge &charge);
 
 // How an order is settled, and what came of it (sales and service orders).
@@ -73,7 +80,7 @@ enum class SettlementStatus {
 struct SettlementResult {
     SettlementStatus status = SettlementStatus::Failed;
     QString error;
-    Money total;        // what the order was settled for
+    MoneyText total;    // what the order was settled for, as stored
     Money balance;      // the account's new 欠款余额 (on account)
     bool ok() const { return status == SettlementStatus::Settled; }
 };
@@ -83,8 +90,9 @@ SettlementStatus settlementStatusOf(DebtChargeStatus status);
 
 // The 客户 a debt line of an order gets, from the order's own 客户 column:
 // that text when a customer bears it as 编号, else the 编号 of the first
-// customer of that name, else "".
-QString debtLineCustomer(DbConnection &db, const QString &orderCustomer);
+// customer of that name, else ""; nothing when a read failed (a guess
+// would be charged to the wrong customer).
+std::optional<QString> debtLineCustomer(DbConnection &db, const QString &orderCustomer);
 
 // An account the settlement windows offer.
 struct DebtAccountChoice {

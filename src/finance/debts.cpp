@@ -138,6 +138,9 @@ bool insertAccount(DbConnection &db, const DebtAccount &a)
         db.setError(QStringLiteral("account number exists"));
         return false;
     }
+    // A check that could not be read is no answer.
+    if (db.errorText() != QLatin1String("no row"))
+        return false;
     return db.execute(Sql::insert(Table::debtAccounts, values)) && tx.commit();
 }
 } // namespace
@@ -159,12 +162,14 @@ DebtAddResult addDebtAccount(DbConnection &db, const Settings &settings, DebtAcc
     return numbering.counted ? DebtAddResult::Added : DebtAddResult::AddedCounterNotWritten;
 }
 
-bool updateDebtAccount(DbConnection &db, qint64 id, const DebtAccount &account)
+EditSave updateDebtAccount(DbConnection &db, const DebtAccount &shown, const DebtAccount &account)
 {
     if (debtAccountProblem(account))
-        return false;
-    return updateExistingRow(db, Table::debtAccounts, id,
-                             Sql::updateById(Table::debtAccounts, editableValues(account), id));
+        return EditSave::Failed;
+    // The list has no 首拼: the window makes it afresh from the name.
+    ShownValues listed = shownValues(editableValues(shown));
+    listed.removeIf([](const ShownValue &v) { return v.column == QStringLiteral("首拼"); });
+    return updateShownRow(db, Table::debtAccounts, shown.id, listed, editableValues(account));
 }
 
 std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)

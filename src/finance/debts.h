@@ -5,6 +5,7 @@
 // with its debt lines (欠款详细) and repayments (回款记录).
 #include "common/money.h"
 #include "db/numbering.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QList>
@@ -86,8 +87,11 @@ DebtAddResult addDebtAccount(DbConnection &db, const Settings &settings, DebtAcc
 ProposedNumber proposeDebtAccountNumber(const Settings &settings);
 
 // Changes 类型, 名称, 电话, 联系人, 首拼, 编号 and 属性 (never the number, the
-// opening day, the credit score or the balance); false when no row has the ID.
-bool updateDebtAccount(DbConnection &db, qint64 id, const DebtAccount &account);
+// opening day, the credit score or the balance) of the account shown.id,
+// while those it lists still hold what `shown` (the list's row) holds:
+// Changed when it was changed or deleted meanwhile, Failed for an account
+// with a problem.
+EditSave updateDebtAccount(DbConnection &db, const DebtAccount &shown, const DebtAccount &account);
 
 // Removes the account with that ID, every debt line and every repayment of
 // its number, all in one write transaction; nothing is removed when any

@@ -152,7 +152,7 @@ QString expenseFormProblem(Expense &e, const QString &typedAmount)
     const QString typed = typedAmount.trimmed();
     if (e.name.isEmpty() || typed.isEmpty())
         return emptyEntryMessage;
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<MoneyText> amount = MoneyText::parse(typed);
     if (!amount)
         return QStringLiteral("金额必须是数字！");
     e.amount = *amount;
@@ -166,11 +166,13 @@ bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId)
     return insertRow(db, Sql::insert(Table::expenses, columnValues(entry)), newId);
 }
 
-bool updateExpense(DbConnection &db, qint64 id, const Expense &entry)
+EditSave updateExpense(DbConnection &db, const Expense &shown, const Expense &entry)
 {
     if (!expenseEntryProblem(entry).isEmpty())
-        return false;
-    return updateExistingRow(db, Table::expenses, id, Sql::updateById(Table::expenses, columnValues(entry), id));
+        return EditSave::Failed;
+    return updateShownRow(db, Table::expenses, shown.id,
+                          shownValues(columnValues(shown), {{QStringLiteral("金额"), amountReading}}),
+                          columnValues(entry));
 }
 
 bool deleteExpense(DbConnection &db, qint64 id)
@@ -181,12 +183,12 @@ bool deleteExpense(DbConnection &db, qint64 id)
     return tx.commit();
 }
 
-std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id)
+std::optional<MoneyText> storedExpenseAmount(DbConnection &db, qint64 id)
 {
     const QVariant amount = db.scalar(Sql::selectById(Table::expenses, {QStringLiteral("金额")}, id));
     if (!amount.isValid())
         return std::nullopt;
-    return Money::read(amount.toString());
+    return MoneyText::read(amount.toString());
 }
 
 QStringList expenseCategories(DbConnection &db)

@@ -4,6 +4,7 @@
 // list and the one-row writes.
 #include "common/money.h"
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ struct Expense {
     QString name;     // 名称
     QString kind;     // 类型: "支出", "收入" (other texts count in neither total)
     QString category; // 分类
-    Money amount;     // 金额
+    MoneyText amount; // 金额, as typed or as stored
     QString note;     // 备注
 };
 
@@ -85,16 +86,19 @@ void addToTotals(ExpenseTotals &totals, const QString &kind, Money amount);
 // Why an entry cannot be stored (the page's message), empty when it can.
 QString expenseEntryProblem(const Expense &entry);
 // The same for the entry fields with the amount as typed or shown
-// ("1,250.00", " 12.5"): the amount read into the entry when it is one.
+// ("1,250.00", " 12.5"): the amount read into the entry when it is one
+// (kept as typed when plain digits: "1250.50").
 QString expenseFormProblem(Expense &entry, const QString &typedAmount);
 
-// One write transaction each. update and remove fail when no row has that ID.
+// One write transaction each. remove fails when no row has that ID; update
+// writes over the row shown.id only while it still holds what `shown` (the
+// row as the page showed it, its stored amount) holds: Changed otherwise.
 bool addExpense(DbConnection &db, const Expense &entry, qint64 *newId = nullptr);
-bool updateExpense(DbConnection &db, qint64 id, const Expense &entry);
+EditSave updateExpense(DbConnection &db, const Expense &shown, const Expense &entry);
 bool deleteExpense(DbConnection &db, qint64 id);
-// The amount as stored in the row (12.345, where the grid shows "12.35");
-// nothing when the row is gone or could not be read.
-std::optional<Money> storedExpenseAmount(DbConnection &db, qint64 id);
+// The amount as stored in the row (12.345, where the grid shows "12.35"),
+// with its stored text; nothing when the row is gone or could not be read.
+std::optional<MoneyText> storedExpenseAmount(DbConnection &db, qint64 id);
 
 // The categories of 开支分类 in reverse table order, as the combos list them.
 QStringList expenseCategories(DbConnection &db);

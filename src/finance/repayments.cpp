@@ -126,9 +126,9 @@ QString repaymentStamp(const QTime &moment)
     return QStringLiteral("%1点%2分%3秒执行回款操作 ").arg(moment.hour()).arg(moment.minute()).arg(moment.second());
 }
 
-std::optional<Money> repaymentAmount(const QString &typed)
+std::optional<MoneyText> repaymentAmount(const QString &typed)
 {
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<MoneyText> amount = MoneyText::parse(typed);
     if (!amount)
         return std::nullopt;
     return amount->rounded(2);
@@ -139,7 +139,7 @@ AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding)
     const QString trimmed = typed.trimmed();
     if (trimmed.isEmpty())
         return AmountCheck::Empty;
-    const std::optional<Money> amount = repaymentAmount(trimmed);
+    const std::optional<MoneyText> amount = repaymentAmount(trimmed);
     if (!amount)
         return trimmed.startsWith(u'-') ? AmountCheck::Negative : AmountCheck::NotNumber;
     return checkRepaymentAmount(*amount, outstanding);
@@ -207,8 +207,10 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
     // The line as it stands now, locked: another workstation may have booked
     // against it since the statement was listed.
     RecordSet line(db);
-    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), Table::debtLines), {r.lineId})
-        || line.atEnd()) {
+    // A read that failed keeps its own reason (a lock wait is told as one).
+    if (!line.openQuery(db.dialect().lockingSelect(QStringLiteral("单据,账号,合计,还欠"), Table::debtLines), {r.lineId}))
+        return result;
+    if (line.atEnd()) {
         db.setError(QStringLiteral("no debt line %1").arg(r.lineId));
         return result;
     }
@@ -222,7 +224,8 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         return result;
     }
     // Repayments are in cents, as the amount box is checked.
-    const Money amount = r.amount.rounded(2);
+    const MoneyText paid = r.amount.rounded(2);
+    const Money &amount = paid;
     result.check = checkRepaymentAmount(amount, owed);
     if (result.check != AmountCheck::Ok)
         return result;
@@ -245,10 +248,11 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
         credit += creditChange(r.verdict);
 
     // What the line shows (in fen) is what is owed: paying that closes the
-    // line, whatever finer digits an older row holds.
+    // line, whatever finer digits an older row holds. The account loses
+    // what the line loses, so that it keeps the sum of what its lines owe.
     const Money left = amount == owed.rounded(2) ? Money() : owed - amount;
     result.outstanding = left;
-    result.balance = balance - amount;
+    result.balance = balance - (owed - left);
     result.credit = QString::number(credit);
 
     ColumnValues lineValues{{QStringLiteral("还欠"), left.text()}};
@@ -263,7 +267,7 @@ RepaymentResult bookRepayment(DbConnection &db, const Repayment &r)
                                                        {QStringLiteral("单号"), document},
                                                        {QStringLiteral("付款方式"), r.method},
                                                        {QStringLiteral("日期"), dateText(r.date)},
-                                                       {QStringLiteral("付款金额"), amount.text()},
+                                                       {QStringLiteral("付款金额"), paid.text()},
                                                        {QStringLiteral("经手人"), r.handler},
                                                        {QStringLiteral("备注"), r.note}})))
         return result;

@@ -65,8 +65,9 @@ AmountCheck checkRepaymentAmount(const QString &typed, const Money &outstanding)
 AmountCheck checkRepaymentAmount(const Money &amount, const Money &outstanding);
 // The message of a refused amount (title "NO"); empty for Ok.
 QString amountCheckMessage(AmountCheck check);
-// The amount a valid text stands for, in whole cents.
-std::optional<Money> repaymentAmount(const QString &typed);
+// The amount a valid text stands for, in whole cents, with the text stored
+// for it (as typed when it stands for those cents: "11.10").
+std::optional<MoneyText> repaymentAmount(const QString &typed);
 
 enum class CreditVerdict { None, Good, Bad, VeryBad }; // +0, +1, -1, -2
 int creditChange(CreditVerdict verdict);
@@ -77,7 +78,7 @@ struct Repayment {
     QString document;   // 单据 of the line
     QString method;     // 付款方式
     QDate date;         // 日期
-    Money amount;       // 付款金额, in cents (finer digits are rounded)
+    MoneyText amount;   // 付款金额 as typed, in cents (finer digits are rounded)
     QString handler;    // 经手人
     QString note;       // 备注 as stored (stamp + the user's note)
     CreditVerdict verdict = CreditVerdict::None;

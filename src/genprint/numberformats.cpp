@@ -48,22 +48,25 @@ QString capitalNumeral(const Money &value)
 
 std::optional<QString> convertNumber(const QString &cellText, NumberFormat format)
 {
-    Money value;
-    if (const auto parsed = Money::parse(cellText)) {
-        value = *parsed;
-    } else {
-        // A number that only fails for its size is said so; any other text counts as 0.
-        static const QRegularExpression number(QStringLiteral("^\\s*[+-]?[￥¥]?[0-9]*\\.?[0-9]+([eE]\\+?[0-9]+)?\\s*$"));
-        if (number.match(cellText).hasMatch())
+    // The whole text as an amount ("￥1,234.5"), else its leading number as
+    // number texts are read ("12元" is 12, "12.5kg" 12.5); no number is 0.
+    std::optional<Money> value = Money::parse(cellText);
+    if (!value) {
+        static const QRegularExpression leadingNumber(
+            QStringLiteral("^\\s*[+-]?[￥¥]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        const QRegularExpressionMatch leading = leadingNumber.match(cellText);
+        // A number that only fails for its size is said so.
+        value = leading.hasMatch() ? Money::parse(leading.captured()) : Money();
+        if (!value)
             return std::nullopt;
     }
     switch (format) {
-    case NumberFormat::CapitalAmount: return chineseCapitalAmount(value);
-    case NumberFormat::PlainAmount: return plainCharacters(chineseCapitalAmount(value));
-    case NumberFormat::CapitalNumeral: return capitalNumeral(value.rounded(4));
-    case NumberFormat::PlainNumeral: return plainCharacters(capitalNumeral(value.rounded(4)));
-    case NumberFormat::Yuan: return value.yuanText();
-    case NumberFormat::Thousands: return value.groupedText();
+    case NumberFormat::CapitalAmount: return chineseCapitalAmount(*value);
+    case NumberFormat::PlainAmount: return plainCharacters(chineseCapitalAmount(*value));
+    case NumberFormat::CapitalNumeral: return capitalNumeral(value->rounded(4));
+    case NumberFormat::PlainNumeral: return plainCharacters(capitalNumeral(value->rounded(4)));
+    case NumberFormat::Yuan: return value->yuanText();
+    case NumberFormat::Thousands: return value->groupedText();
     }
     return std::nullopt;
 }

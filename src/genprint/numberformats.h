@@ -1,8 +1,10 @@
 #pragma once
 // The number conversions of the general printing window: a cell's number
 // rewritten as a Chinese money amount or numeral, or with "￥" or thousands
-// separators. The cell's text is read exactly as a decimal number; a text
-// that is not a number counts as 0.
+// separators. The cell's text is read exactly as a decimal number: the
+// whole text when it is an amount, else its leading number as number texts
+// are read (common/numbertext.h: "12元" is 12); a text without one counts
+// as 0.
 #include <QString>
 
 #include <optional>

@@ -4,9 +4,26 @@
 
 namespace shopdesk {
 
+std::optional<CustomGoodsLine> customGoodsAmounts(const QString &quantity, const QString &price)
+{
+    const std::optional<Quantity> q = Quantity::parse(quantity);
+    const std::optional<MoneyText> p = typedLinePrice(price);
+    if (!q || *q <= Quantity(0) || !p)
+        return std::nullopt;
+    const std::optional<Money> total = lineTotal(*p, *q);
+    if (!total)
+        return std::nullopt;
+    CustomGoodsLine l;
+    l.quantity = *q;
+    l.price = *p;
+    l.total = *total;
+    return l;
+}
+
 QString customGoodsTotal(const QString &quantity, const QString &price)
 {
-    return optionalMoneyText(lineTotal(Money::read(price), Quantity::read(quantity)));
+    const std::optional<CustomGoodsLine> l = customGoodsAmounts(quantity, price);
+    return l ? l->total.text() : QString();
 }
 
 QString salesLinesTotal(const QStringList &totals)

@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "db/dbconnection.h"
 #include "db/recordset.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 
@@ -95,33 +96,31 @@ NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, Goo
     });
 }
 
-bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &g)
+namespace {
+// What an edit writes: not 单据, 首拼 or 数量.
+ColumnValues editedValues(const GoodsFields &g)
 {
-    const Statement update = Sql::updateById(Table::goods,
-                                             {{QStringLiteral("名称"), g.name},
-                                              {QStringLiteral("型号"), g.model},
-                                              {QStringLiteral("条码"), g.barcode},
-                                              {QStringLiteral("进价"), g.purchasePrice.text()},
-                                              {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
-                                              {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
-                                              {QStringLiteral("单位"), g.unit},
-                                              {QStringLiteral("分类"), g.category},
-                                              {QStringLiteral("货商"), g.supplierCode},
-                                              {QStringLiteral("适用"), g.fits},
-                                              {QStringLiteral("介绍"), g.description},
-                                              {QStringLiteral("img"), pictureValue(g.picture)}},
-                                             id);
-    if (!update.isValid())
-        return db.execute(update);
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || !db.execute(update))
-        return false;
-    // An update of a row deleted meanwhile changes nothing; that is a failure.
-    if (db.scalar(Sql::selectById(Table::goods, {QStringLiteral("ID")}, id)).isNull()) {
-        db.setError(QStringLiteral("goods %1 no longer exists").arg(id));
-        return false;
-    }
-    return tx.commit();
+    return {{QStringLiteral("名称"), g.name},
+            {QStringLiteral("型号"), g.model},
+            {QStringLiteral("条码"), g.barcode},
+            {QStringLiteral("进价"), g.purchasePrice.text()},
+            {QStringLiteral("批价"), optionalMoneyText(g.wholesalePrice)},
+            {QStringLiteral("出价"), optionalMoneyText(g.retailPrice)},
+            {QStringLiteral("单位"), g.unit},
+            {QStringLiteral("分类"), g.category},
+            {QStringLiteral("货商"), g.supplierCode},
+            {QStringLiteral("适用"), g.fits},
+            {QStringLiteral("介绍"), g.description},
+            {QStringLiteral("img"), pictureValue(g.picture)}};
+}
+} // namespace
+
+EditSave updateGoods(DbConnection &db, qint64 id, const GoodsFields &shown, const GoodsFields &g)
+{
+    const ShownValues asShown = shownValues(editedValues(shown), {{QStringLiteral("进价"), amountReading},
+                                                                  {QStringLiteral("批价"), optionalAmountReading},
+                                                                  {QStringLiteral("出价"), optionalAmountReading}});
+    return updateShownRow(db, Table::goods, id, asShown, editedValues(g));
 }
 
 qint64 countGoods(DbConnection &db)

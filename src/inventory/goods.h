@@ -3,6 +3,7 @@
 // the stock-in log that a new goods row brings along.
 #include "common/money.h"
 #include "db/numbering.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ struct StockLogLine {
     QString name;     // 名称
     QString model;    // 型号
     Quantity quantity; // 数量
-    Money price;       // 进价
+    MoneyText price;   // 进价
     QString date;      // 时间 (DateText)
     QString supplier;  // 供应商 (name)
     QString handler;   // 经手人
@@ -41,10 +42,11 @@ struct GoodsFields {
     QString initials;      // 首拼 (creation only)
     QString model;         // 型号
     QString barcode;       // 条码 (blanks already removed)
-    Money purchasePrice;                 // 进价
-    std::optional<Money> wholesalePrice; // 批价, blank when none is given
-    std::optional<Money> retailPrice;    // 出价, blank when none is given
-    Quantity quantity;                   // 数量
+    // As typed (or as stored when the window left them alone).
+    MoneyText purchasePrice;                 // 进价
+    std::optional<MoneyText> wholesalePrice; // 批价, blank when none is given
+    std::optional<MoneyText> retailPrice;    // 出价, blank when none is given
+    Quantity quantity;                       // 数量
     QString unit;
     QString category;
     QString supplierCode; // 货商.数值 of the supplier, "-1" for none
@@ -70,10 +72,12 @@ bool createGoods(DbConnection &db, const GoodsFields &goods, const StockLogLine 
 // the goods' number.
 NumberedSave createNumberedGoods(DbConnection &db, const Settings &settings, GoodsFields goods, StockLogLine log,
                                  const QString &proposal);
-// Changes a goods row by ID. 单据, 首拼 and 数量 stay as stored: the quantity
-// changes only through stock-in and sales, so a stale list value never
-// overwrites a booking made meanwhile.
-bool updateGoods(DbConnection &db, qint64 id, const GoodsFields &goods);
+// Changes a goods row by ID while the columns it writes still hold what
+// `shown` (the row as the window showed it) holds: Changed when it was
+// changed or deleted meanwhile. 单据, 首拼 and 数量 stay as stored: the
+// quantity changes only through stock-in and sales, so a stale list value
+// never overwrites a booking made meanwhile.
+EditSave updateGoods(DbConnection &db, qint64 id, const GoodsFields &shown, const GoodsFields &goods);
 // Number of goods rows; -1 when it cannot be read.
 qint64 countGoods(DbConnection &db);
 // Deletes the goods row with that ID (its stock-in log lines stay).

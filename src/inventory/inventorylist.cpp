@@ -68,7 +68,7 @@ int goodsPageCount(qint64 total, int pageSize)
 
 QString pagingCaption(int pages, int page)
 {
-    return QStringLiteral("总页数：%1  当前页：%2").arg(pages).arg(page);
+    return QStringLiteral("总页数：%1  当前页：%2").arg(pages).arg(qMin(page, pages));
 }
 
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page)
@@ -165,13 +165,14 @@ GoodsRow GoodsListModel::goodsRow(int row) const
     g.number = text(row, GoodsNumber);
     g.name = text(row, GoodsName);
     g.model = text(row, GoodsModel);
-    g.purchasePrice = Money::read(text(row, GoodsPurchasePrice));
+    g.purchasePrice = MoneyText::read(text(row, GoodsPurchasePrice));
     g.wholesalePrice = readOptionalMoney(text(row, GoodsWholesalePrice));
     g.retailPrice = readOptionalMoney(text(row, GoodsRetailPrice));
     g.quantity = Quantity::read(text(row, GoodsQuantity));
     g.unit = text(row, GoodsUnit);
     g.category = text(row, GoodsCategory);
     g.supplierName = cell(row, GoodsSupplier);
+    g.supplierCode = text(row, GoodsSupplier);
     g.total = goodsAmount(g.purchasePrice, g.quantity);
     g.barcode = text(row, GoodsBarcode);
     g.fits = text(row, GoodsFits);

@@ -22,17 +22,18 @@ struct GoodsRow {
     QString number;         // 单据
     QString name;           // 名称
     QString model;          // 型号 (shown as 规格)
-    Money purchasePrice;                 // 进价
-    std::optional<Money> wholesalePrice; // 批价 (blank: none)
-    std::optional<Money> retailPrice;    // 出价 (blank: none)
-    Quantity quantity;                   // 数量
-    QString unit;                        // 单位
-    QString category;                    // 分类
-    QString supplierName;                // the name of the supplier whose code 货商 holds; "" when unknown
-    std::optional<Money> total;          // 合计: 进价 × 数量, one decimal; none when out of range
-    QString barcode;                     // 条码
-    QString fits;                        // 适用
-    QString description;                 // 介绍
+    MoneyText purchasePrice;                 // 进价, as stored
+    std::optional<MoneyText> wholesalePrice; // 批价 (blank: none)
+    std::optional<MoneyText> retailPrice;    // 出价 (blank: none)
+    Quantity quantity;                       // 数量
+    QString unit;                            // 单位
+    QString category;                        // 分类
+    QString supplierName;                    // the name of the supplier whose code 货商 holds; "" when unknown
+    QString supplierCode;                    // 货商 as stored
+    std::optional<Money> total;              // 合计: 进价 × 数量, one decimal; none when out of range
+    QString barcode;                         // 条码
+    QString fits;                            // 适用
+    QString description;                     // 介绍
 };
 
 // Columns of the goods list in their order.
@@ -63,6 +64,7 @@ QList<ListColumn> lowStockColumns();
 int goodsPageSize(const QString &setting);
 // Pages needed for total rows (0 for an empty table).
 int goodsPageCount(qint64 total, int pageSize);
+// An empty table has no page to be on: "总页数：0  当前页：0".
 QString pagingCaption(int pages, int page);
 
 // Statements listing goods rows (every column but the picture).

@@ -132,6 +132,21 @@ bool stockRowsOfNumbers(DbConnection &db, const StockChangesByNumber &changes, S
     return true;
 }
 
+bool findGoodsOfLine(DbConnection &db, const QString &goodsNumber, const QString &name, const QString &model,
+                     GoodsOfLine *found)
+{
+    QList<Sql::Condition> same{Sql::equals(QStringLiteral("名称"), name), Sql::sameText(QStringLiteral("型号"), model)};
+    if (!goodsNumber.isEmpty())
+        same.prepend(Sql::equals(QStringLiteral("单据"), goodsNumber));
+    RecordSet rows(db);
+    if (!rows.openQuery(Sql::selectWhere(Table::goods, {QStringLiteral("ID"), QStringLiteral("单据")}, same))) {
+        db.setError(rows.errorText());
+        return false;
+    }
+    *found = rows.atEnd() ? GoodsOfLine() : GoodsOfLine{rows.value(0).toLongLong(), rows.readText(1)};
+    return true;
+}
+
 StockChangeResult applyStockChanges(DbConnection &db, const StockChangesByRow &changes)
 {
     QList<QVariantList> rows;

@@ -57,6 +57,19 @@ QString stockOutOfRangeText(const QString &article);
 bool stockRowsOfNumbers(DbConnection &db, const StockChangesByNumber &changes, StockChangesByRow *rows,
                         QString *error);
 
+// The goods a document line took its stock from, found by what the line
+// keeps of them: the first 库存 row bearing its 单据 together with its 名称
+// and 型号, or by 名称 and 型号 alone for a line without a 单据 (material
+// costs typed in, as older versions stored them). rowId 0: no row does (the
+// goods were deleted, and their number may be another article's since).
+struct GoodsOfLine {
+    qint64 rowId = 0;
+    QString number; // the row's 单据
+};
+// False when the read failed (db.errorText() says why).
+bool findGoodsOfLine(DbConnection &db, const QString &goodsNumber, const QString &name, const QString &model,
+                     GoodsOfLine *found);
+
 // Applies the changes to 库存.数量 under row locks: either every row changes
 // or, when one would go below zero (Short) or a statement fails, none is
 // written. Must run inside a write transaction.

@@ -14,7 +14,7 @@ struct StockInRequest {
     Quantity quantity; // a negative quantity lowers the stock
     // Out-of-stock goods also take the purchase price and supplier.
     bool outOfStock = false;
-    Money purchasePrice;
+    MoneyText purchasePrice;
     QString supplierCode; // "-1" when none is chosen
     StockLogLine log;
 };

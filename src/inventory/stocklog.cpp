@@ -66,7 +66,7 @@ StockLogLine stockLogLineAt(const RecordTableModel &grid, int row)
     l.name = text(QStringLiteral("名称"));
     l.model = text(QStringLiteral("型号"));
     l.quantity = Quantity::read(text(QStringLiteral("数量")));
-    l.price = Money::read(text(QStringLiteral("进价")));
+    l.price = MoneyText::read(text(QStringLiteral("进价")));
     l.date = text(QStringLiteral("时间"));
     l.supplier = text(QStringLiteral("供应商"));
     l.handler = text(QStringLiteral("经手人"));

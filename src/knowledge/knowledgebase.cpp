@@ -122,12 +122,11 @@ bool addKnowledge(DbConnection &db, const KnowledgeEntry &entry, qint64 *newId)
     return insertRow(db, insert, newId);
 }
 
-bool updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &entry)
+EditSave updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &shown, const KnowledgeEntry &entry)
 {
     if (!knowledgeEntryProblem(entry).isEmpty())
-        return false;
-    const Statement update = Sql::updateById(Table::knowledgeBase, entryValues(entry), id);
-    return updateExistingRow(db, Table::knowledgeBase, id, update);
+        return EditSave::Failed;
+    return updateShownRow(db, Table::knowledgeBase, id, shownValues(entryValues(shown)), entryValues(entry));
 }
 
 bool deleteKnowledge(DbConnection &db, qint64 id)

@@ -3,6 +3,7 @@
 // how it was solved, and the knowledge list, which shows either those
 // entries or the service orders (业务) as past jobs to learn from.
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QList>
@@ -60,10 +61,11 @@ constexpr int knowledgeTextLimit = 65535;
 // empty when it can.
 QString knowledgeEntryProblem(const KnowledgeEntry &entry);
 
-// Each in one write transaction. An entry with a problem is refused; an
-// update of a row that no longer exists fails.
+// Each in one write transaction. An entry with a problem is refused
+// (Failed). An update writes over the row only while it still holds what
+// `shown` (the entry as the window showed it) holds: Changed otherwise.
 bool addKnowledge(DbConnection &db, const KnowledgeEntry &entry, qint64 *newId = nullptr);
-bool updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &entry);
+EditSave updateKnowledge(DbConnection &db, qint64 id, const KnowledgeEntry &shown, const KnowledgeEntry &entry);
 bool deleteKnowledge(DbConnection &db, qint64 id);
 
 } // namespace shopdesk

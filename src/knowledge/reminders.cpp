@@ -41,6 +41,10 @@ ColumnValues reminderValues(const Reminder &r)
     return {{QStringLiteral("名称"), r.title}, {timeColumn, storedTimeText(r.time)}, {QStringLiteral("备注"), r.note}};
 }
 
+// A time as the lists read it: the stored text and the one written are the
+// same time in two forms ("2012-05-01 14:07:01", "2012-05-01T14:07:01").
+QString timeReading(const QString &text) { return storedTimeText(reminderTimeOf(text)); }
+
 } // namespace
 
 std::optional<QDateTime> reminderTime(const QDate &day, const QString &hour, const QString &minute)
@@ -80,12 +84,12 @@ bool addReminder(DbConnection &db, const Reminder &reminder, qint64 *newId)
     return insertRow(db, insert, newId);
 }
 
-bool updateReminder(DbConnection &db, qint64 id, const Reminder &reminder)
+EditSave updateReminder(DbConnection &db, qint64 id, const Reminder &shown, const Reminder &reminder)
 {
     if (!reminderProblem(reminder).isEmpty())
-        return false;
-    const Statement update = Sql::updateById(Table::reminders, reminderValues(reminder), id);
-    return updateExistingRow(db, Table::reminders, id, update);
+        return EditSave::Failed;
+    return updateShownRow(db, Table::reminders, id, shownValues(reminderValues(shown), {{timeColumn, timeReading}}),
+                          reminderValues(reminder));
 }
 
 bool deleteReminder(DbConnection &db, qint64 id)

@@ -2,6 +2,7 @@
 // Dated reminders (计划): a title, a day with its hour and minute, a remark.
 // The start page shows the ones that fall on today.
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -31,10 +32,12 @@ QString reminderProblem(const Reminder &reminder);
 // The message for a time the combos do not give.
 QString invalidReminderTimeText();
 
-// Each in one write transaction; a reminder with a problem is refused, an
-// update of a row that no longer exists fails.
+// Each in one write transaction; a reminder with a problem is refused
+// (Failed). An update writes over the row only while it still holds what
+// `shown` (the list's row, its time read by reminderTimeOf) holds: Changed
+// otherwise.
 bool addReminder(DbConnection &db, const Reminder &reminder, qint64 *newId = nullptr);
-bool updateReminder(DbConnection &db, qint64 id, const Reminder &reminder);
+EditSave updateReminder(DbConnection &db, qint64 id, const Reminder &shown, const Reminder &reminder);
 bool deleteReminder(DbConnection &db, qint64 id);
 
 // Columns of both reminder lists; the time as "yyyy-MM-dd hh:mm:ss".

@@ -27,7 +27,7 @@ Statement insertStatement(const Customer &c)
     return Sql::insert(Table::customers, values);
 }
 
-Statement updateStatement(qint64 id, const Customer &c)
+ColumnValues editedValues(const Customer &c)
 {
     ColumnValues values;
     for (const CustomerTextColumn &col : customerTextColumns()) {
@@ -37,7 +37,7 @@ Statement updateStatement(qint64 id, const Customer &c)
         values.append({col.column, c.*col.field});
     }
     values.append({photoColumn, photoValue(c.photo)});
-    return Sql::updateById(Table::customers, values, id);
+    return values;
 }
 
 } // namespace
@@ -86,10 +86,9 @@ bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId)
     return insertRow(db, insert, newId);
 }
 
-bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer)
+EditSave updateCustomer(DbConnection &db, const Customer &shown, const Customer &customer)
 {
-    const Statement update = updateStatement(id, customer);
-    return updateExistingRow(db, Table::customers, id, update);
+    return updateShownRow(db, Table::customers, shown.id, shownValues(editedValues(shown)), editedValues(customer));
 }
 
 bool deleteCustomer(DbConnection &db, qint64 id)

@@ -2,6 +2,7 @@
 // Customer rows (客户) as the customer window stores them, and the customer
 // number drawn from the workstation's counters.
 #include "db/numbering.h"
+#include "db/rowwrites.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,9 +63,11 @@ inline const QString requiredFieldsMessage =
 // Inserts the row with every column, photo included, in one write
 // transaction. The new row's ID goes to *newId.
 bool addCustomer(DbConnection &db, const Customer &customer, qint64 *newId = nullptr);
-// Changes every column of the row with that ID except 编号 and 时间 (the
-// photo included) in one write transaction; false when no such row exists.
-bool updateCustomer(DbConnection &db, qint64 id, const Customer &customer);
+// Changes every column of the row shown.id except 编号 and 时间 (the photo
+// included) in one write transaction, while those columns still hold what
+// `shown` (the row as the window read it) holds: Changed when the row was
+// changed or deleted meanwhile.
+EditSave updateCustomer(DbConnection &db, const Customer &shown, const Customer &customer);
 // Deletes the row with that ID. Sales, service orders and debts naming the
 // customer stay as they are.
 bool deleteCustomer(DbConnection &db, qint64 id);

@@ -77,10 +77,10 @@ NumberedSave addNumberedEmployee(DbConnection &db, const Settings &settings, Emp
     });
 }
 
-bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee)
+EditSave updateEmployee(DbConnection &db, const Employee &shown, const Employee &employee)
 {
-    const Statement update = Sql::updateById(Table::employees, writtenValues(employee, false), id);
-    return updateExistingRow(db, Table::employees, id, update);
+    return updateShownRow(db, Table::employees, shown.id, shownValues(writtenValues(shown, false)),
+                          writtenValues(employee, false));
 }
 
 bool deleteEmployee(DbConnection &db, qint64 id)

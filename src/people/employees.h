@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "db/numbering.h"
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/statement.h"
 
 #include <QDate>
@@ -45,8 +46,9 @@ inline const QString employeeRequiredMessage = QStringLiteral("各项内容不�
 bool addEmployee(DbConnection &db, const Employee &employee, qint64 *newId = nullptr);
 // The same under a number issued by storeNumbered() (the window only shows it).
 NumberedSave addNumberedEmployee(DbConnection &db, const Settings &settings, Employee employee);
-// Changes every written column but 编号 and 姓名; false when the row is gone.
-bool updateEmployee(DbConnection &db, qint64 id, const Employee &employee);
+// Changes every written column but 编号 and 姓名 of the row shown.id, while
+// they still hold what `shown` (the row as the window showed it) holds.
+EditSave updateEmployee(DbConnection &db, const Employee &shown, const Employee &employee);
 bool deleteEmployee(DbConnection &db, qint64 id);
 
 // The proposal the window shows: prefix + yyyyMMdd + (员工尾号 + 1), never

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "inventory/barcodes.h"
 
 namespace shopdesk {
 
@@ -65,6 +66,8 @@ Statement pickerCategoryStatement(const QString &category)
     return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category, readColumns);
 }
 
+Statement pickerBarcodeStatement(const QString &code) { return barcodeStatement(code, readColumns); }
+
 QString stockValueText(const QString &quantity, const QString &price)
 {
     const std::optional<Money> value = Money::read(price).times(Quantity::read(quantity));
@@ -93,7 +96,7 @@ PickedGoods PickerListModel::goodsAt(int row) const
     g.model = text(row, PickerModel);
     g.unit = text(row, PickerUnit);
     g.stock = Quantity::read(text(row, PickerQuantity));
-    g.price = Money::read(text(row, PickerPrice));
+    g.price = MoneyText::read(text(row, PickerPrice));
     return g;
 }
 

@@ -48,6 +48,8 @@ Statement pickerSearchStatement(const Dialect &dialect, const QString &entry, co
 Statement pickerAllStatement();
 // The goods of one category (分类 equals the name).
 Statement pickerCategoryStatement(const QString &category);
+// The goods whose 条码 equals the scanned code (barcodeStatement).
+Statement pickerBarcodeStatement(const QString &code);
 
 // 数量 × price, exact, rounded once to two decimals, as plain number text
 // (5 × 12.5 gives "62.5"); texts that are not numbers count 0.
@@ -61,7 +63,7 @@ struct PickedGoods {
     QString model;    // 型号
     QString unit;     // 单位
     Quantity stock;   // 数量 in stock, as listed
-    Money price;      // the price of the listed customer type
+    MoneyText price;  // the price of the listed customer type, as stored
 };
 
 class PickerListModel : public RecordTableModel {

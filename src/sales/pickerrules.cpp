@@ -81,13 +81,13 @@ PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, cons
     if (!stockAllows(goods.stock, inLine, *wanted))
         return {PickOutcome::StockShort};
 
-    const Money pickedPrice = goods.price;
+    const Money &pickedPrice = goods.price;
     if (same >= 0) {
         const Quantity quantity = plus(*inLine, *wanted);
         // The line's total follows the price the line shows, so that its
         // three cells always agree.
         const Money price = l.mergeWritesPrice ? pickedPrice : Money::read(target.cell(same, l.priceColumn));
-        const std::optional<Money> total = price.times(quantity);
+        const std::optional<Money> total = lineTotal(price, quantity);
         if (!total)
             return {PickOutcome::LineTotalTooLarge};
         target.setCell(same, l.quantityColumn, quantity.text());
@@ -98,7 +98,7 @@ PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, cons
         return {PickOutcome::Placed, same, true};
     }
 
-    const std::optional<Money> total = pickedPrice.times(*wanted);
+    const std::optional<Money> total = lineTotal(pickedPrice, *wanted);
     if (!total)
         return {PickOutcome::LineTotalTooLarge};
     // An empty top line (one the window keeps ready) is filled in place.

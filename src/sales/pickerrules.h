@@ -49,8 +49,9 @@ QString goodsCellFor(const PickerTargetLayout &layout, const PickedGoods &goods,
 
 // Puts the goods with the typed quantity into the target: checks the
 // quantity and the stock as listed, then merges into the line of the same
-// goods (quantity added, total = new quantity × the line's price) or adds
-// a line at the top (reusing an empty top line), and shows the new total.
+// goods (quantity added, total = lineTotal of the new quantity and the
+// line's price) or adds a line at the top (reusing an empty top line, total
+// = lineTotal of the typed quantity and the price), and shows the new total.
 // Nothing changes unless the outcome is Placed.
 PickResult placePickedGoods(PickerTarget &target, const PickedGoods &goods, const QString &quantityText);
 

@@ -67,7 +67,7 @@ SalesOrderRow salesOrderRowAt(const RecordTableModel &grid, int row)
     r.customer = grid.text(row, SalesOrderCustomer);
     r.customerType = grid.text(row, SalesOrderCustomerType);
     r.salesperson = grid.text(row, SalesOrderSalesperson);
-    r.total = Money::read(grid.text(row, SalesOrderTotal));
+    r.total = MoneyText::read(grid.text(row, SalesOrderTotal));
     r.pickUp = grid.text(row, SalesOrderPickUp);
     r.note = grid.text(row, SalesOrderNote);
     return r;

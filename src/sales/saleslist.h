@@ -45,7 +45,7 @@ struct SalesOrderRow {
     QString customer;
     QString customerType;
     QString salesperson;
-    Money total;
+    MoneyText total; // 金额, as stored
     QString pickUp;
     QString note;
 };

@@ -3,8 +3,10 @@
 #include "common/clock.h"
 #include "common/money.h"
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "inventory/stockchanges.h"
@@ -32,7 +34,7 @@ QString invalidLine(const QList<SalesLine> &lines)
     for (const SalesLine &l : lines) {
         if (l.quantity <= Quantity(0))
             return QStringLiteral("数量不正确：") + l.name;
-        if (!l.price.isWithinRange() || !l.total.isWithinRange())
+        if (!l.price.value().isWithinRange() || !l.total.value().isWithinRange())
             return QStringLiteral("单价或合计不正确：") + l.name;
     }
     // A sum past every amount would be stored as a wrong total (and read
@@ -42,17 +44,36 @@ QString invalidLine(const QList<SalesLine> &lines)
     return {};
 }
 
-// The stock an order changes, by goods number; a custom article ("*")
+// The stock a new line takes, by goods number; a custom article ("*")
 // takes none.
-using StockChanges = StockChangesByNumber;
-
-void addChange(StockChanges &changes, const QString &goodsNumber, const QString &article, qint64 scaled)
+void addChange(StockChangesByNumber &changes, const QString &goodsNumber, const QString &article, qint64 scaled)
 {
     if (goodsNumber != customGoodsNumber)
         addStockChange(changes, goodsNumber, article, scaled);
 }
 
-SalesSaveResult applyChanges(DbConnection &db, const StockChanges &changes)
+// What a stored line changes goes to the goods it took its stock from (its
+// number, name and model together), never to another article that bears
+// its number since. A line whose goods are gone changes no stock; its name
+// goes into *gone. A custom article, or a line without a goods number,
+// takes none.
+bool addStoredLineChange(DbConnection &db, StockChangesByRow &changes, const SalesLine &l, qint64 scaled,
+                         QStringList *gone)
+{
+    if (l.goodsNumber.isEmpty() || l.goodsNumber == customGoodsNumber || scaled == 0)
+        return true;
+    GoodsOfLine goods;
+    if (!findGoodsOfLine(db, l.goodsNumber, l.name, l.model, &goods))
+        return false;
+    if (goods.rowId != 0)
+        addStockChange(changes, goods.rowId, l.name, scaled);
+    else if (gone && !gone->contains(l.name))
+        gone->append(l.name);
+    return true;
+}
+
+template <typename Changes>
+SalesSaveResult applyChanges(DbConnection &db, const Changes &changes)
 {
     const StockChangeResult r = applyStockChanges(db, changes);
     switch (r.status) {
@@ -113,6 +134,50 @@ bool lockOrder(DbConnection &db, qint64 orderId, QString *number, QString *state
     return true;
 }
 
+// The name a list shows for a stored code of 客户 or 员工: the 姓名 of the
+// row of that 编号, or the code itself.
+bool listedName(DbConnection &db, const QString &table, const QString &code, QString *name)
+{
+    NameLookup names(table, QStringLiteral("编号"), QStringLiteral("姓名"));
+    if (!names.learn(db, {code})) {
+        db.setError(names.errorText());
+        return false;
+    }
+    bool settled = false;
+    const QString *known = names.known(code, &settled);
+    *name = known ? *known : code;
+    return true;
+}
+
+// Inside the edit's transaction, the order's row locked: whether its header
+// is still as shown (the stored lines are compared by the caller).
+SalesSaveResult headerAsShown(DbConnection &db, qint64 orderId, const SalesOrderShown &shown)
+{
+    const EditSave check = checkShownRow(db, Table::salesOrders, orderId,
+                                         {{QStringLiteral("提货"), shown.pickUp},
+                                          {QStringLiteral("备注"), shown.note},
+                                          {QStringLiteral("金额"), shown.total.text(), amountReading}});
+    if (check == EditSave::Changed)
+        return result(SalesSaveStatus::Changed);
+    if (check != EditSave::Saved)
+        return result(SalesSaveStatus::Failed, db.errorText());
+    RecordSet rs(db);
+    if (!rs.openQuery(Sql::selectById(Table::salesOrders, {QStringLiteral("客户"), QStringLiteral("经手人")}, orderId))
+        || rs.atEnd())
+        return result(SalesSaveStatus::Failed, rs.errorText());
+    const QString customerCode = rs.readText(0);
+    const QString salespersonCode = rs.readText(1);
+    rs.close();
+    QString customer;
+    QString salesperson;
+    if (!listedName(db, Table::customers, customerCode, &customer)
+        || !listedName(db, Table::employees, salespersonCode, &salesperson))
+        return result(SalesSaveStatus::Failed, db.errorText());
+    if (customer != shown.customer || salesperson != shown.salesperson)
+        return result(SalesSaveStatus::Changed);
+    return result(SalesSaveStatus::Saved);
+}
+
 } // namespace
 
 QString salesLineTotal(const QString &price, const QString &quantity) { return lineTotalText(price, quantity); }
@@ -149,8 +214,8 @@ bool readSalesLines(DbConnection &db, const QString &orderNumber, QList<SalesLin
         l.model = rs.readText(3);
         l.unit = rs.readText(4);
         l.quantity = Quantity::read(rs.readText(5));
-        l.price = Money::read(rs.readText(6));
-        l.total = Money::read(rs.readText(7));
+        l.price = MoneyText::read(rs.readText(6));
+        l.total = MoneyText::read(rs.readText(7));
         lines->append(l);
     }
     return !rs.failed();
@@ -170,7 +235,7 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
             return result(SalesSaveStatus::NumberTaken);
         if (failed)
             return result(SalesSaveStatus::Failed, db.errorText());
-        StockChanges changes;
+        StockChangesByNumber changes;
         for (const SalesLine &l : lines)
             addChange(changes, l.goodsNumber, l.name, l.quantity.scaled());
         out = applyChanges(db, changes);
@@ -232,34 +297,43 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
         return result(SalesSaveStatus::Missing);
     if (state == SalesState::settled)
         return result(SalesSaveStatus::Settled);
+    if (const SalesSaveResult shown = headerAsShown(db, edit.orderId, edit.shown); !shown.ok())
+        return shown;
 
     QList<SalesLine> storedLines;
     if (!readSalesLines(db, number, &storedLines))
         return result(SalesSaveStatus::Failed, db.errorText());
+    if (storedLines != edit.shown.lines)
+        return result(SalesSaveStatus::Changed);
     QHash<qint64, SalesLine> stored;
     for (const SalesLine &l : storedLines)
         stored.insert(l.id, l);
 
-    // What each goods number takes or gives back: removed lines return their
-    // stored quantity, changed lines take the difference, new lines their
-    // whole quantity.
-    StockChanges changes;
+    // What each goods takes or gives back: removed lines return their stored
+    // quantity and changed lines take the difference, both from the goods
+    // the line took from; new lines take their whole quantity by number.
+    StockChangesByRow changes;
+    StockChangesByNumber added;
     for (qint64 id : edit.removedLineIds) {
         const auto it = stored.constFind(id);
-        if (it != stored.cend())
-            addChange(changes, it->goodsNumber, it->name, -it->quantity.scaled());
+        if (it != stored.cend() && !addStoredLineChange(db, changes, *it, -it->quantity.scaled(), nullptr))
+            return result(SalesSaveStatus::Failed, db.errorText());
     }
     for (const SalesLine &l : edit.lines) {
         const qint64 wanted = l.quantity.scaled();
         if (l.id == 0) {
-            addChange(changes, l.goodsNumber, l.name, wanted);
+            addChange(added, l.goodsNumber, l.name, wanted);
             continue;
         }
         const auto it = stored.constFind(l.id);
         if (it == stored.cend())
             return result(SalesSaveStatus::Missing, QStringLiteral("line %1 is gone").arg(l.id));
-        addChange(changes, it->goodsNumber, it->name, wanted - it->quantity.scaled());
+        if (!addStoredLineChange(db, changes, *it, wanted - it->quantity.scaled(), nullptr))
+            return result(SalesSaveStatus::Failed, db.errorText());
     }
+    QString error;
+    if (!stockRowsOfNumbers(db, added, &changes, &error))
+        return result(SalesSaveStatus::Failed, error);
     SalesSaveResult out = applyChanges(db, changes);
     if (!out.ok())
         return out;
@@ -271,6 +345,9 @@ SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit)
     SalesOrderHeader lineHeader = edit.header;
     lineHeader.number = number;
     for (const SalesLine &l : edit.lines) {
+        // A line the edit left alone keeps its stored texts.
+        if (l.id != 0 && l == stored.value(l.id))
+            continue;
         const bool ok = l.id == 0 ? db.execute(Sql::insert(Table::salesLines, lineValues(lineHeader, l)))
                                   : db.execute(Sql::updateById(Table::salesLines,
                                                                {{QStringLiteral("数量"), l.quantity.text()},
@@ -336,8 +413,10 @@ SalesStepStatus dispatchSalesOrder(DbConnection &db, qint64 orderId, QString *ne
     return moveState(db, orderId, SalesState::awaitingDispatch, SalesState::dispatched, newState);
 }
 
-SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator)
+SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator, QStringList *goodsGone)
 {
+    if (goodsGone)
+        goodsGone->clear();
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return SalesStepStatus::Failed;
@@ -356,9 +435,11 @@ SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administ
         return SalesStepStatus::Failed;
     // A settled order's goods have left the shop: its stock stays.
     if (!settled) {
-        StockChanges changes;
-        for (const SalesLine &l : lines)
-            addChange(changes, l.goodsNumber, l.name, -l.quantity.scaled());
+        StockChangesByRow changes;
+        for (const SalesLine &l : lines) {
+            if (!addStoredLineChange(db, changes, l, -l.quantity.scaled(), goodsGone))
+                return SalesStepStatus::Failed;
+        }
         if (!applyChanges(db, changes).ok())
             return SalesStepStatus::Failed;
     }

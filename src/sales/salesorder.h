@@ -1,14 +1,16 @@
 #pragma once
 // Storing sales orders (销售 with its lines in 销售详细) and the stock they
 // take (库存.数量), and the state changes of an order: review, dispatch and
-// delete. Each is one write transaction; stock is found by the goods'
-// 单据 and changed under a row lock, so two workstations selling the last
-// pieces of an article at once cannot both have them.
+// delete. Each is one write transaction. A new line takes its stock from
+// the goods bearing its 单据, a stored line gives back to the goods it took
+// from, and stock changes under a row lock, so two workstations selling the
+// last pieces of an article at once cannot both have them.
 #include "common/money.h"
 #include "db/numbering.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace shopdesk {
 
@@ -33,8 +35,8 @@ struct SalesLine {
     QString model; // 型号 (规格)
     QString unit;
     Quantity quantity;
-    Money price;
-    Money total; // 合计
+    MoneyText price; // as typed, or as stored
+    MoneyText total; // 合计
 
     bool operator==(const SalesLine &) const = default;
 };
@@ -70,6 +72,7 @@ enum class SalesSaveStatus {
     ShortOfStock,  // article() names the goods
     Settled,       // the order was settled meanwhile (edit)
     Missing,       // the order is gone (edit)
+    Changed,       // the order is no longer what the edit window showed
     Invalid,       // a quantity that is not more than 0, or a sum past every amount; error() says which line
     Failed,        // a statement failed; error() says why
 };
@@ -91,6 +94,18 @@ SalesSaveResult saveNewSalesOrder(DbConnection &db, const SalesOrderHeader &head
 SalesSaveResult storeNewSalesOrder(DbConnection &db, const Settings &settings, SalesOrderHeader header,
                                    const QList<SalesLine> &lines, const QString &proposal, NumberedSave *numbering);
 
+// The order as the edit window showed it: the page's row (客户 and 经手人
+// by the names the grid shows for their codes) and the lines read when the
+// window opened.
+struct SalesOrderShown {
+    QString customer;
+    QString salesperson;
+    QString pickUp;
+    QString note;
+    Money total;
+    QList<SalesLine> lines;
+};
+
 // The changes of an edit, applied together: the header's 客户, 经手人, 提货
 // and 备注, the lines removed, the quantity and price of the stored lines,
 // the lines added, the stock each difference takes or gives back, and 金额
@@ -100,7 +115,10 @@ struct SalesOrderEdit {
     SalesOrderHeader header; // number and date are those of the stored order
     QList<qint64> removedLineIds;
     QList<SalesLine> lines; // every line the order keeps (id 0: added now)
+    SalesOrderShown shown;  // what the edit writes over
 };
+// Nothing is saved (Changed) once the stored order's 客户, 经手人, 提货,
+// 备注, 金额 or lines differ from what the window showed.
 SalesSaveResult saveSalesOrderEdit(DbConnection &db, const SalesOrderEdit &edit);
 
 // The stored lines of the order with that number, in table order (only
@@ -117,9 +135,13 @@ SalesStepStatus reviewSalesOrder(DbConnection &db, qint64 orderId, QString *newS
 SalesStepStatus dispatchSalesOrder(DbConnection &db, qint64 orderId, QString *newState = nullptr);
 
 // Deletes the order and its lines; unless it was settled, the stock of its
-// lines is given back. A settled order may be deleted by an administrator
-// only (SettledForbidden otherwise). The state is read inside the
-// transaction, not taken from a list.
-SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator);
+// lines is given back, each line's to the goods it took from (its number,
+// name and model together). Goods that are gone get nothing back (an
+// article since created under their number neither); *goodsGone names
+// them. A settled order may be deleted by an administrator only
+// (SettledForbidden otherwise). The state is read inside the transaction,
+// not taken from a list.
+SalesStepStatus deleteSalesOrder(DbConnection &db, qint64 orderId, bool administrator,
+                                 QStringList *goodsGone = nullptr);
 
 } // namespace shopdesk

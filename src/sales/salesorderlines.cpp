@@ -31,15 +31,6 @@ std::optional<Quantity> typedQuantity(const QString &text)
         return std::nullopt;
     return q;
 }
-
-// Not below 0.
-std::optional<Money> typedPrice(const QString &text)
-{
-    const std::optional<Money> p = Money::parse(text);
-    if (!p || p->isNegative())
-        return std::nullopt;
-    return p;
-}
 } // namespace
 
 SalesOrderLinesModel::SalesOrderLinesModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -118,8 +109,8 @@ void SalesOrderLinesModel::setCell(int row, int column, const QString &text)
     case EntryModel: l.model = text; break;
     case EntryUnit: l.unit = text; break;
     case EntryQuantity: l.quantity = Quantity::read(text); break;
-    case EntryPrice: l.price = Money::read(text); break;
-    case EntryTotal: l.total = Money::read(text); break;
+    case EntryPrice: l.price = MoneyText::read(text); break;
+    case EntryTotal: l.total = MoneyText::read(text); break;
     default: return;
     }
     rowChanged(row);
@@ -141,7 +132,7 @@ bool SalesOrderLinesModel::setQuantity(int row, const QString &quantity)
 
 bool SalesOrderLinesModel::setPrice(int row, const QString &price)
 {
-    const std::optional<Money> typed = typedPrice(price);
+    const std::optional<MoneyText> typed = typedLinePrice(price);
     if (row < 0 || row >= lines_.size() || !typed)
         return false;
     const std::optional<Money> total = lineTotal(*typed, lines_[row].quantity);

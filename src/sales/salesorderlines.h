@@ -47,8 +47,9 @@ public:
     // empty line before that row, and one cell's text as given.
     void insertEmptyLine(int row);
     void setCell(int row, int column, const QString &text);
-    // New quantity or price as typed; false (nothing changed) when it is not
-    // a number greater than 0 (a price may be 0) or the total is out of range.
+    // New quantity or price as typed (the price kept as typed); false
+    // (nothing changed) when it is not a number greater than 0 (a price may
+    // be 0, typedLinePrice) or the total is out of range.
     bool setQuantity(int row, const QString &quantity);
     bool setPrice(int row, const QString &price);
     // The exact sum of the lines' totals (0 for no line).

@@ -40,6 +40,9 @@ OrderPrintout salesOrderPrintout(DbConnection &db, const SalesPrintSource &sourc
             out.telephone = rs.readText(3);
             out.mobile = rs.readText(4);
         }
+        // A customer of no 单位 (or a walk-in one) is named on the 客户 line.
+        if (out.company.isEmpty())
+            out.company = source.customerName;
     }
     Money total;
     for (const SalesLine &l : source.lines) {

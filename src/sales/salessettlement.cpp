@@ -37,7 +37,7 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
         return result(SettlementStatus::Missing);
     const QString number = order.readText(0);
     const QString state = order.readText(1);
-    const Money total = Money::read(order.readText(2));
+    const MoneyText total = MoneyText::read(order.readText(2));
     const QString customer = order.readText(3);
     order.close();
     if (state == SalesState::settled)
@@ -47,10 +47,13 @@ SettlementResult settleSalesOrder(DbConnection &db, const SalesSettlement &settl
     SettlementResult out;
     out.total = total;
     if (settlement.kind == SettlementKind::OnAccount) {
+        const std::optional<QString> lineCustomer = debtLineCustomer(db, customer);
+        if (!lineCustomer)
+            return result(SettlementStatus::Failed, db.errorText());
         DebtCharge charge;
         charge.accountId = settlement.accountId;
         charge.document = number;
-        charge.customer = debtLineCustomer(db, customer);
+        charge.customer = *lineCustomer;
         charge.handledBy = settlement.user;
         charge.category = DebtCategory::sale;
         charge.amount = total;

@@ -1,6 +1,7 @@
 #include "search/universalsearch.h"
 
 #include "db/dbconnection.h"
+#include "db/namelookup.h"
 #include "db/recordset.h"
 #include "db/searchindex.h"
 #include "db/tablenames.h"
@@ -52,6 +53,7 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
     RecordSet rows(db);
     if (!rows.openQuery(db.dialect().limitOffset(select, perKind + 1, 0), condition.values))
         return false;
+    QList<QStringList> details;
     for (; !rows.atEnd(); rows.moveNext()) {
         if (group->records.size() == perKind) {
             group->more = true;
@@ -62,12 +64,9 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
         r.key = rows.readText(1);
         r.title = rows.readText(2).simplified();
         QStringList detail;
-        for (int i = 0; i < shape.detail.size(); ++i) {
-            const QString text = rows.readText(3 + i).simplified();
-            if (!text.isEmpty() && text != r.title)
-                detail << text;
-        }
-        r.detail = detail.join(u"  "_s);
+        for (int i = 0; i < shape.detail.size(); ++i)
+            detail << rows.readText(3 + i).simplified();
+        details << detail;
         const int after = 3 + int(shape.detail.size());
         if (!shape.when.isEmpty())
             r.when = rows.readText(after);
@@ -75,7 +74,33 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
             r.serial = rows.readText(after + (shape.when.isEmpty() ? 0 : 1)).trimmed();
         group->records.append(r);
     }
-    return !rows.failed();
+    if (rows.failed())
+        return false;
+    rows.close();
+    // An order's 客户 holds the customer's code: the clerk reads the name
+    // (a walk-in customer's typed name stays).
+    if (const int customer = int(shape.detail.indexOf(u"客户"_s)); customer >= 0) {
+        NameLookup names(Table::customers, u"编号"_s, u"姓名"_s);
+        QStringList codes;
+        for (const QStringList &d : details)
+            codes << d.value(customer);
+        if (!names.learn(db, codes))
+            return false;
+        for (QStringList &d : details) {
+            bool settled = false;
+            if (const QString *name = names.known(d.value(customer), &settled))
+                d[customer] = name->simplified();
+        }
+    }
+    for (int i = 0; i < group->records.size(); ++i) {
+        QStringList shown;
+        for (const QString &text : details.value(i)) {
+            if (!text.isEmpty() && text != group->records[i].title)
+                shown << text;
+        }
+        group->records[i].detail = shown.join(u"  "_s);
+    }
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "service/devicehistory.h"
 
+#include "common/datetext.h"
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
@@ -8,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 namespace shopdesk {
 
@@ -29,7 +31,14 @@ std::optional<DeviceHistory> readDeviceHistory(DbConnection &db, const QString &
         if (r.number != exceptOrder || exceptOrder.isEmpty())
             found.append({repairs.readText(0).toLongLong(), r});
     }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Newest first by the day the order was taken in; of one day the later
+    // entered first; an order without a readable day last.
+    const auto newer = [](const std::pair<qint64, DeviceRepair> &a, const std::pair<qint64, DeviceRepair> &b) {
+        const QDate dayA = parseDateText(a.second.accepted);
+        const QDate dayB = parseDateText(b.second.accepted);
+        return std::tuple{dayA.isValid(), dayA, a.first} > std::tuple{dayB.isValid(), dayB, b.first};
+    };
+    std::sort(found.begin(), found.end(), newer);
     for (const auto &[id, repair] : found)
         history.repairs.append(repair);
 

@@ -20,7 +20,9 @@ struct DeviceRepair {
     QString job;      // 工单
     QString fault;    // 故障
     QString work;     // 服务内容
-    std::optional<Money> total; // 合计; none before the settlement
+    // 合计 (shown with two decimals, as the service list shows it); none
+    // before the settlement.
+    std::optional<Money> total;
 };
 
 struct DeviceSale {
@@ -31,7 +33,7 @@ struct DeviceSale {
 };
 
 struct DeviceHistory {
-    QList<DeviceRepair> repairs; // newest first
+    QList<DeviceRepair> repairs; // newest first by 受理
     QList<DeviceSale> sales;     // newest first
     bool isEmpty() const { return repairs.isEmpty() && sales.isEmpty(); }
 };

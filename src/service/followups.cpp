@@ -2,6 +2,7 @@
 
 #include "db/dbconnection.h"
 #include "db/recordset.h"
+#include "db/rowwrites.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 
@@ -32,6 +33,22 @@ FollowUpResult orderState(DbConnection &db, qint64 orderId, bool lock)
     return outcome(FollowUpStatus::Allowed);
 }
 
+// Inside the write transaction: the order is still there and still the one
+// the window took (its row locked until the transaction ends).
+FollowUpResult orderAsShown(DbConnection &db, const FollowUpOrder &order)
+{
+    switch (checkShownRow(db, Table::serviceOrders, order.id,
+                          {{QStringLiteral("编号"), order.number},
+                           {QStringLiteral("品牌"), order.brand},
+                           {QStringLiteral("型号"), order.model}})) {
+    case EditSave::Saved: return outcome(FollowUpStatus::Allowed);
+    case EditSave::Changed: return outcome(FollowUpStatus::Changed);
+    case EditSave::Closed:
+    case EditSave::Failed: break;
+    }
+    return outcome(FollowUpStatus::Failed, db.errorText());
+}
+
 bool readColumn(DbConnection &db, const QString &table, const QString &column, QStringList *out)
 {
     out->clear();
@@ -43,7 +60,7 @@ bool readColumn(DbConnection &db, const QString &table, const QString &column, Q
     return !rs.failed();
 }
 
-FollowUpResult insertRow(DbConnection &db, const Statement &insert)
+FollowUpResult insertOne(DbConnection &db, const Statement &insert)
 {
     if (!insert.isValid())
         return outcome(FollowUpStatus::Invalid, insert.error);
@@ -55,14 +72,17 @@ FollowUpResult insertRow(DbConnection &db, const Statement &insert)
 
 FollowUpResult followUpAllowed(DbConnection &db, qint64 orderId) { return orderState(db, orderId, false); }
 
-FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &f)
+FollowUpResult saveFollowUp(DbConnection &db, const FollowUpOrder &order, const FollowUp &f)
 {
+    const qint64 orderId = order.id;
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return outcome(FollowUpStatus::Failed, db.errorText());
     if (const FollowUpResult state = orderState(db, orderId, true); !state.ok())
         return state;
-    const FollowUpResult inserted = insertRow(db, Sql::insert(Table::followUps,
+    if (const FollowUpResult shown = orderAsShown(db, order); !shown.ok())
+        return shown;
+    const FollowUpResult inserted = insertOne(db, Sql::insert(Table::followUps,
                                                               {{QStringLiteral("业务编号"), f.orderNumber},
                                                                {QStringLiteral("编号"), f.number},
                                                                {QStringLiteral("回访日期"), f.date},
@@ -90,13 +110,15 @@ FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &f)
     return outcome(FollowUpStatus::Allowed);
 }
 
-FollowUpResult addComplaint(DbConnection &db, const Complaint &c)
+FollowUpResult addComplaint(DbConnection &db, const FollowUpOrder &order, const Complaint &c)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return outcome(FollowUpStatus::Failed, db.errorText());
-    const FollowUpResult inserted = insertRow(db, Sql::insert(Table::complaints,
-                                                              {{QStringLiteral("业务编号"), c.orderNumber},
+    if (const FollowUpResult shown = orderAsShown(db, order); !shown.ok())
+        return shown;
+    const FollowUpResult inserted = insertOne(db, Sql::insert(Table::complaints,
+                                                                {{QStringLiteral("业务编号"), c.orderNumber},
                                                                {QStringLiteral("编号"), c.number},
                                                                {QStringLiteral("时间"), c.date},
                                                                {QStringLiteral("客户"), c.customer},
@@ -114,26 +136,26 @@ FollowUpResult addComplaint(DbConnection &db, const Complaint &c)
     return outcome(FollowUpStatus::Allowed);
 }
 
-FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, qint64 orderId, FollowUp followUp,
-                                    NumberedSave *numbering)
+FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, const FollowUpOrder &order,
+                                    FollowUp followUp, NumberedSave *numbering)
 {
     return storeNumbered<FollowUpResult>(
         db, settings, DocumentKind::FollowUp, {}, {}, numbering,
         [&](const QString &number) {
             followUp.number = number;
-            return saveFollowUp(db, orderId, followUp);
+            return saveFollowUp(db, order, followUp);
         },
         [&] { return outcome(FollowUpStatus::Failed, db.errorText()); });
 }
 
-FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, Complaint complaint,
-                                    NumberedSave *numbering)
+FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, const FollowUpOrder &order,
+                                    Complaint complaint, NumberedSave *numbering)
 {
     return storeNumbered<FollowUpResult>(
         db, settings, DocumentKind::Complaint, {}, {}, numbering,
         [&](const QString &number) {
             complaint.number = number;
-            return addComplaint(db, complaint);
+            return addComplaint(db, order, complaint);
         },
         [&] { return outcome(FollowUpStatus::Failed, db.errorText()); });
 }

@@ -15,6 +15,17 @@ class DbConnection;
 // 业务.回访 once an order was followed up.
 inline const QString followedUpMark = QStringLiteral("已回访");
 
+// The order a follow-up or complaint is about, as the window took it from
+// the selected row of the service-order grid.
+struct FollowUpOrder {
+    qint64 id = 0;
+    QString number;
+    QString customer; // the customer's name as the grid shows it
+    QString worker;   // the worker's name as the grid shows it
+    QString brand;
+    QString model;
+};
+
 // A 回访记录 row.
 struct FollowUp {
     QString orderNumber; // 业务编号
@@ -51,6 +62,7 @@ enum class FollowUpStatus {
     Returned,       // 工单 "退返"
     NotSettled,     // 工单 is not "结单"
     Missing,        // no such order
+    Changed,        // the order's 编号, 品牌 or 型号 differ from those the window took
     Invalid,        // a text too long for its column; the error says which
     Failed,         // a statement failed
 };
@@ -65,17 +77,19 @@ struct FollowUpResult {
 // clerk is told them: already visited, returned, not settled).
 FollowUpResult followUpAllowed(DbConnection &db, qint64 orderId);
 // Stores the follow-up and sets the order's 回访 to "已回访" in one write
-// transaction, re-checking the order under its row lock; Allowed when both
-// are stored, nothing stored otherwise.
-FollowUpResult saveFollowUp(DbConnection &db, qint64 orderId, const FollowUp &followUp);
-// Stores the complaint; Allowed when it is stored.
-FollowUpResult addComplaint(DbConnection &db, const Complaint &complaint);
+// transaction, re-checking the order under its row lock (its state, then
+// that it is still the order the window took); Allowed when both are
+// stored, nothing stored otherwise.
+FollowUpResult saveFollowUp(DbConnection &db, const FollowUpOrder &order, const FollowUp &followUp);
+// Stores the complaint while the order is still there as the window took
+// it (Missing, Changed otherwise); Allowed when it is stored.
+FollowUpResult addComplaint(DbConnection &db, const FollowUpOrder &order, const Complaint &complaint);
 // Both under a number issued by storeNumbered() (the window only shows it);
 // the number stored goes to *numbering.
-FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, qint64 orderId, FollowUp followUp,
-                                    NumberedSave *numbering);
-FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, Complaint complaint,
-                                    NumberedSave *numbering);
+FollowUpResult saveNumberedFollowUp(DbConnection &db, const Settings &settings, const FollowUpOrder &order,
+                                    FollowUp followUp, NumberedSave *numbering);
+FollowUpResult addNumberedComplaint(DbConnection &db, const Settings &settings, const FollowUpOrder &order,
+                                    Complaint complaint, NumberedSave *numbering);
 
 // The entries of the window's lists, in table order: every 品牌.品牌 and
 // every 员工.姓名. False when a list could not be read.

@@ -27,7 +27,7 @@ QString invalidLine(const QList<MaterialCostLine> &lines)
     for (const MaterialCostLine &l : lines) {
         if (l.quantity <= Quantity(0))
             return QStringLiteral("数量不正确：") + l.name;
-        if (!l.price.isWithinRange() || !l.total.isWithinRange())
+        if (!l.price.value().isWithinRange() || !l.total.value().isWithinRange())
             return QStringLiteral("单价或合计不正确：") + l.name;
         sum += l.total;
     }
@@ -36,22 +36,6 @@ QString invalidLine(const QList<MaterialCostLine> &lines)
     return {};
 }
 
-// The first goods row of that name and model (a typed line's goods) and
-// its 单据; 0 when none. An empty model also matches goods whose 型号 was
-// never written.
-bool typedLineStockRow(DbConnection &db, const MaterialCostLine &line, qint64 *rowId, QString *goodsNumber)
-{
-    const QString sql = (line.model.isEmpty()
-                             ? QStringLiteral("select ID,单据 from %1 where 名称=? and (型号=? or 型号 is null) order by ID")
-                             : QStringLiteral("select ID,单据 from %1 where 名称=? and 型号=? order by ID"))
-                            .arg(Table::goods);
-    RecordSet rs(db);
-    if (!rs.openQuery(Statement(sql, {line.name, line.model})))
-        return false;
-    *rowId = rs.atEnd() ? 0 : rs.value(0).toLongLong();
-    *goodsNumber = rs.atEnd() ? QString() : rs.readText(1);
-    return true;
-}
 } // namespace
 
 QString materialLineTotal(const QString &quantity, const QString &price) { return lineTotalText(price, quantity); }
@@ -102,11 +86,13 @@ MaterialCostResult saveMaterialCosts(DbConnection &db, qint64 orderId, const QLi
             addStockChange(byNumber, l.goodsNumber, l.name, scaled);
             continue;
         }
-        qint64 rowId = 0;
-        if (!typedLineStockRow(db, l, &rowId, &l.goodsNumber))
+        // A typed line takes from the first goods of its name and model.
+        GoodsOfLine goods;
+        if (!findGoodsOfLine(db, QString(), l.name, l.model, &goods))
             return outcome(MaterialCostStatus::Failed, db.errorText());
-        if (rowId != 0)
-            addStockChange(byRow, rowId, l.name, scaled);
+        l.goodsNumber = goods.number;
+        if (goods.rowId != 0)
+            addStockChange(byRow, goods.rowId, l.name, scaled);
     }
     QString error;
     if (!stockRowsOfNumbers(db, byNumber, &byRow, &error))

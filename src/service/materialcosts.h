@@ -18,8 +18,8 @@ struct MaterialCostLine {
     QString name;
     QString model;
     Quantity quantity;
-    Money price;
-    Money total;
+    MoneyText price; // as typed, or as the goods hold it
+    MoneyText total;
 
     bool operator==(const MaterialCostLine &) const = default;
 };

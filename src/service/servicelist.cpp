@@ -48,7 +48,8 @@ Statement noOrders() { return Sql::noRows(Table::serviceOrders, sourcesOf(servic
 
 QList<ListColumn> serviceGridColumns(NameLookup *customers, NameLookup *employees)
 {
-    return {column(u"ID", 40, u"ID"),           column(u"业务编号", 90, u"编号"),
+    // Wide enough for a six-digit ID and a number of the 31st of December.
+    return {column(u"ID", 60, u"ID"),           column(u"业务编号", 115, u"编号"),
             column(u"业务状态", 70, u"业务"),   column(u"工单状态", 60, u"工单"),
             column(u"业务客户", 140, u"客户", customers), column(u"联系手机", 90, u"手机"),
             column(u"联系电话", 90, u"电话"),   column(u"工作人员", 70, u"工作员", employees),

@@ -15,6 +15,8 @@ const QString pictureColumn = QStringLiteral("img");
 // Written by the settlement only.
 const QString totalColumn = QStringLiteral("合计");
 const QString performanceColumn = QStringLiteral("业绩");
+// 工单 of a settled order, which no edit changes any more.
+const QString settledJob = QStringLiteral("结单");
 
 // Binary columns refuse a null value on some engines; no picture is stored
 // as an empty one.
@@ -95,10 +97,10 @@ NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings,
     });
 }
 
-bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order)
+EditSave updateServiceOrder(DbConnection &db, const ServiceOrder &shown, const ServiceOrder &order)
 {
-    const Statement update = Sql::updateById(Table::serviceOrders, formValues(order, false), id);
-    return updateExistingRow(db, Table::serviceOrders, id, update);
+    return updateShownRow(db, Table::serviceOrders, shown.id, shownValues(formValues(shown, false)),
+                          formValues(order, false), {{QStringLiteral("工单"), settledJob}});
 }
 
 bool deleteServiceOrder(DbConnection &db, qint64 id)
@@ -158,7 +160,7 @@ QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumbe
          QStringLiteral("单价"), QStringLiteral("合计")}));
     for (; opened && !rs.atEnd(); rs.moveNext())
         lines.append({rs.readText(0), rs.readText(1), rs.readText(2), Quantity::read(rs.readText(3)),
-                      Money::read(rs.readText(4)), Money::read(rs.readText(5))});
+                      MoneyText::read(rs.readText(4)), Money::read(rs.readText(5))});
     const bool whole = opened && !rs.failed();
     if (!whole)
         lines.clear();
@@ -185,12 +187,17 @@ Statement customersWithInitialsStatement(const Dialect &dialect, const QString &
     return Sql::containsSearch(dialect, Table::customers, QStringLiteral("首拼"), typed, columns);
 }
 
-QString nameOfCode(DbConnection &db, const QString &table, const QString &code)
+QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok)
 {
+    if (ok)
+        *ok = true;
     if (code.isEmpty())
         return QString();
     RecordSet rs(db);
-    if (!rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")})) || rs.atEnd())
+    const bool read = rs.openQuery(Sql::exactMatch(table, QStringLiteral("编号"), code, {QStringLiteral("姓名")}));
+    if (ok)
+        *ok = read;
+    if (!read || rs.atEnd())
         return QString();
     return rs.readText(0);
 }

@@ -5,6 +5,7 @@
 #include "db/numbering.h"
 #include "db/recordtablemodel.h"
 #include "db/statement.h"
+#include "db/rowwrites.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -64,8 +65,11 @@ bool addServiceOrder(DbConnection &db, const ServiceOrder &order, qint64 *newId 
 // The same under a number issued by storeNumbered() (the window only shows it).
 NumberedSave addNumberedServiceOrder(DbConnection &db, const Settings &settings, ServiceOrder order);
 // Changes what the edit form may change (not 编号, 受理 or 客户), the
-// picture included, in one write transaction; false when the row is gone.
-bool updateServiceOrder(DbConnection &db, qint64 id, const ServiceOrder &order);
+// picture included, in one write transaction, of the order shown.id while
+// those columns still hold what `shown` (the order as the window read it)
+// holds: Closed once it is settled (结单), Changed when it was changed or
+// deleted meanwhile.
+EditSave updateServiceOrder(DbConnection &db, const ServiceOrder &shown, const ServiceOrder &order);
 // Deletes the order and its cost lines (业务费用 whose 业务编号 equals its
 // number) together: either both go or nothing does.
 bool deleteServiceOrder(DbConnection &db, qint64 id);
@@ -81,8 +85,9 @@ enum CustomerChoiceColumn { ChoiceNumber = 0, ChoiceName, ChoiceMobile, ChoicePh
 QList<ListColumn> customerChoiceColumns();
 // The customers whose 首拼 contains the typed text (literally), in table order.
 Statement customersWithInitialsStatement(const Dialect &dialect, const QString &typed);
-// The 姓名 of the row of 客户 or 员工 whose 编号 is code; "" when none is.
-QString nameOfCode(DbConnection &db, const QString &table, const QString &code);
+// The 姓名 of the row of 客户 or 员工 whose 编号 is code; "" when none is
+// (*ok false when it could not be read).
+QString nameOfCode(DbConnection &db, const QString &table, const QString &code, bool *ok = nullptr);
 
 // The proposal the form shows when it opens.
 ProposedNumber proposeServiceNumber(const Settings &settings);

@@ -1,7 +1,9 @@
 #include "service/servicesettlement.h"
 
 #include "common/datetext.h"
+#include "common/textinput.h"
 #include "db/dbconnection.h"
+#include "db/fieldlimits.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
@@ -46,14 +48,21 @@ bool lockOrder(DbConnection &db, qint64 orderId, std::optional<LockedOrder> *ord
     return true;
 }
 
-// Gives the quantity back to the first stock row of that goods number,
-// under its row lock; goods deleted meanwhile take nothing back.
-bool giveBackStock(DbConnection &db, const QString &goodsNumber, const Quantity &quantity)
+// Gives the quantity back to the goods the line took it from (its 单据,
+// 名称 and 型号; a typed line without a 单据 by 名称 and 型号), under the
+// row's lock; goods deleted meanwhile take nothing back.
+bool giveBackStock(DbConnection &db, const QString &goodsNumber, const QString &name, const QString &model,
+                   const Quantity &quantity)
 {
     if (goodsNumber == customGoods)
         return true;
-    StockChangesByNumber changes;
-    addStockChange(changes, goodsNumber, goodsNumber, -quantity.scaled());
+    GoodsOfLine goods;
+    if (!findGoodsOfLine(db, goodsNumber, name, model, &goods))
+        return false;
+    if (goods.rowId == 0)
+        return true;
+    StockChangesByRow changes;
+    addStockChange(changes, goods.rowId, name, -quantity.scaled());
     const StockChangeResult r = applyStockChanges(db, changes);
     if (!r.ok())
         db.setError(r.status == StockChangeStatus::OutOfRange ? stockOutOfRangeText(r.article) : r.error);
@@ -71,7 +80,8 @@ bool readServiceCostLines(DbConnection &db, const QString &orderNumber, QList<Se
         return false;
     for (; !rs.atEnd(); rs.moveNext())
         lines->append({rs.value(0).toLongLong(), rs.readText(1), rs.readText(2), rs.readText(3),
-                       Quantity::read(rs.readText(4)), Money::read(rs.readText(5)), Money::read(rs.readText(6))});
+                       Quantity::read(rs.readText(4)), MoneyText::read(rs.readText(5)),
+                       MoneyText::read(rs.readText(6))});
     if (rs.failed()) {
         lines->clear();
         return false;
@@ -103,7 +113,8 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
         return CostLineDeleteStatus::OrderReturned;
     RecordSet line(db);
     if (!line.openQuery(Sql::selectById(Table::serviceCosts,
-                                        {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量")},
+                                        {QStringLiteral("业务编号"), QStringLiteral("单据"), QStringLiteral("数量"),
+                                         QStringLiteral("名称"), QStringLiteral("型号")},
                                         lineId))) {
         db.setError(line.errorText());
         return CostLineDeleteStatus::Failed;
@@ -113,10 +124,12 @@ CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qin
         return CostLineDeleteStatus::Missing;
     const QString goodsNumber = line.readText(1);
     const Quantity quantity = Quantity::read(line.readText(2));
+    const QString name = line.readText(3);
+    const QString model = line.readText(4);
     line.close();
     if (!db.execute(Sql::deleteById(Table::serviceCosts, lineId)) || db.rowsAffected() != 1)
         return CostLineDeleteStatus::Failed;
-    if (!giveBackStock(db, goodsNumber, quantity) || !tx.commit())
+    if (!giveBackStock(db, goodsNumber, name, model, quantity) || !tx.commit())
         return CostLineDeleteStatus::Failed;
     return CostLineDeleteStatus::Deleted;
 }
@@ -125,11 +138,14 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
 {
     if (!settlement.date.isValid())
         return result(SettlementStatus::Invalid, QStringLiteral("no settlement date"));
-    // Written as plain number text ("1,000" as 1000), so that every later
-    // reading of it sums the same amount.
-    if (settlement.kind == SettlementKind::Paid && !settlement.performance)
-        return result(SettlementStatus::Invalid, QStringLiteral("业绩"));
-    const QString performance = optionalMoneyText(settlement.performance);
+    // 业绩 is the clerk's note of the work's worth, kept as typed: the
+    // employee's figures read its leading amount ("50元" as 50).
+    const QString &performance = settlement.performance;
+    const QString performanceColumn = QStringLiteral("业绩");
+    if (settlement.kind == SettlementKind::Paid
+        && (hasControlCharacters(performance)
+            || !tooLongProblem(Table::serviceOrders, performanceColumn, performanceColumn, performance).isEmpty()))
+        return result(SettlementStatus::Invalid, performanceColumn);
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return result(SettlementStatus::Failed, db.errorText());
@@ -154,11 +170,17 @@ SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &s
                         {QStringLiteral("工单"), ServiceJob::settled},
                         {QStringLiteral("合计"), out.total.text()}};
     if (settlement.kind == SettlementKind::OnAccount) {
-        const QString workerName = nameOfCode(db, Table::employees, order->worker);
+        bool workerRead = false;
+        const QString workerName = nameOfCode(db, Table::employees, order->worker, &workerRead);
+        if (!workerRead)
+            return result(SettlementStatus::Failed, db.errorText());
+        const std::optional<QString> lineCustomer = debtLineCustomer(db, order->customer);
+        if (!lineCustomer)
+            return result(SettlementStatus::Failed, db.errorText());
         DebtCharge charge;
         charge.accountId = settlement.accountId;
         charge.document = order->number;
-        charge.customer = debtLineCustomer(db, order->customer);
+        charge.customer = *lineCustomer;
         charge.handledBy = workerName.isEmpty() ? order->worker : workerName;
         charge.category = DebtCategory::service;
         charge.amount = out.total;

@@ -27,8 +27,8 @@ struct ServiceCostLine {
     QString name;
     QString model; // 型号 (规格)
     Quantity quantity;
-    Money price;
-    Money total; // 合计
+    MoneyText price; // as stored
+    MoneyText total; // 合计, as stored
 };
 
 // The cost lines of exactly that order number, in ID order; false when they
@@ -39,8 +39,10 @@ Money serviceCostTotal(const QList<ServiceCostLine> &lines);
 
 enum class CostLineDeleteStatus { Deleted, OrderSettled, OrderReturned, Missing, Failed };
 
-// Deletes a cost line of the order and gives its quantity back to the stock
-// row of the line's goods number (none when no stock row bears it), together.
+// Deletes a cost line of the order and gives its quantity back to the goods
+// it took it from, together: the stock row of the line's 单据, 名称 and 型号,
+// or of its 名称 and 型号 for a typed line without a 单据 (none when no
+// stock row bears them).
 // Refused when the order is settled or returned, or the line is not one of
 // the order's.
 CostLineDeleteStatus deleteServiceCostLine(DbConnection &db, qint64 orderId, qint64 lineId);
@@ -49,15 +51,17 @@ struct ServiceSettlement {
     qint64 orderId = 0;
     SettlementKind kind = SettlementKind::Paid;
     QDate date;           // 完成 and the debt line's 日期
-    std::optional<Money> performance; // 业绩, written when paid; none: what was typed is no amount
+    QString performance;  // 业绩 as typed ("50", "50元" or nothing), written when paid
     qint64 accountId = 0; // 欠款.ID of the chosen account (on account)
     QString note;         // the debt line's 备注
 };
 
-// Settles the order for the exact sum of its cost lines as stored now. On
-// account the total raises the chosen account's balance and a 欠款详细 line
-// (分类 "业务", 经手人 the order's worker by name) is written for that
-// account, and 业绩 stays as it was; all of it or nothing.
+// Settles the order for the exact sum of its cost lines as stored now; paid,
+// 业绩 is written as typed (refused only with a control character or longer
+// than its column). On account the total raises the chosen account's
+// balance and a 欠款详细 line (分类 "业务", 经手人 the order's worker by
+// name) is written for that account, and 业绩 stays as it was; all of it or
+// nothing.
 SettlementResult settleServiceOrder(DbConnection &db, const ServiceSettlement &settlement);
 
 } // namespace shopdesk

@@ -133,8 +133,20 @@ QList<AutoSnapshot> snapshotsToPrune(QList<AutoSnapshot> taken, const QDateTime 
     return pruned;
 }
 
+QDate latestSnapshotDateAfter(const QString &folder, const QDate &today)
+{
+    QDate latest;
+    for (const QString &name : QDir(folder).entryList({prefix + u'*'}, QDir::Files | QDir::System | QDir::Hidden)) {
+        const std::optional<AutoSnapshot> s = autoBackupSnapshot(name);
+        if (s && s->moment.date() > today)
+            latest = std::max(latest, s->moment.date());
+    }
+    return latest;
+}
+
 AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const QDateTime &now,
-                                const AutoBackupRules &rules)
+                                const AutoBackupRules &rules,
+                                const std::function<bool(const QString &part)> &startingCopy)
 {
     AutoBackupResult result;
     if (!makePrivateFolder(folder)) {
@@ -165,6 +177,10 @@ AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const Q
             result.datedAfterToday = std::max(result.datedAfterToday, s.moment.date());
     }
     result.file = dir.filePath(autoBackupName(made));
+    if (startingCopy && !startingCopy(snapshotPartFile(result.file))) {
+        result.reason = QStringLiteral("备份已放弃");
+        return result;
+    }
     if (!snapshotDatabase(db, result.file)) {
         result.reason = QStringLiteral("无法写入备份文件（磁盘已满或目录只读？）");
         return result;

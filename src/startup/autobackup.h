@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace shopdesk {
@@ -53,18 +54,26 @@ struct AutoBackupResult {
     bool ok = false;
     QString file;   // the snapshot kept (ok) or the one that failed
     QString reason; // why it failed, for the clerk
+    bool skipped = false; // nothing changed since the snapshot in file
     int pruned = 0;
     // The latest date of a snapshot dated after today: the computer's date
     // looks wrong. Invalid when there is none.
     QDate datedAfterToday;
 };
 
+// The latest date after today that a snapshot in folder is named with
+// (AutoBackupResult::datedAfterToday); nothing is opened.
+QDate latestSnapshotDateAfter(const QString &folder, const QDate &today);
+
 // Takes a snapshot into folder, checks it as a restore would (a damaged or
 // foreign file is removed, never kept as the newest good one) and only then
 // prunes the older snapshots by the rules; the one just taken always stays.
 // What a snapshot that ended half way (the program killed) left in the
-// folder goes first.
+// folder goes first. startingCopy, when given, hears the name of the file
+// the copy is about to write (what an abandoned snapshot leaves half
+// written) and may refuse the copy.
 AutoBackupResult takeAutoBackup(DbConnection &db, const QString &folder, const QDateTime &now,
-                                const AutoBackupRules &rules);
+                                const AutoBackupRules &rules,
+                                const std::function<bool(const QString &part)> &startingCopy = {});
 
 } // namespace shopdesk

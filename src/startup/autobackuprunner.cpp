@@ -1,6 +1,8 @@
 #include "startup/autobackuprunner.h"
 
 #include "common/backgroundthreads.h"
+#include "startup/snapshotmark.h"
+#include "startup/sqlitefiles.h"
 
 #include <QtConcurrent>
 
@@ -14,22 +16,42 @@ AutoBackupRunner::AutoBackupRunner(QObject *parent) : QObject(parent)
 AutoBackupRunner::~AutoBackupRunner() { watcher_.waitForFinished(); }
 
 bool AutoBackupRunner::start(const ConnectionSource &source, const QString &folder, const QDateTime &now,
-                             const AutoBackupRules &rules)
+                             const AutoBackupRules &rules, bool unlessUnchanged)
 {
     if (running())
         return false;
     reported_ = false;
-    watcher_.setFuture(QtConcurrent::run(&backgroundThreads(), [source, folder, now, rules] {
+    copying_ = std::make_shared<Copying>();
+    watcher_.setFuture(QtConcurrent::run(&backgroundThreads(), [source, folder, now, rules, unlessUnchanged,
+                                                                 copying = copying_] {
         DbConnection own;
         if (!own.openLike(source)) {
             AutoBackupResult failed;
             failed.reason = QStringLiteral("无法打开数据库");
             return failed;
         }
-        AutoBackupResult result = takeAutoBackup(own, folder, now, rules);
+        const auto startingCopy = [copying](const QString &part) {
+            const QMutexLocker lock(&copying->mutex);
+            copying->part = part;
+            return !copying->abandoned;
+        };
+        AutoBackupResult result = takeAutoBackupWhenChanged(own, folder, now, rules, unlessUnchanged, startingCopy);
         own.close();
         return result;
     }));
+    return true;
+}
+
+bool AutoBackupRunner::abandon()
+{
+    if (!running() || !copying_)
+        return false;
+    const QMutexLocker lock(&copying_->mutex);
+    copying_->abandoned = true;
+    // The copy may go on writing into the removed file until the process
+    // ends; its rename into place then fails, so nothing half-made stays.
+    if (!copying_->part.isEmpty())
+        removeSqliteFiles(copying_->part);
     return true;
 }
 

@@ -1,20 +1,18 @@
 #include "startup/backup.h"
 
 #include "common/regularfile.h"
+#include "db/databaselock.h"
 #include "db/dbconnection.h"
 #include "db/schema.h"
-#include "db/searchindex.h"
-#include "db/databaselock.h"
+#include "startup/backupcheck.h"
 #include "startup/sqlitefiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSet>
+#include <QUrl>
 
 namespace shopdesk {
 
@@ -31,84 +29,6 @@ QString checkConnectionName()
     return QStringLiteral("shopdesk-backup-check-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QSet<QString> columnsOf(QSqlDatabase &check, const QString &table)
-{
-    QSet<QString> columns;
-    QSqlQuery q(check);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select name from pragma_table_info(?)"));
-    q.addBindValue(table);
-    if (q.exec()) {
-        while (q.next())
-            columns.insert(q.value(0).toString().toLower());
-    }
-    return columns;
-}
-
-// Only what the program itself creates may come in: its tables (with at
-// least their columns), its indexes, and what SQLite keeps for them.
-// A trigger or view would act on the shop's data behind the program's back.
-bool holdsOnlyOurSchema(QSqlDatabase &check)
-{
-    QSet<QString> ourIndexes;
-    for (const TableDef &t : tableDefinitions()) {
-        for (const QString &u : t.uniqueColumns)
-            ourIndexes.insert(uniqueIndexName(t.name, u).toLower());
-        for (const QString &c : t.indexedColumns)
-            ourIndexes.insert(plainIndexName(t.name, c).toLower());
-    }
-    // The search index's tables and triggers, each exactly as the program
-    // writes it.
-    QHash<QString, QString> searchObjects;
-    for (const SearchObject &o : sqliteSearchObjects())
-        searchObjects.insert(o.type + u'/' + o.name.toLower(), o.sql);
-    QSqlQuery q(check);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select type, name, sql from sqlite_master")))
-        return false;
-    QSet<QString> tables;
-    while (q.next()) {
-        const QString type = q.value(0).toString();
-        const QString name = q.value(1).toString().toLower();
-        const bool sqliteOwn = name.startsWith(QLatin1String("sqlite_"));
-        const auto search = searchObjects.constFind(type + u'/' + name);
-        if (search != searchObjects.cend()) {
-            if (!search->isEmpty() && *search != q.value(2).toString())
-                return false;
-        } else if (type == QLatin1String("table")) {
-            if (!sqliteOwn && !findTable(name))
-                return false;
-            tables.insert(name);
-        } else if (type == QLatin1String("index")) {
-            if (!sqliteOwn && !ourIndexes.contains(name))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    for (const TableDef &t : tableDefinitions()) {
-        if (!tables.contains(t.name.toLower()))
-            return false;
-        const QSet<QString> columns = columnsOf(check, t.name);
-        for (const ColumnDef &c : t.columns) {
-            if (!columns.contains(c.name.toLower()))
-                return false;
-        }
-    }
-    return true;
-}
-
-bool checkOpenDatabase(QSqlDatabase &check)
-{
-    QSqlQuery q(check);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("pragma integrity_check")) || !q.next()
-        || q.value(0).toString() != QLatin1String("ok"))
-        return false;
-    q.finish();
-    return holdsOnlyOurSchema(check);
-}
-
 } // namespace
 
 QString backupStamp(const QDateTime &moment)
@@ -118,11 +38,22 @@ QString backupStamp(const QDateTime &moment)
     return QStringLiteral("%1-%2-%3-%4-%5").arg(d.year()).arg(d.month()).arg(d.day()).arg(t.minute()).arg(t.second());
 }
 
+QString snapshotPartFile(const QString &target) { return target + QStringLiteral(".part"); }
+
+QString unusedBackupPath(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name + QStringLiteral(".bak"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2.bak").arg(name).arg(n));
+    return path;
+}
+
 bool snapshotDatabase(DbConnection &db, const QString &target)
 {
     if (!isOpenSqliteFile(db) || target.isEmpty())
         return false;
-    const QString part = target + QStringLiteral(".part");
+    const QString part = snapshotPartFile(target);
     removeSqliteFiles(part);
     if (!db.runMaintenance(QStringLiteral("vacuum into ?"), {QDir::toNativeSeparators(part)})) {
         removeSqliteFiles(part);
@@ -135,30 +66,41 @@ bool snapshotDatabase(DbConnection &db, const QString &target)
     return true;
 }
 
-bool isUsableBackup(const QString &file)
+bool isUsableBackup(const QString &file, QString *why)
 {
-    if (!isRegularFile(file) || !QFileInfo(file).isReadable())
-        return false;
+    const QFileInfo info(file);
+    QString problem;
+    if (!isRegularFile(file) || !info.isReadable())
+        problem = QStringLiteral("文件不存在或无法读取");
     const QString name = checkConnectionName();
-    bool ok = false;
-    {
+    if (problem.isEmpty()) {
         QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        check.setDatabaseName(file);
-        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        ok = check.open() && checkOpenDatabase(check);
+        // Read where it lies, as it is: immutable writes nothing beside the
+        // file (no -wal, no -shm) and reads the file alone, which is what a
+        // copy of it takes.
+        QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+        uri.setQuery(QStringLiteral("immutable=1"));
+        check.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        problem = check.open() ? restoreProblem(check) : QStringLiteral("不是数据库文件，或文件已损坏");
         check.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return ok;
+    if (why)
+        *why = problem;
+    return problem.isEmpty();
 }
 
 namespace {
 
-RestoreResult restoreAlone(DbConnection &db, const QString &chosen, const QString &keepCopy)
+RestoreResult restoreAlone(DbConnection &db, const QString &chosen, const QString &keepCopy, QString *why)
 {
+    // Checked where it lies first: a file that is not ours is never copied.
+    if (!isUsableBackup(chosen, why))
+        return RestoreResult::NotOurDatabase;
     const QString current = db.filePath();
-    // Work on a private copy in the data folder: what is checked is exactly
-    // what goes in, and the final rename stays on one file system.
+    // Then a private copy in the data folder, checked again: what is checked
+    // is exactly what goes in, and the final rename stays on one file system.
     const QString incoming = current + QStringLiteral(".restore");
     removeSqliteFiles(incoming);
     if (!QFile::copy(chosen, incoming)) {
@@ -166,7 +108,7 @@ RestoreResult restoreAlone(DbConnection &db, const QString &chosen, const QStrin
         return RestoreResult::Failed;
     }
     QFile::setPermissions(incoming, QFile::permissions(incoming) | QFileDevice::WriteOwner);
-    if (!isUsableBackup(incoming)) {
+    if (!isUsableBackup(incoming, why)) {
         removeSqliteFiles(incoming);
         return RestoreResult::NotOurDatabase;
     }
@@ -185,24 +127,32 @@ RestoreResult restoreAlone(DbConnection &db, const QString &chosen, const QStrin
     swapped = swapped && replaceFile(incoming, current);
     removeSqliteFiles(incoming);
     const bool reopened = db.openSqlite(current);
+    // A backup of an older version gets the indexes it lacks at once (its
+    // search index follows at the next login, as for any older database).
+    if (swapped && reopened)
+        addMissingIndexes(db);
     return swapped && reopened ? RestoreResult::Restored : RestoreResult::Failed;
 }
 
 } // namespace
 
-RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy)
+RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy,
+                              QString *why)
 {
     if (!isOpenSqliteFile(db))
         return RestoreResult::Failed;
     // Copying a FIFO would wait for ever with the database held alone.
-    if (!isRegularFile(chosen))
+    if (!isRegularFile(chosen)) {
+        if (why)
+            *why = QStringLiteral("不是普通文件");
         return RestoreResult::NotOurDatabase;
+    }
     const QString current = db.filePath();
     // Another instance still writing to the file would lose its work (and
     // keep writing into a file that is no longer the database).
     if (!lock.takeAlone(current))
         return RestoreResult::InUse;
-    const RestoreResult result = restoreAlone(db, chosen, keepCopy);
+    const RestoreResult result = restoreAlone(db, chosen, keepCopy, why);
     lock.shareAgain();
     return result;
 }

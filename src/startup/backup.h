@@ -13,15 +13,21 @@ class DbConnection;
 // (14:07:09 on 1 May 2012 gives "2012-5-1-7-9"; there is no hour).
 QString backupStamp(const QDateTime &moment);
 
+// folder/name.bak, or name-2.bak, name-3.bak… when that file is already
+// there: the stamp has no hour, and a backup never replaces an older one.
+QString unusedBackupPath(const QString &folder, const QString &name);
+
 // Writes a consistent copy of the open SQLite database to target (replacing
 // an older file of that name). The copy is built beside the target and only
 // then renamed, so a failure never leaves half a file under the target name.
 bool snapshotDatabase(DbConnection &db, const QString &target);
+// The file a snapshot into target is built in.
+QString snapshotPartFile(const QString &target);
 
-// True when the file is a sound SQLite database holding every table of ours
-// with at least its columns, and nothing (trigger, view, table, index) that
-// the program does not create.
-bool isUsableBackup(const QString &file);
+// True when the file is a database of ours that a shop can use, as the
+// restore takes it (startup/backupcheck.h); read where it lies, never
+// written. why, when given, gets the reason otherwise.
+bool isUsableBackup(const QString &file, QString *why = nullptr);
 
 struct BackupFile {
     QString path;
@@ -35,7 +41,7 @@ QString backupSizeText(qint64 bytes);
 
 enum class RestoreResult {
     Restored,
-    NotOurDatabase, // damaged, not SQLite, or not exactly our schema
+    NotOurDatabase, // damaged, not SQLite, not exactly our schema, or no administrator
     InUse,          // another instance works on the database
     Failed,
 };
@@ -44,8 +50,10 @@ enum class RestoreResult {
 // every instance on the file) must be had alone; the backup is checked, the
 // current database is kept as keepCopy, the connection is closed for the
 // swap and opened again on the file that is then in place. On any failure
-// the current data stay untouched and the connection open.
-RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy);
+// the current data stay untouched and the connection open; why gets the
+// reason a backup is refused (NotOurDatabase).
+RestoreResult restoreDatabase(DbConnection &db, DatabaseLock &lock, const QString &chosen, const QString &keepCopy,
+                              QString *why = nullptr);
 
 // VACUUM of the standalone file; whatever happens is ignored.
 void compactDatabase(DbConnection &db);

@@ -7,7 +7,8 @@
 #include "startup/backup.h"
 #include "startup/migration.h"
 #include "startup/startup.h"
-#include "transfer/jettablesource.h"
+#include "transfer/jetprocesssource.h"
+#include "transfer/shopdata.h"
 #include "users/session.h"
 
 #include <QDir>
@@ -21,48 +22,55 @@ using namespace Qt::StringLiterals;
 
 QString importKeepCopyPath(const QString &runDirectory)
 {
-    return QDir(runDirectory).filePath(u"databak/导入前-%1.bak"_s.arg(backupStamp(Clock::now())));
+    return unusedBackupPath(QDir(runDirectory).filePath(u"databak"_s), u"导入前-"_s + backupStamp(Clock::now()));
 }
 
-ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy)
+ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy,
+                           const CopyProgress &progress)
 {
     ImportOutcome outcome;
     QList<std::pair<const TableDef *, QString>> ours;
     if (!matchOurTables(source, &ours, nullptr, &outcome.error))
         return outcome;
     bool failed = false;
-    if (holdsShopData(db, &failed)) {
+    const QString holding = tableWithShopData(db, &failed);
+    if (!holding.isEmpty()) {
         if (failed) {
             outcome.error = u"无法读取当前数据库：%1"_s.arg(db.errorText());
             return outcome;
         }
         if (keepCopy.isEmpty()) {
             outcome.holdsData = true;
-            outcome.error = u"当前数据库中已有业务数据。"_s;
+            outcome.error = u"当前数据库中已有本店的数据（表 %1）。"_s.arg(holding);
             return outcome;
         }
         makePrivateFolder(QFileInfo(keepCopy).absolutePath());
-        if (!keepStandaloneCopy(db, keepCopy)) {
-            outcome.error = u"无法先备份现有数据到 %1（磁盘已满或文件只读），未导入。"_s.arg(keepCopy);
+        QString why;
+        if (!keepStandaloneCopy(db, keepCopy, &why)) {
+            outcome.error = u"无法先备份现有数据到 %1（%2），未导入。"_s.arg(QDir::toNativeSeparators(keepCopy), why);
             return outcome;
         }
     }
-    outcome.copy = copyIntoDatabase(source, db);
+    CopyOptions options;
+    options.progress = progress;
+    outcome.copy = copyIntoDatabase(source, db, options);
     outcome.ok = outcome.copy.ok;
     if (!outcome.ok)
         outcome.error = outcome.copy.error;
     return outcome;
 }
 
-ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy)
+ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy,
+                             const CopyProgress &progress)
 {
-    JetTableSource source;
+    // Read by a process of its own: a damaged file cannot bring this one down.
+    JetProcessSource source;
     if (!source.open(file)) {
         ImportOutcome outcome;
         outcome.error = source.errorText();
         return outcome;
     }
-    return importTables(source, db, keepCopy);
+    return importTables(source, db, keepCopy, progress);
 }
 
 QString importReportText(const CopyOutcome &copy)

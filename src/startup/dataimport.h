@@ -23,10 +23,14 @@ struct ImportOutcome {
 
 // The rows of the source into the database. With shop data there, keepCopy
 // names the file the data goes to first (a standalone snapshot, or the
-// server's data as a standalone file); empty refuses.
-ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy);
-// The same from an Access data file.
-ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy);
+// server's data as a standalone file); empty refuses. progress (when given)
+// is asked as the copy goes on; a false cancels it and nothing changes.
+ImportOutcome importTables(TableSource &source, DbConnection &db, const QString &keepCopy,
+                           const CopyProgress &progress = {});
+// The same from an Access data file, read by a process of its own
+// (transfer/jetprocesssource.h).
+ImportOutcome importDataFile(const QString &file, DbConnection &db, const QString &keepCopy,
+                             const CopyProgress &progress = {});
 
 // Where the data already here goes before an import replaces it:
 // databak/导入前-<stamp>.bak of the run directory.

@@ -1,22 +1,14 @@
 #include "transfer/tablecopy.h"
 
-#include "common/datetext.h"
-#include "common/money.h"
-#include "common/numbertext.h"
 #include "common/passwordhash.h"
 #include "db/dbconnection.h"
 #include "db/schema.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "transfer/tablecontent.h"
 #include "transfer/tablesource.h"
 
-#include <QDateTime>
 #include <QHash>
-#include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
-
-#include <optional>
 
 namespace shopdesk {
 
@@ -24,98 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The columns whose sums the comparison adds (prices, amounts, balances, wages).
-const QSet<QString> &moneyColumns()
-{
-    static const QSet<QString> names{u"进价"_s,     u"批价"_s,     u"出价"_s,     u"应付金额"_s, u"金额"_s,
-                                     u"单价"_s,     u"合计"_s,     u"业绩"_s,     u"欠款余额"_s, u"还欠"_s,
-                                     u"付款金额"_s, u"底薪"_s,     u"津贴"_s,     u"保险"_s,     u"工资"_s,
-                                     u"入库总额"_s, u"业务总额"_s, u"业务杂项"_s, u"员工工资"_s, u"销售总额"_s,
-                                     u"开支收入"_s, u"开支支出"_s, u"欠款总额"_s, u"回款金额"_s, u"最终盘点"_s};
-    return names;
-}
-
-// Tables a new database starts without rows in: rows there are a shop's data.
-const QStringList &businessTables()
-{
-    static const QStringList names{
-        Table::goods,         Table::stockLog,     Table::salesOrders,     Table::salesLines,
-        Table::serviceOrders, Table::serviceCosts, Table::followUps,       Table::complaints,
-        Table::customers,     Table::employees,    Table::expenses,        Table::debtAccounts,
-        Table::debtLines,     Table::repayments,   Table::businessFigures, Table::knowledgeBase};
-    return names;
-}
-
-QString textOfDateTime(const QDateTime &moment)
-{
-    const QString day = dateText(moment.date());
-    return moment.time() == QTime(0, 0) ? day : day + u' ' + moment.time().toString(u"H:mm:ss"_s);
-}
-
-// The value as the column stores it; nothing when it cannot be.
-std::optional<QVariant> columnValue(const QVariant &value, ColumnType type)
-{
-    if (value.isNull() || !value.isValid())
-        return QVariant();
-    const int id = value.metaType().id();
-    switch (type) {
-    case ColumnType::AutoId:
-    case ColumnType::Integer: {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        return QVariant(n);
-    }
-    case ColumnType::Text50:
-    case ColumnType::Text255:
-    case ColumnType::Memo:
-        if (id == QMetaType::QDateTime)
-            return QVariant(textOfDateTime(value.toDateTime()));
-        if (id == QMetaType::QDate)
-            return QVariant(dateText(value.toDate()));
-        if (id == QMetaType::QByteArray)
-            return std::nullopt;
-        if (id == QMetaType::Double || id == QMetaType::Float)
-            return QVariant(numberText(value.toDouble()));
-        if (id == QMetaType::Bool)
-            return QVariant(value.toBool() ? u"1"_s : u"0"_s);
-        return QVariant(value.toString());
-    case ColumnType::Binary:
-        if (id == QMetaType::QByteArray)
-            return value;
-        if (id == QMetaType::QString && value.toString().isEmpty())
-            return QVariant();
-        return std::nullopt;
-    case ColumnType::DateTime: {
-        if (id == QMetaType::QDateTime)
-            return value;
-        if (id == QMetaType::QDate)
-            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return QVariant();
-        QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-        if (!moment.isValid()) {
-            const QDate day = parseDateText(text);
-            if (day.isValid())
-                moment = QDateTime(day, QTime(0, 0));
-        }
-        if (!moment.isValid())
-            return std::nullopt;
-        return QVariant(moment);
-    }
-    }
-    return std::nullopt;
-}
-
 struct ColumnMap {
     int sourceIndex;
     const ColumnDef *column;
 };
 
 bool copyTable(TableSource &source, DbConnection &target, const TableDef &def, const QString &sourceName,
-               TableCopyReport *report, QString *error)
+               const CopyOptions &options, const std::function<bool()> &proceed, TableCopyReport *report,
+               QString *error)
 {
     QStringList sourceColumns;
     if (!source.columns(sourceName, &sourceColumns)) {
@@ -144,13 +52,17 @@ bool copyTable(TableSource &source, DbConnection &target, const TableDef &def, c
             return false;
         }
     }
-    const bool passwords = def.name == Table::users;
+    const bool passwords = options.hashClearPasswords && def.name == Table::users;
     qint64 rowNumber = 0;
     const bool read = source.readRows(sourceName, [&](const QVariantList &row) {
+        if (rowNumber % 256 == 0 && !proceed()) {
+            *error = u"已取消"_s;
+            return false;
+        }
         ++rowNumber;
         ColumnValues values;
         for (const ColumnMap &m : mapped) {
-            const std::optional<QVariant> v = columnValue(row.value(m.sourceIndex), m.column->type);
+            const std::optional<QVariant> v = storedValue(row.value(m.sourceIndex), m.column->type);
             if (!v) {
                 const QVariant &bad = row.value(m.sourceIndex);
                 *error = u"表 %1 第 %2 行的“%3”无法存入：%4"_s.arg(def.name).arg(rowNumber).arg(
@@ -192,38 +104,6 @@ bool copyTable(TableSource &source, DbConnection &target, const TableDef &def, c
     return true;
 }
 
-// Rows and the exact money sum of one table.
-bool measureTable(DbConnection &db, const TableDef &def, qint64 *rows, QString *money, QString *error)
-{
-    QStringList columns{def.columns.first().name};
-    for (const ColumnDef &c : def.columns) {
-        if (moneyColumns().contains(c.name))
-            columns << c.name;
-    }
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    if (!q.exec(u"select %1 from %2"_s.arg(columns.join(u','), def.name))) {
-        *error = u"%1：%2"_s.arg(def.name, q.lastError().text().trimmed());
-        return false;
-    }
-    qint64 count = 0;
-    qint64 units = 0;
-    while (q.next()) {
-        ++count;
-        for (int i = 1; i < columns.size(); ++i) {
-            if (const std::optional<Money> m = Money::parse(q.value(i).toString()))
-                units += m->units();
-        }
-    }
-    if (q.lastError().isValid()) {
-        *error = u"%1：%2"_s.arg(def.name, q.lastError().text().trimmed());
-        return false;
-    }
-    *rows = count;
-    *money = Money::fromUnits(units).text();
-    return true;
-}
-
 } // namespace
 
 bool matchOurTables(TableSource &source, QList<std::pair<const TableDef *, QString>> *present, QStringList *missing,
@@ -252,7 +132,7 @@ bool matchOurTables(TableSource &source, QList<std::pair<const TableDef *, QStri
     return true;
 }
 
-CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target)
+CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target, const CopyOptions &options)
 {
     CopyOutcome outcome;
     QList<std::pair<const TableDef *, QString>> present;
@@ -263,14 +143,23 @@ CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target)
         outcome.error = target.failureText(u"无法开始写入：%1"_s.arg(target.errorText()));
         return outcome;
     }
+    const int total = int(present.size());
+    int done = 0;
+    const auto proceed = [&] { return !options.progress || options.progress(done, total); };
     for (const auto &[def, sourceName] : present) {
         TableCopyReport report;
         report.table = def->name;
-        if (!copyTable(source, target, *def, sourceName, &report, &outcome.error)) {
+        if (!proceed()) {
+            outcome.error = u"已取消"_s;
+            outcome.tables.clear();
+            return outcome;
+        }
+        if (!copyTable(source, target, *def, sourceName, options, proceed, &report, &outcome.error)) {
             outcome.tables.clear();
             return outcome;
         }
         outcome.tables << report;
+        ++done;
     }
     if (!tx.commit()) {
         outcome.error = u"提交失败：%1"_s.arg(target.errorText());
@@ -281,33 +170,37 @@ CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target)
     return outcome;
 }
 
-bool holdsShopData(DbConnection &db, bool *failed)
-{
-    if (failed)
-        *failed = false;
-    for (const QString &table : businessTables()) {
-        const QVariant any = db.scalar(db.dialect().limitOffset(u"select ID from %1 order by ID"_s.arg(table), 1, 0));
-        if (any.isValid())
-            return true;
-        if (db.errorText() != QLatin1String("no row")) {
-            if (failed)
-                *failed = true;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool compareDatabases(DbConnection &source, DbConnection &target, QList<TableComparison> *tables, QString *error)
+bool compareTables(TableSource &source, TableSource &target, QList<TableComparison> *tables, QString *error,
+                   const CopyProgress &progress)
 {
     tables->clear();
-    for (const TableDef &t : tableDefinitions()) {
-        TableComparison c;
-        c.table = t.name;
-        if (!measureTable(source, t, &c.sourceRows, &c.sourceMoney, error)
-            || !measureTable(target, t, &c.targetRows, &c.targetMoney, error))
+    QList<std::pair<const TableDef *, QString>> sourceTables;
+    QList<std::pair<const TableDef *, QString>> targetTables;
+    if (!matchOurTables(source, &sourceTables, nullptr, error) || !matchOurTables(target, &targetTables, nullptr, error))
+        return false;
+    QHash<const TableDef *, QString> targetNames;
+    for (const auto &[def, name] : targetTables)
+        targetNames.insert(def, name);
+    const int total = int(sourceTables.size());
+    int done = 0;
+    const auto proceed = [&] { return !progress || progress(done, total); };
+    for (const auto &[def, sourceName] : sourceTables) {
+        if (!proceed()) {
+            *error = u"已取消"_s;
             return false;
-        tables->append(c);
+        }
+        const auto there = targetNames.constFind(def);
+        if (there == targetNames.cend()) {
+            *error = u"目标数据库中没有表 %1"_s.arg(def->name);
+            return false;
+        }
+        TableContent from;
+        TableContent to;
+        if (!readTableContent(source, *def, sourceName, &from, error, proceed)
+            || !readTableContent(target, *def, *there, &to, error, proceed))
+            return false;
+        tables->append({def->name, from.rows, to.rows, from.hash, to.hash, from.money, to.money});
+        ++done;
     }
     return true;
 }

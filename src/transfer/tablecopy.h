@@ -2,10 +2,12 @@
 // Copies the shop's tables from a source (another database of ours, the
 // data file of the Windows installation) into a database of ours, and
 // compares two databases table by table.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 namespace shopdesk {
@@ -33,29 +35,45 @@ struct CopyOutcome {
 bool matchOurTables(TableSource &source, QList<std::pair<const TableDef *, QString>> *present, QStringList *missing,
                     QString *error);
 
-// Every table of ours the source holds replaces the rows of that table in
-// the target, in one write transaction on the target: columns mapped by name
-// (letter case ignored), values converted to the column's type, the IDs
-// kept, a password stored in clear in User1 hashed on the way. Refuses a
-// source that holds none of our tables. A value that does not fit its
-// column fails the whole copy with the table, row and column named.
-CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target);
+// Asked before each table and every few hundred rows with the tables done
+// and the tables in all; a false cancels the copy, which then changes
+// nothing.
+using CopyProgress = std::function<bool(int done, int total)>;
 
-// Whether any of our tables holds a row (the copy then replaces data).
-bool holdsShopData(DbConnection &db, bool *failed = nullptr);
+struct CopyOptions {
+    // A password stored in clear in User1 is hashed on the way (the data file
+    // of the Windows installation); a copy of one of our own databases keeps
+    // every value as stored, so that it compares equal with its source.
+    bool hashClearPasswords = true;
+    CopyProgress progress;
+};
+
+// Every table of ours the source holds replaces the rows of that table in
+// the target, in one write transaction on the target (or inside the
+// caller's): columns mapped by name (letter case ignored), values converted
+// to the column's type, the IDs kept. Refuses a source that holds none of
+// our tables. A value that does not fit its column fails the whole copy
+// with the table, row and column named.
+CopyOutcome copyIntoDatabase(TableSource &source, DbConnection &target, const CopyOptions &options = {});
 
 struct TableComparison {
     QString table;
     qint64 sourceRows = 0;
     qint64 targetRows = 0;
+    QByteArray sourceHash; // over every column of every row, in ID order
+    QByteArray targetHash;
     QString sourceMoney; // the sum of the table's money columns, exact
     QString targetMoney;
-    bool equal() const { return sourceRows == targetRows && sourceMoney == targetMoney; }
+    bool equal() const
+    {
+        return sourceRows == targetRows && sourceHash == targetHash && sourceMoney == targetMoney;
+    }
 };
 
-// Row counts and money sums of every table of ours in both databases;
-// false (with error) when a read failed.
-bool compareDatabases(DbConnection &source, DbConnection &target, QList<TableComparison> *tables,
-                      QString *error);
+// Every table of ours the source holds, read from both sides (rows, their
+// content, money sums): what a copy is checked by. False (with error) when
+// a read failed, the target lacks the table or progress cancelled.
+bool compareTables(TableSource &source, TableSource &target, QList<TableComparison> *tables, QString *error,
+                   const CopyProgress &progress = {});
 
 } // namespace shopdesk

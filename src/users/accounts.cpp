@@ -47,6 +47,26 @@ bool storedRole(DbConnection &db, qint64 id, QString *role)
     return true;
 }
 
+// Inside the write transaction: the account still holds what the window
+// showed, and stays locked until the transaction ends.
+AccountResult stillShown(DbConnection &db, qint64 id, const ShownValues &shown)
+{
+    if (id <= 0)
+        return AccountResult::NotFound;
+    switch (checkShownRow(db, Table::users, id, shown)) {
+    case EditSave::Saved: return AccountResult::Done;
+    case EditSave::Changed: return AccountResult::Changed;
+    case EditSave::Closed:
+    case EditSave::Failed: break;
+    }
+    return AccountResult::Failed;
+}
+
+ShownValues listed(const AccountRow &a)
+{
+    return {{QStringLiteral("numbers"), a.name}, {QStringLiteral("jurisdiction"), a.role}};
+}
+
 bool nameTaken(DbConnection &db, const QString &userName, bool *ok)
 {
     RecordSet rs(db);
@@ -74,9 +94,7 @@ int workingAdministrators(DbConnection &db)
         return -1;
     int working = 0;
     for (const QStringList &a : admins) {
-        if (isAdministratorRole(a[0]) && !a[1].isEmpty()
-            && checkPermission(a[2], QStringLiteral("用户管理")) == GateResult::Allowed
-            && checkPermission(a[2], QStringLiteral("权限管理")) == GateResult::Allowed)
+        if (isWorkingAdministrator(a[0], a[1], a[2]))
             ++working;
     }
     return working;
@@ -97,6 +115,13 @@ AccountResult runUpdate(DbConnection &db, Transaction &tx, const Statement &st)
     return tx.commit() ? AccountResult::Done : AccountResult::Failed;
 }
 } // namespace
+
+bool isWorkingAdministrator(const QString &role, const QString &cipher, const QString &permissionText)
+{
+    return isAdministratorRole(role) && !cipher.isEmpty()
+        && checkPermission(permissionText, QStringLiteral("用户管理")) == GateResult::Allowed
+        && checkPermission(permissionText, QStringLiteral("权限管理")) == GateResult::Allowed;
+}
 
 QString administratorRuleText(AccountResult result)
 {
@@ -189,16 +214,15 @@ AccountResult addAccount(DbConnection &db, const QString &actorRole, const QStri
                                                 {QStringLiteral("权限"), permissionText}}));
 }
 
-AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 id, const QString &password,
-                            const QString &role, const QString &permissionText)
+AccountResult changeAccount(DbConnection &db, const QString &actorRole, const AccountRow &shown,
+                            const QString &password, const QString &role, const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return AccountResult::Failed;
-    QString current;
-    if (!storedRole(db, id, &current))
-        return AccountResult::NotFound;
-    if ((isAdministratorRole(current) || isAdministratorRole(role)) && !isAdministratorRole(actorRole))
+    if (const AccountResult r = stillShown(db, shown.id, listed(shown)); r != AccountResult::Done)
+        return r;
+    if ((isAdministratorRole(shown.role) || isAdministratorRole(role)) && !isAdministratorRole(actorRole))
         return AccountResult::NeedAdministrator;
     ColumnValues values{{QStringLiteral("jurisdiction"), role}, {QStringLiteral("权限"), permissionText}};
     // An empty box keeps the password: an empty one could never log in again.
@@ -208,23 +232,23 @@ AccountResult changeAccount(DbConnection &db, const QString &actorRole, qint64 i
             return AccountResult::Failed;
         values.prepend({QStringLiteral("cipher"), hash});
     }
-    return runUpdate(db, tx, Sql::updateById(Table::users, values, id));
+    return runUpdate(db, tx, Sql::updateById(Table::users, values, shown.id));
 }
 
-AccountResult resetPassword(DbConnection &db, const QString &actorRole, qint64 id, const QString &initialPassword)
+AccountResult resetPassword(DbConnection &db, const QString &actorRole, const AccountRow &shown,
+                            const QString &initialPassword)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return AccountResult::Failed;
-    QString current;
-    if (!storedRole(db, id, &current))
-        return AccountResult::NotFound;
-    if (isAdministratorRole(current) && !isAdministratorRole(actorRole))
+    if (const AccountResult r = stillShown(db, shown.id, listed(shown)); r != AccountResult::Done)
+        return r;
+    if (isAdministratorRole(shown.role) && !isAdministratorRole(actorRole))
         return AccountResult::NeedAdministrator;
     const QString hash = hashPassword(initialPassword);
     if (initialPassword.isEmpty() || hash.isEmpty())
         return AccountResult::Failed;
-    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("cipher"), hash}}, id));
+    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("cipher"), hash}}, shown.id));
 }
 
 AccountResult deleteAccount(DbConnection &db, qint64 id)
@@ -247,16 +271,19 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     RecordSet rs(db);
     qint64 id = 0;
     QString stored;
-    if (rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
-                                     {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")}))) {
-        for (; !rs.atEnd(); rs.moveNext()) {
-            if (rs.readText(1) == userName) {
-                id = rs.readText(0).toLongLong();
-                stored = rs.readText(2);
-                break;
-            }
+    // An account that could not be read is a failure, not a wrong password.
+    if (!rs.openQuery(Sql::exactMatch(Table::users, QStringLiteral("numbers"), userName,
+                                      {QStringLiteral("id"), QStringLiteral("numbers"), QStringLiteral("cipher")})))
+        return OwnPasswordResult::Failed;
+    for (; !rs.atEnd(); rs.moveNext()) {
+        if (rs.readText(1) == userName) {
+            id = rs.readText(0).toLongLong();
+            stored = rs.readText(2);
+            break;
         }
     }
+    if (rs.failed())
+        return OwnPasswordResult::Failed;
     rs.close();
     if (id <= 0 || !verifyPassword(stored, oldPassword))
         return OwnPasswordResult::WrongOldPassword;
@@ -272,29 +299,30 @@ OwnPasswordResult changeOwnPassword(DbConnection &db, const QString &userName, c
     return OwnPasswordResult::Changed;
 }
 
-AccountResult setAccountPermissions(DbConnection &db, const QString &actorRole, qint64 accountId,
+AccountResult setAccountPermissions(DbConnection &db, const QString &actorRole, const AccountPermissions &shown,
                                     const QString &permissionText)
 {
     Transaction tx(db, Tx::Write);
     if (!tx.started())
         return AccountResult::Failed;
+    const AccountResult r = stillShown(
+        db, shown.id, {{QStringLiteral("numbers"), shown.name}, {QStringLiteral("权限"), shown.permissionText}});
+    if (r != AccountResult::Done)
+        return r;
     QString current;
-    if (!storedRole(db, accountId, &current))
-        return AccountResult::NotFound;
+    if (!storedRole(db, shown.id, &current))
+        return AccountResult::Failed;
     if (isAdministratorRole(current) && !isAdministratorRole(actorRole))
         return AccountResult::NeedAdministrator;
-    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("权限"), permissionText}}, accountId));
+    return runUpdate(db, tx, Sql::updateById(Table::users, {{QStringLiteral("权限"), permissionText}}, shown.id));
 }
 
-bool setTemplatePermissions(DbConnection &db, qint64 templateId, const QString &permissionText)
+EditSave setTemplatePermissions(DbConnection &db, const RoleTemplate &shown, const QString &permissionText)
 {
-    Transaction tx(db, Tx::Write);
-    if (!tx.started() || templateId <= 0
-        || !db.scalar(Sql::selectById(Table::permissionTemplates, {QStringLiteral("ID")}, templateId)).isValid())
-        return false;
-    return db.execute(
-               Sql::updateById(Table::permissionTemplates, {{QStringLiteral("权限策略"), permissionText}}, templateId))
-           && tx.commit();
+    return updateShownRow(
+        db, Table::permissionTemplates, shown.id,
+        {{QStringLiteral("名称"), shown.name}, {QStringLiteral("权限策略"), shown.permissionText}},
+        {{QStringLiteral("权限策略"), permissionText}});
 }
 
 QString initialPasswordSetting(const Settings &settings)

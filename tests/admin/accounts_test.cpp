@@ -510,9 +510,10 @@ void AccountsTest::lastWorkingAdministratorStays()
     if (change == u"untick 用户管理"_s) {
         QString reduced = permissions;
         reduced.replace(u"用户管理|"_s, QString());
-        result = setAccountPermissions(f.db(), f.session.role, admin, reduced);
+        result = setAccountPermissions(f.db(), f.session.role, {admin, u"admin"_s, permissions}, reduced);
     } else if (change == u"role"_s) {
-        result = changeAccount(f.db(), f.session.role, admin, QString(), u"收银台"_s, permissions);
+        result = changeAccount(f.db(), f.session.role, {admin, u"admin"_s, u"管理员"_s}, QString(), u"收银台"_s,
+                               permissions);
     } else {
         result = deleteAccount(f.db(), admin);
     }

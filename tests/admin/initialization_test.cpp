@@ -8,6 +8,7 @@
 #include "db/schema.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMap>
 #include <QSet>
 #include <QProgressBar>
@@ -180,6 +181,9 @@ void InitializationTest::runCannotBeInterrupted()
     test::KnowledgeFixture f;
     MessageRecorder rec;
     InitializationWindow w(f.session);
+    // Each sentence of the warning ends with one full stop.
+    QCOMPARE(child<QLabel>(&w, u"标签_警告"_s)->text(),
+             u"系统初始化运行中是不可以被打断的。\r\n数据无价，请谨慎操作，执行成功无法找回。"_s);
     w.pauseMs = 30;
     tick(w, u"品牌类型"_s)->setChecked(true);
     tick(w, u"性格分类"_s)->setChecked(true);

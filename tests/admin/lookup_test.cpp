@@ -5,6 +5,7 @@
 #include "admin/lookuptables.h"
 #include "admin/ui/lookupwindow.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "inventory/ui/categorywindow.h"
 
 #include <QApplication>
@@ -184,11 +185,11 @@ void LookupTest::brandModifyRenamesThatRowOnly()
     QCOMPARE(f.database.storedText(u"品牌"_s, other, u"品牌"_s), u"格力空调"_s);
     QCOMPARE(f.database.storedText(u"品牌"_s, other, u"备注"_s), u"n"_s);
 
-    // A row deleted meanwhile: the change fails and says so.
+    // A row deleted meanwhile: nothing is stored, and the clerk is told why.
     doubleClick(w, u"品牌"_s, 1);
     QVERIFY(test::write(f.db(), Sql::deleteById(u"品牌"_s, other)));
     child<QPushButton>(&w, u"按钮_品牌新增"_s)->click();
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败！"_s, u"ON"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"品牌"_s), 1);
 }
 

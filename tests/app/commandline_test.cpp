@@ -33,12 +33,15 @@ void CommandLineTest::parsed_data()
     const int window = int(CommandLine::Action::Window);
     const int import = int(CommandLine::Action::ImportJet);
     const int print = int(CommandLine::Action::Print);
+    const int read = int(CommandLine::Action::ReadJet);
     QTest::newRow("nothing") << QStringList{} << window << 0 << QString() << false << false;
     QTest::newRow("exit at login") << QStringList{u"--exit-at-login"_s} << window << 0 << QString() << false << true;
     QTest::newRow("import") << QStringList{u"--import-jet"_s, u"旧 数据.mdb"_s} << import << 0 << u"旧 数据.mdb"_s << false
                             << false;
     QTest::newRow("import replacing") << QStringList{u"--replace"_s, u"--import-jet=a.mdb"_s} << import << 0 << u"a.mdb"_s
                                       << true << false;
+    QTest::newRow("reading process") << QStringList{u"--read-jet"_s, u"旧.mdb"_s, u"--read-jet-table=开支"_s} << read << 0
+                                     << u"旧.mdb"_s << false << false;
     QTest::newRow("help") << QStringList{u"--help"_s} << print << 0 << QString() << false << false;
     QTest::newRow("-h") << QStringList{u"-h"_s} << print << 0 << QString() << false << false;
     QTest::newRow("version") << QStringList{u"--version"_s} << print << 0 << QString() << false << false;
@@ -60,6 +63,8 @@ void CommandLineTest::parsed()
     QTEST(line.jetFile, "jetFile");
     QTEST(line.replace, "replace");
     QTEST(line.exitAtLogin, "exitAtLogin");
+    if (line.action == CommandLine::Action::ReadJet)
+        QCOMPARE(line.jetTable, u"开支"_s);
     if (line.action == CommandLine::Action::Print && line.exitCode == 2)
         QVERIFY2(line.text.contains(u"--import-jet"_s), qPrintable(line.text)); // the usage follows the complaint
 }
@@ -72,6 +77,8 @@ void CommandLineTest::helpListsEveryOption()
     QVERIFY(text.contains(u"显示本帮助并退出"_s));
     // Qt's options stay out of the list.
     QVERIFY(!text.contains(u"platform"_s));
+    // So does the program's own reading process.
+    QVERIFY(!text.contains(u"read-jet"_s));
     QCOMPARE(parseCommandLine({u"shopdesk"_s, u"--version"_s}).text,
              u"shopdesk（澄枫电子电器管理系统）%1\n"_s.arg(programVersion()));
 }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -71,13 +72,16 @@ private slots:
     void leaveWithoutBackup();
     void backupWithoutExit();
     void networkBackupIsAStandaloneFile();
-    void sameMinuteAndSecondOverwrite();
+    void cancelledBackupLeavesTheFileAsItWas_data();
+    void cancelledBackupLeavesTheFileAsItWas();
+    void sameMinuteAndSecondKeepsBoth();
     void backupFailures();
     void backupAndExit();
     void restoreRoundTrip();
     void restoreFromTheList();
     void restoreRefusesWhatIsNotOurDatabase_data();
     void restoreRefusesWhatIsNotOurDatabase();
+    void restoreTakesAnOlderVersion();
     void restoreCancelled();
     void restoreRefusedWhileAnotherInstanceRuns();
 };
@@ -223,7 +227,80 @@ void ExitWindowTest::networkBackupIsAStandaloneFile()
     QCOMPARE(window.outcome(), ExitOutcome::Stay);
 }
 
-void ExitWindowTest::sameMinuteAndSecondOverwrite()
+void ExitWindowTest::cancelledBackupLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("no file of that name yet") << false;
+    QTest::newRow("an earlier file of that name") << true;
+}
+
+// The copy runs on a worker (on a server: the whole database); 取消备份
+// stops it and leaves databak/ as it was, and the next backup works.
+void ExitWindowTest::cancelledBackupLeavesTheFileAsItWas()
+{
+    QFETCH(bool, earlier);
+    test::TestDatabase database;
+    test::TempRunDir dir;
+    Session session(dir.path());
+    QVERIFY(session.settings.writeDefaultFile());
+    if (test::testingOnPostgres())
+        QVERIFY(openServer(session.db, database.server()));
+    else
+        QVERIFY(session.db.openSqlite(database.db().filePath()));
+    MessageRecorder rec;
+    int choice = 0;
+    ExitWindow window(session, choice);
+    const QString backup = window.backupFile();
+    QVERIFY(QDir().mkpath(dir.file(u"databak"_s)));
+    if (earlier) {
+        QFile f(backup);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("earlier") == 7);
+    }
+    bool busyShown = false;
+    {
+        // The copy waits for a thread until the cancel came.
+        test::HeldWorkers held;
+        QTimer::singleShot(0, &window, [&] {
+            auto *cancel = window.findChild<QPushButton *>(u"按钮_取消备份"_s);
+            busyShown = !cancel->isHidden() && cancel->isEnabled()
+                && !window.findChild<QPushButton *>(u"按钮_不备份推出"_s)->isEnabled();
+            cancel->click();
+            held.release();
+        });
+        window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
+    }
+    QVERIFY(busyShown);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备份已取消，没有写入备份文件。"_s, u"NO"_s, MsgIcon::None);
+    QCOMPARE(window.outcome(), ExitOutcome::Stay);
+    QCOMPARE(choice, 0);
+    const QStringList files = QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(files, earlier ? QStringList{QFileInfo(backup).fileName()} : QStringList{});
+    if (earlier) {
+        QFile f(backup);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier"));
+    }
+    QVERIFY(window.findChild<QPushButton *>(u"按钮_不备份推出"_s)->isEnabled());
+    QVERIFY(window.findChild<QPushButton *>(u"按钮_取消备份"_s)->isHidden());
+
+    rec.clear();
+    window.findChild<QPushButton *>(u"按钮_备份不退出"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"备份成功！"_s, u"OK"_s, MsgIcon::None);
+    const QString made = window.backupFile();
+    QVERIFY(isUsableBackup(made));
+    QCOMPARE(unitsIn(made), 16);
+    // The finished copy stands alone: no journal, log or part beside it
+    // (and beside the earlier file, never over it).
+    QStringList expected{QFileInfo(made).fileName()};
+    if (earlier)
+        expected.append(QFileInfo(backup).fileName());
+    expected.sort();
+    QCOMPARE(QDir(dir.file(u"databak"_s)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+}
+
+// The stamp has no hour: a backup an hour later at the same minute and
+// second goes beside the clerk's first one, never over it.
+void ExitWindowTest::sameMinuteAndSecondKeepsBoth()
 {
     test::Shell s;
     QVERIFY(s.start());
@@ -232,8 +309,13 @@ void ExitWindowTest::sameMinuteAndSecondOverwrite()
     QVERIFY(addUnit(s, u"箱"_s));
     Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(15, 7, 9)));
     s.window->triggerMenu(2, 1);
-    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 17);
-    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s}));
+    QVERIFY(addUnit(s, u"桶"_s));
+    s.window->triggerMenu(2, 1);
+    QCOMPARE(ownBackups(s), (QStringList{u"2012-5-1-7-9-2.bak"_s, u"2012-5-1-7-9-3.bak"_s, u"2012-5-1-7-9.bak"_s}));
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9.bak"_s)), 16);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-2.bak"_s)), 17);
+    QCOMPARE(unitsIn(s.file(u"databak/2012-5-1-7-9-3.bak"_s)), 18);
+    QCOMPARE(s.rec.texts(), (QStringList{u"备份成功！"_s, u"备份成功！"_s, u"备份成功！"_s}));
 }
 
 void ExitWindowTest::backupFailures()
@@ -247,7 +329,9 @@ void ExitWindowTest::backupFailures()
         s.clickNext(button);
         s.window->triggerToolbar(8);
         QCOMPARE(s.rec.entries.size(), 1);
-        QCOMPARE(s.rec.last().text, u"备份失败！"_s);
+        // The reason follows, naming the file that could not be written.
+        QCOMPARE(s.rec.last().text, u"备份失败！\n无法写入文件 %1（磁盘已满或文件只读）"_s.arg(
+                                        s.file(u"nowhere/2012-5-1-7-9.bak"_s)));
         QCOMPARE(s.rec.last().title, u"NO"_s);
         QCOMPARE(s.rec.last().icon, MsgIcon::None);
     }
@@ -292,7 +376,8 @@ void ExitWindowTest::restoreRoundTrip()
     QCOMPARE(s.rec.dialogTitles, QStringList{u"数据库备份文件"_s});
     QCOMPARE(s.rec.lastFilter, u"(*.bak)|*.bak"_s);
     QCOMPARE(s.rec.entries.size(), 2);
-    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s);
+    // The question names the copy that is to come back.
+    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + backup);
     QVERIFY(s.rec.entries[0].question);
     QVERIFY(s.rec.entries[0].cancelIsDefault);
     QCOMPARE(s.rec.entries[0].icon, MsgIcon::Warning);
@@ -355,7 +440,10 @@ void ExitWindowTest::restoreFromTheList()
     s.window->triggerMenu(2, 2);
     QCOMPARE(listed, (QStringList{u"晚.bak 2012-05-04 21:05:00"_s, u"早.bak 2012-05-03 21:05:00"_s}));
     QVERIFY(s.rec.dialogTitles.isEmpty());
-    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    QCOMPARE(s.rec.entries.size(), 2);
+    SHOPDESK_VERIFY_MESSAGE(s.rec, u"恢复成功！,必需 重新打开系统！"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(s.rec.entries[0].text, u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + older);
+    QVERIFY(s.rec.entries[0].cancelIsDefault);
     DbConnection check;
     QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
     QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称=?"_s, {u"箱"_s}).toInt(), 0);
@@ -364,20 +452,32 @@ void ExitWindowTest::restoreFromTheList()
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase_data()
 {
     QTest::addColumn<QByteArray>("kind");
-    QTest::newRow("text file") << QByteArray("text");
-    QTest::newRow("other database") << QByteArray("sqlite");
-    QTest::newRow("damaged copy") << QByteArray("damaged");
-    QTest::newRow("tables without their columns") << QByteArray("skeleton");
-    QTest::newRow("one column missing") << QByteArray("missing column");
-    QTest::newRow("with a trigger") << QByteArray("trigger");
-    QTest::newRow("search trigger of another body") << QByteArray("search trigger");
-    QTest::newRow("with a view") << QByteArray("view");
-    QTest::newRow("with a table of its own") << QByteArray("extra table");
+    QTest::addColumn<QString>("reason");
+    const QString unreadable = u"不是数据库文件，或文件已损坏"_s;
+    QTest::newRow("text file") << QByteArray("text") << unreadable;
+    QTest::newRow("other database") << QByteArray("sqlite") << u"数据表“User1”的定义与本系统不同"_s;
+    QTest::newRow("damaged copy") << QByteArray("damaged") << unreadable;
+    QTest::newRow("tables without their columns") << QByteArray("skeleton") << u"数据表“User1”的定义与本系统不同"_s;
+    QTest::newRow("one column missing") << QByteArray("missing column") << u"数据表“库存”的定义与本系统不同"_s;
+    QTest::newRow("a check of its own") << QByteArray("check") << u"数据表“单位”的定义与本系统不同"_s;
+    QTest::newRow("a foreign key of its own") << QByteArray("foreign key") << u"数据表“销售详细”的定义与本系统不同"_s;
+    QTest::newRow("an index of its own") << QByteArray("index") << u"含有本系统不建立的索引“名称”"_s;
+    QTest::newRow("with a trigger") << QByteArray("trigger") << u"含有本系统不建立的触发器“清空”"_s;
+    QTest::newRow("search trigger of another body") << QByteArray("search trigger")
+                                                    << u"触发器“搜索_客户_删”的定义与本系统不同"_s;
+    QTest::newRow("search index in part") << QByteArray("search part") << u"表“客户”的搜索索引不完整"_s;
+    QTest::newRow("with a view") << QByteArray("view") << u"含有本系统不建立的视图“货”"_s;
+    QTest::newRow("with a table of its own") << QByteArray("extra table") << u"含有本系统不建立的数据表“其他”"_s;
+    const QString noAdministrator = u"其中没有能登录并管理用户和权限的管理员账户，恢复后将无法登录"_s;
+    QTest::newRow("every table empty") << QByteArray("empty") << noAdministrator;
+    QTest::newRow("no administrator") << QByteArray("no administrator") << noAdministrator;
+    QTest::newRow("administrator without 用户管理") << QByteArray("powerless administrator") << noAdministrator;
 }
 
 void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
 {
     QFETCH(QByteArray, kind);
+    QFETCH(QString, reason);
     test::Shell s;
     QVERIFY(s.start());
     QVERIFY(addUnit(s, u"箱"_s));
@@ -406,24 +506,54 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
         QVERIFY(snapshotDatabase(s.session().db, chosen));
         DbConnection other;
         QVERIFY(other.openSqlite(chosen));
-        if (kind == "missing column")
+        if (kind == "missing column") {
             QVERIFY(test::write(other, u"alter table 库存 drop column 出价"_s));
-        else if (kind == "trigger")
+        } else if (kind == "check") {
+            // Every later save of a longer unit would fail.
+            QVERIFY(test::write(other, u"drop table 单位"_s));
+            QVERIFY(test::write(other, u"create table 单位 (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                       "单位名称 VARCHAR(50) check (length(单位名称) < 3), 备注 VARCHAR(50))"_s));
+        } else if (kind == "foreign key") {
+            QVERIFY(test::write(other, u"drop table 销售详细"_s));
+            QStringList columns;
+            for (const ColumnDef &c : findTable(u"销售详细"_s)->columns)
+                columns << c.name + u' ' + other.dialect().columnType(c.type);
+            columns[1] += u" references 销售(单据)"_s;
+            QVERIFY(test::write(other, u"create table 销售详细 (%1)"_s.arg(columns.join(u", "_s))));
+        } else if (kind == "index") {
+            QVERIFY(test::write(other, u"create index 名称 on 库存 (名称)"_s));
+        } else if (kind == "trigger") {
             QVERIFY(test::write(other, u"create trigger 清空 after insert on 进货日志 begin delete from 库存; end"_s));
-        else if (kind == "search trigger")
+        } else if (kind == "search trigger") {
             QVERIFY(test::write(other, u"drop trigger 搜索_客户_删"_s)
                     && test::write(other, u"CREATE TRIGGER 搜索_客户_删 AFTER DELETE ON 客户 BEGIN delete from 库存; END"_s));
-        else if (kind == "view")
+        } else if (kind == "search part") {
+            // Left so, the search would never see a changed customer.
+            QVERIFY(test::write(other, u"drop trigger 搜索_客户_改"_s));
+        } else if (kind == "view") {
             QVERIFY(test::write(other, u"create view 货 as select * from 库存"_s));
-        else
+        } else if (kind == "extra table") {
             QVERIFY(test::write(other, u"create table 其他(a)"_s));
+        } else if (kind == "empty") {
+            for (const TableDef &t : tableDefinitions())
+                QVERIFY(test::write(other, u"delete from "_s + t.name));
+        } else if (kind == "no administrator") {
+            QVERIFY(test::write(other, u"update User1 set jurisdiction = ? where jurisdiction = ?"_s,
+                                {u"经理"_s, u"管理员"_s}));
+        } else {
+            QVERIFY(test::write(other, u"update User1 set 权限 = replace(权限, ?, ?)"_s, {u"用户管理|"_s, QString()}));
+        }
         other.close();
     }
+    const QByteArray chosenBefore = [&] {
+        QFile f(chosen);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     s.rec.fileNames = {chosen};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
     QCOMPARE(s.rec.entries.size(), 2);
-    QCOMPARE(s.rec.last().text, u"恢复失败！"_s);
+    QCOMPARE(s.rec.last().text, u"恢复失败！所选文件不能恢复：%1。现在的数据没有改变。"_s.arg(reason));
     QCOMPARE(s.rec.last().title, u"NO"_s);
     QVERIFY(s.endCodes.isEmpty());
     QCOMPARE(s.window->exitChoice(), 3);
@@ -431,7 +561,45 @@ void ExitWindowTest::restoreRefusesWhatIsNotOurDatabase()
     QVERIFY(s.session().db.isOpen());
     QCOMPARE(units(s), 17);
     QVERIFY(addUnit(s, u"盘"_s));
+    // Nothing was copied or kept for a file refused, and the file itself is
+    // as it was, with nothing beside it.
     QCOMPARE(QDir(s.file(u"data"_s)).entryList({u"*.restore*"_s}, QDir::Files), QStringList{});
+    QCOMPARE(QDir(s.file(u"databak"_s)).entryList({u"恢复前-*"_s}, QDir::Files), QStringList{});
+    QFile after(chosen);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), chosenBefore);
+    QCOMPARE(QDir(s.dir.path()).entryList({u"x.bak*"_s}, QDir::Files), QStringList{u"x.bak"_s});
+}
+
+// A backup of an older version (without some of the indexes and a table's
+// search index) is taken and brought up to date.
+void ExitWindowTest::restoreTakesAnOlderVersion()
+{
+    test::Shell s;
+    QVERIFY(s.start());
+    const QString chosen = s.file(u"old.bak"_s);
+    QVERIFY(snapshotDatabase(s.session().db, chosen));
+    {
+        DbConnection old;
+        QVERIFY(old.openSqlite(chosen));
+        QVERIFY(test::write(old, u"drop index ix_库存_单据"_s));
+        QVERIFY(test::write(old, u"drop index ux_销售_单据"_s));
+        for (const QString &trigger : {u"搜索_客户_增"_s, u"搜索_客户_删"_s, u"搜索_客户_改"_s})
+            QVERIFY(test::write(old, u"drop trigger "_s + trigger));
+        QVERIFY(test::write(old, u"drop table 搜索_客户"_s));
+        QVERIFY(test::write(old, u"insert into 单位(单位名称) values (?)"_s, {u"旧"_s}));
+    }
+    QString why;
+    QVERIFY2(isUsableBackup(chosen, &why), qPrintable(why));
+    s.rec.fileNames = {chosen};
+    s.clickNext(u"按钮_恢复数据"_s);
+    s.window->triggerMenu(2, 2);
+    QCOMPARE(s.rec.last().text, u"恢复成功！,必需 重新打开系统！"_s);
+    DbConnection check;
+    QVERIFY(check.openSqlite(s.file(u"data/data.db"_s)));
+    QCOMPARE(check.scalar(u"select count(*) from 单位 where 单位名称 = ?"_s, {u"旧"_s}).toInt(), 1);
+    for (const QString &index : {u"ix_库存_单据"_s, u"ux_销售_单据"_s})
+        QCOMPARE(check.scalar(check.dialect().indexExistsQuery(), {index}).toInt(), 1);
 }
 
 void ExitWindowTest::restoreCancelled()
@@ -453,7 +621,8 @@ void ExitWindowTest::restoreCancelled()
     s.rec.answers = {false};
     s.clickNext(u"按钮_恢复数据"_s);
     s.window->triggerMenu(2, 2);
-    QCOMPARE(s.rec.texts(), QStringList{u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？"_s});
+    QCOMPARE(s.rec.texts(),
+             QStringList{u"恢复数据将替换现在数据库内的所有数据，确定要恢复吗？\n\n要恢复的备份："_s + s.file(u"y.bak"_s)});
     QVERIFY(s.rec.last().cancelIsDefault);
     QVERIFY(s.endCodes.isEmpty());
     QVERIFY(s.session().db.isOpen());

@@ -300,9 +300,92 @@ private slots:
         QVERIFY(!readOptionalMoney(u""_s));
         QVERIFY(!readOptionalMoney(u"  "_s));
         QCOMPARE(readOptionalMoney(u"0"_s)->text(), u"0"_s);
-        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->text(), u"38.1"_s);
+        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->value().text(), u"38.1"_s);
+        // A stored price keeps its text; a typed one is kept when plain.
+        QCOMPARE(readOptionalMoney(u"38.0999994278"_s)->text(), u"38.0999994278"_s);
+        QVERIFY(!typedOptionalMoney(u" "_s));
+        QCOMPARE(typedOptionalMoney(u"12.50"_s)->text(), u"12.50"_s);
+        QVERIFY(!typedOptionalMoney(u"十二"_s));
         QCOMPARE(optionalMoneyText(std::nullopt), QString());
         QCOMPARE(optionalMoneyText(money(u"12.50"_s)), u"12.5"_s);
+        QCOMPARE(optionalMoneyText(MoneyText::parse(u"12.50"_s)), u"12.50"_s);
+    }
+
+    // The text kept with a typed amount: the typed one when it is plain
+    // digits standing for exactly the amount, else the amount's own text.
+    void typedTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept"); // "(refused)": no amount
+        QTest::addColumn<QString>("value");
+        QTest::newRow("two decimals") << u"12.50"_s << u"12.50"_s << u"12.5"_s;
+        QTest::newRow("thousands") << u"1250.50"_s << u"1250.50"_s << u"1250.5"_s;
+        QTest::newRow("blanks around") << u" 11.10 "_s << u"11.10"_s << u"11.1"_s;
+        QTest::newRow("four decimals") << u"5.5000"_s << u"5.5000"_s << u"5.5"_s;
+        QTest::newRow("negative") << u"-3.00"_s << u"-3.00"_s << u"-3"_s;
+        QTest::newRow("whole") << u"100"_s << u"100"_s << u"100"_s;
+        QTest::newRow("finer than 0.0001") << u"0.123456"_s << u"0.1235"_s << u"0.1235"_s;
+        QTest::newRow("yuan sign") << u"￥12.50"_s << u"12.5"_s << u"12.5"_s;
+        QTest::newRow("separators") << u"1,250.50"_s << u"1250.5"_s << u"1250.5"_s;
+        QTest::newRow("exponent") << u"1.5e2"_s << u"150"_s << u"150"_s;
+        QTest::newRow("plus sign") << u"+7.0"_s << u"7"_s << u"7"_s;
+        QTest::newRow("words") << u"12元"_s << u"(refused)"_s << QString();
+        QTest::newRow("too large") << u"100000000000000"_s << u"(refused)"_s << QString();
+    }
+    void typedTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, value);
+        const std::optional<MoneyText> parsed = MoneyText::parse(typed);
+        if (kept == u"(refused)"_s) {
+            QVERIFY(!parsed);
+            return;
+        }
+        QVERIFY(parsed);
+        QCOMPARE(parsed->text(), kept);
+        QCOMPARE(parsed->value().text(), value);
+        // What is stored reads back as the amount typed.
+        QCOMPARE(Money::read(parsed->text()), parsed->value());
+    }
+
+    void storedAndMadeTexts()
+    {
+        // A stored amount keeps its text as it is; a text that is no whole
+        // amount keeps the amount read.
+        QCOMPARE(MoneyText::read(u"12.50"_s).text(), u"12.50"_s);
+        QCOMPARE(MoneyText::read(u"38.0999994278"_s).text(), u"38.0999994278"_s);
+        QCOMPARE(MoneyText::read(u"38.0999994278"_s).value(), money(u"38.1"_s));
+        QCOMPARE(MoneyText::read(u"12元"_s).text(), u"12"_s);
+        QCOMPARE(MoneyText::read(QString()).text(), u"0"_s);
+        // Made by the program: the plain text; and a MoneyText is its Money.
+        const MoneyText made = money(u"4.50"_s);
+        QCOMPARE(made.text(), u"4.5"_s);
+        QCOMPARE(MoneyText().text(), u"0"_s);
+        const Money sum = MoneyText::read(u"1.50"_s) + money(u"1"_s);
+        QCOMPARE(sum.text(), u"2.5"_s);
+        // Rounding keeps a text that already stands for the rounded amount.
+        QCOMPARE(MoneyText::parse(u"11.10"_s)->rounded(2).text(), u"11.10"_s);
+        QCOMPARE(MoneyText::parse(u"11.105"_s)->rounded(2).text(), u"11.11"_s);
+    }
+
+    void typedLinePrices_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept"); // "" : refused
+        QTest::newRow("price") << u"12.50"_s << u"12.50"_s;
+        QTest::newRow("free") << u"0"_s << u"0"_s;
+        QTest::newRow("negative") << u"-1"_s << QString();
+        QTest::newRow("negative cents") << u"-0.01"_s << QString();
+        QTest::newRow("words") << u"十元"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void typedLinePrices()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        const std::optional<MoneyText> price = typedLinePrice(typed);
+        QCOMPARE(price ? price->text() : QString(), kept);
     }
 };
 

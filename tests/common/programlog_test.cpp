@@ -23,7 +23,7 @@ private slots:
     void secretsAreMasked_data();
     void secretsAreMasked();
     void rotatedBySize();
-    void failureMessagesShownAreLogged();
+    void messagesShownAreLogged();
 };
 
 namespace {
@@ -110,7 +110,7 @@ void ProgramLogTest::rotatedBySize()
         QVERIFY(kept[i - 1].right(26) < kept[i].right(26));
 }
 
-void ProgramLogTest::failureMessagesShownAreLogged()
+void ProgramLogTest::messagesShownAreLogged()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shopdesk.log"_s);
@@ -120,9 +120,10 @@ void ProgramLogTest::failureMessagesShownAreLogged()
     Messages::warn(u"数量必须是数字！"_s);
     Messages::info(u"保存成功！"_s);
     const QStringList lines = logLines(path);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[0].endsWith(u" critical 错误 保存失败！"_s), qPrintable(lines[0]));
     QVERIFY2(lines[1].endsWith(u" warning 信息： 数量必须是数字！"_s), qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith(u" info 信息： 保存成功！"_s), qPrintable(lines[2]));
     QCOMPARE(rec.entries.size(), 3); // shown as before
 }
 

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "db/dbconnection.h"
+#include "db/schema.h"
 #include "memorysource.h"
 #include "startup/backup.h"
 #include "startup/dataimport.h"
@@ -21,6 +22,8 @@ private slots:
     void fileWithoutOurTables();
     void notADataFile();
     void replacingKeepsACopyFirst();
+    void setUpRowsAreShopData_data();
+    void setUpRowsAreShopData();
     void commandReports();
 };
 
@@ -66,7 +69,7 @@ void DataImportTest::replacingKeepsACopyFirst()
     ImportOutcome outcome = importTables(source, db, {});
     QVERIFY(!outcome.ok);
     QVERIFY(outcome.holdsData);
-    QCOMPARE(outcome.error, u"当前数据库中已有业务数据。"_s);
+    QCOMPARE(outcome.error, u"当前数据库中已有本店的数据（表 开支）。"_s);
     QCOMPARE(test::storedRows(db, u"开支"_s, {u"名称"_s}), (QList<QStringList>{{u"房租"_s}}));
 
     const QString keep = database.runDirectory() + u"/databak/导入前.bak"_s;
@@ -81,6 +84,62 @@ void DataImportTest::replacingKeepsACopyFirst()
     QVERIFY(kept.openSqlite(keep));
     QCOMPARE(expenses(kept), 1);
     QCOMPARE(kept.scalar(u"select 名称 from 开支"_s).toString(), u"房租"_s);
+}
+
+// The shop's own accounts, suppliers, reminders and rights are its data as
+// much as its orders: refused without a copy, kept before they are
+// replaced. Only the rows of a first start are no data of the shop's.
+void DataImportTest::setUpRowsAreShopData_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("nothing but a first start") << QString() << QVariantList{} << QString();
+    QTest::newRow("an account") << u"insert into User1(numbers, cipher, jurisdiction, 权限) values (?, ?, ?, ?)"_s
+                                << QVariantList{u"小王"_s, seedPasswordHash(10), u"收银台"_s, u"销售新增|"_s}
+                                << u"User1"_s;
+    QTest::newRow("a supplier") << u"insert into 货商(货商名称) values (?)"_s << QVariantList{u"华强电子"_s}
+                                << u"货商"_s;
+    QTest::newRow("a reminder changed") << u"update 计划 set 备注 = ? where ID = 4"_s << QVariantList{u"盘点"_s}
+                                        << u"计划"_s;
+    QTest::newRow("a role's rights") << u"update 权限策略 set 权限策略 = ? where ID = 2"_s
+                                     << QVariantList{u"销售新增|"_s} << u"权限策略"_s;
+}
+
+void DataImportTest::setUpRowsAreShopData()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, table);
+    test::TestDatabase database;
+    DbConnection &db = database.db();
+    if (!sql.isEmpty())
+        QVERIFY(test::write(db, sql, values));
+    test::MemorySource source;
+    source.data.insert(u"开支"_s, {{u"ID"_s, u"名称"_s, u"金额"_s}, {{1, u"水电"_s, u"120.5"_s}}});
+
+    ImportOutcome outcome = importTables(source, db, {});
+    if (table.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        return;
+    }
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.holdsData);
+    QCOMPARE(outcome.error, u"当前数据库中已有本店的数据（表 %1）。"_s.arg(table));
+    QCOMPARE(expenses(db), 0);
+
+    const QString keep = database.runDirectory() + u"/databak/导入前.bak"_s;
+    outcome = importTables(source, db, keep);
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(expenses(db), 1);
+    // The copy kept first holds the set-up row (as the database still does:
+    // the import replaced 开支 alone), and no expense yet.
+    QVERIFY(isUsableBackup(keep));
+    DbConnection kept;
+    QVERIFY(kept.openSqlite(keep));
+    QCOMPARE(expenses(kept), 0);
+    QCOMPARE(test::storedRows(kept, table, findTable(table)->columnNames()),
+             test::storedRows(db, table, findTable(table)->columnNames()));
 }
 
 void DataImportTest::commandReports()

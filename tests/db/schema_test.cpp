@@ -217,7 +217,9 @@ void SchemaTest::missingIndexesAdded_data()
 {
     QTest::addColumn<QString>("index");
     QTest::addColumn<bool>("onThisEngine");
-    QTest::newRow("plain") << plainIndexName(u"库存"_s, u"分类"_s) << true;
+    QTest::newRow("category list") << plainIndexName(u"库存"_s, u"分类"_s) << true;
+    // A barcode scan looks the code up through it.
+    QTest::newRow("barcode scan") << plainIndexName(u"库存"_s, u"条码"_s) << true;
     // The low-stock list's index on the quantity's number: only PostgreSQL uses one.
     QTest::newRow("number") << numberIndexName(u"库存"_s, u"数量"_s) << test::testingOnPostgres();
 }

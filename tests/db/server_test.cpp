@@ -26,6 +26,11 @@ private slots:
     void passwordLettersStayInTheText_data();
     void passwordLettersStayInTheText();
     void echoedConnectionAttributesAreLeftOut();
+    void postgresTarget_data();
+    void postgresTarget();
+    void unfitServerListRefused_data();
+    void unfitServerListRefused();
+    void deadFirstServerIsPassed();
     void concurrentStockDecrementsLoseNothing();
     void lockedAddWritesNumberText();
 };
@@ -135,6 +140,82 @@ void ServerTest::echoedConnectionAttributesAreLeftOut()
     QCOMPARE(shownDriverText(text), u"[unixODBC][Driver Manager]Connection failed\nIs the server running?"_s);
     QCOMPARE(shownDriverText(u"FATAL:  password authentication failed for user \"sa\""_s),
              u"FATAL:  password authentication failed for user \"sa\""_s);
+}
+
+void ServerTest::postgresTarget_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<int>("portNumber");
+    QTest::addColumn<QString>("options");
+    const QString one = u"connect_timeout=5;sslmode=prefer"_s;
+    const QString several = u"connect_timeout=3;target_session_attrs=read-write;sslmode=prefer"_s;
+    QTest::newRow("one host") << u"db1"_s << u"5432"_s << u"db1"_s << 5432 << one;
+    QTest::newRow("this computer") << u"."_s << QString() << u"127.0.0.1"_s << -1 << one;
+    QTest::newRow("two hosts, one port") << u"db1, db2"_s << u"5432"_s << u"db1,db2"_s << 5432 << several;
+    QTest::newRow("two hosts, two ports") << u"db1,db2"_s << u"5432, 5433"_s << u"db1,db2"_s << -1
+                                          << several + u";port=5432,5433"_s;
+    QTest::newRow("this computer twice") << u".,."_s << u"26101,26102"_s << u"127.0.0.1,127.0.0.1"_s << -1
+                                         << several + u";port=26101,26102"_s;
+    QTest::newRow("two hosts, default port") << u"10.0.0.1,10.0.0.2"_s << QString() << u"10.0.0.1,10.0.0.2"_s << -1
+                                             << several;
+}
+
+void ServerTest::postgresTarget()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    const ServerSettings s{u"postgresql"_s, host, port, u"db_Supply"_s, u"sa"_s, QString(), u"prefer"_s};
+    PostgresTarget target;
+    QString error;
+    QVERIFY2(shopdesk::postgresTarget(s, &target, &error), qPrintable(error));
+    QTEST(target.host, "hostName");
+    QTEST(target.port, "portNumber");
+    QTEST(target.options, "options");
+}
+
+void ServerTest::unfitServerListRefused_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("said");
+    const QString pg = u"postgresql"_s;
+    QTest::newRow("ports do not pair") << pg << u"db1,db2,db3"_s << u"5432,5433"_s << u"3 servers but 2 ports"_s;
+    QTest::newRow("several ports, one host") << pg << u"db1"_s << u"5432,5433"_s << u"several ports"_s;
+    QTest::newRow("host adds an option") << pg << u"db1,db2 target_session_attrs=any"_s << u"5432"_s
+                                         << u"not a list of host names"_s;
+    QTest::newRow("empty host in the list") << pg << u"db1,"_s << u"5432"_s << u"not a list of host names"_s;
+    QTest::newRow("port adds an option") << pg << u"db1,db2"_s << u"5432 sslmode=disable"_s << u"not a port number"_s;
+    QTest::newRow("sqlserver") << u"sqlserver"_s << u"db1,db2"_s << QString() << u"PostgreSQL only"_s;
+}
+
+void ServerTest::unfitServerListRefused()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, said);
+    DbConnection db;
+    QVERIFY(!openServer(db, {driver, host, port, u"db_Supply"_s, u"sa"_s, QString(), u"prefer"_s}));
+    QVERIFY2(db.errorText().contains(said), qPrintable(db.errorText()));
+    QVERIFY(!db.isOpen());
+}
+
+// The first server of the list is down: the workstation opens on the next.
+void ServerTest::deadFirstServerIsPassed()
+{
+    if (!test::testingOnPostgres())
+        QSKIP("a PostgreSQL case");
+    ServerSettings s = test::testServer();
+    // Nothing listens on port 1 of this computer.
+    s.host = u"127.0.0.1,"_s + s.host;
+    s.port = u"1,"_s + (s.port.isEmpty() ? u"5432"_s : s.port);
+    DbConnection db;
+    QVERIFY2(openServer(db, s), qPrintable(db.errorText()));
+    QCOMPARE(db.scalar(u"select inet_server_port()"_s).toString(), s.port.section(u',', 1));
+    QCOMPARE(db.serverAddress(), test::testServer().host + u':' + s.port.section(u',', 1));
 }
 
 void ServerTest::concurrentStockDecrementsLoseNothing()

@@ -66,6 +66,8 @@ void ServerRestartTest::saveAfterRestartWorks()
     const NumberedSave away = storeDebtAccount(db, s);
     QVERIFY(!away.stored);
     QCOMPARE(reachability, QList<bool>{false});
+    QVERIFY(db.connectionLost());
+    QCOMPARE(db.failureText(u"执行初步保存失败"_s), u"无法连接数据库服务器，没有保存！请检查网络，稍后再试。"_s);
     QVERIFY2(server.start(), qPrintable(server.failure()));
 
     const NumberedSave back = storeDebtAccount(db, s);

@@ -263,6 +263,9 @@ void StatementTest::conditionsAllHold()
     // No type at all counts as "not 普通" and as none of the listed ones.
     QCOMPARE(names({Sql::nullOrNot(u"类型"_s, u"普通"_s)}), (QStringList{u"张三"_s, u"李四"_s, u"王五"_s}));
     QCOMPARE(names({Sql::nullOrNone(u"类型"_s, {u"VIP"_s, u"批发"_s})}), (QStringList{u"张三"_s, u"李四"_s}));
+    // Empty text finds the rows never given one as well.
+    QCOMPARE(names({Sql::sameText(u"类型"_s, QString())}), QStringList{u"李四"_s});
+    QCOMPARE(names({Sql::sameText(u"类型"_s, u"批发"_s)}), QStringList{u"王五"_s});
     // A typed "%" is a percent sign, not a wildcard.
     QCOMPARE(names({Sql::contains(d, u"地址"_s, u"50%"_s)}), (QStringList{u"张三"_s, u"李四"_s}));
 }

@@ -4,12 +4,14 @@
 #include "common/passwordhash.h"
 #include "db/dbconnection.h"
 #include "db/schema.h"
+#include "db/searchindex.h"
 #include "db/sqlshapes.h"
 #include "startup/migration.h"
 #include "transfer/tablecopy.h"
 #include "memorysource.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,7 +26,11 @@ class TableCopyTest : public QObject {
     Q_OBJECT
 private slots:
     void roundTripKeepsEveryColumn();
+    void targetWithShopDataIsRefused_data();
     void targetWithShopDataIsRefused();
+    void comparedMoneyIsAmountsNotPrices();
+    void failedCopyLeavesTheTargetAsItWas_data();
+    void failedCopyLeavesTheTargetAsItWas();
     void sourceRowsMappedByName();
     void badSourcesChangeNothing_data();
     void badSourcesChangeNothing();
@@ -96,6 +102,26 @@ bool fillEveryColumn(DbConnection &db)
     return tx.commit();
 }
 
+// The database without a single table, as a server database is before the
+// first workstation starts on it.
+bool dropEveryTable(DbConnection &db)
+{
+    Transaction tx(db, Tx::Write);
+    if (!tx.started())
+        return false;
+    if (db.dialect().engine() == Engine::Sqlite) {
+        for (const SearchedTable &t : searchedTables()) {
+            if (!db.execute(u"drop table if exists "_s + searchTableName(t.table)))
+                return false;
+        }
+    }
+    for (const TableDef &t : tableDefinitions()) {
+        if (!db.execute(u"drop table "_s + t.name))
+            return false;
+    }
+    return tx.commit();
+}
+
 } // namespace
 
 // Standalone → the test database (a server on the PostgreSQL run) → a new
@@ -131,20 +157,128 @@ void TableCopyTest::roundTripKeepsEveryColumn()
     QVERIFY(comparisonText(home.comparison).contains(u"库存：2 行，金额合计 "_s));
 }
 
+// Rows a first start does not write, set-up rows as much as business rows,
+// make a database the shop's: a migration leaves it alone.
+void TableCopyTest::targetWithShopDataIsRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("an expense") << u"insert into 开支(名称, 金额) values (?, ?)"_s
+                                << QVariantList{u"房租"_s, u"3000"_s} << u"开支"_s;
+    QTest::newRow("an account") << u"insert into User1(numbers, cipher, jurisdiction, 权限) values (?, ?, ?, ?)"_s
+                                << QVariantList{u"小王"_s, seedPasswordHash(10), u"收银台"_s, u"销售新增|"_s}
+                                << u"User1"_s;
+    QTest::newRow("a changed password") << u"update User1 set cipher = ? where id = 1"_s
+                                        << QVariantList{seedPasswordHash(10)} << u"User1"_s;
+    QTest::newRow("a supplier") << u"insert into 货商(货商名称) values (?)"_s << QVariantList{u"华强电子"_s}
+                                << u"货商"_s;
+    QTest::newRow("a brand") << u"insert into 品牌(品牌) values (?)"_s << QVariantList{u"格力空调"_s} << u"品牌"_s;
+    QTest::newRow("an expense category") << u"insert into 开支分类(名称) values (?)"_s << QVariantList{u"网费"_s}
+                                         << u"开支分类"_s;
+    QTest::newRow("a reminder") << u"insert into 计划(名称) values (?)"_s << QVariantList{u"盘点"_s} << u"计划"_s;
+    QTest::newRow("a role's rights") << u"update 权限策略 set 权限策略 = ? where ID = 3"_s
+                                     << QVariantList{u"销售新增|"_s} << u"权限策略"_s;
+    QTest::newRow("a unit renamed") << u"update 单位 set 单位名称 = ? where ID = 1"_s << QVariantList{u"箱"_s}
+                                    << u"单位"_s;
+}
+
 void TableCopyTest::targetWithShopDataIsRefused()
 {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, table);
     test::TempRunDir dir;
     DbConnection source;
     QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
     QVERIFY(createSchemaWithSeed(source));
     QVERIFY(fillEveryColumn(source));
     test::TestDatabase target;
-    QVERIFY(test::write(target.db(), u"insert into 开支(名称, 金额) values (?, ?)"_s, {u"房租"_s, u"3000"_s}));
+    QVERIFY(test::write(target.db(), sql, values));
     const QStringList before = dump(target.db());
     const MigrationOutcome outcome = migrateDatabase(source, target.db());
     QVERIFY(!outcome.ok);
-    QCOMPARE(outcome.error, u"目标数据库中已有业务数据，迁移只写入空数据库。"_s);
+    QCOMPARE(outcome.error, u"目标数据库中已有本店的数据（表 %1），迁移只写入空数据库。"_s.arg(table));
     QCOMPARE(dump(target.db()), before);
+}
+
+// The money compared is what the amounts add up to: 销售详细 sums its line
+// totals, not the unit prices beside them; goods prices are no amount.
+void TableCopyTest::comparedMoneyIsAmountsNotPrices()
+{
+    test::TempRunDir dir;
+    DbConnection source;
+    QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
+    QVERIFY(createSchemaWithSeed(source));
+    for (const auto &[price, quantity, total] : {std::tuple{u"12.5"_s, u"2"_s, u"25"_s}, {u"0.5"_s, u"3"_s, u"1.5"_s}})
+        QVERIFY(test::write(source, Sql::insert(u"销售详细"_s, {{u"主单据"_s, u"XS1"_s}, {u"单价"_s, price},
+                                                                {u"数量"_s, quantity}, {u"合计"_s, total}})));
+    QVERIFY(test::write(source, Sql::insert(u"库存"_s, {{u"单据"_s, u"LK1"_s}, {u"进价"_s, u"10"_s},
+                                                        {u"批价"_s, u"11"_s}, {u"出价"_s, u"12"_s}})));
+    test::TestDatabase target;
+    const MigrationOutcome outcome = migrateDatabase(source, target.db());
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QStringList sums;
+    for (const TableComparison &c : outcome.comparison) {
+        if (c.table == u"销售详细"_s || c.table == u"库存"_s)
+            sums << u"%1 %2 %3"_s.arg(c.table, c.sourceMoney, c.targetMoney);
+    }
+    QCOMPARE(sums, (QStringList{u"库存 0 0"_s, u"销售详细 26.5 26.5"_s}));
+}
+
+// A copy cancelled or found unequal by its check leaves the target as it
+// was: the server database without tables again, no new file. The next try
+// then goes through.
+void TableCopyTest::failedCopyLeavesTheTargetAsItWas_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("server, cancelled") << false << true;
+    QTest::newRow("server, check fails") << false << false;
+    QTest::newRow("file, cancelled") << true << true;
+}
+
+void TableCopyTest::failedCopyLeavesTheTargetAsItWas()
+{
+    QFETCH(bool, toFile);
+    QFETCH(bool, cancel);
+    test::TempRunDir dir;
+    DbConnection source;
+    QVERIFY(source.openSqlite(dir.file(u"source.db"_s)));
+    QVERIFY(createSchemaWithSeed(source));
+    QVERIFY(fillEveryColumn(source));
+    const QStringList before = dump(source);
+    test::TestDatabase server;
+    DbConnection &target = server.db();
+    QVERIFY2(dropEveryTable(target), qPrintable(target.errorText()));
+    const QString file = dir.file(u"copy.db"_s);
+
+    bool interfered = false;
+    const CopyProgress progress = [&](int done, int total) {
+        if (cancel)
+            return done < 5;
+        // As the check begins, a row of the copy is changed behind its back.
+        if (done * 2 == total && !interfered)
+            interfered = test::write(target, u"update 单位 set 单位名称 = ? where ID = 1"_s, {u"箱"_s});
+        return true;
+    };
+    const MigrationOutcome failed = toFile ? exportToStandaloneFile(source, file, progress)
+                                           : migrateDatabase(source, target, progress);
+    QVERIFY(!failed.ok);
+    if (cancel) {
+        QCOMPARE(failed.error, u"已取消"_s);
+    } else {
+        QVERIFY(interfered);
+        QCOMPARE(failed.error, u"迁移后核对不一致，目标数据库保持原样：\n单位：原 18 行（金额 0），新 18 行（金额 0），内容不同"_s);
+    }
+    QVERIFY(!hasSchema(target));
+    QCOMPARE(QDir(dir.path()).entryList({u"copy.db*"_s}, QDir::Files), QStringList{});
+
+    const MigrationOutcome retried = toFile ? exportToStandaloneFile(source, file) : migrateDatabase(source, target);
+    QVERIFY2(retried.ok, qPrintable(retried.error));
+    DbConnection copy;
+    QVERIFY(toFile ? copy.openSqlite(file) : server.openAnother(copy));
+    QCOMPARE(dump(copy), before);
 }
 
 // A data file's tables: names in any letter case, columns by name, a

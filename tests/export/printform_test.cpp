@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(form.page.paper, QStringLiteral("A5纸(148x210毫米)"));
 
         const QList<QList<QStringView>> header = {
-            {u"货物发出即无法退货，如有疑问请致电："}, {u"电子电器商行"}, {u"销   售   单"},
+            {u"货物发出即无法退货"}, {u"电子电器商行"}, {u"销   售   单"},
             {u"客户：澄枫科技", u"单据：№XS2012429-1"},
             {u"货位：澄枫电脑科技渠道部", u"时间：2012年4月5日星期四"},
             {u"备注：送货上门", u"制单：管理员"},
@@ -250,8 +250,9 @@ private slots:
         QCOMPARE(form.rows.at(14).height, 50);
 
         QCOMPARE(form.textAt(16, 1), QStringLiteral("【澄枫电子电器商务系统】"));
-        QCOMPARE(form.cellAt(16, 1)->span, 5);
-        QCOMPARE(form.textAt(16, 6), QStringLiteral("  打印日期：2026-3-7 9:05"));
+        QCOMPARE(form.cellAt(16, 1)->span, 4);
+        QCOMPARE(form.textAt(16, 5), QStringLiteral("  打印日期：2026-3-7 9:05"));
+        QCOMPARE(form.cellAt(16, 5)->span, 3);
         QCOMPARE(form.textAt(17, 1), QStringLiteral("业务：李四"));
         QCOMPARE(form.textAt(17, 2), QStringLiteral("       提货：自提"));
         QCOMPARE(form.textAt(17, 3), QStringLiteral("  库房："));
@@ -372,6 +373,44 @@ private slots:
                                         u"0.00", u"￥1234.50", u"壹仟贰佰叁拾肆元伍角整", u"欠款签字：",
                                         u"【澄枫电子电器商务系统】"})
             QVERIFY2(text.contains(expected), qPrintable(expected.toString() + QStringLiteral(" missing in:\n") + text));
+    }
+
+    void bannerLeavesOutAnEmptyAsk_data()
+    {
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("fresh install") << QStringLiteral("货物发出即无法退货，如有疑问请致电：")
+                                       << QStringLiteral("货物发出即无法退货");
+        QTest::newRow("number typed") << QStringLiteral("货物发出即无法退货，如有疑问请致电：0731-1234567")
+                                      << QStringLiteral("货物发出即无法退货，如有疑问请致电：0731-1234567");
+        QTest::newRow("only the ask") << QStringLiteral("如有疑问请致电：") << QString();
+        QTest::newRow("no colon") << QStringLiteral("谢谢惠顾") << QStringLiteral("谢谢惠顾");
+    }
+    void bannerLeavesOutAnEmptyAsk()
+    {
+        QFETCH(QString, banner);
+        QFETCH(QString, printed);
+        QCOMPARE(printedBanner(banner), printed);
+    }
+
+    // A two-digit hour: the stamp stays on one printed line.
+    void printTimeStaysOnOneLine()
+    {
+        test::TempRunDir dir;
+        OrderPrintout order = threeLineOrder();
+        order.printedAt = QDateTime(QDate(2027, 1, 4), QTime(22, 30));
+        const PrintedForm form = salesOrderForm(order, defaultPrintSettings(dir));
+        const QString path = dir.file(QStringLiteral("销售单.pdf"));
+        QVERIFY(printFormToPdf(form, path));
+        const QString toText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (toText.isEmpty())
+            SHOPDESK_SKIP_MISSING("pdftotext is not installed");
+        const QString text = runTool(toText, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("打印日期：2027-1-4 22:30")), qPrintable(text));
+        if (const QString shots = qEnvironmentVariable("SHOPDESK_SCREENSHOTS"); !shots.isEmpty())
+            runTool(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                     path, shots + QStringLiteral("/sales-order-print")});
     }
 
     void printsWithoutAnySettings()

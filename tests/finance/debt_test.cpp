@@ -145,7 +145,10 @@ void DebtTest::editChangesOnlyItsColumns()
     DebtAccount a = account(u"QK-changed"_s);
     a.opened = u"2013年1月1日"_s;
     a.credit = u"9"_s;
-    QVERIFY(updateDebtAccount(f.db(), id, a));
+    const std::optional<std::vector<QStringList>> listed = readDebtList(f.db(), allDebtAccountsStatement());
+    QVERIFY(listed && listed->size() == 1);
+    DebtAccount shown = debtAccountFromListRow(listed->front());
+    QCOMPARE(updateDebtAccount(f.db(), shown, a), EditSave::Saved);
     const QList<std::pair<QString, QString>> expected{
         {u"账号"_s, u"QK1"_s},      {u"开户日期"_s, u"2012年4月1日"_s}, {u"类型"_s, u"企业"_s},
         {u"名称"_s, u"宏达公司"_s}, {u"信用度"_s, u"4"_s},             {u"欠款余额"_s, u"88.5"_s},
@@ -153,7 +156,8 @@ void DebtTest::editChangesOnlyItsColumns()
         {u"编号"_s, u"KH9"_s},      {u"属性"_s, u"不欠款"_s}};
     for (const auto &[c, value] : expected)
         QCOMPARE(f.text(u"欠款"_s, id, c), value);
-    QVERIFY(!updateDebtAccount(f.db(), id + 5, a));
+    shown.id = id + 5;
+    QCOMPARE(updateDebtAccount(f.db(), shown, a), EditSave::Changed);
 }
 
 void DebtTest::deleteTakesLinesAndRepaymentsOfExactlyThatNumber()

@@ -40,6 +40,7 @@ private slots:
     void customerPickUpFillsFields();
     void editShowsOtherForUnknownType();
     void searchNeedsText();
+    void pastedControlCharactersDropped();
     void doubleClickPassesTheGate();
     void deleteAsksAndTakesEverything();
     void statementAndRepayment();
@@ -139,6 +140,25 @@ void DebtPageTest::editShowsOtherForUnknownType()
     QCOMPARE(f.text(u"欠款"_s, id, u"信用度"_s), u"2"_s);
     QCOMPARE(page.model()->text(0, DebtPhoneColumn), u"0571-9"_s);
     QCOMPARE(page.selectedRow(), 0);
+}
+
+// A paste brings no NUL, tab or line break into the search box: the search
+// runs on what is left, on every engine (PostgreSQL refuses a NUL in text).
+void DebtPageTest::pastedControlCharactersDropped()
+{
+    BooksFixture f;
+    MessageRecorder rec;
+    f.addAccount(u"QK1"_s);
+    f.addAccount(u"QK2"_s, u"1"_s, u"0"_s, u"赵六"_s);
+    DebtPage page(f.session);
+    page.activatePage();
+    auto *text = child<QLineEdit>(&page, u"编辑框_欠款查找条件"_s);
+    text->insert(u"赵"_s + QChar(0) + u"六\t\r\n"_s);
+    QCOMPARE(text->text(), u"赵六"_s);
+    click(&page, u"按钮_欠款开始"_s);
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(page.model()->rowCount(), 1);
+    QCOMPARE(page.model()->text(0, DebtNumberColumn), u"QK2"_s);
 }
 
 void DebtPageTest::searchNeedsText()

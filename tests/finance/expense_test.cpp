@@ -74,7 +74,8 @@ void ExpenseTest::modifyStoresShownAmountAsNumber()
     // The edit takes the amount as the grid shows it.
     Expense changed = entry(u"房租五月"_s, Money(), u"收入"_s);
     QCOMPARE(expenseFormProblem(changed, list->rows.at(0)[ExpenseAmountColumn]), QString());
-    QVERIFY(updateExpense(f.db(), id, changed));
+    const Expense shown{id, u"2012年5月1日"_s, u"房租"_s, u"支出"_s, u"水电"_s, *storedExpenseAmount(f.db(), id), u"n"_s};
+    QCOMPARE(updateExpense(f.db(), shown, changed), EditSave::Saved);
     QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"1250"_s);
     QCOMPARE(f.text(u"开支"_s, id, u"名称"_s), u"房租五月"_s);
     QCOMPARE(f.text(u"开支"_s, id, u"类型"_s), u"收入"_s);
@@ -84,7 +85,9 @@ void ExpenseTest::writesOfMissingRowFail()
 {
     test::BooksFixture f;
     const qint64 id = f.addExpense(u"2012年5月1日"_s, u"房租"_s, u"支出"_s, u"10"_s);
-    QVERIFY(!updateExpense(f.db(), id + 1, entry(u"x"_s, Money::fromYuan(1))));
+    Expense gone = entry(u"x"_s, Money::fromYuan(1));
+    gone.id = id + 1;
+    QCOMPARE(updateExpense(f.db(), gone, entry(u"x"_s, Money::fromYuan(1))), EditSave::Changed);
     QVERIFY(!deleteExpense(f.db(), id + 1));
     QCOMPARE(f.count(u"开支"_s), 1);
     QVERIFY(deleteExpense(f.db(), id));

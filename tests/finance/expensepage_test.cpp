@@ -3,6 +3,7 @@
 #include "uitestsupport.h"
 
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "finance/expenses.h"
 #include "finance/ui/expensepage.h"
 
@@ -45,6 +46,8 @@ private slots:
     void doubleClickWithoutRightDoesNothing();
     void deleteAsksAndReloads();
     void periodFollowsBusinessDay();
+    void entryBoxesShareTheWidth_data();
+    void entryBoxesShareTheWidth();
     void longListSumsWhenWhole();
 };
 
@@ -130,7 +133,7 @@ void ExpensePageTest::editShowsRowAndModifyStoresNumber()
     selectRow(page, 1);
     test::write(f.db(), Sql::deleteById(u"开支"_s, id));
     click(&page, u"按钮_日常开支修改"_s);
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改信息失败！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"开支"_s), 1);
 }
 
@@ -153,9 +156,9 @@ void ExpensePageTest::untouchedAmountKeepsItsStoredValue()
     QCOMPARE(f.text(u"开支"_s, id, u"名称"_s), u"快递费"_s);
 
     selectRow(page, 0);
-    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.35"_s + u"0"_s);
+    child<QLineEdit>(&page, u"编辑框_支出金额"_s)->setText(u"12.350"_s);
     click(&page, u"按钮_日常开支修改"_s);
-    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.35"_s);
+    QCOMPARE(f.text(u"开支"_s, id, u"金额"_s), u"12.350"_s);
 }
 
 void ExpensePageTest::doubleClickWithoutRightDoesNothing()
@@ -219,6 +222,35 @@ void ExpensePageTest::periodFollowsBusinessDay()
     choose(&page, u"组合框_开支类型查找"_s, u"收入"_s);
     QCOMPARE(page.model()->rowCount(), 0);
     QVERIFY(rec.entries.isEmpty());
+}
+
+void ExpensePageTest::entryBoxesShareTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    // The page's room in the main window at 932x676 and at 1366x768.
+    QTest::newRow("default") << 790;
+    QTest::newRow("1366x768") << 1224;
+}
+
+// No box of the entry form takes the width from the others: the date stays
+// a date box, 分类 as wide as it.
+void ExpensePageTest::entryBoxesShareTheWidth()
+{
+    QFETCH(int, width);
+    BooksFixture f;
+    ExpensePage page(f.session);
+    page.resize(width, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto *date = child<QDateEdit>(&page, u"日期框_开支时间"_s);
+    const auto *kind = child<QComboBox>(&page, u"组合框_开支类型"_s);
+    const auto *category = child<QComboBox>(&page, u"组合框_开支分类"_s);
+    QVERIFY2(qAbs(date->width() - category->width()) <= 2,
+             qPrintable(u"%1 %2"_s.arg(date->width()).arg(category->width())));
+    QVERIFY2(qAbs(kind->width() - category->width()) <= 2,
+             qPrintable(u"%1 %2"_s.arg(kind->width()).arg(category->width())));
+    QVERIFY(category->width() >= width / 5);
+    test::saveShot(&page, u"expense-entry-%1"_s.arg(width));
 }
 
 // A long day book shows its first screen at once; the totals, exact, once

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 #include "uitestsupport.h"
 
+#include "common/datetext.h"
 #include "finance/ui/businessfigureschart.h"
 #include "finance/ui/businessfiguresdetailpage.h"
 #include "finance/ui/businessfigurespage.h"
@@ -36,6 +37,7 @@ private slots:
     void futureDayCannotBeReviewed();
     void chartShowsTheYearByMonth();
     void detailShowsDebtsAndRepayments();
+    void detailFillsAtOnceWithNames();
 };
 
 void FiguresPageTest::generateShowsTheDay()
@@ -238,6 +240,46 @@ void FiguresPageTest::detailShowsDebtsAndRepayments()
     test::child<QPushButton>(&page, u"按钮_日审明细表"_s)->click();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().first().toDate(), d);
+}
+
+// Coming to the page shows the chosen operator's detail at once, and every
+// list names customers and staff instead of showing their codes.
+void FiguresPageTest::detailFillsAtOnceWithNames()
+{
+    test::FiguresFixture f;
+    f.insert(u"员工"_s, {{u"编号"_s, u"YG1"_s}, {u"姓名"_s, u"王建华"_s}});
+    f.insert(u"客户"_s, {{u"编号"_s, u"KH2027141"_s}, {u"姓名"_s, u"张三丰"_s}});
+    const QDate d = test::FiguresFixture::knownDay();
+    f.insert(u"欠款详细"_s, {{u"单据"_s, u"QK1"_s}, {u"账号"_s, u"ZH1"_s}, {u"客户"_s, u"KH2027141"_s},
+                             {u"经手人"_s, u"admin"_s}, {u"合计"_s, u"30"_s}, {u"日期"_s, dateText(d)}});
+    f.insert(u"销售"_s, {{u"单据"_s, u"XS1"_s}, {u"结单时间"_s, dateText(d)}, {u"客户"_s, u"KH2027141"_s},
+                         {u"经手人"_s, u"YG1"_s}, {u"工单"_s, u"结单"_s}, {u"金额"_s, u"200"_s}});
+    // A walk-in customer's name stands as typed.
+    f.insert(u"销售"_s, {{u"单据"_s, u"XS2"_s}, {u"结单时间"_s, dateText(d)}, {u"客户"_s, u"路人"_s},
+                         {u"工单"_s, u"结单"_s}, {u"金额"_s, u"5"_s}});
+
+    BusinessFiguresDetailPage detail(f.session);
+    detail.setDay(d);
+    detail.activatePage();
+    QStandardItemModel *m = detail.model();
+    QCOMPARE(test::child<QComboBox>(&detail, u"组合框_明细操作员"_s)->currentText(), u"admin"_s);
+    QVERIFY(m->rowCount() > 1);
+    QCOMPARE(m->item(1, 0)->text(), u"QK1"_s);
+    QCOMPARE(m->item(1, 2)->text(), u"张三丰"_s);
+
+    test::child<QListWidget>(&detail, u"列表框_明细列表"_s)->setCurrentRow(1);
+    QCOMPARE(m->rowCount(), 3);
+    QStringList customers;
+    QStringList staff;
+    for (int r = 1; r < m->rowCount(); ++r) {
+        customers << m->item(r, 1)->text();
+        staff << m->item(r, 2)->text();
+    }
+    customers.sort();
+    QCOMPARE(customers, (QStringList{u"张三丰"_s, u"路人"_s}));
+    QVERIFY(staff.contains(u"王建华"_s));
+    detail.resize(800, 400);
+    test::saveShot(&detail, u"figures_detail_names"_s);
 }
 
 #include "figures_page_test.moc"

@@ -82,7 +82,8 @@ void RepayTest::partThenFull()
 }
 
 // A line written before totals were in fen owes 4.975 and shows 4.98:
-// paying what it shows closes it, and the balance moves by what was paid.
+// paying what it shows closes it, and the account loses what the line
+// lost, so that no -0.005 is left on it once its lines are paid.
 void RepayTest::olderLineWithFinerDigitsCloses()
 {
     test::BooksFixture f;
@@ -92,7 +93,8 @@ void RepayTest::olderLineWithFinerDigitsCloses()
     QVERIFY(r.booked);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"还欠"_s), u"0"_s);
     QCOMPARE(f.text(u"欠款详细"_s, line, u"状态"_s), u"已付"_s);
-    QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"99.995"_s);
+    QCOMPARE(f.text(u"欠款"_s, account, u"欠款余额"_s), u"100"_s);
+    QCOMPARE(r.balance.text(), u"100"_s);
     QCOMPARE(f.text(u"回款记录"_s, f.db().scalar(u"select max(ID) from 回款记录"_s).toLongLong(), u"付款金额"_s),
              u"4.98"_s);
 }

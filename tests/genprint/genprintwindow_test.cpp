@@ -702,6 +702,12 @@ private slots:
         QTest::newRow("到大写") << u"1234.5"_s << u"按钮_到大写"_s << u"壹仟贰佰叁拾肆点伍"_s;
         QTest::newRow("大写简") << u"1234.5"_s << u"按钮_大写简"_s << u"一千二百三十四点五"_s;
         QTest::newRow("not a number") << u"备注"_s << u"按钮_格式￥"_s << u"￥0.00"_s;
+        QTest::newRow("格式￥ of 12元") << u"12元"_s << u"按钮_格式￥"_s << u"￥12.00"_s;
+        QTest::newRow("格式千分 of 12.5kg") << u"12.5kg"_s << u"按钮_格式千分"_s << u"12.50"_s;
+        QTest::newRow("到金额 of 12元") << u"12元"_s << u"按钮_到金额"_s << u"壹拾贰元整"_s;
+        QTest::newRow("金额简 of 12.5kg") << u"12.5kg"_s << u"按钮_金额简"_s << u"一十二元五角整"_s;
+        QTest::newRow("到大写 of 12.5kg") << u"12.5kg"_s << u"按钮_到大写"_s << u"壹拾贰点伍"_s;
+        QTest::newRow("大写简 of 12元") << u"12元"_s << u"按钮_大写简"_s << u"一十二"_s;
     }
     void conversionsWriteIntoTheCursorCell()
     {

@@ -30,7 +30,11 @@ private slots:
         row("numeral 10^4", u"100010000"_s, NumberFormat::PlainNumeral, u"一亿零一万"_s);
         row("not a number", u"价格"_s, NumberFormat::Yuan, u"￥0.00"_s);
         row("empty", QString(), NumberFormat::CapitalAmount, u"零"_s);
-        row("number with words", u"12元"_s, NumberFormat::Thousands, u"0.00"_s);
+        row("leading number of 12元", u"12元"_s, NumberFormat::Thousands, u"12.00"_s);
+        row("leading number of 12.5kg", u"12.5kg"_s, NumberFormat::CapitalNumeral, u"壹拾贰点伍"_s);
+        row("leading negative number", u"-3.5元"_s, NumberFormat::Yuan, u"-￥3.50"_s);
+        row("leading yuan sign", u"￥8元"_s, NumberFormat::Yuan, u"￥8.00"_s);
+        row("words before the number", u"约12元"_s, NumberFormat::Yuan, u"￥0.00"_s);
         row("exact, no float error", u"0.1"_s, NumberFormat::Yuan, u"￥0.10"_s);
         row("large exact", u"98765432109.87"_s, NumberFormat::Thousands, u"98,765,432,109.87"_s);
         row("grouped input", u"1,234.5"_s, NumberFormat::Yuan, u"￥1234.50"_s);
@@ -49,6 +53,7 @@ private slots:
         QTest::newRow("1e308") << u"1e308"_s;
         QTest::newRow("10^14") << u"100000000000000"_s;
         QTest::newRow("negative") << u"-1e20"_s;
+        QTest::newRow("leading number") << u"1e20元"_s;
     }
     void tooLargeIsRefused()
     {

@@ -15,6 +15,7 @@
 #include "common/clock.h"
 #include "common/datetext.h"
 #include "common/pinyin.h"
+#include "common/tillreceipt.h"
 #include "common/ui/qttranslation.h"
 #include "finance/ui/businessfigurespage.h"
 #include "finance/ui/debtaccountwindow.h"
@@ -22,9 +23,11 @@
 #include "finance/ui/debtstatementwindow.h"
 #include "finance/ui/repaymentwindow.h"
 #include "inventory/goods.h"
+#include "inventory/ui/goodslabels.h"
 #include "people/customers.h"
 #include "people/employees.h"
 #include "sales/pickerrules.h"
+#include "sales/salesorderlines.h"
 #include "sales/ui/itempicker.h"
 #include "sales/ui/salesentrywindow.h"
 #include "sales/ui/salespage.h"
@@ -121,6 +124,8 @@ private:
     // Shows the widget, lets it lay out and saves it as NAME.png.
     bool shoot(QWidget *widget, const QString &name);
     bool shootExitWindow(QDialog &d, const QString &name);
+    // Runs open, which shows a print preview, and saves the preview as NAME.png.
+    bool shootPreview(const std::function<void()> &open, const QString &name, const QSize &size);
     void addDemoData(DbConnection &db);
 
     QTemporaryDir temporary_;
@@ -175,16 +180,37 @@ bool GuideShotsTest::shoot(QWidget *widget, const QString &name)
     return true;
 }
 
+bool GuideShotsTest::shootPreview(const std::function<void()> &open, const QString &name, const QSize &size)
+{
+    bool shot = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        poll.stop();
+        preview->resize(size);
+        QTest::qWait(300);
+        shot = shoot(preview, name);
+        preview->reject();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return shot;
+}
+
 void GuideShotsTest::addDemoData(DbConnection &db)
 {
     struct Item {
-        QString number, name, model, buy, wholesale, retail, quantity;
+        QString number, name, model, buy, wholesale, retail, quantity, barcode;
     };
     const QList<Item> items{
-        {u"SP001"_s, u"液晶电视"_s, u"55E3"_s, u"2000"_s, u"2300"_s, u"2599"_s, u"8"_s},
-        {u"SP002"_s, u"滚筒洗衣机"_s, u"XQG100"_s, u"1500"_s, u"1750"_s, u"1999"_s, u"5"_s},
-        {u"SP003"_s, u"笔记本电脑"_s, u"X14"_s, u"3600"_s, u"3900"_s, u"4299"_s, u"4"_s},
-        {u"SP004"_s, u"电视主板"_s, u"ZB-55"_s, u"180"_s, u"220"_s, u"260"_s, u"10"_s},
+        {u"SP001"_s, u"液晶电视"_s, u"55E3"_s, u"2000"_s, u"2300"_s, u"2599"_s, u"8"_s, u"6901234567892"_s},
+        {u"SP002"_s, u"滚筒洗衣机"_s, u"XQG100"_s, u"1500"_s, u"1750"_s, u"1999"_s, u"5"_s, u"6901234567908"_s},
+        {u"SP003"_s, u"笔记本电脑"_s, u"X14"_s, u"3600"_s, u"3900"_s, u"4299"_s, u"4"_s, u"2000000000015"_s},
+        {u"SP004"_s, u"电视主板"_s, u"ZB-55"_s, u"180"_s, u"220"_s, u"260"_s, u"10"_s, QString()},
     };
     for (const Item &i : items) {
         GoodsFields g;
@@ -192,6 +218,7 @@ void GuideShotsTest::addDemoData(DbConnection &db)
         g.name = i.name;
         g.initials = pinyinInitials(i.name);
         g.model = i.model;
+        g.barcode = i.barcode;
         g.purchasePrice = test::money(i.buy);
         g.wholesalePrice = test::money(i.wholesale);
         g.retailPrice = test::money(i.retail);
@@ -340,6 +367,33 @@ void GuideShotsTest::shotsOfTheGuide()
     entry->close();
     QCOMPARE(sales->orderModel()->rowCount(), 1);
 
+    // 5b. At the counter: two scans of one television, its till receipt on
+    // 58 mm paper, and a sheet of price labels; nothing of it is saved.
+    trigger(sales, u"增加"_s);
+    SalesEntryWindow *counter = sales->entryWindow();
+    QVERIFY(counter && counter != entry);
+    child<QComboBox>(counter, u"组合框_客户"_s)->setEditText(u"张三"_s);
+    for (const QString &code : {u"6901234567892"_s, u"6901234567892"_s, u"6901234567908"_s, u"1234"_s}) {
+        QTest::keyClicks(child<QLineEdit>(counter, u"编辑框_扫码"_s), code);
+        QTest::keyClick(child<QLineEdit>(counter, u"编辑框_扫码"_s), Qt::Key_Return);
+    }
+    QCOMPARE(counter->linesModel()->rowCount(), 2);
+    QVERIFY(shoot(counter, u"sales-scan"_s));
+    const Settings &settings = w.session().settings;
+    QVERIFY(settings.write(u"打印配置"_s, u"销售单格式"_s, receiptFormat58));
+    QVERIFY(shootPreview([&] { click(counter, u"按钮_打印保存"_s); }, u"till-receipt"_s, QSize(420, 820)));
+    QVERIFY(settings.write(u"打印配置"_s, u"销售单格式"_s, receiptFormatForm));
+    counter->close();
+    const QList<GoodsLabel> labels{
+        {u"澄明电器"_s, u"液晶电视"_s, u"55E3"_s, u"2599"_s, u"6901234567892"_s},
+        {u"澄明电器"_s, u"滚筒洗衣机"_s, u"XQG100"_s, u"1999"_s, u"6901234567908"_s},
+        {u"澄明电器"_s, u"笔记本电脑"_s, u"X14"_s, u"4299"_s, u"2000000000015"_s}};
+    QList<GoodsLabel> sheet;
+    for (int i = 0; i < 4; ++i)
+        sheet << labels;
+    QVERIFY(shootPreview([&] { previewLabels(sheet, labelLayout(u"A4 3×8"_s), &w); }, u"label-sheet"_s,
+                         QSize(720, 900)));
+
     // 6. Review, dispatch, then the settlement window and its printout.
     selectRow(sales->grid(), 0);
     trigger(sales, u"审核"_s);
@@ -353,23 +407,7 @@ void GuideShotsTest::shotsOfTheGuide()
     QVERIFY(choose(settle, u"组合框_销售欠款"_s, u"张三电器行"_s));
     QVERIFY(shoot(settle, u"sales-settle"_s));
 
-    bool previewShot = false;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview || !preview->isVisible())
-            return;
-        poll.stop();
-        preview->resize(720, 900);
-        QTest::qWait(300);
-        previewShot = shoot(preview, u"print-preview"_s);
-        preview->reject();
-    });
-    poll.start();
-    click(settle, u"按钮_打印结单"_s);
-    poll.stop();
-    QVERIFY(previewShot);
+    QVERIFY(shootPreview([&] { click(settle, u"按钮_打印结单"_s); }, u"print-preview"_s, QSize(720, 900)));
 
     rec.clear();
     click(settle, u"按钮_销售结单"_s);
@@ -488,13 +526,17 @@ void GuideShotsTest::shotsOfTheGuide()
     QVERIFY(figures);
     figures->setChosenDate(Clock::today());
     figures->generate();
-    QVERIFY(shoot(&w, u"figures"_s));
     rec.clear();
     rec.answers = {true};
     click(figures, u"按钮_日审"_s);
     QCOMPARE(rec.texts().value(rec.texts().size() - 1), u"日审成功！"_s);
+    // Taken once the day is stored: its month, year and curve show it too.
+    figures->generate();
+    QVERIFY(shoot(&w, u"figures"_s));
     click(figures, u"按钮_日审明细表"_s);
     QCOMPARE(w.currentPage(), 10);
+    // The detail as a clerk sees it after 查询明细.
+    click(w.pageContent(10), u"按钮1"_s);
     QVERIFY(shoot(&w, u"figures-detail"_s));
 
     // 11. General printing.
@@ -518,6 +560,13 @@ void GuideShotsTest::shotsOfTheGuide()
     QCOMPARE(rec.texts(), QStringList{u"备份成功！"_s});
     QVERIFY(!w.hasEnded());
 
+    // The files carry the day the guide's shop lives on, as their names do.
+    const QDir databak(s->file(u"databak"_s));
+    for (const QString &name : databak.entryList({u"*.bak"_s}, QDir::Files)) {
+        QFile file(databak.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(Clock::now(), QFileDevice::FileModificationTime));
+    }
     bool restoreShot = false;
     s->onDialog = [&](QDialog &d) {
         restoreShot = shootExitWindow(d, u"restore"_s);

@@ -1,5 +1,6 @@
 #include "inventoryfixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/gbk.h"
 #include "common/messages.h"
@@ -383,6 +384,9 @@ void CategoryTest::customGoodsRefusesWhatNoOrderTakes_data()
     QTest::newRow("huge quantity") << u"1e308"_s << u"2"_s;
     QTest::newRow("price words") << u"1"_s << u"两元"_s;
     QTest::newRow("total past every amount") << u"9999999999"_s << u"99999999999"_s;
+    // The rule of every sales line: a price is not below 0.
+    QTest::newRow("negative price") << u"1"_s << u"-2"_s;
+    QTest::newRow("negative cents") << u"3"_s << u"-0.01"_s;
 }
 
 // The window stays open on the quantity so the clerk can put it right.
@@ -399,6 +403,9 @@ void CategoryTest::customGoodsRefusesWhatNoOrderTakes()
     child<QLineEdit>(w, u"编辑框_名称"_s)->setText(u"网线"_s);
     child<QLineEdit>(w, u"编辑框_数量"_s)->setText(quantity);
     child<QLineEdit>(w, u"编辑框_单价"_s)->setText(price);
+    // No figure for what no order takes.
+    QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), QString());
+    test::saveShot(w, u"custom-goods-refused"_s);
     press(w, u"按钮_自定义商品确定"_s);
     QCOMPARE(rec.texts(), QStringList{u"数量或单价不正确，该商品没有加入！"_s});
     QCOMPARE(rec.last().title, u"NO"_s);

@@ -70,7 +70,7 @@ void GoodsCoreTest::overLongNameIsRefusedOnEveryEngine()
     QCOMPARE(f.count(u"进货日志"_s), 0);
     qint64 id = 0;
     QVERIFY(createGoods(f.db(), fields(QString(50, u'机')), logLine(u"x"_s), &id));
-    QVERIFY(!updateGoods(f.db(), id, fields(QString(51, u'机'))));
+    QCOMPARE(updateGoods(f.db(), id, fields(QString(50, u'机')), fields(QString(51, u'机'))), EditSave::Failed);
     QCOMPARE(f.goodsText(id, u"名称"_s), QString(50, u'机'));
 }
 

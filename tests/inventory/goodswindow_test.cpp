@@ -3,6 +3,7 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
+#include "db/ui/editsave.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "common/ui/photobox.h"
@@ -105,6 +106,7 @@ GoodsRow rowOf(test::InventoryFixture &f, qint64 id, const QString &supplierName
     g.unit = rs.readText(u"单位");
     g.category = rs.readText(u"分类");
     g.supplierName = supplierName;
+    g.supplierCode = rs.readText(u"货商");
     g.barcode = rs.readText(u"条码");
     g.fits = rs.readText(u"适用");
     g.description = rs.readText(u"介绍");
@@ -386,13 +388,14 @@ void GoodsWindowTest::editKeepsInitialsNumberAndQuantity()
     // An edit writes no log line.
     QCOMPARE(f.count(u"进货日志"_s), 0);
 
-    // A row deleted meanwhile cannot be changed.
+    // A row deleted meanwhile cannot be changed, and the clerk is told why.
     rec.clear();
     QVERIFY(test::write(f.db(), u"delete from 库存 where ID=?"_s, {id}));
     GoodsWindow again(f.session, GoodsWindow::EditGoods, row);
     child<QPushButton>(&again, u"按钮_保存"_s)->click();
-    QCOMPARE(rec.texts(), QStringList{u"货物修改失败！"_s});
+    QCOMPARE(rec.texts(), QStringList{changedMeanwhileText()});
     QCOMPARE(rec.last().title, u"NO"_s);
+    QCOMPARE(f.count(u"库存"_s), 0);
 }
 
 void GoodsWindowTest::unknownSupplierStoresMinusOne()

@@ -74,6 +74,7 @@ void InventoryLogicTest::pageCount()
     QFETCH(int, pages);
     QCOMPARE(goodsPageCount(total, size), pages);
     QCOMPARE(pagingCaption(3, 1), u"总页数：3  当前页：1"_s);
+    QCOMPARE(pagingCaption(0, 1), u"总页数：0  当前页：0"_s);
 }
 
 void InventoryLogicTest::lowStock_data()
@@ -171,6 +172,11 @@ void InventoryLogicTest::amounts_data()
     // custom goods: quantity × price, two decimals
     QTest::newRow("custom 3×0.15") << u"custom"_s << u"3"_s << u"0.15"_s << u"0.45"_s;
     QTest::newRow("custom 3×0.335") << u"custom"_s << u"3"_s << u"0.335"_s << u"1.01"_s;
+    // No total for what the window refuses.
+    QTest::newRow("custom 1e308") << u"custom"_s << u"1e308"_s << u"2"_s << QString();
+    QTest::newRow("custom zero quantity") << u"custom"_s << u"0"_s << u"2"_s << QString();
+    QTest::newRow("custom negative price") << u"custom"_s << u"1"_s << u"-2"_s << QString();
+    QTest::newRow("custom price words") << u"custom"_s << u"1"_s << u"两元"_s << QString();
     QTest::newRow("sales sum") << u"sum"_s << u"0.45"_s << u"10"_s << u"10.45"_s;
     QTest::newRow("sales sum 100.1+20.2") << u"sum"_s << u"100.1"_s << u"20.2"_s << u"120.3"_s;
 }

@@ -84,6 +84,7 @@ private slots:
     void gateBeforeSelection_data();
     void gateBeforeSelection();
     void toolbarOpensWindows();
+    void exportWritesList_data();
     void exportWritesList();
     void unreadableListSaysSo();
     void previewLoadsOnWorker();
@@ -411,23 +412,45 @@ void InventoryPageTest::toolbarOpensWindows()
     log->close();
 }
 
+void InventoryPageTest::exportWritesList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("workbook");
+    QTest::newRow("no extension") << u"goods"_s << u"goods.XLS"_s << false;
+    QTest::newRow(".xls") << u"goods.xls"_s << u"goods.xls"_s << false;
+    // Excel refuses text named .xlsx: such a name gets a real workbook.
+    QTest::newRow(".xlsx") << u"goods.xlsx"_s << u"goods.xlsx"_s << true;
+    QTest::newRow(".XLSX") << u"goods.XLSX"_s << u"goods.XLSX"_s << true;
+}
+
 void InventoryPageTest::exportWritesList()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, workbook);
     test::InventoryFixture f;
     f.addGoods(u"甲"_s, u"3"_s, u"2"_s);
     InventoryPage page(f.session);
     page.openPage();
     MessageRecorder rec;
-    const QString path = f.database.runDirectory() + u"/goods"_s;
-    rec.fileNames << path;
+    const QString dir = f.database.runDirectory() + u'/';
+    rec.fileNames << dir + typed;
     click(page, u"按钮_库存导出Excel"_s);
     QCOMPARE(rec.dialogTitles.value(0), u"导出路径XLS"_s);
-    QFile file(path + u".XLS"_s);
+    QFile file(dir + written);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].startsWith(toGbk(u"编号\t单据\t"_s)));
-    QVERIFY(lines[1].contains(toGbk(u"\t澄枫电脑科技\t6\t"_s)));
+    const QByteArray bytes = file.readAll();
+    if (workbook) {
+        QVERIFY(bytes.startsWith("PK")); // a zip, as every .xlsx is
+    } else {
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(toGbk(u"编号\t单据\t"_s)));
+        QVERIFY(lines[1].contains(toGbk(u"\t澄枫电脑科技\t6\t"_s)));
+    }
+    // The clerk is told where the list went.
+    SHOPDESK_VERIFY_MESSAGE(rec, u"保存转换文件到：\r\n"_s + dir + written, u"转换完成"_s, MsgIcon::Information);
 }
 
 void InventoryPageTest::unreadableListSaysSo()

@@ -1,5 +1,6 @@
 #include "inventoryfixture.h"
 #include "testregistry.h"
+#include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "db/recordtablemodel.h"
@@ -64,6 +65,7 @@ class StockInTest : public QObject {
 private slots:
     void booking_data();
     void booking();
+    void scanChoosesTheGoodsBooked();
     void outOfStockTakesPriceAndSupplier();
     void failedLogLineChangesNothing();
     void emptyQuantityAndCancel();
@@ -92,6 +94,41 @@ void StockInTest::booking_data()
     QTest::newRow("2.5 + 1") << u"2.5"_s << u"1"_s << u"3.5"_s;
     QTest::newRow("negative") << u"3"_s << u"-2"_s << u"1"_s;
     QTest::newRow("tiny addition kept") << u"9999999999"_s << u"0.00000001"_s << u"9999999999.00000001"_s;
+}
+
+// A scan in the window books the goods carrying the code; a code no goods
+// carries says so under the box and keeps the goods shown.
+void StockInTest::scanChoosesTheGoodsBooked()
+{
+    test::InventoryFixture f;
+    const qint64 first = f.addGoods(u"甲"_s, u"3"_s, u"12"_s);
+    const qint64 second = f.addGoods(u"乙"_s, u"0"_s, u"15"_s);
+    QVERIFY(test::write(f.db(), Sql::updateById(u"库存"_s, {{u"条码"_s, u"6900000000002"_s}}, second)));
+    MessageRecorder rec;
+    auto *w = new StockInWindow(f.session, listRow(f, first));
+    const std::unique_ptr<StockInWindow> owner(w);
+    auto *scanBox = child<QLineEdit>(w, u"编辑框_扫码"_s);
+    QTest::keyClicks(scanBox, u"6909"_s);
+    QTest::keyClick(scanBox, Qt::Key_Return);
+    QCOMPARE(child<QLabel>(w, u"标签_扫码结果"_s)->text(), u"没有条码为 6909 的货物"_s);
+    QCOMPARE(w->goods().id, first);
+    QTest::keyClicks(scanBox, u"690 0000000002"_s);
+    QTest::keyClick(scanBox, Qt::Key_Return);
+    QCOMPARE(child<QLabel>(w, u"标签_扫码结果"_s)->text(), QString());
+    QCOMPARE(w->goods().id, second);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_进货单据"_s)->text(), u"LK-乙"_s);
+    QCOMPARE(child<QGroupBox>(w, u"分组框1"_s)->title(), u"  （乙） 进货"_s);
+    QCOMPARE(child<QLabel>(w, u"标签_库存余数"_s)->text(), u"0"_s);
+    // Out of stock: its price can be changed again.
+    QVERIFY(!child<QLineEdit>(w, u"编辑框_进货价格"_s)->isReadOnly());
+    QCOMPARE(w->focusWidget(), child<QLineEdit>(w, u"编辑框1"_s));
+    QVERIFY(rec.entries.isEmpty());
+    test::saveShot(w, u"stockin-scan"_s);
+    child<QLineEdit>(w, u"编辑框1"_s)->setText(u"2"_s);
+    child<QPushButton>(w, u"按钮_入库"_s)->click();
+    QCOMPARE(rec.last().text, u"入库成功！"_s);
+    QCOMPARE(f.goodsText(second, u"数量"_s), u"2"_s);
+    QCOMPARE(f.goodsText(first, u"数量"_s), u"3"_s);
 }
 
 void StockInTest::booking()
@@ -221,10 +258,18 @@ void StockInTest::windowShowsStockAndAmount()
     QCOMPARE(child<QLineEdit>(w, u"编辑框_进货日期"_s)->text(), u"2012年5月1日"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_进货单据"_s)->text(), u"LK-甲"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_经手人"_s)->text(), u"admin"_s);
+    // What the program fills takes no typing.
+    for (const QString &name : {u"编辑框_进货日期"_s, u"编辑框_进货单据"_s, u"编辑框_经手人"_s}) {
+        auto *box = child<QLineEdit>(w, name);
+        const QString before = box->text();
+        QTest::keyClicks(box, u"9"_s);
+        QVERIFY2(box->isReadOnly() && box->text() == before, qPrintable(name));
+    }
     QCOMPARE(child<QLineEdit>(w, u"编辑框1"_s)->text(), u"0"_s);
     QCOMPARE(w->focusWidget(), child<QLineEdit>(w, u"编辑框1"_s));
     child<QLineEdit>(w, u"编辑框1"_s)->setText(u"100"_s);
     QCOMPARE(child<QLabel>(w, u"标签_应付金额"_s)->text(), u"123456"_s);
+    test::saveShot(w, u"stock-in-"_s + QString::fromUtf8(QTest::currentDataTag()));
     delete w;
 }
 

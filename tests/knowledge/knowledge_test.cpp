@@ -4,6 +4,7 @@
 
 #include "app/pageregistry.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "knowledge/knowledgebase.h"
 #include "knowledge/ui/knowledgepage.h"
 #include "knowledge/ui/knowledgewindow.h"
@@ -277,7 +278,7 @@ void KnowledgeTest::entriesThatCannotBeStored()
     const KnowledgeEntry entry{fault, symptom, u"解决"_s};
     QCOMPARE(knowledgeEntryProblem(entry), message);
     QVERIFY(!addKnowledge(f.db(), entry));
-    QVERIFY(!updateKnowledge(f.db(), id, entry));
+    QCOMPARE(updateKnowledge(f.db(), id, {u"旧故障"_s, u"旧现象"_s, u"旧解决"_s}, entry), EditSave::Failed);
 
     KnowledgePage page(f.session);
     page.openPage();
@@ -336,7 +337,7 @@ void KnowledgeTest::editOfAVanishedEntryFails()
     // Another workstation deletes the entry meanwhile.
     QVERIFY(deleteKnowledge(f.database.db(), k.screen));
     child<QPushButton>(page.knowledgeWindow(), u"按钮_新增"_s)->click();
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QVERIFY(page.knowledgeWindow()->isVisible());
     QCOMPARE(f.count(u"知识库"_s), 2);
 }

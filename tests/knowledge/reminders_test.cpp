@@ -5,6 +5,7 @@
 #include "app/navigation.h"
 #include "app/shellfixture.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "knowledge/reminders.h"
 #include "knowledge/ui/reminderwindow.h"
 #include "knowledge/ui/todayreminders.h"
@@ -282,7 +283,7 @@ void RemindersTest::changeKeepsTheDayAndTime()
     QVERIFY(deleteReminder(f.database.db(), id));
     activate(w, row);
     click(w, u"按钮_修改"_s);
-    SHOPDESK_VERIFY_MESSAGE(rec, u"计划修改失败！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"计划"_s), 1);
 }
 

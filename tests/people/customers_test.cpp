@@ -76,7 +76,7 @@ void CustomersTest::updateKeepsNumberAndDay()
     const qint64 id = f.addCustomer(u"张三"_s, u"KH1"_s);
     Customer changed = fullCustomer();
     changed.photo = test::pngBytes(Qt::blue);
-    QVERIFY(updateCustomer(f.db(), id, changed));
+    QCOMPARE(updateCustomer(f.db(), *readCustomer(f.db(), id), changed), EditSave::Saved);
     for (const CustomerTextColumn &col : customerTextColumns()) {
         QString expected = u"值-"_s + col.column;
         if (col.column == u"编号"_s)
@@ -92,7 +92,9 @@ void CustomersTest::updateOfMissingRowFails()
 {
     test::PeopleFixture f;
     const qint64 id = f.addCustomer(u"张三"_s, u"KH1"_s);
-    QVERIFY(!updateCustomer(f.db(), id + 1, fullCustomer()));
+    Customer gone = fullCustomer();
+    gone.id = id + 1;
+    QCOMPARE(updateCustomer(f.db(), gone, fullCustomer()), EditSave::Changed);
     QCOMPARE(f.customerText(id, u"姓名"_s), u"张三"_s);
     QCOMPARE(f.count(u"客户"_s), 1);
 }

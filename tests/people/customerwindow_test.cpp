@@ -109,6 +109,7 @@ private slots:
     void addStoresEveryControl();
     void addRequiredFields_data();
     void addRequiredFields();
+    void requiredCaptionsMarked();
     void failedSavesSayNo_data();
     void failedSavesSayNo();
     void oddTextIsCleanedOrRefused_data();
@@ -168,38 +169,65 @@ void CustomerWindowTest::addStoresEveryControl()
 
 void CustomerWindowTest::addRequiredFields_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("caption");
-    for (const char16_t *c : {u"姓名", u"手机", u"座机", u"住址"})
-        QTest::newRow(QString::fromUtf16(c).toUtf8().constData())
-            << u"编辑框_"_s + QString::fromUtf16(c) << QString::fromUtf16(c);
-    QTest::newRow("性别") << u"组合框_性别"_s << u"性别"_s;
-    QTest::newRow("类型") << u"组合框_类型"_s << u"类型"_s;
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("focused");
+    for (const char16_t *c : {u"姓名", u"手机", u"座机", u"住址"}) {
+        const QString role = QString::fromUtf16(c);
+        QTest::newRow(role.toUtf8().constData()) << QStringList{u"编辑框_"_s + role} << role << u"编辑框_"_s + role;
+    }
+    QTest::newRow("性别") << QStringList{u"组合框_性别"_s} << u"性别"_s << u"组合框_性别"_s;
+    QTest::newRow("类型") << QStringList{u"组合框_类型"_s} << u"类型"_s << u"组合框_类型"_s;
+    // Named all at once as the grid reads, the cursor in the first of them.
+    QTest::newRow("座机 and 性别") << QStringList{u"编辑框_座机"_s, u"组合框_性别"_s} << u"性别、座机"_s
+                                   << u"组合框_性别"_s;
+    QTest::newRow("all six") << QStringList{u"编辑框_住址"_s, u"编辑框_座机"_s, u"编辑框_手机"_s, u"组合框_类型"_s,
+                                            u"组合框_性别"_s, u"编辑框_姓名"_s}
+                             << u"姓名、性别、类型、手机、座机、住址"_s << u"编辑框_姓名"_s;
 }
 
 void CustomerWindowTest::addRequiredFields()
 {
-    QFETCH(QString, control);
-    QFETCH(QString, caption);
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, named);
+    QFETCH(QString, focused);
     test::PeopleFixture f;
     MessageRecorder rec;
     CustomerWindow w(f.session, CustomerWindow::AddMode);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     fillAll(w, u"张三"_s);
-    if (auto *edit = w.findChild<QLineEdit *>(control))
-        edit->clear();
-    else {
-        child<QComboBox>(&w, control)->setCurrentIndex(-1);
-        child<QComboBox>(&w, control)->setEditText(QString());
+    for (const QString &control : emptied) {
+        if (auto *edit = w.findChild<QLineEdit *>(control))
+            edit->clear();
+        else {
+            child<QComboBox>(&w, control)->setCurrentIndex(-1);
+            child<QComboBox>(&w, control)->setEditText(QString());
+        }
     }
     child<QPushButton>(&w, u"按钮1_新增"_s)->click();
-    // The message names the empty box, and the cursor is put there.
-    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage + u"\r\n请填写："_s + caption, u"NO"_s, MsgIcon::None);
-    QWidget *box = child<QWidget>(&w, control);
+    // The form's own message first, then every empty box by name.
+    SHOPDESK_VERIFY_MESSAGE(rec, requiredMessage + u"\r\n请填写："_s + named, u"NO"_s, MsgIcon::None);
+    QWidget *box = child<QWidget>(&w, focused);
     QVERIFY(w.focusWidget() == box || box->isAncestorOf(w.focusWidget()));
     QCOMPARE(f.count(u"客户"_s), 0);
     QCOMPARE(f.session.settings.read(u"客户管理"_s, u"单据结尾"_s), u"1"_s);
+    test::saveShot(&w, u"customer-required"_s);
+}
+
+void CustomerWindowTest::requiredCaptionsMarked()
+{
+    test::PeopleFixture f;
+    CustomerWindow w(f.session, CustomerWindow::AddMode);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QStringList required{u"姓名"_s, u"性别"_s, u"类型"_s, u"手机"_s, u"座机"_s, u"住址"_s};
+    for (const char16_t *c : {u"姓名", u"性别", u"类型", u"手机", u"座机", u"住址", u"编号", u"英文名", u"性格",
+                              u"备注"}) {
+        const QString role = QString::fromUtf16(c);
+        const QString caption = child<QLabel>(&w, u"标签_"_s + role)->text();
+        QVERIFY2(caption.contains(role + u'：'), qPrintable(caption));
+        QVERIFY2(caption.contains(u'*') == required.contains(role), qPrintable(caption));
+    }
 }
 
 void CustomerWindowTest::failedSavesSayNo_data()
@@ -453,6 +481,14 @@ void CustomerWindowTest::pageSearchAndInjection()
     QCOMPARE(searchBy(u"首拼"_s, u"o'n"_s), QStringList{u"O'Neil"_s});
     QCOMPARE(searchBy(u"姓名"_s, u"' OR '1'='1"_s), QStringList());
     QCOMPARE(searchBy(u"客户编号"_s, u"' OR '1'='1"_s), QStringList());
+    // A paste brings no NUL, tab or line break into the box (PostgreSQL
+    // would refuse the NUL): the search runs on what is left.
+    entry->setCurrentIndex(entry->findText(u"姓名"_s));
+    text->clear();
+    text->insert(u"张"_s + QChar(0) + u"三\t\r\n"_s);
+    QCOMPARE(text->text(), u"张三"_s);
+    go->click();
+    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"张三"_s});
     QCOMPARE(f.count(u"客户"_s), 2);
     QCOMPARE(f.customerText(oneil, u"姓名"_s), u"O'Neil"_s);
     QVERIFY(rec.entries.isEmpty());

@@ -103,29 +103,28 @@ void EmployeeTest::addStoresEveryControl()
 void EmployeeTest::requiredFields_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("caption");
-    const std::pair<const char16_t *, const char16_t *> boxes[] = {
-        {u"编辑框_姓名", u"姓名"}, {u"编辑框_年龄", u"年龄"}, {u"编辑框_身份证", u"身份证"}, {u"编辑框_手机", u"手机"},
-        {u"编辑框_底薪", u"底薪"}, {u"编辑框_上岗", u"上岗时间"}, {u"编辑框_发放", u"发放时间"}};
-    for (const auto &[c, caption] : boxes)
-        QTest::newRow(QString::fromUtf16(c).toUtf8().constData()) << QString::fromUtf16(c) << QString::fromUtf16(caption);
+    for (const char16_t *c : {u"编辑框_姓名", u"编辑框_年龄", u"组合框_性别", u"编辑框_身份证", u"编辑框_手机",
+                              u"编辑框_底薪", u"编辑框_上岗", u"编辑框_发放"})
+        QTest::newRow(QString::fromUtf16(c).toUtf8().constData()) << QString::fromUtf16(c);
 }
 
 void EmployeeTest::requiredFields()
 {
     QFETCH(QString, control);
-    QFETCH(QString, caption);
     test::ServiceFixture f;
     MessageRecorder rec;
     EmployeeWindow w(f.session, EmployeeWindow::AddMode);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     fillAll(w);
-    child<QLineEdit>(&w, control)->clear();
+    if (auto *box = w.findChild<QLineEdit *>(control))
+        box->clear();
+    else
+        child<QComboBox>(&w, control)->setCurrentIndex(-1);
     child<QPushButton>(&w, u"按钮_新增"_s)->click();
-    // The message names the empty box, and the cursor is put there.
-    SHOPDESK_VERIFY_MESSAGE(rec, u"各项内容不能为空！请填写："_s + caption, u"ON"_s, MsgIcon::None);
-    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, control));
+    // The message is the form's own; the cursor is put in the empty box.
+    SHOPDESK_VERIFY_MESSAGE(rec, u"各项内容不能为空！"_s, u"ON"_s, MsgIcon::None);
+    QCOMPARE(w.focusWidget(), child<QWidget>(&w, control));
     QCOMPARE(f.count(u"员工"_s), 0);
     QCOMPARE(f.setting(u"员工管理"_s, u"员工尾号"_s), u"6"_s);
 }

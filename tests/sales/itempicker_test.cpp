@@ -58,8 +58,9 @@ void doubleClickRow(ItemPicker &p, int row)
 class ItemPickerTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensWithTypesAndEmptyList();
-    void searchFillsAndEmptyTextEmpties();
+    void opensWithTypesAndTheWholeList_data();
+    void opensWithTypesAndTheWholeList();
+    void searchFillsAndEmptyTextListsAll();
     void hostileSearchFindsNothing();
     void customerTypeRelistsWithItsPrice();
     void stockShortThenMerge();
@@ -74,24 +75,40 @@ private slots:
     void rememberedTypeOnClose();
 };
 
-void ItemPickerTest::opensWithTypesAndEmptyList()
+void ItemPickerTest::opensWithTypesAndTheWholeList_data()
 {
+    QTest::addColumn<QString>("customerType");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("no customer") << QString() << u"老客"_s << u"100"_s;
+    QTest::newRow("同行 customer") << u"同行"_s << u"同行"_s << u"80"_s;
+    QTest::newRow("type not listed") << u"批发"_s << u"老客"_s << u"100"_s;
+}
+
+void ItemPickerTest::opensWithTypesAndTheWholeList()
+{
+    QFETCH(QString, customerType);
+    QFETCH(QString, shown);
+    QFETCH(QString, price);
     test::SalesFixture f;
-    f.addGoods(test::GoodsValues::named(u"电视"_s));
+    f.addGoods(test::GoodsValues::named(u"电视"_s).withRetail(u"100"_s).withWholesale(u"80"_s));
     test::StandInTarget t(PickerTargetLayout::salesLines());
-    ItemPicker p(f.session, t.target);
+    ItemPicker p(f.session, t.target, customerType);
     QCOMPARE(p.windowTitle(), u"选中物品"_s);
     auto *types = child<QComboBox>(&p, u"组合框_分类"_s);
     QCOMPARE(types->count(), 3);
     QCOMPARE(types->itemText(0), u"老客"_s);
     QCOMPARE(types->itemText(1), u"同行"_s);
-    QCOMPARE(types->currentText(), u"老客"_s);
+    // The prices start from the customer's type.
+    QCOMPARE(types->currentText(), shown);
     auto *entries = child<QComboBox>(&p, u"组合框1"_s);
     QStringList captions;
     for (int i = 0; i < entries->count(); ++i)
         captions << entries->itemText(i);
     QCOMPARE(captions, (QStringList{u"单据"_s, u"名称"_s, u"首拼"_s, u"规格"_s, u"条码"_s, u"适用"_s}));
-    QCOMPARE(p.goods()->rowCount(), 0);
+    // Every goods row at once, before anything is typed.
+    QCOMPARE(listColumn(p, PickerName), QStringList{u"电视"_s});
+    QCOMPARE(p.goods()->goodsAt(0).price.text(), price);
     QCOMPARE(quantityBox(p)->text(), u"1"_s);
     QCOMPARE(child<QPushButton>(&p, u"按钮_插入"_s)->text(), u"插入"_s);
     QCOMPARE(child<QPushButton>(&p, u"按钮_关闭"_s)->text(), u"关闭(&X)"_s);
@@ -107,7 +124,7 @@ void ItemPickerTest::opensWithTypesAndEmptyList()
     QVERIFY(header->isSectionHidden(PickerGoodsId));
 }
 
-void ItemPickerTest::searchFillsAndEmptyTextEmpties()
+void ItemPickerTest::searchFillsAndEmptyTextListsAll()
 {
     test::SalesFixture f;
     f.addGoods(test::GoodsValues::named(u"电视"_s));
@@ -118,7 +135,7 @@ void ItemPickerTest::searchFillsAndEmptyTextEmpties()
     searchFor(p, u"名称"_s, u"电"_s);
     QCOMPARE(listColumn(p, PickerName), (QStringList{u"电视"_s, u"电饭煲"_s}));
     searchFor(p, u"名称"_s, QString());
-    QCOMPARE(p.goods()->rowCount(), 0);
+    QCOMPARE(p.goods()->rowCount(), 3);
     searchFor(p, u"单据"_s, u"LK-冰"_s);
     QCOMPARE(listColumn(p, PickerName), QStringList{u"冰箱"_s});
     test::saveShot(&p, u"itempicker"_s);
@@ -193,7 +210,8 @@ void ItemPickerTest::stockShortThenMerge()
     QCOMPARE(t.total, u"500"_s);
     QCOMPARE(placed.size(), 1);
     QCOMPARE(placed.first().first().toInt(), 0);
-    QCOMPARE(p.result(), int(QDialog::Accepted));
+    // The picker stays for more goods, the quantity back at one.
+    QCOMPARE(quantityBox(p)->text(), u"1"_s);
 }
 
 void ItemPickerTest::fractionalQuantityWithinStock()
@@ -210,7 +228,6 @@ void ItemPickerTest::fractionalQuantityWithinStock()
     QVERIFY(rec.entries.isEmpty());
     QCOMPARE(t.line(0), (QStringList{u"LK-电线"_s, u"电线"_s, u"M-电线"_s, u"台"_s, u"5.5"_s, u"2.2"_s, u"12.1"_s}));
     QCOMPARE(t.total, u"12.1"_s);
-    QCOMPARE(p.result(), int(QDialog::Accepted));
 }
 
 void ItemPickerTest::refusals_data()
@@ -331,7 +348,15 @@ void ItemPickerTest::keyboardPath()
     // Enter in the quantity box inserts.
     QTest::keyClick(quantityBox(p), Qt::Key_Return);
     QCOMPARE(t.line(0), (QStringList{u"LK-电视"_s, u"电视"_s, u"M-电视"_s, u"台"_s, u"2"_s, u"100"_s, u"200"_s}));
-    QCOMPARE(p.result(), int(QDialog::Accepted));
+    // Several goods before 关闭: the picker stays, the cursor back in the
+    // search with the quantity at one, and the next insert adds to the line.
+    QVERIFY(p.isVisible());
+    QVERIFY(p.focusWidget() == search);
+    QCOMPARE(quantityBox(p)->text(), u"1"_s);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(quantityBox(p), Qt::Key_Return);
+    QCOMPARE(t.line(0).value(4), u"3"_s);
+    child<QPushButton>(&p, u"按钮_关闭"_s)->click();
     QVERIFY(!p.isVisible());
 }
 

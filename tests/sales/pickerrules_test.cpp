@@ -36,6 +36,8 @@ private slots:
     void materialTargetMergesByNameAndModel();
     void materialTargetAddsOtherModel();
     void emptyTopLineIsFilled();
+    void lineTotalsAreRoundedToTheFen_data();
+    void lineTotalsAreRoundedToTheFen();
     void nothingChangesOnRefusal_data();
     void nothingChangesOnRefusal();
     void quantityShortcut();
@@ -201,6 +203,48 @@ void PickerRulesTest::emptyTopLineIsFilled()
         QCOMPARE(ready.target.cell(0, layout.quantityColumn), u"2"_s);
         QCOMPARE(ready.target.cell(0, layout.totalColumn), u"4"_s);
     }
+}
+
+void PickerRulesTest::lineTotalsAreRoundedToTheFen_data()
+{
+    QTest::addColumn<bool>("material");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("first");  // quantity placed first
+    QTest::addColumn<QString>("second"); // placed again (merged); "" for none
+    QTest::addColumn<QString>("total");
+    for (const bool material : {false, true}) {
+        const char *target = material ? "material, " : "sales, ";
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow((QByteArray(target) + name).constData());
+        };
+        row("1.0005 × 1") << material << u"1.0005"_s << u"1"_s << QString() << u"1"_s;
+        row("12.345 × 1") << material << u"12.345"_s << u"1"_s << QString() << u"12.35"_s;
+        row("0.335 × 3") << material << u"0.335"_s << u"3"_s << QString() << u"1.01"_s;
+        row("0.335 × 1, merged 2") << material << u"0.335"_s << u"1"_s << u"2"_s << u"1.01"_s;
+        row("4.975 × 0.5, merged 0.5") << material << u"4.975"_s << u"0.5"_s << u"0.5"_s << u"4.98"_s;
+    }
+}
+
+void PickerRulesTest::lineTotalsAreRoundedToTheFen()
+{
+    // A picked line's total is the one line total of every other way of
+    // making a line: price × quantity rounded once to the fen.
+    QFETCH(bool, material);
+    QFETCH(QString, price);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, total);
+    const PickerTargetLayout layout = material ? PickerTargetLayout::materialCosts() : PickerTargetLayout::salesLines();
+    test::StandInTarget t(layout);
+    const PickedGoods picked = goods(u"LK-A"_s, u"甲"_s, u"10"_s, price);
+    QCOMPARE(placePickedGoods(t.target, picked, first).outcome, PickOutcome::Placed);
+    if (!second.isEmpty())
+        QCOMPARE(placePickedGoods(t.target, picked, second).outcome, PickOutcome::Placed);
+    QCOMPARE(t.lines.rowCount(), 1);
+    QCOMPARE(t.target.cell(0, layout.totalColumn), total);
+    QCOMPARE(t.target.cell(0, layout.totalColumn),
+             lineTotalText(t.target.cell(0, layout.priceColumn), t.target.cell(0, layout.quantityColumn)));
+    QCOMPARE(t.total, total);
 }
 
 void PickerRulesTest::nothingChangesOnRefusal_data()

@@ -1,13 +1,16 @@
+#include "entrydriver.h"
 #include "salesorder_fixture.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
 #include "common/messages.h"
 #include "common/orderprintout.h"
+#include "common/ui/dialogplacement.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "sales/pickerlist.h"
 #include "sales/pickerrules.h"
 #include "sales/salesorderlines.h"
+#include "sales/salesorderprint.h"
 #include "sales/ui/itempicker.h"
 #include "db/recordtablemodel.h"
 #include "sales/ui/salesentrywindow.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
@@ -27,6 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 using test::child;
+using test::pickGoods;
 using test::saleLine;
 
 const QStringList orderColumns = u"单据 时间 工单 客户 类型 经手人 金额 提货 备注"_s.split(u' ');
@@ -63,23 +68,6 @@ void fillHeader(SalesEntryWindow &w)
 
 void click(QWidget *w, const QString &name) { child<QPushButton>(w, name)->click(); }
 
-// Through "添加商品(&W)": the item picker finds the goods by name and
-// inserts the quantity with the price of the customer type chosen.
-void pickGoods(SalesEntryWindow &w, const QString &name, const QString &quantity, const QString &type)
-{
-    click(&w, u"按钮_选择商品"_s);
-    ItemPicker *p = w.picker();
-    QVERIFY(p);
-    child<QComboBox>(p, u"组合框_分类"_s)->setCurrentText(type);
-    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
-    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(name);
-    QVERIFY(p->goods()->rowCount() > 0);
-    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    child<QLineEdit>(p, u"编辑框_数量"_s)->setText(quantity);
-    click(p, u"按钮_插入"_s);
-}
-
 void selectLine(SalesEntryWindow &w, int row)
 {
     w.lineList()->setCurrentIndex(w.linesModel()->index(row, 0));
@@ -90,6 +78,9 @@ class SalesEntryTest : public QObject {
     Q_OBJECT
 private slots:
     void newOrderIsStoredAndCounted();
+    void tradeCustomerGetsTheTradePrice();
+    void customerLineNamesTheCustomer_data();
+    void customerLineNamesTheCustomer();
     void contentChecks_data();
     void contentChecks();
     void shortOfStockStaysOpen();
@@ -102,7 +93,62 @@ private slots:
     void longCustomerListComesWhileTheBoxStaysEmpty();
     void editModeAppliesOnSave();
     void printBeforeSave();
+    void escAsksBeforeLosingTheOrder_data();
+    void escAsksBeforeLosingTheOrder();
+    void keepsItsSizeAndPlaceAfterASave_data();
+    void keepsItsSizeAndPlaceAfterASave();
 };
+
+void SalesEntryTest::customerLineNamesTheCustomer_data()
+{
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("with a 单位") << u"张三"_s << u"张三公司"_s;
+    QTest::newRow("no 单位") << u"孙八"_s << u"孙八"_s;
+    QTest::newRow("walk-in") << u"路人甲"_s << u"路人甲"_s;
+}
+
+// The 客户 line of the printed order is never blank for a named customer.
+void SalesEntryTest::customerLineNamesTheCustomer()
+{
+    QFETCH(QString, customer);
+    QFETCH(QString, printed);
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH8"_s}, {u"姓名"_s, u"孙八"_s}});
+    SalesPrintSource source;
+    source.customerName = customer;
+    QCOMPARE(salesOrderPrintout(s.f.db(), source).company, printed);
+}
+
+// The picker starts from the chosen customer's type: a 同行 customer's goods
+// come at 批价 and the order is stored as 同行, with no type chosen by hand.
+void SalesEntryTest::tradeCustomerGetsTheTradePrice()
+{
+    Shop s;
+    s.f.insert(u"客户"_s, {{u"编号"_s, u"KH4"_s}, {u"姓名"_s, u"周七"_s}, {u"类型"_s, u"同行"_s}});
+    s.f.insert(u"库存"_s, {{u"单据"_s, u"LK2"_s}, {u"名称"_s, u"冰箱"_s}, {u"单位"_s, u"台"_s}, {u"批价"_s, u"80"_s},
+                           {u"出价"_s, u"100"_s}, {u"数量"_s, u"5"_s}});
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    fillHeader(w);
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(u"周七"_s);
+    click(&w, u"按钮_选择商品"_s);
+    ItemPicker *p = w.picker();
+    QVERIFY(p);
+    QCOMPARE(child<QComboBox>(p, u"组合框_分类"_s)->currentText(), u"同行"_s);
+    child<QComboBox>(p, u"组合框1"_s)->setCurrentText(u"名称"_s);
+    child<QLineEdit>(p, u"编辑框_查询"_s)->setText(u"冰箱"_s);
+    QCOMPARE(p->goods()->rowCount(), 1);
+    p->goodsList()->selectionModel()->select(p->goods()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    click(p, u"按钮_插入"_s);
+    click(p, u"按钮_关闭"_s);
+    QCOMPARE(w.linesModel()->line(0).price.text(), u"80"_s);
+    click(&w, u"按钮_销售保存"_s);
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(s.f.rows(u"销售"_s, {u"客户"_s, u"类型"_s, u"金额"_s}),
+             (QList<QStringList>{{u"客户=KH4"_s, u"类型=同行"_s, u"金额=80"_s}}));
+}
 
 void SalesEntryTest::newOrderIsStoredAndCounted()
 {
@@ -266,15 +312,18 @@ void SalesEntryTest::removeInNewMode()
     SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
     w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"3"_s, u"12.5"_s));
     selectLine(w, 0);
-    rec.answers << false;
+    rec.chosen << -1; // Cancel, the default, changes nothing
     click(&w, u"按钮_删除"_s);
-    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
+    QCOMPARE(rec.last().text, u"该货物有（3）件\r\n按全部删除则删除整行！\r\n按删除一件则数量减一，取消则不删除"_s);
     QCOMPARE(rec.last().title, u"询问"_s);
     QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(w.linesModel()->line(0).quantity.text(), u"3"_s);
+    rec.chosen << 1;
+    click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->line(0).quantity.text(), u"2"_s);
     QCOMPARE(w.linesModel()->line(0).total.text(), u"25"_s);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"25"_s);
-    rec.answers << true;
+    rec.chosen << 0;
     click(&w, u"按钮_删除"_s);
     QCOMPARE(w.linesModel()->rowCount(), 0);
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"0"_s);
@@ -375,7 +424,10 @@ void SalesEntryTest::editModeAppliesOnSave()
     const qint64 fridge = s.f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = s.f.addOrder(u"XS201251-1"_s, SalesState::awaitingDispatch,
                                    {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                    saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
+    QVERIFY(test::write(s.f.db(), u"update 销售 set 经手人=?, 提货=?, 备注=? where ID=?"_s,
+                        {u"已离职的人"_s, u"送货"_s, u"旧"_s, id}));
+    // The order as the page lists it.
     SalesOrderRow row;
     row.id = id;
     row.number = u"XS201251-1"_s;
@@ -383,6 +435,7 @@ void SalesEntryTest::editModeAppliesOnSave()
     row.state = SalesState::awaitingDispatch;
     row.customer = u"张三"_s;
     row.salesperson = u"已离职的人"_s;
+    row.total = test::money(u"1100"_s);
     row.pickUp = u"送货"_s;
     row.note = u"旧"_s;
     SalesEntryWindow w(s.f.session, SalesEntryWindow::EditOrder, row);
@@ -451,6 +504,89 @@ void SalesEntryTest::printBeforeSave()
     click(&w, u"按钮_打印保存"_s);
     QVERIFY(shown);
     QCOMPARE(s.f.count(u"销售"_s), 0);
+}
+
+void SalesEntryTest::escAsksBeforeLosingTheOrder_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
+    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
+    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+}
+
+void SalesEntryTest::escAsksBeforeLosingTheOrder()
+{
+    QFETCH(bool, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, stillOpen);
+    Shop s;
+    MessageRecorder rec;
+    rec.answers = answers;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    if (typed) {
+        fillHeader(w);
+        pickGoods(w, u"电视"_s, u"1"_s, u"老客"_s);
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.isVisible(), stillOpen);
+    if (!typed) {
+        QVERIFY(rec.entries.isEmpty());
+        return;
+    }
+    QCOMPARE(rec.entries.size(), 1);
+    QVERIFY(rec.last().question);
+    QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    if (stillOpen) {
+        QCOMPARE(w.linesModel()->rowCount(), 1);
+        // Once stored, nothing is lost: Esc closes without a question.
+        click(&w, u"按钮_销售保存"_s);
+        QCOMPARE(s.f.count(u"销售"_s), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(rec.entries.size(), 1);
+    }
+}
+
+void SalesEntryTest::keepsItsSizeAndPlaceAfterASave_data()
+{
+    QTest::addColumn<QSize>("parentSize");
+    QTest::newRow("default") << QSize(932, 676);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// Opened centred over its window, the form stays where it is and as large
+// as it was when a save writes its note.
+void SalesEntryTest::keepsItsSizeAndPlaceAfterASave()
+{
+    QFETCH(QSize, parentSize);
+    Shop s;
+    MessageRecorder rec;
+    DialogPlacement placement;
+    QWidget main;
+    main.setGeometry(QRect(QPoint(0, 0), parentSize));
+    main.show();
+    auto *w = new SalesEntryWindow(s.f.session, SalesEntryWindow::NewOrder, {}, &main);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect opened = w->frameGeometry();
+    const QRect room = main.screen()->availableGeometry();
+    // Centred over the main window, as far as the screen lets it.
+    const int middle = qMin(main.frameGeometry().center().x(), room.right() - opened.width() / 2);
+    QVERIFY2(qAbs(opened.center().x() - middle) <= 1, qPrintable(QString::number(opened.center().x())));
+    QVERIFY(room.contains(opened.topLeft()));
+    fillHeader(*w);
+    pickGoods(*w, u"电视"_s, u"1"_s, u"老客"_s);
+    click(w, u"按钮_销售保存"_s);
+    QCOMPARE(s.f.count(u"销售"_s), 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w->frameGeometry(), opened);
+    test::saveShot(w, u"salesentry-saved-%1"_s.arg(parentSize.width()));
+    w->done(QDialog::Accepted);
 }
 
 SHOPDESK_TEST(SalesEntryTest)

@@ -1,6 +1,7 @@
 #pragma once
 // A logged-in session on a fresh test database standing on 1 May 2012, with
 // quick ways to put goods, customers, employees and orders into it.
+#include "shownsalesorder.h"
 #include "testsupport.h"
 
 #include "common/clock.h"
@@ -99,14 +100,19 @@ public:
         return labelledRows(db(), table, columns);
     }
 
+    // The order as an edit window opened now shows it.
+    SalesOrderShown shownOrder(qint64 orderId) { return shownSalesOrder(db(), orderId); }
+
 };
 
-inline SalesLine saleLine(const QString &goods, const QString &name, const QString &quantity, const QString &price)
+// A line as the picker makes it of goods of that model.
+inline SalesLine saleLine(const QString &goods, const QString &name, const QString &quantity, const QString &price,
+                          const QString &model = QStringLiteral("X1"))
 {
     SalesLine l;
     l.goodsNumber = goods;
     l.name = name;
-    l.model = QStringLiteral("X1");
+    l.model = model;
     l.unit = QStringLiteral("台");
     l.quantity = test::quantity(quantity);
     l.price = test::money(price);

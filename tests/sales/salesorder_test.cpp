@@ -246,12 +246,13 @@ void SalesOrderTest::editAppliesEverythingOnSave()
     const qint64 fan = f.addGoods(u"LK3"_s, u"风扇"_s, u"F3"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingDispatch,
                                  {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     QList<SalesLine> stored;
     QVERIFY(readSalesLines(f.db(), u"XS1"_s, &stored));
 
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     edit.header.customer = u"路人甲"_s;
     edit.header.note = u"改"_s;
@@ -288,11 +289,12 @@ void SalesOrderTest::editShortOfStockChangesNothing()
     const qint64 fridge = f.addGoods(u"LK2"_s, u"冰箱"_s, u"B2"_s, u"5"_s);
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::awaitingReview,
                                  {saleLine(u"LK1"_s, u"电视机"_s, u"2"_s, u"100"_s),
-                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s)});
+                                  saleLine(u"LK2"_s, u"冰箱"_s, u"1"_s, u"900"_s, u"B2"_s)});
     QList<SalesLine> stored;
     QVERIFY(readSalesLines(f.db(), u"XS1"_s, &stored));
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     edit.removedLineIds = {stored[1].id};
     SalesLine tvLine = stored[0];
@@ -314,6 +316,7 @@ void SalesOrderTest::editOfSettledOrderRefused()
     const qint64 id = f.addOrder(u"XS1"_s, SalesState::settled, {saleLine(u"*"_s, u"安装"_s, u"1"_s, u"50"_s)});
     SalesOrderEdit edit;
     edit.orderId = id;
+    edit.shown = f.shownOrder(id);
     edit.header = header(u"XS1"_s);
     QCOMPARE(saveSalesOrderEdit(f.db(), edit).status, SalesSaveStatus::Settled);
     edit.orderId = id + 100;

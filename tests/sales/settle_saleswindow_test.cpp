@@ -8,6 +8,7 @@
 #include "sales/ui/salespage.h"
 #include "sales/ui/salessettlementwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -76,8 +77,10 @@ class SettleSalesWindowTest : public QObject {
 private slots:
     void opensWithTheOrder();
     void accountSearchAndCredit();
+    void onAccountInOneClick();
     void onAccountSettlesAndCloses();
     void paidSettlementStaysOpen();
+    void settledOrderKeepsItsRow();
     void refusals_data();
     void refusals();
     void failureIsReported_data();
@@ -104,7 +107,9 @@ void SettleSalesWindowTest::opensWithTheOrder()
     chooseAccount(w, u"ZS"_s, u"张三（QK20123271）"_s);
     QVERIFY(child<QComboBox>(w, u"组合框_销售欠款"_s)->isEnabled());
     test::saveShot(w, u"settle_sales_window"_s);
-    QVERIFY(rec.entries.size() == 1); // the credit
+    // The credit shows beside the account, no message to close first.
+    QCOMPARE(child<QLabel>(w, u"标签_信用度"_s)->text(), u"该客户信用度为【 3 】"_s);
+    QVERIFY(rec.entries.isEmpty());
 }
 
 void SettleSalesWindowTest::accountSearchAndCredit()
@@ -124,7 +129,28 @@ void SettleSalesWindowTest::accountSearchAndCredit()
     initials->clear();
     QCOMPARE(account->count(), 0);
     chooseAccount(w, u"ZS"_s, u"张三（QK20123272）"_s);
-    SHOPDESK_VERIFY_MESSAGE(rec, u"该客户信用度为【 1 】"_s, u"提示"_s, MsgIcon::Information);
+    QCOMPARE(child<QLabel>(w, u"标签_信用度"_s)->text(), u"该客户信用度为【 1 】"_s);
+    QVERIFY(rec.entries.isEmpty());
+}
+
+// Initials that find one account choose it: one click on 结单 settles.
+void SettleSalesWindowTest::onAccountInOneClick()
+{
+    Shop s;
+    const qint64 wang = test::addAccount(s.f, {u"QK20123274"_s, u"王五"_s, u"0"_s, u"可欠款"_s, u"2"_s, u"WW"_s});
+    MessageRecorder rec;
+    SalesPage page(s.f.session);
+    SalesSettlementWindow *w = openWindow(page, s.order);
+    auto *kind = child<QComboBox>(w, u"组合框_结单方式"_s);
+    kind->setCurrentIndex(kind->findText(u"欠款结单"_s));
+    child<QLineEdit>(w, u"编辑框_销售首拼"_s)->setText(u"WW"_s);
+    QCOMPARE(child<QComboBox>(w, u"组合框_销售欠款"_s)->currentText(), u"王五"_s);
+    QCOMPARE(child<QLabel>(w, u"标签_信用度"_s)->text(), u"该客户信用度为【 2 】"_s);
+    child<QPushButton>(w, u"按钮_销售结单"_s)->click();
+    // The one message is the settlement's own.
+    QCOMPARE(rec.entries.size(), 1);
+    SHOPDESK_VERIFY_MESSAGE(rec, u"欠款结单成功！"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(s.f.text(u"欠款"_s, wang, u"欠款余额"_s), u"20.2"_s);
 }
 
 void SettleSalesWindowTest::onAccountSettlesAndCloses()
@@ -154,6 +180,44 @@ void SettleSalesWindowTest::onAccountSettlesAndCloses()
     // Listing again follows the filter.
     page.filterChosen();
     QCOMPARE(page.orderModel()->rowCount(), 0);
+}
+
+// Among the open orders, the one just settled keeps its row (not moved to the
+// bottom) and no step is offered on it any more.
+void SettleSalesWindowTest::settledOrderKeepsItsRow()
+{
+    Shop s;
+    const qint64 later = s.f.addOrder(u"XS201255-2"_s, SalesState::dispatched,
+                                      {saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"10"_s)}, u"20120505"_s);
+    MessageRecorder rec;
+    SalesPage page(s.f.session);
+    page.openPage();
+    QCOMPARE(page.orderModel()->rowCount(), 2);
+    page.selectOrder(s.order);
+    const QString numberAt0 = page.orderModel()->text(0, SalesOrderNumber);
+    const int row = numberAt0 == u"XS201255-1"_s ? 0 : 1;
+    page.settleOrder();
+    SalesSettlementWindow *w = page.findChild<SalesSettlementWindow *>();
+    QVERIFY(w);
+    child<QPushButton>(w, u"按钮_销售结单"_s)->click();
+    SHOPDESK_VERIFY_MESSAGE(rec, u"结单OK"_s, u"OK"_s, MsgIcon::None);
+    QCOMPARE(page.orderModel()->rowCount(), 2);
+    QCOMPARE(page.orderModel()->text(row, SalesOrderNumber), u"XS201255-1"_s);
+    QCOMPARE(page.orderModel()->text(row, SalesOrderState), SalesState::settled);
+    QCOMPARE(page.selectedOrder().id, s.order);
+    const auto enabled = [&page](const QString &caption) {
+        for (const QAction *a : page.findChildren<QAction *>()) {
+            if (a->text() == caption)
+                return a->isEnabled();
+        }
+        return false;
+    };
+    for (const QString &step : {u"审核"_s, u"出库"_s, u"结单"_s})
+        QVERIFY2(!enabled(step), qPrintable(step));
+    // The other order still offers its step.
+    page.selectOrder(later);
+    QVERIFY(enabled(u"结单"_s));
+    test::saveShot(&page, u"sales-settled-in-place"_s);
 }
 
 void SettleSalesWindowTest::paidSettlementStaysOpen()

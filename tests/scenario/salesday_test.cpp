@@ -90,6 +90,7 @@ void SalesDayTest::saleOnAccountFromFreshInstall()
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     child<QLineEdit>(picker, u"编辑框_数量"_s)->setText(u"2"_s);
     click(picker, u"按钮_插入"_s);
+    click(picker, u"按钮_关闭"_s);
     click(entry, u"按钮_销售保存"_s);
     QCOMPARE(f.rows(u"销售"_s, {u"单据"_s, u"工单"_s, u"客户"_s, u"类型"_s, u"经手人"_s, u"金额"_s}),
              (QList<QStringList>{{u"单据="_s + number, u"工单=待审核"_s, u"客户=KH1"_s, u"类型=老客"_s,

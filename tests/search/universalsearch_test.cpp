@@ -27,6 +27,7 @@ private slots:
     void findsEachKind();
     void indexFollowsEditsAndDeletes();
     void newestFirstAPageAtATime();
+    void ordersNameTheirCustomer();
     void olderDatabaseGetsItsIndex();
     void twoWorkstationsBuildTheIndexAtOnce();
 
@@ -156,8 +157,9 @@ void UniversalSearchTest::indexFollowsEditsAndDeletes()
     DbConnection &db = database_->db();
     std::optional<Customer> c = readCustomer(db, customerId_);
     QVERIFY(c);
+    const Customer shown = *c;
     c->mobile = u"18600004321"_s;
-    QVERIFY(updateCustomer(db, customerId_, *c));
+    QCOMPARE(updateCustomer(db, shown, *c), EditSave::Saved);
     QCOMPARE(found(db, u"5678"_s), QStringList());
     QCOMPARE(found(db, u"04321"_s), QStringList{u"客户 KH2012511"_s});
     // A stock change (not a searched column) leaves the index as it was.
@@ -193,6 +195,19 @@ void UniversalSearchTest::newestFirstAPageAtATime()
     const SearchOutcome all = searchEverything(db, u"888"_s, 20);
     QCOMPARE(all.groups.first().records.size(), 12);
     QVERIFY(!all.groups.first().more);
+}
+
+// An order's detail names its customer, not the code it stores; a walk-in
+// customer's typed name stays.
+void UniversalSearchTest::ordersNameTheirCustomer()
+{
+    DbConnection &db = database_->db();
+    const auto detailOf = [&db](const QString &typed) {
+        const SearchOutcome outcome = searchEverything(db, typed, 10);
+        return outcome.groups.isEmpty() ? QString() : outcome.groups.first().records.value(0).detail;
+    };
+    QCOMPARE(detailOf(u"YW2012511"_s), u"张三  LED42  SN-ABC12345  13700001234"_s);
+    QCOMPARE(detailOf(u"XS2012511-1"_s), u"李四  120"_s);
 }
 
 // A database made before the index existed searches by a scan until the

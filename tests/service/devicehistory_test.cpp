@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
@@ -31,7 +32,7 @@ struct Devices {
         f.addOrder(u"YW2"_s, {{u"机号"_s, u"SN-1234"_s}, {u"受理"_s, u"2011年9月1日"_s}, {u"故障"_s, u"无声音"_s}});
         f.addOrder(u"YW3"_s, {{u"机号"_s, u"SN-12345"_s}});
         f.addOrder(u"YW4"_s, {{u"机号"_s, u"SN_1%"_s}});
-        current = f.addOrder(u"YW5"_s, {{u"机号"_s, u"SN-1234"_s}, {u"客户"_s, u"KH1"_s}});
+        current = f.addOrder(u"YW5"_s, {{u"机号"_s, u"SN-1234"_s}, {u"客户"_s, u"KH1"_s}, {u"受理"_s, u"2012年5月1日"_s}});
         f.insert(u"销售详细"_s, {{u"主单据"_s, u"XS1"_s}, {u"时间"_s, u"20100501"_s}, {u"名称"_s, u"电视机 SN-1234"_s},
                                  {u"型号"_s, u"T1"_s}});
         f.insert(u"销售详细"_s, {{u"主单据"_s, u"XS2"_s}, {u"时间"_s, u"20100601"_s}, {u"名称"_s, u"电视机"_s},
@@ -56,6 +57,8 @@ class DeviceHistoryTest : public QObject {
 private slots:
     void history_data();
     void history();
+    void repairsNewestFirstByTheirDay();
+    void columnsShowWholeTexts();
     void orderFormShowsTheHistory();
 };
 
@@ -97,6 +100,42 @@ void DeviceHistoryTest::history()
     }
 }
 
+// The window says 新的在前: by the day each order was taken in, not by when
+// it was entered (an order typed in late from paper); of one day the later
+// entered first, one without a readable day last.
+void DeviceHistoryTest::repairsNewestFirstByTheirDay()
+{
+    test::ServiceFixture f;
+    const std::pair<const char16_t *, const char16_t *> orders[] = {
+        {u"YW-A", u"2012年4月2日"}, {u"YW-B", u"2011年1月5日"}, {u"YW-C", u"2012年4月20日"},
+        {u"YW-D", u""},             {u"YW-E", u"2012年4月2日"}, {u"YW-F", u"2012年4月3日 9:30"}};
+    for (const auto &[number, accepted] : orders)
+        f.addOrder(QString::fromUtf16(number), {{u"机号"_s, u"SN-77"_s}, {u"受理"_s, QString::fromUtf16(accepted)}});
+    const std::optional<DeviceHistory> h = readDeviceHistory(f.db(), u"SN-77"_s);
+    QVERIFY(h);
+    QCOMPARE(numbers(*h), (QStringList{u"YW-C"_s, u"YW-F"_s, u"YW-E"_s, u"YW-A"_s, u"YW-B"_s, u"YW-D"_s}));
+}
+
+// The longest numbers, days and totals a shop writes fit their columns.
+void DeviceHistoryTest::columnsShowWholeTexts()
+{
+    DeviceHistory history;
+    history.repairs.append({u"YW20121231999"_s, u"2012年12月31日"_s, u"2012年12月31日"_s, u"结单"_s, u"无图像"_s,
+                            u"换高压包"_s, test::money(u"99999.99"_s)});
+    history.sales.append({u"XS20121231999"_s, u"2012年12月31日"_s, u"电视机"_s, u"T1"_s});
+    DeviceHistoryWindow w(u"SN-1234"_s, history);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const char16_t *name : {u"超级列表框_设备维修", u"超级列表框_设备销售"}) {
+        auto *list = child<QTreeView>(&w, QString::fromUtf16(name));
+        for (int c = 0; c < list->model()->columnCount(); ++c) {
+            const QString what = QString::fromUtf16(name) + u' ' + list->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(list->columnWidth(c) >= static_cast<QAbstractItemView *>(list)->sizeHintForColumn(c), qPrintable(what));
+        }
+    }
+    test::saveShot(&w, u"device-history-columns"_s);
+}
+
 // The technician sees the summary on the form and the list behind it; a
 // serial typed on a new order is looked up when the box is left.
 void DeviceHistoryTest::orderFormShowsTheHistory()
@@ -115,6 +154,8 @@ void DeviceHistoryTest::orderFormShowsTheHistory()
             repairs = w->repairs()->rowCount();
             sales = w->sales()->rowCount();
             QCOMPARE(w->repairs()->item(0, 0)->text(), u"YW2"_s);
+            // 合计 as the service list and the order form show it.
+            QCOMPARE(w->repairs()->item(1, 6)->text(), u"80.00"_s);
             test::saveShot(w, u"device-history"_s);
             w->reject();
         }

@@ -20,6 +20,16 @@ FollowUp visit(const QString &orderNumber)
     return {orderNumber,   u"HF201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s, u"XQB-1"_s,
             u"李四"_s,     u"电话回访"_s,  u"非常满意 "_s,     u"运行正常"_s, u"上门早一点"_s};
 }
+
+// The order as a window takes it from the grid (an order of the fixture
+// has no brand or model).
+FollowUpOrder taken(qint64 id, const QString &number)
+{
+    FollowUpOrder order;
+    order.id = id;
+    order.number = number;
+    return order;
+}
 } // namespace
 
 class FollowUpTest : public QObject {
@@ -39,7 +49,7 @@ void FollowUpTest::settledOrderIsFollowedUpOnce()
     test::ServiceFixture f;
     const qint64 order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"结单"_s}});
     QCOMPARE(followUpAllowed(f.db(), order).status, FollowUpStatus::Allowed);
-    const FollowUpResult r = saveFollowUp(f.db(), order, visit(u"YW2012511"_s));
+    const FollowUpResult r = saveFollowUp(f.db(), taken(order, u"YW2012511"_s), visit(u"YW2012511"_s));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(test::storedRows(f.db(), u"回访记录"_s, followUpColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"HF201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
@@ -50,7 +60,8 @@ void FollowUpTest::settledOrderIsFollowedUpOnce()
 
     // The second follow-up, from the check or straight at the save.
     QCOMPARE(followUpAllowed(f.db(), order).status, FollowUpStatus::AlreadyVisited);
-    QCOMPARE(saveFollowUp(f.db(), order, visit(u"YW2012511"_s)).status, FollowUpStatus::AlreadyVisited);
+    QCOMPARE(saveFollowUp(f.db(), taken(order, u"YW2012511"_s), visit(u"YW2012511"_s)).status,
+             FollowUpStatus::AlreadyVisited);
     QCOMPARE(f.count(u"回访记录"_s), 1);
 }
 
@@ -79,7 +90,7 @@ void FollowUpTest::refusedStoresNothing()
     if (gone)
         QVERIFY(test::write(f.db(), Sql::deleteById(u"业务"_s, order)));
     QCOMPARE(followUpAllowed(f.db(), order).status, status);
-    QCOMPARE(saveFollowUp(f.db(), order, visit(u"YW2012511"_s)).status, status);
+    QCOMPARE(saveFollowUp(f.db(), taken(order, u"YW2012511"_s), visit(u"YW2012511"_s)).status, status);
     QCOMPARE(f.count(u"回访记录"_s), 0);
     if (!gone)
         QCOMPARE(f.orderText(order, u"回访"_s), visited);
@@ -91,7 +102,7 @@ void FollowUpTest::tooLongTextStoresNothing()
     const qint64 order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"结单"_s}});
     FollowUp v = visit(u"YW2012511"_s);
     v.running = QString(10000, u'好');
-    const FollowUpResult r = saveFollowUp(f.db(), order, v);
+    const FollowUpResult r = saveFollowUp(f.db(), taken(order, u"YW2012511"_s), v);
     QCOMPARE(r.status, FollowUpStatus::Invalid);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(f.count(u"回访记录"_s), 0);
@@ -101,8 +112,9 @@ void FollowUpTest::tooLongTextStoresNothing()
 void FollowUpTest::complaintsOnAnyOrder()
 {
     test::ServiceFixture f;
-    f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"在修"_s}});
-    f.addOrder(u"YW2011111"_s, {{u"工单"_s, u"结单"_s}, {u"回访"_s, u"已回访"_s}});
+    const FollowUpOrder open = taken(f.addOrder(u"YW2012511"_s, {{u"工单"_s, u"在修"_s}}), u"YW2012511"_s);
+    const FollowUpOrder visited =
+        taken(f.addOrder(u"YW2011111"_s, {{u"工单"_s, u"结单"_s}, {u"回访"_s, u"已回访"_s}}), u"YW2011111"_s);
     const Complaint first{u"YW2012511"_s, u"TS201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
                           u"XQB-1"_s,     u"迟到两小时"_s, u"李四"_s,        u"电话投诉"_s, u"还未处理"_s,
                           u"待回电"_s};
@@ -110,8 +122,8 @@ void FollowUpTest::complaintsOnAnyOrder()
     second.orderNumber = u"YW2011111"_s;
     second.number = u"TS201251-2"_s;
     second.content = u"O'Neil %_ \"引号\""_s;
-    QVERIFY(addComplaint(f.db(), first).ok());
-    QVERIFY(addComplaint(f.db(), second).ok());
+    QVERIFY(addComplaint(f.db(), open, first).ok());
+    QVERIFY(addComplaint(f.db(), visited, second).ok());
     QCOMPARE(test::storedRows(f.db(), u"投诉"_s, complaintColumns),
              (QList<QStringList>{{u"YW2012511"_s, u"TS201251-1"_s, u"2012年5月1日"_s, u"张三"_s, u"海尔洗衣机"_s,
                                   u"XQB-1"_s, u"迟到两小时"_s, u"李四"_s, u"电话投诉"_s, u"还未处理"_s, u"待回电"_s},
@@ -120,7 +132,7 @@ void FollowUpTest::complaintsOnAnyOrder()
                                   u"待回电"_s}}));
     Complaint tooLong = first;
     tooLong.result = QString(51, u'x');
-    QCOMPARE(addComplaint(f.db(), tooLong).status, FollowUpStatus::Invalid);
+    QCOMPARE(addComplaint(f.db(), open, tooLong).status, FollowUpStatus::Invalid);
     QCOMPARE(f.count(u"投诉"_s), 2);
 }
 
@@ -145,7 +157,7 @@ void FollowUpTest::twoWorkstationsFollowUpOnce()
     test::RaceCounts counts;
     QVERIFY(test::race(f.database, 2,
                        [&](DbConnection &own, int) {
-                           const FollowUpResult r = saveFollowUp(own, order, visit(u"YW2012511"_s));
+                           const FollowUpResult r = saveFollowUp(own, taken(order, u"YW2012511"_s), visit(u"YW2012511"_s));
                            if (r.ok())
                                return test::RaceOutcome::Done;
                            return r.status == FollowUpStatus::AlreadyVisited ? test::RaceOutcome::Refused

@@ -38,8 +38,9 @@ struct Shop {
         f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
         f.addEmployee(u"李四"_s, u"YG1"_s);
         f.addEmployee(u"钱七"_s, u"YG2"_s);
-        order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, job}});
+        order = f.addOrder(u"YW2012511"_s, {{u"工单"_s, job}, {u"品牌"_s, u"海尔洗衣机"_s}, {u"型号"_s, u"XQB-1"_s}});
     }
+    // The order as the service page lists it.
     FollowUpOrder summary() const
     {
         return {order, u"YW2012511"_s, u"张三"_s, u"钱七"_s, u"海尔洗衣机"_s, u"XQB-1"_s};

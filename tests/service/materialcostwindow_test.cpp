@@ -109,6 +109,9 @@ void MaterialCostWindowTest::typedLinesMergeOnlyAtTheTop()
     QCOMPARE(lineAt(w, 1), (QStringList{u""_s, u"人工"_s, u""_s, u"1"_s, u"0.1"_s, u"0.1"_s}));
     QCOMPARE(total(w), u"32.10"_s);
     QVERIFY(rec.entries.isEmpty());
+    // Each insert leaves the four boxes empty for the next line.
+    for (const QString &box : {u"编辑框_名称"_s, u"编辑框_型号"_s, u"编辑框_数量"_s, u"编辑框_单价"_s})
+        QVERIFY2(child<QLineEdit>(&w, box)->text().isEmpty(), qPrintable(box));
     QCOMPARE(w.lineModel()->index(0, MaterialCostWindow::TotalColumn).data(Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignRight | Qt::AlignVCenter));
     test::saveShot(&w, u"material-costs"_s);
@@ -159,14 +162,20 @@ void MaterialCostWindowTest::deleteAsksForMoreThanOne()
     child<QPushButton>(&w, u"按钮_删除"_s)->click(); // nothing selected: nothing goes
     QCOMPARE(w.lineModel()->rowCount(), 2);
     selectLine(w, 0);
-    rec.answers = {false}; // Cancel takes one piece
+    rec.chosen = {-1}; // Cancel, the default, changes nothing
     child<QPushButton>(&w, u"按钮_删除"_s)->click();
-    QCOMPARE(rec.last().text, u"该货物有（5）件\r\n按确定则全部删除！\r\n取消则删除一件"_s);
+    QCOMPARE(rec.last().text, u"该货物有（5）件\r\n按全部删除则删除整行！\r\n按删除一件则数量减一，取消则不删除"_s);
     QCOMPARE(rec.last().title, u"询问"_s);
+    QCOMPARE(rec.last().icon, MsgIcon::Information);
     QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(rec.last().choices, (QStringList{u"全部删除"_s, u"删除一件"_s}));
+    QCOMPARE(lineAt(w, 0), (QStringList{u""_s, u"风扇"_s, u"F1"_s, u"5"_s, u"3"_s, u"15"_s}));
+    QCOMPARE(total(w), u"45.00"_s);
+    rec.chosen = {1}; // one piece
+    child<QPushButton>(&w, u"按钮_删除"_s)->click();
     QCOMPARE(lineAt(w, 0), (QStringList{u""_s, u"风扇"_s, u"F1"_s, u"4"_s, u"3"_s, u"12"_s}));
     QCOMPARE(total(w), u"42.00"_s);
-    rec.answers = {true};
+    rec.chosen = {0}; // the whole line
     child<QPushButton>(&w, u"按钮_删除"_s)->click();
     QCOMPARE(w.lineModel()->rowCount(), 1);
     rec.clear();
@@ -243,7 +252,7 @@ void MaterialCostWindowTest::shortStockKeepsTheWindowAndStoresNothing()
     QCOMPARE(s.stock(s.fan), u"5"_s);
     QCOMPARE(s.stock(s.screen), u"10"_s);
     // One less and the same window saves.
-    rec.answers = {false};
+    rec.chosen = {1}; // 删除一件
     selectLine(*w, 0);
     child<QPushButton>(w, u"按钮_删除"_s)->click();
     child<QPushButton>(w, u"按钮_保存"_s)->click();

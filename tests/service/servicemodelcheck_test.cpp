@@ -175,7 +175,7 @@ void ServiceModelCheckTest::materialCostLines()
                          {u"a line deleted"_s, [&] { deleteLine(0); }, 1},
                          {u"one piece of two deleted"_s,
                           [&] {
-                              rec.answers << false;
+                              rec.chosen << 1; // 删除一件
                               deleteLine(0);
                               QCOMPARE(w.lineModel()->index(0, MaterialCostWindow::QuantityColumn).data().toString(),
                                        u"1"_s);

@@ -4,8 +4,10 @@
 #include "uitestsupport.h"
 
 #include "common/messages.h"
+#include "common/ui/dialogplacement.h"
 #include "common/ui/formprint.h"
 #include "common/ui/photobox.h"
+#include "db/ui/editsave.h"
 #include "service/ui/serviceorderwindow.h"
 
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace shopdesk;
@@ -53,7 +56,7 @@ void choose(QComboBox *combo, const QString &text)
 QString dayDigitsToday() { return u"201251"_s; }
 
 // A new order for 张三 (KH1) by 李四 (YG1), every control filled.
-void fillNewOrder(ServiceOrderWindow &w)
+void fillNewOrder(ServiceOrderWindow &w, bool staff = true)
 {
     child<QLineEdit>(&w, u"编辑框_业务首拼"_s)->setText(u"z"_s);
     choose(child<QComboBox>(&w, u"组合框_客户"_s), u"张三"_s);
@@ -63,17 +66,19 @@ void fillNewOrder(ServiceOrderWindow &w)
         choose(child<QComboBox>(&w, QString::fromUtf16(t.control)), QString::fromUtf16(t.text));
     child<QComboBox>(&w, u"组合框_服务类型"_s)->setCurrentIndex(0);
     child<QComboBox>(&w, u"组合框_机器"_s)->setCurrentIndex(0);
-    choose(child<QComboBox>(&w, u"组合框_工作人员"_s), u"李四"_s);
+    if (staff)
+        choose(child<QComboBox>(&w, u"组合框_工作人员"_s), u"李四"_s);
     child<QDateEdit>(&w, u"日期框_预计时间"_s)->setDate(QDate(2012, 5, 4));
     child<QPlainTextEdit>(&w, u"编辑框_备注"_s)->setPlainText(u"加急"_s);
 }
 
-void prepare(test::ServiceFixture &f)
+void prepare(test::ServiceFixture &f, bool staff = true)
 {
     f.addCustomer(u"张三"_s, u"KH1"_s, u"ZS"_s);
     f.addCustomer(u"赵六"_s, u"KH2"_s, u"ZL"_s);
     f.addCustomer(u"王五"_s, u"KH3"_s, u"WW"_s);
-    f.addEmployee(u"李四"_s, u"YG1"_s);
+    if (staff)
+        f.addEmployee(u"李四"_s, u"YG1"_s);
     f.session.settings.write(u"业务管理"_s, u"业务单据日期"_s, dayDigitsToday());
     f.session.settings.write(u"业务管理"_s, u"业务尾号"_s, u"4"_s);
 }
@@ -94,6 +99,10 @@ private slots:
     void clearKeepsNumberDatesRecordAndPicture();
     void repairSheetListsOnlyItsOwnCosts();
     void repairSheetNeedsSomething();
+    void escAsksBeforeLosingTheOrder_data();
+    void escAsksBeforeLosingTheOrder();
+    void opensCentredOverItsWindow_data();
+    void opensCentredOverItsWindow();
 };
 
 void ServiceOrderWindowTest::newOrderStoresEveryControl()
@@ -154,23 +163,36 @@ void ServiceOrderWindowTest::newOrderStoresEveryControl()
 
 void ServiceOrderWindowTest::emptyCustomerOrWorker_data()
 {
-    QTest::addColumn<QString>("emptied");
-    QTest::newRow("worker") << u"组合框_工作人员"_s;
-    QTest::newRow("customer") << u"组合框_客户"_s;
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("worker") << QStringList{u"组合框_工作人员"_s} << true << u"内容不能为空！\r\n请填写：工作人员"_s;
+    QTest::newRow("customer") << QStringList{u"组合框_客户"_s} << true << u"内容不能为空！\r\n请填写：业务客户"_s;
+    QTest::newRow("both") << QStringList{u"组合框_客户"_s, u"组合框_工作人员"_s} << true
+                          << u"内容不能为空！\r\n请填写：业务客户、工作人员"_s;
+    // A fresh install: the message says where the first technician comes from.
+    QTest::newRow("no staff yet") << QStringList{u"组合框_工作人员"_s} << false
+                                  << u"内容不能为空！\r\n请填写：工作人员\r\n请先在员工管理中添加员工"_s;
 }
 
 void ServiceOrderWindowTest::emptyCustomerOrWorker()
 {
-    QFETCH(QString, emptied);
+    QFETCH(QStringList, emptied);
+    QFETCH(bool, staff);
+    QFETCH(QString, message);
     test::ServiceFixture f;
-    prepare(f);
+    prepare(f, staff);
     MessageRecorder rec;
     ServiceOrderWindow w(f.session, ServiceOrderWindow::NewMode);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    fillNewOrder(w);
-    child<QComboBox>(&w, emptied)->setCurrentIndex(-1);
+    w.show();
+    fillNewOrder(w, staff);
+    for (const QString &box : emptied)
+        child<QComboBox>(&w, box)->setCurrentIndex(-1);
     click(&w, u"按钮_新增业务");
-    SHOPDESK_VERIFY_MESSAGE(rec, u"内容不能为空！"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, message, u"NO"_s, MsgIcon::None);
+    QCOMPARE(w.focusWidget(), child<QWidget>(&w, emptied.first()));
+    test::saveShot(&w, u"service-order-required"_s);
     QCOMPARE(f.count(u"业务"_s), 0);
     QCOMPARE(f.setting(u"业务管理"_s, u"业务尾号"_s), u"4"_s);
     // What was typed stays for another try.
@@ -255,10 +277,10 @@ void ServiceOrderWindowTest::editKeepsWhatItDoesNotChange()
         QVERIFY2(f.orderText(id, col) == text, qPrintable(col + u": "_s + f.orderText(id, col)));
     QCOMPARE(f.db().scalar(u"select img from 业务 where ID=?"_s, {id}).toByteArray(), picture);
 
-    // The row went away meanwhile: the failure says so.
+    // The row went away meanwhile: nothing is stored, and the clerk is told why.
     test::write(f.db(), u"delete from 业务"_s);
     click(&w, u"按钮_新增业务");
-    SHOPDESK_VERIFY_MESSAGE(rec, u"修改失败"_s, u"NO"_s, MsgIcon::None);
+    SHOPDESK_VERIFY_MESSAGE(rec, changedMeanwhileText(), u"NO"_s, MsgIcon::Warning);
     QCOMPARE(f.count(u"业务"_s), 0);
 }
 
@@ -287,6 +309,20 @@ void ServiceOrderWindowTest::viewShowsAClosedOrder()
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_品牌"_s)->text(), u"海尔洗衣机"_s);
     QCOMPARE(child<QLineEdit>(&w, u"编辑框_金额"_s)->text(), u"120.30"_s);
     QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->currentText(), u"张三"_s);
+    // Every box shown takes no typing and looks it, the note's too.
+    QList<QWidget *> boxes;
+    for (QLineEdit *box : w.findChildren<QLineEdit *>())
+        boxes << box;
+    boxes << child<QPlainTextEdit>(&w, u"编辑框_备注"_s);
+    for (QWidget *box : boxes) {
+        if (!box->isVisibleTo(&w))
+            continue;
+        const auto *line = qobject_cast<QLineEdit *>(box);
+        QVERIFY2(line ? line->isReadOnly() : static_cast<QPlainTextEdit *>(box)->isReadOnly(),
+                 qPrintable(box->objectName()));
+        QVERIFY2(box->palette().color(QPalette::Base) == w.palette().color(QPalette::Window),
+                 qPrintable(box->objectName()));
+    }
     test::saveShot(&w, u"service-view"_s);
 }
 
@@ -391,6 +427,91 @@ void ServiceOrderWindowTest::repairSheetNeedsSomething()
     const PrintedForm form = w.repairSheetPrintout();
     QCOMPARE(form.rowCount(), 17);
     QCOMPARE(form.textAt(15, 7), u"￥0.00"_s);
+}
+
+void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
+    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
+    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+}
+
+void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder()
+{
+    QFETCH(bool, typed);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, stillOpen);
+    test::ServiceFixture f;
+    prepare(f);
+    MessageRecorder rec;
+    rec.answers = answers;
+    ServiceOrderWindow w(f.session, ServiceOrderWindow::NewMode);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    if (typed)
+        fillNewOrder(w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(w.isVisible(), stillOpen);
+    if (!typed) {
+        QVERIFY(rec.entries.isEmpty());
+        return;
+    }
+    QCOMPARE(rec.entries.size(), 1);
+    QVERIFY(rec.last().question);
+    QVERIFY(rec.last().cancelIsDefault);
+    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    if (stillOpen) {
+        // What was typed is still there, and once stored nothing is lost.
+        QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->currentText(), u"张三"_s);
+        click(&w, u"按钮_新增业务");
+        QCOMPARE(f.count(u"业务"_s), 1);
+        rec.clear();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(rec.entries.isEmpty());
+    }
+}
+
+void ServiceOrderWindowTest::opensCentredOverItsWindow_data()
+{
+    QTest::addColumn<QSize>("parentSize");
+    QTest::newRow("default") << QSize(932, 676);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// Wherever the main window is and however wide, the form opens over its
+// middle, as far as the screen lets it.
+void ServiceOrderWindowTest::opensCentredOverItsWindow()
+{
+    QFETCH(QSize, parentSize);
+    test::ServiceFixture f;
+    prepare(f);
+    DialogPlacement placement;
+    QWidget main;
+    const QRect room = main.screen()->availableGeometry();
+    main.setGeometry(QRect(room.topLeft(), parentSize));
+    main.show();
+    auto *w = new ServiceOrderWindow(f.session, ServiceOrderWindow::NewMode, 0, &main);
+    w->open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect opened = w->frameGeometry();
+    const QPoint middle = main.frameGeometry().center();
+    const int expected = qBound(room.left() + opened.width() / 2, middle.x(), room.right() - opened.width() / 2);
+    QVERIFY2(qAbs(opened.center().x() - expected) <= 1, qPrintable(QString::number(opened.center().x())));
+    QVERIFY(room.contains(opened.topLeft()));
+    // A smaller main window in the screen's middle has the form in its middle.
+    w->done(QDialog::Rejected);
+    main.setGeometry(QRect(QPoint(0, 0), QSize(room.width() / 2, room.height() / 2)).translated(room.center() - QPoint(room.width() / 4, room.height() / 4)));
+    auto *again = new ServiceOrderWindow(f.session, ServiceOrderWindow::NewMode, 0, &main);
+    again->open();
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QVERIFY(qAbs(again->frameGeometry().center().x() - main.frameGeometry().center().x()) <= 1
+            || again->frameGeometry().width() >= room.width() - 1);
+    test::saveShot(again, u"serviceorder-placed-%1"_s.arg(parentSize.width()));
+    again->done(QDialog::Rejected);
 }
 
 SHOPDESK_TEST(ServiceOrderWindowTest)

@@ -77,6 +77,7 @@ class ServicePageTest : public QObject {
     Q_OBJECT
 private slots:
     void firstViewHidesClosedOrders();
+    void longIdsAndNumbersFit();
     void displayFilter_data();
     void displayFilter();
     void searches_data();
@@ -116,6 +117,24 @@ void ServicePageTest::firstViewHidesClosedOrders()
     const int closed = rowOf(page, u"YW201243011"_s);
     QCOMPARE(orders->data(orders->index(closed, ServiceJob), Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
     test::saveShot(&page, u"service-page"_s);
+}
+
+// A six-digit ID and the number of an order of 31 December fit their columns.
+void ServicePageTest::longIdsAndNumbersFit()
+{
+    test::ServiceFixture f;
+    QVERIFY(test::write(f.db(), Sql::insert(u"业务"_s, {{u"ID"_s, 999999}, {u"编号"_s, u"YW20121231999"_s},
+                                                        {u"受理"_s, u"2012年12月31日"_s}})));
+    ServicePage page(f.session);
+    page.openPage();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *grid = child<QTableView>(&page, u"高级表格_业务表"_s);
+    QCOMPARE(page.orderModel()->text(0, ServiceId), u"999999"_s);
+    for (int c : {int(ServiceId), int(ServiceNumber)})
+        QVERIFY2(grid->columnWidth(c) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                 qPrintable(page.orderModel()->headerData(c, Qt::Horizontal).toString()));
+    test::saveShot(&page, u"service-page-long-ids"_s);
 }
 
 void ServicePageTest::displayFilter_data()

@@ -16,8 +16,7 @@ ServiceSettlement paid(qint64 orderId, const QString &performance = u"50"_s)
     ServiceSettlement s;
     s.orderId = orderId;
     s.date = QDate(2012, 5, 3);
-    // As the window reads its box.
-    s.performance = Money::parse(performance);
+    s.performance = performance;
     s.note = u"不该写"_s;
     return s;
 }
@@ -45,13 +44,15 @@ class SettleServiceTest : public QObject {
     Q_OBJECT
 private slots:
     void paidSettlementWritesTheOrder();
-    void performanceIsPlainNumberText_data();
-    void performanceIsPlainNumberText();
+    void performanceIsKeptAsTyped_data();
+    void performanceIsKeptAsTyped();
     void onAccountChargesTheChosenAccount();
     void orderWithoutCostsSettlesForZero();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void deletingALineGivesItsStockBack();
+    void deletedLineGivesBackToItsGoods_data();
+    void deletedLineGivesBackToItsGoods();
     void deletionRefusals_data();
     void deletionRefusals();
     void twoWorkstationsSettleOnce();
@@ -71,23 +72,31 @@ void SettleServiceTest::paidSettlementWritesTheOrder()
     QCOMPARE(s.text(u"欠款"_s, s.account, u"欠款余额"_s), u"100.1"_s);
 }
 
-void SettleServiceTest::performanceIsPlainNumberText_data()
+// 业绩 is the clerk's note of the work's worth: any text a one-line column
+// holds is stored as typed; only the settlement's own total must be a number.
+void SettleServiceTest::performanceIsKeptAsTyped_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("whole") << u"50"_s << u"50"_s;
-    QTest::newRow("decimals") << u" 12.50 "_s << u"12.5"_s;
-    QTest::newRow("thousands") << u"1,000"_s << u"1000"_s;
-    QTest::newRow("zero") << u"0"_s << u"0"_s;
+    QTest::newRow("whole") << u"50"_s;
+    QTest::newRow("decimals") << u" 12.50 "_s;
+    QTest::newRow("thousands") << u"1,000"_s;
+    QTest::newRow("zero") << u"0"_s;
+    QTest::newRow("blank") << QString();
+    QTest::newRow("with unit") << u"50元"_s;
+    QTest::newRow("words") << u"五十"_s;
+    QTest::newRow("huge") << u"1e308"_s;
+    QTest::newRow("column long") << QString(50, u'9');
 }
 
-void SettleServiceTest::performanceIsPlainNumberText()
+void SettleServiceTest::performanceIsKeptAsTyped()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, stored);
     SettleShop s;
-    QVERIFY(settleServiceOrder(s.f.db(), paid(s.order, typed)).ok());
-    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), stored);
+    s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"42.5"_s, u"42.5"_s);
+    const SettlementResult r = settleServiceOrder(s.f.db(), paid(s.order, typed));
+    QCOMPARE(int(r.status), int(SettlementStatus::Settled));
+    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), typed);
+    QCOMPARE(s.text(u"业务"_s, s.order, u"合计"_s), u"42.5"_s);
 }
 
 void SettleServiceTest::onAccountChargesTheChosenAccount()
@@ -128,11 +137,8 @@ void SettleServiceTest::refusalsChangeNothing_data()
     QTest::newRow("no debt allowed") << u"修好"_s << true << u"0"_s << int(SettlementStatus::NoDebtAllowed);
     QTest::newRow("settled") << u"结单"_s << false << u"0"_s << int(SettlementStatus::AlreadySettled);
     QTest::newRow("returned") << u"退返"_s << true << u"0"_s << int(SettlementStatus::Returned);
-    QTest::newRow("performance text") << u"修好"_s << false << u"五十"_s << invalid;
-    QTest::newRow("performance huge") << u"修好"_s << false << u"1e308"_s << invalid;
-    QTest::newRow("performance empty") << u"修好"_s << false << QString() << invalid;
     QTest::newRow("performance control") << u"修好"_s << false << (u"5"_s + QChar(0) + u"0"_s) << invalid;
-    QTest::newRow("performance long") << u"修好"_s << false << QString(10000, u'9') << invalid;
+    QTest::newRow("performance long") << u"修好"_s << false << QString(51, u'9') << invalid;
 }
 
 void SettleServiceTest::refusalsChangeNothing()
@@ -173,6 +179,52 @@ void SettleServiceTest::deletingALineGivesItsStockBack()
     QCOMPARE(int(deleteServiceCostLine(s.f.db(), s.order, lines.first().id)), int(CostLineDeleteStatus::Deleted));
     QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), u"5"_s);
     QCOMPARE(s.f.count(u"业务费用"_s), 0);
+}
+
+void SettleServiceTest::deletedLineGivesBackToItsGoods_data()
+{
+    // The goods in stock: 主板 M-主板 under D-1 (3 pieces), then the
+    // article named; the line takes 2 主板 M-主板 under its 单据.
+    QTest::addColumn<QString>("lineNumber");
+    QTest::addColumn<QString>("otherNumber");
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("otherModel");
+    QTest::addColumn<bool>("boardKept");
+    QTest::addColumn<QString>("boardAfter");
+    QTest::addColumn<QString>("otherAfter");
+    // Typed lines of older versions have no 单据: the goods of that name and model.
+    QTest::newRow("typed line, first goods of its name and model")
+        << QString() << u"D-9"_s << u"主板"_s << u"M-主板"_s << true << u"5"_s << u"8"_s;
+    QTest::newRow("typed line, same name, other model")
+        << QString() << u"D-9"_s << u"主板"_s << u"M-其他"_s << false << QString() << u"8"_s;
+    QTest::newRow("typed line, name of no goods")
+        << QString() << u"D-9"_s << u"电源"_s << u"M-主板"_s << false << QString() << u"8"_s;
+    QTest::newRow("goods number, goods kept")
+        << u"D-1"_s << u"D-1"_s << u"电源"_s << u"P1"_s << true << u"5"_s << u"8"_s;
+    QTest::newRow("goods number reused by another article")
+        << u"D-1"_s << u"D-1"_s << u"电源"_s << u"P1"_s << false << QString() << u"8"_s;
+}
+
+void SettleServiceTest::deletedLineGivesBackToItsGoods()
+{
+    QFETCH(QString, lineNumber);
+    QFETCH(QString, otherNumber);
+    QFETCH(QString, otherName);
+    QFETCH(QString, otherModel);
+    QFETCH(bool, boardKept);
+    QFETCH(QString, boardAfter);
+    QFETCH(QString, otherAfter);
+    SettleShop s;
+    const qint64 board = s.addGoods(u"D-1"_s, u"主板"_s, u"3"_s);
+    if (!boardKept)
+        QVERIFY(test::write(s.f.db(), Sql::deleteById(u"库存"_s, board)));
+    s.f.insert(u"库存"_s, {{u"单据"_s, otherNumber}, {u"名称"_s, otherName}, {u"型号"_s, otherModel}, {u"数量"_s, u"8"_s}});
+    const qint64 other = s.f.db().lastInsertId();
+    const qint64 line = s.addCost(lineNumber, u"主板"_s, u"2"_s, u"10"_s, u"20"_s);
+    QCOMPARE(int(deleteServiceCostLine(s.f.db(), s.order, line)), int(CostLineDeleteStatus::Deleted));
+    QCOMPARE(s.f.count(u"业务费用"_s), 0);
+    QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), boardAfter);
+    QCOMPARE(s.text(u"库存"_s, other, u"数量"_s), otherAfter);
 }
 
 void SettleServiceTest::deletionRefusals_data()

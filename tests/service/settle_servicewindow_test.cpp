@@ -57,6 +57,7 @@ class SettleServiceWindowTest : public QObject {
 private slots:
     void opensWithTheCostLines();
     void deleteGivesStockBack();
+    void paidSettlement_data();
     void paidSettlement();
     void onAccountSettlement();
     void refusals_data();
@@ -78,6 +79,7 @@ void SettleServiceWindowTest::opensWithTheCostLines()
     QCOMPARE(column(w->linesModel(), 1), (QStringList{u"主板"_s, u"上门费"_s}));
     QCOMPARE(column(w->linesModel(), 2), (QStringList{u"M-主板"_s, u"M-上门费"_s}));
     QCOMPARE(column(w->linesModel(), 5), (QStringList{u"12000"_s, u"345.67"_s}));
+    QCOMPARE(w->lineList()->columnWidth(4), 50); // 单价
     QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), u"12345.67"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_业绩"_s)->text(), u"0"_s);
     QCOMPARE(child<QDateEdit>(w, u"日期框_结单时间"_s)->date(), QDate(2012, 5, 1));
@@ -119,14 +121,26 @@ void SettleServiceWindowTest::deleteGivesStockBack()
     QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), u"30"_s);
 }
 
+// 业绩 is kept as the clerk typed it, an amount or not.
+void SettleServiceWindowTest::paidSettlement_data()
+{
+    QTest::addColumn<QString>("performance");
+    QTest::newRow("amount") << u"50"_s;
+    QTest::newRow("blank") << QString();
+    QTest::newRow("with unit") << u"50元"_s;
+    QTest::newRow("words") << u"很好"_s;
+    QTest::newRow("decimals") << u"12.50"_s;
+}
+
 void SettleServiceWindowTest::paidSettlement()
 {
+    QFETCH(QString, performance);
     SettleShop s;
     s.addCost(u"D-1"_s, u"主板"_s, u"1"_s, u"42.5"_s, u"42.5"_s);
     MessageRecorder rec;
     ServicePage page(s.f.session);
     ServiceSettlementWindow *w = openWindow(page, s.order);
-    child<QLineEdit>(w, u"编辑框_业绩"_s)->setText(u"50"_s);
+    child<QLineEdit>(w, u"编辑框_业绩"_s)->setText(performance);
     child<QDateEdit>(w, u"日期框_结单时间"_s)->setDate(QDate(2012, 5, 2));
     auto *settle = child<QPushButton>(w, u"按钮_结单"_s);
     settle->click();
@@ -142,7 +156,7 @@ void SettleServiceWindowTest::paidSettlement()
     page.listAll();
     QCOMPARE(page.orderModel()->text(page.selectedRow(), ServiceId), QString::number(s.order));
     QCOMPARE(s.text(u"业务"_s, s.order, u"合计"_s), u"42.5"_s);
-    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), u"50"_s);
+    QCOMPARE(s.text(u"业务"_s, s.order, u"业绩"_s), performance);
     QCOMPARE(s.f.count(u"欠款详细"_s), 0);
     // Nothing more can be deleted from a settled order.
     child<QPushButton>(w, u"按钮_删除"_s)->setEnabled(true);
@@ -178,8 +192,6 @@ void SettleServiceWindowTest::refusals_data()
     QTest::addColumn<QString>("performance");
     QTest::addColumn<QString>("message");
     QTest::newRow("no debt allowed") << u"王伍"_s << u"0"_s << u"该客户未开设欠款挂账！"_s;
-    QTest::newRow("performance text") << QString() << u"很好"_s << u"业绩必须是金额数字！"_s;
-    QTest::newRow("performance huge") << QString() << u"1e308"_s << u"业绩必须是金额数字！"_s;
 }
 
 void SettleServiceWindowTest::refusals()

@@ -6,8 +6,8 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
-#include "users/accounts.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -63,6 +63,13 @@ bool warnedAboutAdministrators(AccountResult result, QWidget *parent)
     if (!text.isEmpty())
         Messages::warn(text, u"NO"_s, parent);
     return !text.isEmpty();
+}
+
+bool reportedAsChanged(AccountResult result, QWidget *parent)
+{
+    if (result == AccountResult::Changed)
+        reportChangedMeanwhile(parent);
+    return result == AccountResult::Changed;
 }
 } // namespace
 
@@ -211,6 +218,15 @@ QString AccountsWindow::selectedName() const
     return rows.isEmpty() ? QString() : accounts_->text(rows.first().row(), 1);
 }
 
+AccountRow AccountsWindow::selectedAccount() const
+{
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    const int row = rows.first().row();
+    return {accounts_->text(row, 0).toLongLong(), accounts_->text(row, 1), accounts_->text(row, 2)};
+}
+
 void AccountsWindow::showSelected()
 {
     deleteName_->setText(selectedName());
@@ -264,22 +280,23 @@ void AccountsWindow::addAccount()
         warnedAboutAdministrators(result, this);
         return;
     case AccountResult::NotFound:
+    case AccountResult::Changed:
     case AccountResult::Failed:
         break;
     }
-    Messages::show(u"用户添加失败！"_s, no, MsgIcon::None, this);
+    Messages::show(session_.db.failureText(u"用户添加失败！"_s), no, MsgIcon::None, this);
 }
 
 void AccountsWindow::changeAccount()
 {
     const QString role = changeRole_->currentText();
     const QString permissions = templatePermissions(listRoleTemplates(session_.db), role);
-    const AccountResult result = shopdesk::changeAccount(session_.db, session_.role, selectedId(),
+    const AccountResult result = shopdesk::changeAccount(session_.db, session_.role, selectedAccount(),
                                                          changePassword_->text(), role, permissions);
-    if (warnedAboutAdministrators(result, this))
+    if (warnedAboutAdministrators(result, this) || reportedAsChanged(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"修改失败！"_s, no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"修改失败！"_s), no, MsgIcon::None, this);
         return;
     }
     changePassword_->clear();
@@ -290,11 +307,11 @@ void AccountsWindow::changeAccount()
 void AccountsWindow::resetPassword()
 {
     const QString initial = initialPasswordSetting(session_.settings);
-    const AccountResult result = shopdesk::resetPassword(session_.db, session_.role, selectedId(), initial);
-    if (warnedAboutAdministrators(result, this))
+    const AccountResult result = shopdesk::resetPassword(session_.db, session_.role, selectedAccount(), initial);
+    if (warnedAboutAdministrators(result, this) || reportedAsChanged(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"密码初始失败！"_s, no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"密码初始失败！"_s), no, MsgIcon::None, this);
         return;
     }
     Messages::show(u"密码初始成功！初始密码为【"_s + initial + u"】"_s, yes, MsgIcon::None, this);
@@ -325,7 +342,7 @@ void AccountsWindow::deleteAccount()
     if (warnedAboutAdministrators(result, this))
         return;
     if (result != AccountResult::Done) {
-        Messages::show(u"删除失败！"_s, u"ON"_s, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(u"删除失败！"_s), u"ON"_s, MsgIcon::None, this);
         return;
     }
     Messages::show(u"删除成功！"_s, u"OK"_s, MsgIcon::None, this);

@@ -2,6 +2,8 @@
 // "管理员操作": the accounts of the shop; adds, changes (role, password,
 // permissions from the role's template), resets the password to the initial
 // one, and deletes.
+#include "users/accounts.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -37,6 +39,8 @@ private:
     void fillRoles();
     qint64 selectedId() const;
     QString selectedName() const;
+    // The selected row as the list shows it (ID 0 when none is selected).
+    AccountRow selectedAccount() const;
     void showSelected();
 
     Session &session_;

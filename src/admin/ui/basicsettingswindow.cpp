@@ -3,7 +3,9 @@
 #include "admin/basicsettings.h"
 #include "common/messages.h"
 #include "common/ui/formkit.h"
+#include "common/tillreceipt.h"
 #include "common/ui/lineboxes.h"
+#include "config/printsettings.h"
 #include "config/settings.h"
 #include "users/session.h"
 
@@ -192,6 +194,9 @@ QWidget *BasicSettingsWindow::makePrintPage()
     pageNumber_ = named<QComboBox>(u"组合框_页号位置"_s, group);
     pageNumber_->addItems(pageNumberPositions());
     addFormRow(grid, row, 1, u"页号位置："_s, pageNumber_);
+    salesFormat_ = named<QComboBox>(u"组合框_销售单格式"_s, group);
+    salesFormat_->addItems({receiptFormatForm, receiptFormat58, receiptFormat80});
+    addFormRow(grid, row + 1, 0, u"销售单："_s, salesFormat_);
 
     auto *apply = button(u"按钮_应用打印"_s, u"应用打印"_s, page);
     auto *close = button(u"按钮_关闭3"_s, u"关闭"_s, page);
@@ -234,6 +239,7 @@ void BasicSettingsWindow::load()
     for (const SettingField &f : printFields())
         loadField(f);
     paper_->setCurrentText(s.read(printSection, u"纸张类型"_s));
+    salesFormat_->setCurrentIndex(qMax(0, salesFormat_->findText(salesPrintFormat(s))));
     bool isNumber = false;
     const int position = s.read(printSection, u"页号位置"_s).toInt(&isNumber);
     if (isNumber && position >= 0 && position < pageNumber_->count())
@@ -315,6 +321,7 @@ void BasicSettingsWindow::applyPrinting()
     for (int i = 5; i < fields.size(); ++i)
         values.append({fields.at(i), box(fields.at(i).control)->text()});
     values.append({SettingField{{}, {}, printSection, u"页号位置"_s}, QString::number(pageNumber_->currentIndex())});
+    values.append({SettingField{{}, {}, printSection, u"销售单格式"_s}, salesFormat_->currentText()});
     finish(writeSettingValues(session_.settings, values));
 }
 

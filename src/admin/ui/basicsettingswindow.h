@@ -39,6 +39,7 @@ private:
     QRadioButton *network_ = nullptr;
     QComboBox *driver_ = nullptr;
     QComboBox *paper_ = nullptr;
+    QComboBox *salesFormat_ = nullptr; // the A4/A5 form or a till receipt
     QComboBox *pageNumber_ = nullptr;
 };
 

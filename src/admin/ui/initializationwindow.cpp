@@ -53,8 +53,8 @@ InitializationWindow::InitializationWindow(Session &session, QWidget *parent) : 
     progress_->setTextVisible(false);
 
     auto *warning = named<QLabel>(QStringLiteral("标签_警告"),
-                                  QStringLiteral("系统初始化运行中是不可以被打断的。。\r\n"
-                                                 "数据无价，请谨慎操作，执行成功无法找回。。"),
+                                  QStringLiteral("系统初始化运行中是不可以被打断的。\r\n"
+                                                 "数据无价，请谨慎操作，执行成功无法找回。"),
                                   this);
     QPalette pal = warning->palette();
     pal.setColor(QPalette::WindowText, QColor(0xd0, 0x00, 0x00));

@@ -9,6 +9,7 @@
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
 #include "db/sqlshapes.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "inventory/ui/categorywindow.h"
 #include "users/session.h"
@@ -34,6 +35,8 @@ const QString on = u"ON"_s;
 
 // The subject a page's group names: its tab text without the padding blanks.
 QString subject(const LookupPage &def) { return QString(def.tabText).remove(u' '); }
+
+EditSave addOutcome(bool added) { return added ? EditSave::Saved : EditSave::Failed; }
 } // namespace
 
 LookupWindow::LookupWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
@@ -205,6 +208,7 @@ void LookupWindow::editRow(PageControls &page, int row)
     page.name->setText(page.model->text(row, 1));
     // A supplier's note is its last column; its number is never edited here.
     page.note->setText(page.def->noteColumn.isEmpty() ? QString() : page.model->text(row, supplier ? 3 : 2));
+    page.editingShown = {page.name->text(), page.note->text()};
     page.button->setText(changeCaption);
     if (page.def->table == categoryTable)
         setReadOnlyLook(page.note, true);
@@ -240,14 +244,11 @@ void LookupWindow::storeGeneric(PageControls &page)
     }
     const bool adding = page.editingId == 0;
     const qint64 id = page.editingId;
-    const bool done = adding ? addLookupRow(session_.db, *page.def, name, page.note->text())
-                             : changeLookupRow(session_.db, *page.def, id, name, page.note->text());
-    if (!done) {
-        Messages::show(adding ? u"新增失败！"_s : u"修改失败！"_s, on, MsgIcon::None, this);
-        return;
-    }
-    Messages::show(adding ? u"新增成功！"_s : u"修改成功！"_s, ok, MsgIcon::None, this);
-    finishStore(page, adding ? session_.db.lastInsertId() : id);
+    const EditSave saved = adding ? addOutcome(addLookupRow(session_.db, *page.def, name, page.note->text()))
+                                  : changeLookupRow(session_.db, *page.def, id, page.editingShown,
+                                                    {name, page.note->text()});
+    if (reportStore(adding, saved))
+        finishStore(page, adding ? session_.db.lastInsertId() : id);
 }
 
 void LookupWindow::storeSupplier(PageControls &page)
@@ -260,15 +261,21 @@ void LookupWindow::storeSupplier(PageControls &page)
     }
     const bool adding = page.editingId == 0;
     const qint64 id = page.editingId;
-    const bool done = adding ? addSupplier(session_.db, name, page.note->text())
-                             : changeSupplier(session_.db, id, name, page.note->text());
-    if (!done) {
-        Messages::show(adding ? u"新增失败！"_s : u"修改失败！"_s, on, MsgIcon::None, this);
+    const EditSave saved = adding ? addOutcome(addSupplier(session_.db, name, page.note->text()))
+                                  : changeSupplier(session_.db, id, page.editingShown, {name, page.note->text()});
+    if (!reportStore(adding, saved)) {
         fill(supplierTable);
         return;
     }
-    Messages::show(adding ? u"新增成功！"_s : u"修改成功！"_s, ok, MsgIcon::None, this);
     finishStore(page, adding ? session_.db.lastInsertId() : id);
+}
+
+bool LookupWindow::reportStore(bool adding, EditSave saved)
+{
+    if (!editSaved(session_.db, saved, adding ? u"新增失败！"_s : u"修改失败！"_s, on, this))
+        return false;
+    Messages::show(adding ? u"新增成功！"_s : u"修改成功！"_s, ok, MsgIcon::None, this);
+    return true;
 }
 
 void LookupWindow::finishStore(PageControls &page, qint64 storedId)

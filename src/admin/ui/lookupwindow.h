@@ -2,6 +2,8 @@
 // "综合分类管理": the lookup lists (units, suppliers, brands, ...) on two
 // tab controls; each page adds a row or renames the one double-clicked.
 // The page "产品分类" only shows the categories and opens the category window.
+#include "admin/lookuptables.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,7 +14,6 @@ class QTreeView;
 
 namespace shopdesk {
 
-struct LookupPage;
 class RecordTableModel;
 struct Session;
 
@@ -39,6 +40,7 @@ private:
         QLineEdit *note = nullptr;
         QPushButton *button = nullptr;
         qint64 editingId = 0; // the row double-clicked, while the button reads "修改"
+        LookupText editingShown; // that row as listed, which a change writes over
     };
 
     QWidget *makePage(const LookupPage &def);
@@ -47,6 +49,8 @@ private:
     void editRow(PageControls &page, int row);
     void storeGeneric(PageControls &page);
     void storeSupplier(PageControls &page);
+    // The message of a store; true when the row was stored.
+    bool reportStore(bool adding, EditSave saved);
     void openCategoryWindow();
     void finishStore(PageControls &page, qint64 selectId);
     void refillCurrentLists();

@@ -81,7 +81,7 @@ void PasswordWindow::store()
     case OwnPasswordResult::Failed:
         break;
     }
-    Messages::show(u"修改失败！"_s, u" NO"_s, MsgIcon::None, this);
+    Messages::show(session_.db.failureText(u"修改失败！"_s), u" NO"_s, MsgIcon::None, this);
 }
 
 } // namespace shopdesk

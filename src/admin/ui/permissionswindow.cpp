@@ -5,6 +5,7 @@
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "users/accounts.h"
 #include "users/permissions.h"
@@ -93,8 +94,9 @@ void PermissionsWindow::chooseUser(int row)
     if (row < 0 || row >= users_->rowCount())
         return;
     chosen_ = Chosen::User;
-    chosenId_ = users_->text(row, 0).toLongLong();
-    fillCatalogue(accountPermissions(session_.db, users_->text(row, 1)));
+    const QString name = users_->text(row, 1);
+    chosenUser_ = {users_->text(row, 0).toLongLong(), name, accountPermissions(session_.db, name)};
+    fillCatalogue(chosenUser_.permissionText);
 }
 
 void PermissionsWindow::chooseTemplate(int row)
@@ -102,8 +104,14 @@ void PermissionsWindow::chooseTemplate(int row)
     if (row < 0 || row >= templates_->rowCount())
         return;
     chosen_ = Chosen::Template;
-    chosenId_ = templates_->text(row, 0).toLongLong();
-    fillCatalogue(templatePermissions(listRoleTemplates(session_.db), templates_->text(row, 1)));
+    // The template of the row's ID: two templates may share a name.
+    const qint64 id = templates_->text(row, 0).toLongLong();
+    chosenTemplate_ = {id, templates_->text(row, 1), QString()};
+    for (const RoleTemplate &t : listRoleTemplates(session_.db)) {
+        if (t.id == id)
+            chosenTemplate_ = t;
+    }
+    fillCatalogue(chosenTemplate_.permissionText);
 }
 
 QString PermissionsWindow::tickedText() const
@@ -118,21 +126,28 @@ QString PermissionsWindow::tickedText() const
 
 void PermissionsWindow::store()
 {
-    bool done = false;
+    const QString ticked = tickedText();
+    EditSave saved = EditSave::Failed;
     if (chosen_ == Chosen::User) {
-        const AccountResult result = setAccountPermissions(session_.db, session_.role, chosenId_, tickedText());
+        const AccountResult result = setAccountPermissions(session_.db, session_.role, chosenUser_, ticked);
         const QString refusal = administratorRuleText(result);
         if (!refusal.isEmpty()) {
             Messages::warn(refusal, u"NO"_s, this);
             return;
         }
-        done = result == AccountResult::Done;
-    } else if (chosen_ == Chosen::Template)
-        done = setTemplatePermissions(session_.db, chosenId_, tickedText());
-    if (done)
+        saved = result == AccountResult::Done      ? EditSave::Saved
+                : result == AccountResult::Changed ? EditSave::Changed
+                                                   : EditSave::Failed;
+        // What is stored now is what the window shows.
+        if (saved == EditSave::Saved)
+            chosenUser_.permissionText = ticked;
+    } else if (chosen_ == Chosen::Template) {
+        saved = setTemplatePermissions(session_.db, chosenTemplate_, ticked);
+        if (saved == EditSave::Saved)
+            chosenTemplate_.permissionText = ticked;
+    }
+    if (editSaved(session_.db, saved, u"权限修改失败！"_s, u"NO"_s, this))
         Messages::show(u"权限修改成功！"_s, u"OK"_s, MsgIcon::None, this);
-    else
-        Messages::show(u"权限修改失败！"_s, u"NO"_s, MsgIcon::None, this);
 }
 
 } // namespace shopdesk

@@ -1,6 +1,8 @@
 #pragma once
 // "权限操作": ticks the permissions of one account or one role template
 // and stores them as its permission text.
+#include "users/accounts.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -38,7 +40,9 @@ private:
     QTreeView *userList_ = nullptr;
     QTreeView *templateList_ = nullptr;
     Chosen chosen_ = Chosen::None;
-    qint64 chosenId_ = 0;
+    // The account or template chosen as shown, which a store writes over.
+    AccountPermissions chosenUser_;
+    RoleTemplate chosenTemplate_;
 };
 
 } // namespace shopdesk

@@ -45,9 +45,11 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
 {
     const QString path = Messages::saveFileName(QStringLiteral("导出Excel"), proposedExcelName(Clock::now()),
                                                 QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"), parent);
-    if (path.isEmpty())
-        return false;
+    return !path.isEmpty() && exportGridToWorkbook(model, path, parent);
+}
 
+bool exportGridToWorkbook(const QAbstractItemModel &model, const QString &path, QWidget *parent)
+{
     readWholeList(model);
     bool written = false;
     {
@@ -65,9 +67,14 @@ bool exportGridToExcel(const QAbstractItemModel &model, QWidget *parent)
                        MsgIcon::Critical, parent);
         return false;
     }
+    confirmExport(path, parent);
+    return true;
+}
+
+void confirmExport(const QString &path, QWidget *parent)
+{
     Messages::show(QStringLiteral("保存转换文件到：\r\n") + path, QStringLiteral("转换完成"), MsgIcon::Information,
                    parent);
-    return true;
 }
 
 } // namespace shopdesk

@@ -79,6 +79,8 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *
         grid->addWidget(frame, def.row, def.pair * 2, 1, qMax(1, def.span) + 1);
     } else {
         field.label = addFormRow(grid, def.row, def.pair, def.caption, cell, def.span);
+        if (def.required)
+            markRequired(field.label);
     }
     if (def.viewOnly) {
         if (field.label)
@@ -86,6 +88,21 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *
         field.control->hide();
     }
     return field;
+}
+
+void markRequired(QLabel *label)
+{
+    // The blanks that align "名    称：" stay as typed.
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<span style=\"color:#d00000\">*</span><span style=\"white-space:pre\">") +
+                   label->text().toHtmlEscaped() + QStringLiteral("</span>"));
+}
+
+QString missingFieldsText(const QString &message, const QStringList &captions)
+{
+    if (captions.isEmpty())
+        return message;
+    return message + QStringLiteral("\r\n请填写：") + captions.join(u'、');
 }
 
 void setFieldText(QWidget *field, const QString &text)
@@ -130,7 +147,7 @@ void showFieldForViewing(const FieldDef &def, const FieldControls &field)
     } else if (auto *box = qobject_cast<QLineEdit *>(field.control)) {
         setReadOnlyLook(box, true);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field.control)) {
-        plain->setReadOnly(true);
+        setReadOnlyLook(plain, true);
     } else {
         field.control->setEnabled(false);
     }

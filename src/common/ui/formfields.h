@@ -3,8 +3,14 @@
 // place in the grid, length limit and the text member of the row it shows.
 // One table per form builds the controls, fills them from a row and reads
 // them back into one, so the three cannot disagree.
+#include "common/ui/formkit.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 class QGridLayout;
 class QLabel;
@@ -17,7 +23,7 @@ enum class FieldKind {
     ReadOnlyLine,  // QLineEdit that looks read-only (numbers the program issues)
     Combo,         // QComboBox of fixed entries; a stored value no longer listed stays as stored
     EditableCombo, // QComboBox that also takes typed text
-    Text,          // QPlainTextEdit of a few lines; Tab leaves it
+    Text,          // QPlainTextEdit of a few lines; Tab leaves it, Enter breaks the line
     Date,          // QDateEdit with a calendar, showing today; the row holds its DateText
 };
 
@@ -41,6 +47,9 @@ struct FieldDef {
     // The caption titles a group box round the control, which then takes the
     // label's column too, instead of labelling it at its left.
     bool framed = false;
+    // The form refuses to save while the field is empty; its caption says so
+    // (markRequired).
+    bool required = false;
 };
 
 // The widgets one field is made of.
@@ -58,9 +67,15 @@ FieldControls addFieldControls(QGridLayout *grid, const FieldDef &def, QWidget *
 void setFieldText(QWidget *field, const QString &text);
 QString fieldText(const QWidget *field);
 // The field as a form that only shows a row has it: its view box instead of
-// its control, a box that takes no typing, any other control disabled; a
-// view-only field appears.
+// its control, a box that takes no typing (and looks it), any other control
+// disabled; a view-only field appears.
 void showFieldForViewing(const FieldDef &def, const FieldControls &field);
+
+// A red "*" before the label's caption: the box must be filled.
+void markRequired(QLabel *label);
+// The form's own refusal, then the fields it misses, all at once:
+// "<message>\r\n请填写：座机、性别"; the message alone when none is named.
+QString missingFieldsText(const QString &message, const QStringList &captions);
 
 // A form over the text members of a row type.
 template <typename Row> class FormFields {
@@ -74,8 +89,9 @@ public:
 
     explicit FormFields(QList<Field> fields) : fields_(std::move(fields)) {}
 
-    // Makes every field's control in the grid (in table order, which is
-    // the order Tab goes).
+    // Makes every field's control in the grid, in table order; Tab and
+    // Enter go by the grid's rows once the window has built all of it
+    // (followGridOrder).
     void build(QGridLayout *grid, QWidget *parent)
     {
         controls_.clear();
@@ -104,6 +120,32 @@ public:
             row.*(fields_[i].member) = fieldText(shown);
         }
     }
+    // The required fields left empty, in the order the clerk reads the grid
+    // (row by row, left to right): their bare captions and the first one's
+    // control, for missingFieldsText and the cursor.
+    struct Missing {
+        QStringList captions;
+        QWidget *first = nullptr;
+    };
+    Missing missingRequired() const
+    {
+        QList<int> empty;
+        for (int i = 0; i < controls_.size(); ++i) {
+            if (fields_[i].def.required && fieldText(controls_[i].control).isEmpty())
+                empty.append(i);
+        }
+        std::stable_sort(empty.begin(), empty.end(), [this](int a, int b) {
+            const FieldDef &x = fields_[a].def;
+            const FieldDef &y = fields_[b].def;
+            return std::pair(x.row, x.pair) < std::pair(y.row, y.pair);
+        });
+        Missing missing;
+        for (int i : empty)
+            missing.captions.append(bareCaption(fields_[i].def.caption));
+        if (!empty.isEmpty())
+            missing.first = controls_[empty.first()].control;
+        return missing;
+    }
     // The form only shows a row from now on (see showFieldForViewing).
     void showForViewing()
     {
@@ -118,14 +160,6 @@ public:
     }
     QLabel *label(QString Row::*member) const { return controlsOf(member).label; }
     const QList<Field> &fields() const { return fields_; }
-    // The fields' controls, in table order (built first).
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> out;
-        for (const FieldControls &c : controls_)
-            out.append(c.control);
-        return out;
-    }
 
 private:
     FieldControls controlsOf(QString Row::*member) const

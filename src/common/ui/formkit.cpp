@@ -10,7 +10,7 @@
 
 namespace shopdesk {
 
-QString formLabelName(const QString &caption)
+QString bareCaption(const QString &caption)
 {
     QString name;
     for (const QChar c : caption) {
@@ -19,7 +19,12 @@ QString formLabelName(const QString &caption)
     }
     while (name.endsWith(u'：') || name.endsWith(u':'))
         name.chop(1);
-    return QStringLiteral("标签_") + name;
+    return name;
+}
+
+QString formLabelName(const QString &caption)
+{
+    return QStringLiteral("标签_") + bareCaption(caption);
 }
 
 namespace {

@@ -38,8 +38,11 @@ template <typename T> T *findNamed(const QObject *root, const QString &objectNam
     return root ? root->findChild<T *>(objectName) : nullptr;
 }
 
-// objectName of the label of a form row: "标签_" + the caption without
-// blanks and without a final "：" or ":" ("名    称：" gives "标签_名称").
+// A caption as a message names its field: without blanks and without a
+// final "：" or ":" ("名    称：" gives "名称").
+QString bareCaption(const QString &caption);
+// objectName of the label of a form row: "标签_" + the bare caption
+// ("名    称：" gives "标签_名称").
 QString formLabelName(const QString &caption);
 
 // A caption label (right-aligned) and its field in row `row` of a grid whose

@@ -3,6 +3,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace shopdesk {
@@ -23,13 +24,9 @@ void dropControlCharacters(QLineEdit *box);
 // boxes included. Call it once the window's controls are built.
 void dropControlCharactersInWindow(QWidget *window);
 
-// Enter in a one-line box of the window (combo boxes' included) moves on to
-// the next control, as Tab does; only Enter in `last` (or a button) reaches
-// the window's default button, so a half-filled form is never saved by it.
-void enterMovesToNextBox(QWidget *window, QWidget *last);
-
 // Read-only boxes are shown on the window's background, so that they do
 // not look like boxes that take typing.
 void setReadOnlyLook(QLineEdit *box, bool readOnly);
+void setReadOnlyLook(QPlainTextEdit *box, bool readOnly);
 
 } // namespace shopdesk

@@ -1,9 +1,11 @@
 #include "common/ui/qtmessagesink.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace shopdesk {
 
@@ -95,6 +97,19 @@ bool QtMessageSink::ask(QWidget *parent, const QString &text, const QString &tit
 bool QtMessageSink::askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon)
 {
     return askWith(parent, text, title, icon, QMessageBox::Cancel);
+}
+
+int QtMessageSink::choose(QWidget *parent, const QString &text, const QString &title, MsgIcon icon,
+                          const QStringList &choices)
+{
+    QMessageBox box(boxIcon(icon), title, displayText(text), QMessageBox::Cancel, ownerOf(parent));
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 QString QtMessageSink::openFileName(QWidget *parent, const QString &title, const QString &dir,

@@ -10,6 +10,8 @@ public:
     void show(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
     bool ask(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
     bool askCancelDefault(QWidget *parent, const QString &text, const QString &title, MsgIcon icon) override;
+    int choose(QWidget *parent, const QString &text, const QString &title, MsgIcon icon,
+               const QStringList &choices) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                          const QString &filter) override;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace shopdesk {
 
@@ -71,6 +72,28 @@ void widenDateColumns(QAbstractItemView *view, QHeaderView *header)
         if (dated && header->sectionSize(c) < whole)
             header->resizeSection(c, whole);
     }
+}
+
+void sayWhenEmpty(QAbstractItemView *view, const QString &text)
+{
+    auto *note = new QLabel(text, view->viewport());
+    note->setObjectName(QStringLiteral("标签_空列表"));
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    auto *place = new QVBoxLayout(view->viewport());
+    // The note never sets the list's minimum size.
+    place->setSizeConstraint(QLayout::SetNoConstraint);
+    place->setContentsMargins(8, 24, 8, 8);
+    place->addWidget(note, 0, Qt::AlignHCenter | Qt::AlignTop);
+    QAbstractItemModel *model = view->model();
+    const auto follow = [model, note] {
+        note->setVisible(model->rowCount() == 0 && !model->property("readFailed").toBool());
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, note, follow);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, note, follow);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, note, follow);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, note, follow);
+    follow();
 }
 
 void keepDatesWhole(QAbstractItemView *view, QHeaderView *header)

@@ -27,6 +27,11 @@ bool selectListRow(QAbstractItemView *view, int row);
 void widenDateColumns(QAbstractItemView *view, QHeaderView *header);
 void keepDatesWhole(QAbstractItemView *view, QHeaderView *header);
 
+// A note ("标签_空列表") at the top of the view's empty area while its model
+// has no rows, so the clerk knows the list is empty rather than not yet
+// read; a list that could not be read (readFailed) has its own message.
+void sayWhenEmpty(QAbstractItemView *view, const QString &text);
+
 // A transparent label laid over a combo box: a click on it opens a chooser
 // instead of the combo's own list.
 class ClickLabel : public QLabel {

@@ -26,8 +26,13 @@ public:
     QStandardItemModel *model() const { return model_; }
 
 public slots:
-    // Coming to the page: the operators are read again.
-    void activatePage() override { fillOperators(); }
+    // Coming to the page: the operators are read again and the chosen
+    // one's detail shown at once.
+    void activatePage() override
+    {
+        fillOperators();
+        showDetail();
+    }
     void fillOperators();
     // "查询明细" and choosing an operator.
     void showDetail();

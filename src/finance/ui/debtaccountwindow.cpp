@@ -3,9 +3,11 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QButtonGroup>
@@ -29,7 +31,7 @@ const QString ok = QStringLiteral("OK");
 } // namespace
 
 DebtAccountWindow::DebtAccountWindow(Session &session, Mode mode, const DebtAccount &account, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(account.id)
+    : QDialog(parent), session_(session), mode_(mode), id_(account.id), shown_(account)
 {
     setObjectName(QStringLiteral("欠款新增"));
     setWindowTitle(mode == EditMode ? QStringLiteral("欠款修改") : QStringLiteral("欠款新增"));
@@ -108,13 +110,13 @@ void DebtAccountWindow::buildControls()
     pickerRow->addWidget(closePicker);
     picker_->hide();
 
-    store_ = named<QPushButton>(QStringLiteral("按钮_新增"),
-                                mode_ == EditMode ? QStringLiteral("修改") : QStringLiteral("增加"), this);
-    store_->setDefault(true);
-    auto *quit = named<QPushButton>(QStringLiteral("按钮_退出"), QStringLiteral("退出"), this);
-    quit->setAutoDefault(false);
+    // Made in the row's order, which Tab follows.
     auto *customers = named<QPushButton>(QStringLiteral("按钮3"), QStringLiteral("客户"), this);
     customers->setAutoDefault(false);
+    store_ = named<QPushButton>(QStringLiteral("按钮_新增"),
+                                mode_ == EditMode ? QStringLiteral("修改") : QStringLiteral("增加"), this);
+    auto *quit = named<QPushButton>(QStringLiteral("按钮_退出"), QStringLiteral("退出"), this);
+    quit->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(customers);
     buttons->addStretch(1);
@@ -126,6 +128,8 @@ void DebtAccountWindow::buildControls()
     layout->addWidget(picker_);
     layout->addLayout(buttons);
     dropControlCharactersInWindow(this);
+    // Enter moves on box by box; it stores only from the last one (属性).
+    followGridOrder(form, store_);
 
     auto *initials = form_.control<QLineEdit>(&DebtAccount::initials);
     connect(form_.control<QLineEdit>(&DebtAccount::name), &QLineEdit::textChanged, this,
@@ -195,10 +199,8 @@ void DebtAccountWindow::store()
         return;
     }
     if (mode_ == EditMode) {
-        if (!updateDebtAccount(session_.db, id_, a)) {
-            Messages::show(QStringLiteral("数据修改失败！"), no, MsgIcon::None, this);
+        if (!editSaved(session_.db, updateDebtAccount(session_.db, shown_, a), QStringLiteral("数据修改失败！"), no, this))
             return;
-        }
         Messages::show(QStringLiteral("数据修改成功！"), ok, MsgIcon::None, this);
         emit stored();
         accept();

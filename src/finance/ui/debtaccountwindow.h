@@ -49,6 +49,7 @@ private:
     Session &session_;
     Mode mode_;
     qint64 id_ = 0;
+    DebtAccount shown_; // edit: the list's row, which a save writes over
     ProposedNumber proposed_;
     FormFields<DebtAccount> form_{debtAccountFormFields()};
     QLineEdit *number_ = nullptr;

@@ -40,13 +40,17 @@ qint64 chosenDebtAccount(const QComboBox *combo)
     return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
 }
 
-void showAccountCredit(const QComboBox *combo, QWidget *parent)
+QString accountCreditText(const QComboBox *combo)
 {
     if (!chosenDebtAccount(combo))
-        return;
-    const QString credit = combo->currentData(creditRole).toString();
-    Messages::show(QStringLiteral("该客户信用度为【 ") + credit + QStringLiteral(" 】"), QStringLiteral("提示"),
-                   MsgIcon::Information, parent);
+        return {};
+    return QStringLiteral("该客户信用度为【 ") + combo->currentData(creditRole).toString() + QStringLiteral(" 】");
+}
+
+void showAccountCredit(const QComboBox *combo, QWidget *parent)
+{
+    if (const QString text = accountCreditText(combo); !text.isEmpty())
+        Messages::show(text, QStringLiteral("提示"), MsgIcon::Information, parent);
 }
 
 } // namespace shopdesk

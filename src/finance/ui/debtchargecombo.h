@@ -19,7 +19,9 @@ class DbConnection;
 bool fillDebtAccountCombo(QComboBox *combo, DbConnection &db, const QString &typed, bool blankFirst = false);
 // 欠款.ID of the chosen entry; 0 when none (or the blank entry) is chosen.
 qint64 chosenDebtAccount(const QComboBox *combo);
-// "该客户信用度为【 n 】" (title "提示", information icon) for the chosen account.
+// "该客户信用度为【 n 】" for the chosen account; "" when none is chosen.
+QString accountCreditText(const QComboBox *combo);
+// That text as a message (title "提示", information icon).
 void showAccountCredit(const QComboBox *combo, QWidget *parent);
 
 } // namespace shopdesk

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
 #include "common/ui/overridecursor.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
@@ -86,6 +87,7 @@ void DebtPage::buildControls()
     }
     model_->setColumns(columns);
     list_ = makeReportList(QStringLiteral("超级列表框_欠款记录"), model_, this);
+    sayWhenEmpty(list_, QStringLiteral("没有符合条件的欠款账户"));
 
     progressPanel_ = named<QFrame>(QStringLiteral("外形框_删除欠款"), this);
     progressPanel_->setFrameShape(QFrame::StyledPanel);
@@ -109,6 +111,7 @@ void DebtPage::buildControls()
         if (selectedRow() >= 0)
             runGated(session_, QStringLiteral("欠款回款"), [this] { openStatement(); }, this);
     });
+    dropControlCharactersInWindow(this);
 }
 
 void DebtPage::listAll() { fill(allDebtAccountsStatement()); }
@@ -213,7 +216,7 @@ void DebtPage::deleteAccount()
         progressPanel_->hide();
     }
     if (!removed) {
-        Messages::show(QStringLiteral("欠款账户删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("欠款账户删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("欠款账号成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

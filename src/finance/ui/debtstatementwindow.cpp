@@ -157,8 +157,8 @@ void DebtStatementWindow::repaySelected()
     line.id = lines_->text(row, LineIdColumn).toLongLong();
     line.document = lines_->text(row, LineDocumentColumn);
     line.account = lines_->text(row, LineAccountColumn);
-    line.total = Money::read(lines_->text(row, LineTotalColumn));
-    line.outstanding = Money::read(lines_->text(row, LineOutstandingColumn));
+    line.total = MoneyText::read(lines_->text(row, LineTotalColumn));
+    line.outstanding = MoneyText::read(lines_->text(row, LineOutstandingColumn));
     auto *w = new RepaymentWindow(session_, line, this);
     connect(w, &RepaymentWindow::booked, this, &DebtStatementWindow::query);
     repayment_ = w;

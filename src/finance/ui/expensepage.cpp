@@ -11,6 +11,7 @@
 #include "common/ui/reportlist.h"
 #include "config/ui/gridprintsettings.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "finance/businessday.h"
 #include "finance/expenses.h"
@@ -71,6 +72,7 @@ void ExpensePage::buildControls()
         earned_->setText(totalText(counted_.earned));
     });
     grid_ = makeGrid(QStringLiteral("高级表格_日常开支"), model_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的收支记录"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,6 +101,10 @@ void ExpensePage::buildControls()
     addFormRow(form, 1, 0, QStringLiteral("开支名称："), name_);
     addFormRow(form, 1, 1, QStringLiteral("金    额："), amount_);
     addFormRow(form, 2, 0, QStringLiteral("备    注："), note_, 5);
+    // The three field columns share the width: the name box and the note in
+    // the first would otherwise give all of it to the date box above them.
+    for (const int column : {1, 3, 5})
+        form->setColumnStretch(column, 1);
 
     add_ = button(QStringLiteral("按钮_日常开支增加"), QStringLiteral("增加"), this);
     save_ = button(QStringLiteral("按钮_日常开支保存"), QStringLiteral("保存"), this);
@@ -313,7 +319,7 @@ void ExpensePage::save()
     }
     qint64 newId = 0;
     if (!addExpense(session_.db, e, &newId)) {
-        Messages::show(QStringLiteral("保存失败"), on, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("保存失败")), on, MsgIcon::None, this);
         return;
     }
     setEntryOpen(false);
@@ -348,6 +354,13 @@ void ExpensePage::editSelected()
     editedAmountStored_ = storedExpenseAmount(session_.db, editedId_);
     amount_->setText(editedAmountShown_);
     note_->setPlainText(model_->text(row, ExpenseNoteColumn));
+    editedShown_ = {editedId_,
+                    model_->text(row, ExpenseDateColumn),
+                    model_->text(row, ExpenseNameColumn),
+                    model_->text(row, ExpenseKindColumn),
+                    model_->text(row, ExpenseCategoryColumn),
+                    editedAmountStored_.value_or(Money()),
+                    model_->text(row, ExpenseNoteColumn)};
 }
 
 void ExpensePage::modify()
@@ -369,14 +382,13 @@ void ExpensePage::modify()
         Messages::show(problem, on, MsgIcon::None, this);
         return;
     }
-    const bool changed = updateExpense(session_.db, editedId_, e);
+    // A row gone before the edit began shows nothing to save over.
+    const EditSave saved = editedAmountStored_ ? updateExpense(session_.db, editedShown_, e) : EditSave::Changed;
     setEntryOpen(false);
     clearEntry();
     editedId_ = 0;
-    if (!changed) {
-        Messages::show(QStringLiteral("修改信息失败！"), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, saved, QStringLiteral("修改信息失败！"), no, this))
         return;
-    }
     applyPeriod();
 }
 
@@ -390,7 +402,7 @@ void ExpensePage::removeSelected()
     if (!Messages::askBeforeLoss(QStringLiteral("确定要删除选中的这条记录吗？"), hint, MsgIcon::Warning, this))
         return;
     if (!deleteExpense(session_.db, model_->text(row, ExpenseIdColumn).toLongLong())) {
-        Messages::show(QStringLiteral("删除数据失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("删除数据失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("删除数据成功！"), ok, MsgIcon::None, this);

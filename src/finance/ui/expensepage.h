@@ -84,7 +84,8 @@ private:
     // The edited row's amount as the grid showed it and as it is stored: an
     // amount left as shown keeps the stored value (finer digits included).
     QString editedAmountShown_;
-    std::optional<Money> editedAmountStored_;
+    std::optional<MoneyText> editedAmountStored_;
+    Expense editedShown_; // the edited row as shown, which a save writes over
     Statement shown_; // what the grid lists now
     ExpenseTotals counted_; // of the rows listed so far
 };

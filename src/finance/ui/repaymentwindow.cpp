@@ -44,7 +44,7 @@ RepaymentWindow::RepaymentWindow(Session &session, const RepaymentLine &line, QW
     handler_->setText(session_.userName);
     left_->setText(line.outstanding.text());
     stamp_ = repaymentStamp(Clock::now().time());
-    if (line.outstanding.rounded(2).isZero()) {
+    if (line.outstanding.value().rounded(2).isZero()) {
         book_->setEnabled(false);
         amount_->setEnabled(false);
     }
@@ -141,7 +141,7 @@ void RepaymentWindow::amountChanged(const QString &text)
                        no, this);
         return;
     }
-    const std::optional<Money> amount = repaymentAmount(text);
+    const std::optional<MoneyText> amount = repaymentAmount(text);
     left_->setText((amount ? owed - *amount : owed).text());
 }
 
@@ -176,7 +176,7 @@ void RepaymentWindow::book()
     if (!result.booked) {
         // The amount is checked again against what the line owes now.
         Messages::show(result.check != AmountCheck::Ok ? amountCheckMessage(result.check)
-                                                       : QStringLiteral("回款执行失败！"),
+                                                       : session_.db.failureText(QStringLiteral("回款执行失败！")),
                        no, MsgIcon::None, this);
         return;
     }

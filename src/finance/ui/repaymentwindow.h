@@ -25,8 +25,8 @@ struct RepaymentLine {
     qint64 id = 0;
     QString document;    // 单据
     QString account;     // 账号
-    Money total;         // 合计
-    Money outstanding;   // 还欠
+    MoneyText total;       // 合计, as stored
+    MoneyText outstanding; // 还欠, as stored
 };
 
 class RepaymentWindow : public QDialog {

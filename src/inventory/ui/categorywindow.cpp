@@ -283,7 +283,7 @@ void CategoryWindow::save()
     if (saveCategoryBytes(session_.db, treeBytes()))
         Messages::show(QStringLiteral("保存成功"), Messages::defaultTitle, MsgIcon::None, this);
     else
-        Messages::show(QStringLiteral("保存失败"), Messages::defaultTitle, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("保存失败")), Messages::defaultTitle, MsgIcon::None, this);
 }
 
 } // namespace shopdesk

@@ -40,7 +40,7 @@ CustomGoodsWindow::CustomGoodsWindow(Session &session, QWidget *parent) : QDialo
     unit_->setCurrentIndex(-1);
     quantity_ = edit(QStringLiteral("编辑框_数量"), QStringLiteral("1"));
     price_ = edit(QStringLiteral("编辑框_单价"));
-    total_ = new QLabel(QStringLiteral("0"), this);
+    total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("标签_合计"));
 
     auto *form = new QFormLayout;
@@ -104,21 +104,13 @@ void CustomGoodsWindow::updateTotal() { total_->setText(customGoodsTotal(quantit
 
 std::optional<CustomGoodsLine> CustomGoodsWindow::line() const
 {
-    const std::optional<Quantity> quantity = Quantity::parse(quantity_->text());
-    const std::optional<Money> price = Money::parse(price_->text());
-    if (!quantity || *quantity <= Quantity(0) || !price)
-        return std::nullopt;
-    const std::optional<Money> total = lineTotal(*price, *quantity);
-    if (!total)
-        return std::nullopt;
-    CustomGoodsLine l;
-    l.number = number_->text();
-    l.name = name_->text();
-    l.model = model_->text();
-    l.unit = unit_->currentText();
-    l.quantity = *quantity;
-    l.price = *price;
-    l.total = *total;
+    std::optional<CustomGoodsLine> l = customGoodsAmounts(quantity_->text(), price_->text());
+    if (l) {
+        l->number = number_->text();
+        l->name = name_->text();
+        l->model = model_->text();
+        l->unit = unit_->currentText();
+    }
     return l;
 }
 

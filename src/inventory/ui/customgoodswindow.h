@@ -21,7 +21,8 @@ public:
     explicit CustomGoodsWindow(Session &session, QWidget *parent = nullptr);
 
     // The line as typed; nothing when its quantity or price is no number
-    // the order can take (a quantity must be more than 0).
+    // the order can take (customGoodsAmounts: a quantity above 0, a price
+    // not below 0).
     std::optional<CustomGoodsLine> line() const;
 
 signals:

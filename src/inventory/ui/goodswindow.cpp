@@ -5,9 +5,11 @@
 #include "common/messages.h"
 #include "common/pinyin.h"
 #include "common/textinput.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
@@ -59,6 +61,24 @@ void fillReversed(QComboBox *box, const QList<LookupEntry> &entries, bool withNu
         box->insertItem(0, e.text, withNumber ? QVariant(e.number) : QVariant());
     box->setCurrentIndex(-1);
 }
+// The stored columns an edit writes, as the list row and the picture show them.
+GoodsFields shownFields(const GoodsRow &row, const QByteArray &picture)
+{
+    GoodsFields g;
+    g.name = row.name;
+    g.model = row.model;
+    g.barcode = row.barcode;
+    g.purchasePrice = row.purchasePrice;
+    g.wholesalePrice = row.wholesalePrice;
+    g.retailPrice = row.retailPrice;
+    g.unit = row.unit;
+    g.category = row.category;
+    g.supplierCode = row.supplierCode;
+    g.fits = row.fits;
+    g.description = row.description;
+    g.picture = picture;
+    return g;
+}
 } // namespace
 
 GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, QWidget *parent)
@@ -94,7 +114,9 @@ GoodsWindow::GoodsWindow(Session &session, Mode mode, const GoodsRow &selected, 
     fits_->setText(selected.fits);
     description_->setText(selected.description);
     // By ID: two goods rows may carry the same number.
-    setPicture(readGoodsPicture(session_.db, id_));
+    const QByteArray picture = readGoodsPicture(session_.db, id_);
+    setPicture(picture);
+    shown_ = shownFields(selected, picture);
     // Long texts show from their beginning.
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setCursorPosition(0);
@@ -156,7 +178,6 @@ void GoodsWindow::buildControls()
 
     auto *save = button(QStringLiteral("按钮_保存"), QStringLiteral("保存(&S)"), this);
     auto *cancel = button(QStringLiteral("按钮_取消"), QStringLiteral("取消(&X)"), this);
-    save->setDefault(true);
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &GoodsWindow::store);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -169,12 +190,8 @@ void GoodsWindow::buildControls()
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    QWidget *order[] = {number_, name_, model_, category_, supplier_, unit_, purchasePrice_, wholesalePrice_,
-                        retailPrice_, quantity_, barcode_, fits_, description_, save, cancel};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
     // Enter moves on box by box; it saves only from the last one.
-    enterMovesToNextBox(this, description_);
+    followGridOrder(form, save);
     name_->setFocus();
 }
 
@@ -312,9 +329,9 @@ GoodsFields GoodsWindow::fieldsFromControls() const
     g.model = model_->text();
     g.barcode = removeBlanks(barcode_->text());
     // numbersValid() let only numbers (or blank optional prices) through.
-    g.purchasePrice = Money::read(purchasePrice_->text());
-    g.wholesalePrice = readOptionalMoney(wholesalePrice_->text());
-    g.retailPrice = readOptionalMoney(retailPrice_->text());
+    g.purchasePrice = MoneyText::parse(purchasePrice_->text()).value_or(MoneyText());
+    g.wholesalePrice = typedOptionalMoney(wholesalePrice_->text());
+    g.retailPrice = typedOptionalMoney(retailPrice_->text());
     g.unit = unit_->currentText();
     g.category = category_->currentText();
     g.supplierCode = supplierCode();
@@ -328,10 +345,8 @@ void GoodsWindow::storeEdit()
 {
     GoodsFields g = fieldsFromControls();
     g.name = name_->text();
-    if (!updateGoods(session_.db, id_, g)) {
-        Messages::show(QStringLiteral("货物修改失败！"), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateGoods(session_.db, id_, shown_, g), QStringLiteral("货物修改失败！"), no, this))
         return;
-    }
     Messages::show(QStringLiteral("货物修改成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

@@ -58,6 +58,7 @@ private:
     Session &session_;
     Mode mode_;
     qint64 id_ = 0;
+    GoodsFields shown_; // edit: the row as shown, which a save writes over
     ProposedNumber proposed_;
     QString proposalDate_;
     QPointer<CategoryWindow> categoryWindow_;

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/numbertext.h"
+#include "common/ui/exportgrid.h"
 #include "common/ui/exportlist.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
@@ -14,6 +15,7 @@
 #include "inventory/inventorylist.h"
 #include "inventory/ui/categorywindow.h"
 #include "inventory/ui/goodswindow.h"
+#include "inventory/ui/labelprintwindow.h"
 #include "inventory/ui/stockinwindow.h"
 #include "inventory/ui/stocklogwindow.h"
 #include "users/session.h"
@@ -69,7 +71,9 @@ void InventoryPage::buildControls()
                     {QStringLiteral("编辑"), QStringLiteral("编辑已有的数据"), QStringLiteral("库存修改"), [this] { editGoods(); }},
                     {QStringLiteral("删除"), QStringLiteral("删除已有的数据"), QStringLiteral("库存删除"), [this] { deleteGoods(); }},
                     {QStringLiteral("进货"), QStringLiteral("进货入库数量"), QStringLiteral("库存进货"), [this] { stockIn(); }},
-                    {QStringLiteral("日志"), QStringLiteral("查看进货日记"), QStringLiteral("进货日志"), [this] { openStockLog(); }}});
+                    {QStringLiteral("日志"), QStringLiteral("查看进货日记"), QStringLiteral("进货日志"), [this] { openStockLog(); }},
+                    {QStringLiteral("打印标签"), QStringLiteral("打印选中货物的价格条码标签"), QStringLiteral("库存修改"),
+                     [this] { printLabels(); }}});
     toolbar_->addSeparator();
 
     pagingCaption_ = new QLabel(QStringLiteral("读取中...."), this);
@@ -125,6 +129,9 @@ void InventoryPage::buildControls()
         reportUnlessFilled(whole, this);
     });
     list_ = makeReportList(QStringLiteral("超级列表框_库存管理"), goods_, this);
+    // Labels print for several goods at once (Ctrl or Shift with the click).
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sayWhenEmpty(list_, QStringLiteral("没有符合条件的货品"));
     lowStock_ = new LowStockModel(this);
     connect(lowStock_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     lowStockList_ = makeReportList(QStringLiteral("超级列表框_库存提示"), lowStock_, this);
@@ -372,7 +379,7 @@ void InventoryPage::deleteGoods()
                                  MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteGoods(session_.db, goods_->goodsRow(row).id)) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);
@@ -391,6 +398,21 @@ void InventoryPage::stockIn()
     w->open();
 }
 
+void InventoryPage::printLabels()
+{
+    QList<GoodsRow> chosen;
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        chosen << goods_->goodsRow(row.row());
+    if (chosen.isEmpty()) {
+        Messages::warn(QStringLiteral("请选择需要打印标签的货物！"), no, this);
+        return;
+    }
+    auto *w = new LabelPrintWindow(session_, chosen, this);
+    connect(w, &LabelPrintWindow::barcodesGiven, this, &InventoryPage::refreshKeepingPlace);
+    w->open();
+}
+
 void InventoryPage::openStockLog()
 {
     auto *w = new StockLogWindow(session_, this);
@@ -399,13 +421,22 @@ void InventoryPage::openStockLog()
 
 void InventoryPage::exportList()
 {
-    QString path = Messages::saveFileName(QStringLiteral("导出路径XLS"), QString(),
-                                          QStringLiteral("（excel）*.XLS (*.XLS *.xls)"), this);
+    QString path =
+        Messages::saveFileName(QStringLiteral("导出路径XLS"), QString(),
+                               QStringLiteral("（excel）*.XLS (*.XLS *.xls);;Excel 工作簿 (*.xlsx)"), this);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    const QString suffix = QFileInfo(path).suffix();
+    // A name ending in .xlsx gets a real workbook, as the other lists make;
+    // any other keeps the tab-separated text Excel also opens.
+    if (suffix.compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0) {
+        exportGridToWorkbook(*goods_, path, this);
+        return;
+    }
+    if (suffix.isEmpty())
         path += QStringLiteral(".XLS");
-    exportListToText(*goods_, path, true, this);
+    if (exportListToText(*goods_, path, true, this))
+        confirmExport(path, this);
 }
 
 void InventoryPage::openCategoryWindow()

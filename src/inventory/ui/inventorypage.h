@@ -92,6 +92,7 @@ private:
     void editGoods();
     void deleteGoods();
     void stockIn();
+    void printLabels();
     void openStockLog();
 
     void buildControls();

@@ -5,7 +5,9 @@
 #include "common/messages.h"
 #include "common/textinput.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/scanbox.h"
 #include "db/tablenames.h"
+#include "inventory/barcodes.h"
 #include "inventory/goods.h"
 #include "inventory/inventorylist.h"
 #include "inventory/stockchanges.h"
@@ -50,7 +52,8 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     amount_ = new QLabel(this);
     amount_->setObjectName(QStringLiteral("标签_应付金额"));
 
-    auto *group = new QGroupBox(QStringLiteral("  （") + goods_.name + QStringLiteral("） 进货"), this);
+    group_ = new QGroupBox(this);
+    QGroupBox *group = group_;
     group->setObjectName(QStringLiteral("分组框1"));
     auto *grid = new QGridLayout(group);
     const auto put = [&](int r, int c, const QString &caption, QWidget *w) {
@@ -88,37 +91,27 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
+    // A scan books the goods carrying the code instead.
+    scan_ = new ScanBox(this);
+    connect(scan_, &ScanBox::scanned, this, &StockInWindow::takeScannedGoods);
+
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(scan_);
     layout->addWidget(group, 1);
     layout->addLayout(buttons);
 
-    stock_ = shopdesk::currentStock(goods_.quantity);
-    stockLabel_->setText(QString::number(stock_));
-    QPalette pal = stockLabel_->palette();
-    pal.setColor(QPalette::WindowText, stock_ != 0 ? QColor(0, 255, 0) : QColor(255, 0, 0));
-    stockLabel_->setPalette(pal);
-
     date_->setText(dateText(Clock::today()));
-    number_->setText(goods_.number);
-    model_->setText(goods_.model);
-    price_->setText(goods_.purchasePrice.text());
     handler_->setText(session_.userName);
-
     const QList<LookupEntry> suppliers =
         lookupEntries(session_.db, Table::suppliers, QStringLiteral("货商名称"), QStringLiteral("数值"));
     for (const LookupEntry &e : suppliers)
         supplier_->insertItem(0, e.text, e.number);
-    supplier_->setCurrentIndex(supplier_->findText(goods_.supplierName, Qt::MatchExactly));
-
-    // Supplier and purchase price change only while the goods are out of stock.
-    if (stock_ != 0) {
-        supplier_->setEnabled(false);
-        setReadOnlyLook(price_, true);
-    }
+    showGoods();
+    // The program fills these: a typed date would not match the day's
+    // figures, which find a stock-in by its date text.
+    for (QLineEdit *e : {date_, number_, handler_})
+        setReadOnlyLook(e, true);
     dropControlCharactersInWindow(this);
-    // Long texts show from their beginning.
-    for (QLineEdit *e : {date_, number_, model_, price_, handler_})
-        e->setCursorPosition(0);
     connect(price_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     connect(quantity_, &QLineEdit::textChanged, this, &StockInWindow::updateAmount);
     updateAmount();
@@ -131,6 +124,50 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     setTabOrder(price_, handler_);
     setTabOrder(handler_, ok);
     setTabOrder(ok, cancel);
+    quantity_->setFocus();
+    quantity_->selectAll();
+}
+
+void StockInWindow::showGoods()
+{
+    group_->setTitle(QStringLiteral("  （") + goods_.name + QStringLiteral("） 进货"));
+    stock_ = shopdesk::currentStock(goods_.quantity);
+    stockLabel_->setText(QString::number(stock_));
+    QPalette pal = stockLabel_->palette();
+    pal.setColor(QPalette::WindowText, stock_ != 0 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    stockLabel_->setPalette(pal);
+
+    number_->setText(goods_.number);
+    model_->setText(goods_.model);
+    price_->setText(goods_.purchasePrice.text());
+    supplier_->setCurrentIndex(supplier_->findText(goods_.supplierName, Qt::MatchExactly));
+
+    // Supplier and purchase price change only while the goods are out of stock.
+    supplier_->setEnabled(stock_ == 0);
+    setReadOnlyLook(price_, stock_ != 0);
+    // Long texts show from their beginning.
+    for (QLineEdit *e : {date_, number_, model_, price_, handler_})
+        e->setCursorPosition(0);
+}
+
+void StockInWindow::takeScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    GoodsListModel found;
+    BarcodeMatch match = BarcodeMatch::Failed;
+    if (found.fillGoods(session_.db, barcodeStatement(code, {}))) {
+        found.finishFill();
+        match = found.rowCount() == 0 ? BarcodeMatch::Unknown
+              : found.rowCount() > 1  ? BarcodeMatch::Shared
+                                      : BarcodeMatch::Found;
+    }
+    if (match != BarcodeMatch::Found) {
+        scan_->refuse(barcodeRefusalText(match, code));
+        return;
+    }
+    scan_->accepted();
+    goods_ = found.goodsRow(0);
+    showGoods();
     quantity_->setFocus();
     quantity_->selectAll();
 }
@@ -169,10 +206,11 @@ void StockInWindow::book()
     if (!Messages::ask(QStringLiteral("请检查入库数量是否有误！"), Messages::defaultTitle, MsgIcon::Information, this))
         return;
 
-    // numbersValid() let only numbers through.
+    // numbersValid() let only numbers through (or the stored price, shown
+    // read only).
     const Quantity quantity = *Quantity::parse(quantity_->text());
-    const Money price = Money::read(price_->text());
-    const std::optional<Money> amount = price.times(quantity);
+    const MoneyText price = MoneyText::parse(price_->text()).value_or(MoneyText());
+    const std::optional<Money> amount = price.value().times(quantity);
     if (!amount) {
         // Price × quantity beyond any amount would be logged as nothing.
         Messages::show(QStringLiteral("应付金额过大，入库失败！"), no, MsgIcon::None, this);

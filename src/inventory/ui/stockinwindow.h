@@ -6,12 +6,14 @@
 #include <QDialog>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace shopdesk {
 
 struct Session;
+class ScanBox;
 
 class StockInWindow : public QDialog {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
     StockInWindow(Session &session, const GoodsRow &goods, QWidget *parent = nullptr);
 
     qint64 currentStock() const { return stock_; }
+    // The goods the booking is for.
+    const GoodsRow &goods() const { return goods_; }
 
 signals:
     // The booking was stored; the inventory page refreshes.
@@ -27,8 +31,11 @@ signals:
 
 public slots:
     void book();
+    // A scan in 编辑框_扫码: the goods carrying the code become the ones booked.
+    void takeScannedGoods(const QString &typed);
 
 private:
+    void showGoods();
     void updateAmount();
     bool numbersValid();
 
@@ -44,6 +51,8 @@ private:
     QLineEdit *quantity_ = nullptr;
     QLabel *stockLabel_ = nullptr;
     QLabel *amount_ = nullptr;
+    QGroupBox *group_ = nullptr;
+    ScanBox *scan_ = nullptr;
 };
 
 } // namespace shopdesk

@@ -233,7 +233,7 @@ void KnowledgePage::deleteEntry()
         return;
     const qint64 id = list_->text(row, KnowledgeId).toLongLong();
     if (!deleteKnowledge(session_.db, id)) {
-        Messages::show(QStringLiteral("知识库删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("知识库删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("知识库成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -2,7 +2,9 @@
 
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QGridLayout>
@@ -19,7 +21,7 @@ const QString no = QStringLiteral("NO");
 } // namespace
 
 KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const KnowledgeEntry &shown, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(id)
+    : QDialog(parent), session_(session), mode_(mode), id_(id), shown_(shown)
 {
     setObjectName(QStringLiteral("知识库新增"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,6 +45,7 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
     buttons->addWidget(save_);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    followGridOrder(form, save_);
     resize(460, 440);
 
     connect(save_, &QPushButton::clicked, this, &KnowledgeWindow::store);
@@ -62,12 +65,6 @@ KnowledgeWindow::KnowledgeWindow(Session &session, Mode mode, qint64 id, const K
         setWindowTitle(QStringLiteral("知识库查看"));
         save_->hide();
         form_.showForViewing();
-        for (QWidget *box : form_.controls()) {
-            // Read-only boxes sit on the window's background.
-            QPalette pal = box->palette();
-            pal.setBrush(QPalette::Base, palette().brush(QPalette::Window));
-            box->setPalette(pal);
-        }
         break;
     }
     fault_->setFocus();
@@ -105,7 +102,7 @@ void KnowledgeWindow::store()
     if (mode_ == AddMode) {
         qint64 newId = 0;
         if (!addKnowledge(session_.db, entry, &newId)) {
-            Messages::show(QStringLiteral("新增失败！"), no, MsgIcon::None, this);
+            Messages::show(session_.db.failureText(QStringLiteral("新增失败！")), no, MsgIcon::None, this);
             return;
         }
         Messages::show(QStringLiteral("新增成功！"), ok, MsgIcon::None, this);
@@ -115,10 +112,8 @@ void KnowledgeWindow::store()
         emit stored(newId);
         return;
     }
-    if (!updateKnowledge(session_.db, id_, entry)) {
-        Messages::show(QStringLiteral("修改失败！"), no, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateKnowledge(session_.db, id_, shown_, entry), QStringLiteral("修改失败！"), no, this))
         return;
-    }
     Messages::show(QStringLiteral("修改成功！"), ok, MsgIcon::None, this);
     emit stored(id_);
     accept();

@@ -20,7 +20,8 @@ class KnowledgeWindow : public QDialog {
     Q_OBJECT
 public:
     enum Mode { AddMode = 1, EditMode = 2, ViewMode = 3 };
-    // Edit and view show `shown`; edit stores it back under `id`.
+    // Edit and view show `shown` (the list's row); edit stores the changes
+    // under `id` while the row still holds `shown`.
     KnowledgeWindow(Session &session, Mode mode, qint64 id = 0, const KnowledgeEntry &shown = {},
                     QWidget *parent = nullptr);
 
@@ -38,6 +39,7 @@ private:
     Session &session_;
     Mode mode_;
     qint64 id_ = 0;
+    KnowledgeEntry shown_; // edit: what a save writes over
     FormFields<KnowledgeEntry> form_{knowledgeFormFields()};
     QPlainTextEdit *fault_ = nullptr;
     QPushButton *save_ = nullptr;

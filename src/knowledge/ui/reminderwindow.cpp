@@ -3,12 +3,14 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
 #include "db/recordtablemodel.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "knowledge/reminders.h"
 #include "users/session.h"
@@ -83,10 +85,6 @@ void ReminderWindow::buildControls()
     day_->setDate(Clock::today());
     hour_ = numberCombo(QStringLiteral("组合框_时"), 23, this);
     minute_ = numberCombo(QStringLiteral("组合框_分"), 59, this);
-    // Tab goes down the form: from the name to the time, then the note.
-    setTabOrder(title_, day_);
-    setTabOrder(day_, hour_);
-    setTabOrder(hour_, minute_);
     auto *add = named<QPushButton>(QStringLiteral("按钮_增加"), QStringLiteral("增加"), this);
     auto *change = named<QPushButton>(QStringLiteral("按钮_修改"), QStringLiteral("修改"), this);
     auto *remove = named<QPushButton>(QStringLiteral("按钮_删除"), QStringLiteral("删除"), this);
@@ -111,6 +109,9 @@ void ReminderWindow::buildControls()
     buttons->addWidget(change);
     buttons->addWidget(remove);
     form->addLayout(buttons, 3, 0, 1, 2);
+    // Tab and Enter go down the form: from the name to the time, then the
+    // note; no button takes Enter, the list has three.
+    followGridOrder(form, nullptr);
 
     list_ = new RecordTableModel(this);
     list_->setColumns(reminderListColumns());
@@ -185,7 +186,7 @@ void ReminderWindow::addReminder()
         return;
     qint64 id = 0;
     if (!shopdesk::addReminder(session_.db, r, &id)) {
-        Messages::show(QStringLiteral("计划增加失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("计划增加失败！")), no, MsgIcon::None, this);
         return;
     }
     reload();
@@ -206,10 +207,10 @@ void ReminderWindow::changeReminder()
     if (!reminderFromControls(r))
         return;
     const qint64 id = list_->text(row, ReminderId).toLongLong();
-    if (!updateReminder(session_.db, id, r)) {
-        Messages::show(QStringLiteral("计划修改失败！"), no, MsgIcon::None, this);
+    const Reminder shown{list_->text(row, ReminderTitle), reminderTimeOf(list_->text(row, ReminderTime)),
+                         list_->text(row, ReminderNote)};
+    if (!editSaved(session_.db, updateReminder(session_.db, id, shown, r), QStringLiteral("计划修改失败！"), no, this))
         return;
-    }
     reload();
     selectRow(row);
     title_->clear();
@@ -230,7 +231,7 @@ void ReminderWindow::deleteReminder()
                                  MsgIcon::Information, this))
         return;
     if (!shopdesk::deleteReminder(session_.db, list_->text(row, ReminderId).toLongLong())) {
-        Messages::show(QStringLiteral("计划删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("计划删除失败！")), no, MsgIcon::None, this);
         return;
     }
     reload();

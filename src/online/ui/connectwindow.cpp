@@ -21,7 +21,7 @@ ConnectWindow::ConnectWindow(const QStringList &routes, std::function<bool(const
     routes_->addItems(routes);
     routes_->setCurrentIndex(-1);
     auto *note = named<QLabel>(QStringLiteral("标签_提示"),
-                               QStringLiteral("在链接的时候可能会出现繁忙，失败等问题。\n或者服务器并未开启等等。。"), this);
+                               QStringLiteral("在链接的时候可能会出现繁忙，失败等问题。\n或者服务器并未开启等。"), this);
     note->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);

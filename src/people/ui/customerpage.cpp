@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/ui/exportgrid.h"
 #include "common/ui/formkit.h"
+#include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
 #include "db/recordset.h"
@@ -86,6 +87,7 @@ void CustomerPage::buildControls()
     connect(customers_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     customers_->setColumns(customerGridColumns());
     grid_ = makeGrid(QStringLiteral("高级表格_客户表"), customers_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的客户"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     repairs_ = new RecordTableModel(this);
@@ -111,6 +113,7 @@ void CustomerPage::buildControls()
     connect(day_, &QDateEdit::dateChanged, this, &CustomerPage::filterByDay);
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CustomerPage::loadHistory);
     connect(history_, &QTabWidget::currentChanged, this, &CustomerPage::tabChosen);
+    dropControlCharactersInWindow(this);
 }
 
 void CustomerPage::openPage() { listAll(); }
@@ -221,7 +224,7 @@ void CustomerPage::deleteCustomer()
     if (!Messages::ask(deleteQuestion, Messages::defaultTitle, MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteCustomer(session_.db, customers_->text(row, CustomerId).toLongLong())) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -6,10 +6,12 @@
 #include "common/pinyin.h"
 #include "common/textinput.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "users/session.h"
 
 #include <QComboBox>
@@ -47,8 +49,6 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     dropControlCharactersInWindow(this);
-    // Enter moves on box by box; it saves only from the note, the last box.
-    enterMovesToNextBox(this, note_);
 
     proposed_ = proposeCustomerNumber(session_.settings);
     number_->setText(proposed_.number);
@@ -71,7 +71,8 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
     }
     if (mode_ != AddMode) {
         // By ID: the row the grid shows, even when two rows share a number.
-        if (const std::optional<Customer> c = readCustomer(session_.db, id_)) {
+        shown_ = readCustomer(session_.db, id_);
+        if (const std::optional<Customer> &c = shown_) {
             // The stored initials stand, not those the name would give.
             const QSignalBlocker keepInitials(name_);
             form_.fill(*c);
@@ -84,20 +85,28 @@ CustomerWindow::CustomerWindow(Session &session, Mode mode, qint64 customerId, Q
 
 // The form: role (the caption is the role and a colon, the box
 // "编辑框_" and the role), member, grid row and column pair, span. The table
-// is in Tab order: the boxes, then the combos, each with the read-only box
-// view mode shows in its place.
+// lists the boxes, then the combos, each with the read-only box view mode
+// shows in its place; Tab and Enter go by the grid's rows.
 QList<FormFields<Customer>::Field> customerFormFields()
 {
     using Field = FormFields<Customer>::Field;
     const auto caption = [](const char16_t *role) { return QString::fromUtf16(role) + u'：'; };
     const auto box = [](const char16_t *role) { return QStringLiteral("编辑框_") + QString::fromUtf16(role); };
+    // The fields hasRequiredFields asks for.
+    const auto required = [](QString Customer::*member) {
+        return member == &Customer::name || member == &Customer::sex || member == &Customer::type ||
+               member == &Customer::mobile || member == &Customer::phone || member == &Customer::address;
+    };
     const auto line = [&](const char16_t *role, QString Customer::*member, int row, int pair, int span = 1) {
-        return Field{{caption(role), box(role), FieldKind::Line, row, pair, span}, member};
+        FieldDef def{caption(role), box(role), FieldKind::Line, row, pair, span};
+        def.required = required(member);
+        return Field{def, member};
     };
     const auto combo = [&](const char16_t *role, QString Customer::*member, int row, int pair,
                            FieldKind kind = FieldKind::Combo) {
         FieldDef def{caption(role), QStringLiteral("组合框_") + QString::fromUtf16(role), kind, row, pair};
         def.viewBoxName = box(role);
+        def.required = required(member);
         return Field{def, member};
     };
     return {line(u"编号", &Customer::number, 0, 0),
@@ -135,7 +144,6 @@ void CustomerWindow::buildControls()
     number_ = form_.control<QLineEdit>(&Customer::number);
     name_ = form_.control<QLineEdit>(&Customer::name);
     initials_ = form_.control<QLineEdit>(&Customer::initials);
-    note_ = form_.control<QLineEdit>(&Customer::note);
     for (int c : {1, 3}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 150);
@@ -157,7 +165,6 @@ void CustomerWindow::buildControls()
 
     save_ = named<QPushButton>(QStringLiteral("按钮1_新增"), QStringLiteral("新增"), this);
     close_ = named<QPushButton>(QStringLiteral("按钮1_关闭"), QStringLiteral("关闭"), this);
-    save_->setDefault(true);
     close_->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -171,6 +178,8 @@ void CustomerWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+    // Enter moves on box by box; it saves only from the note, the last box.
+    followGridOrder(form, save_);
 
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString &name) { initials_->setText(pinyinInitials(name)); });
@@ -218,23 +227,13 @@ void CustomerWindow::store()
         return;
     const Customer c = customerFromControls();
     if (!hasRequiredFields(c)) {
-        // The message names the first empty box, and the cursor goes there.
-        const struct {
-            const QString *text;
-            const char16_t *control;
-            const char16_t *caption;
-        } required[] = {{&c.name, u"编辑框_姓名", u"姓名"},   {&c.sex, u"组合框_性别", u"性别"},
-                        {&c.type, u"组合框_类型", u"类型"},   {&c.mobile, u"编辑框_手机", u"手机"},
-                        {&c.phone, u"编辑框_座机", u"座机"},  {&c.address, u"编辑框_住址", u"住址"}};
-        for (const auto &r : required) {
-            if (!r.text->isEmpty())
-                continue;
-            Messages::show(requiredFieldsMessage + QStringLiteral("\r\n请填写：") + QString::fromUtf16(r.caption), no,
-                           MsgIcon::None, this);
-            if (auto *box = findChild<QWidget *>(QString::fromUtf16(r.control)))
-                box->setFocus();
-            return;
-        }
+        // The form's own message first, then every empty box by name; the
+        // cursor goes to the first of them.
+        const FormFields<Customer>::Missing missing = form_.missingRequired();
+        Messages::show(missingFieldsText(requiredFieldsMessage, missing.captions), no, MsgIcon::None, this);
+        if (missing.first)
+            missing.first->setFocus();
+        return;
     }
     if (const QString problem = customerTextProblem(c); !problem.isEmpty()) {
         Messages::show(problem, no, MsgIcon::None, this);
@@ -264,10 +263,10 @@ void CustomerWindow::storeNew()
 
 void CustomerWindow::storeEdit()
 {
-    if (!updateCustomer(session_.db, id_, customerFromControls())) {
-        Messages::show(failed, no, MsgIcon::None, this);
+    // A row gone before the window opened shows nothing to save over.
+    const EditSave saved = shown_ ? updateCustomer(session_.db, *shown_, customerFromControls()) : EditSave::Changed;
+    if (!editSaved(session_.db, saved, failed, no, this))
         return;
-    }
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored();
     accept();

@@ -6,6 +6,7 @@
 #include "people/customers.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -48,13 +49,14 @@ private:
     Session &session_;
     Mode mode_;
     qint64 id_ = 0;
+    // Edit: the row as read when the window opened, which a save writes over.
+    std::optional<Customer> shown_;
     ProposedNumber proposed_;
 
     FormFields<Customer> form_{customerFormFields()};
     QLineEdit *number_ = nullptr;
     QLineEdit *name_ = nullptr;
     QLineEdit *initials_ = nullptr;
-    QLineEdit *note_ = nullptr;
     QLabel *addedLabel_ = nullptr;
     PhotoBox *photo_ = nullptr;
     QPushButton *save_ = nullptr;

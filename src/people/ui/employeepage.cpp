@@ -93,6 +93,7 @@ void EmployeePage::buildControls()
     employees_ = new RecordTableModel(this);
     employees_->setColumns(employeeGridColumns());
     grid_ = makeGrid(QStringLiteral("高级表格_员工表"), employees_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的员工"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     performance_ = new PerformanceModel(this);
@@ -220,7 +221,7 @@ void EmployeePage::deleteEmployee()
                                  MsgIcon::Warning, this))
         return;
     if (!shopdesk::deleteEmployee(session_.db, employees_->text(row, EmployeeId).toLongLong())) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     Messages::show(QStringLiteral("数据成功删除！"), QStringLiteral("OK"), MsgIcon::None, this);

@@ -3,9 +3,11 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "people/customers.h"
 #include "users/session.h"
 
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <tuple>
 
 namespace shopdesk {
 
@@ -25,7 +26,7 @@ constexpr int columnLength = 50;
 } // namespace
 
 EmployeeWindow::EmployeeWindow(Session &session, Mode mode, const Employee &employee, QWidget *parent)
-    : QDialog(parent), session_(session), mode_(mode), id_(employee.id)
+    : QDialog(parent), session_(session), mode_(mode), shown_(employee)
 {
     setObjectName(QStringLiteral("新增员工"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +86,6 @@ void EmployeeWindow::buildControls()
     sex_ = form_.control<QComboBox>(&Employee::sex);
     sex_->addItems({QStringLiteral("男"), QStringLiteral("女")});
     position_ = form_.control<QComboBox>(&Employee::position);
-    note_ = form_.control<QLineEdit>(&Employee::note);
     for (int c : {1, 3}) {
         form->setColumnStretch(c, 1);
         form->setColumnMinimumWidth(c, 150);
@@ -93,7 +93,6 @@ void EmployeeWindow::buildControls()
 
     save_ = named<QPushButton>(QStringLiteral("按钮_新增"), QStringLiteral("新增"), this);
     close_ = named<QPushButton>(QStringLiteral("按钮_退出"), QStringLiteral("退出"), this);
-    save_->setDefault(true);
     close_->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -107,13 +106,13 @@ void EmployeeWindow::buildControls()
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     dropControlCharactersInWindow(this);
     // Enter moves on box by box; it saves only from the note, the last box.
-    enterMovesToNextBox(this, note_);
+    followGridOrder(form, save_);
 }
 
 Employee EmployeeWindow::employeeFromControls() const
 {
     Employee e;
-    e.id = id_;
+    e.id = shown_.id;
     form_.read(e);
     return e;
 }
@@ -122,16 +121,13 @@ void EmployeeWindow::store()
 {
     const Employee e = employeeFromControls();
     if (!hasRequiredFields(e)) {
-        // The message names the first empty box, and the cursor goes there.
-        const std::tuple<QString Employee::*, const char16_t *> required[] = {
-            {&Employee::name, u"姓名"},         {&Employee::age, u"年龄"},       {&Employee::sex, u"性别"},
-            {&Employee::position, u"职位"},     {&Employee::idCard, u"身份证"},  {&Employee::mobile, u"手机"},
-            {&Employee::basePay, u"底薪"},      {&Employee::hired, u"上岗时间"}, {&Employee::payDay, u"发放时间"}};
-        for (const auto &[member, caption] : required) {
+        // The message is the form's; the cursor goes to the first empty box.
+        for (QString Employee::*member : {&Employee::name, &Employee::age, &Employee::sex, &Employee::position,
+                                          &Employee::idCard, &Employee::mobile, &Employee::basePay, &Employee::hired,
+                                          &Employee::payDay}) {
             if (!(e.*member).isEmpty())
                 continue;
-            Messages::show(employeeRequiredMessage + QStringLiteral("请填写：") + QString::fromUtf16(caption), on,
-                           MsgIcon::None, this);
+            Messages::show(employeeRequiredMessage, on, MsgIcon::None, this);
             form_.control(member)->setFocus();
             return;
         }
@@ -160,10 +156,9 @@ void EmployeeWindow::storeNew()
 
 void EmployeeWindow::storeEdit()
 {
-    if (!updateEmployee(session_.db, id_, employeeFromControls())) {
-        Messages::show(QStringLiteral("修改员工失败！"), on, MsgIcon::None, this);
+    if (!editSaved(session_.db, updateEmployee(session_.db, shown_, employeeFromControls()), QStringLiteral("修改员工失败！"), on,
+                   this))
         return;
-    }
     Messages::show(QStringLiteral("修改员工成功！"), QStringLiteral("OK"), MsgIcon::None, this);
     emit stored();
     accept();

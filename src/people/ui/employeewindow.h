@@ -41,14 +41,13 @@ private:
 
     Session &session_;
     Mode mode_;
-    qint64 id_ = 0;
+    Employee shown_; // edit: the grid row the window opened on, which a save writes over
 
     FormFields<Employee> form_{employeeFormFields()};
     QLineEdit *number_ = nullptr;
     QLineEdit *name_ = nullptr;
     QComboBox *sex_ = nullptr;
     QComboBox *position_ = nullptr;
-    QLineEdit *note_ = nullptr;
     QPushButton *save_ = nullptr;
     QPushButton *close_ = nullptr;
 };

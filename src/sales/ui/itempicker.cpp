@@ -4,11 +4,13 @@
 #include "common/ui/formkit.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "common/ui/scanbox.h"
 #include "db/recordset.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 #include "db/ui/listviews.h"
 #include "db/ui/picturepreview.h"
+#include "inventory/barcodes.h"
 #include "inventory/ui/categorywindow.h"
 #include "sales/pickerrules.h"
 #include "users/session.h"
@@ -53,7 +55,7 @@ QPixmap placeholderPicture()
 QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
 } // namespace
 
-ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
+ItemPicker::ItemPicker(Session &session, PickerTarget &target, const QString &customerType, QWidget *parent)
     : QDialog(parent), session_(session), target_(target)
 {
     setObjectName(QStringLiteral("选中物品"));
@@ -100,10 +102,13 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     top->addWidget(searchColumn_);
     top->addWidget(searchBox_, 1);
 
+    scan_ = new ScanBox(this);
+
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(scan_, 1);
+    bottom->addSpacing(8);
     bottom->addWidget(caption(QStringLiteral("数量"), this));
     bottom->addWidget(quantity_);
-    bottom->addStretch(1);
     bottom->addWidget(insert_);
     bottom->addWidget(close_);
 
@@ -117,7 +122,7 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     look.loadingPicture = placeholderPicture();
     preview_ = new PicturePreview(session_.db, session_.settings, Table::goods, look, list_, this);
 
-    fillCustomerTypes();
+    fillCustomerTypes(customerType);
 
     connect(customerType_, &QComboBox::currentTextChanged, this, &ItemPicker::listAll);
     connect(overlay, &ClickLabel::clicked, this, &ItemPicker::openCategoryWindow);
@@ -127,12 +132,15 @@ ItemPicker::ItemPicker(Session &session, PickerTarget &target, QWidget *parent)
     connect(insert_, &QPushButton::clicked, this, &ItemPicker::insertGoods);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(preview_, &PicturePreview::loadEnded, this, &ItemPicker::pictureLoadEnded);
+    connect(scan_, &ScanBox::scanned, this, &ItemPicker::showScannedGoods);
 
     searchBox_->installEventFilter(this);
     list_->installEventFilter(this);
     quantity_->installEventFilter(this);
     searchBox_->setFocus();
     searchBox_->selectAll();
+    // The clerk sees the goods before typing anything (the list fills in slices).
+    listAll();
 }
 
 ItemPicker::~ItemPicker() = default;
@@ -145,7 +153,7 @@ PicturePreview *ItemPicker::preview() const { return preview_; }
 
 bool ItemPicker::pictureLoading() const { return preview_->isLoading(); }
 
-void ItemPicker::fillCustomerTypes()
+void ItemPicker::fillCustomerTypes(const QString &preferred)
 {
     QStringList names;
     RecordSet records(session_.db);
@@ -157,11 +165,12 @@ void ItemPicker::fillCustomerTypes()
         }
     }
     reportUnlessFilled(!records.failed(), this);
-    // Filling chooses no type yet: the list stays empty until a search.
+    // Choosing the type lists nothing yet: the constructor lists once.
     const QSignalBlocker quiet(customerType_);
     customerType_->clear();
     customerType_->addItems(names);
-    customerType_->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    const int index = int(names.indexOf(preferred));
+    customerType_->setCurrentIndex(names.isEmpty() ? -1 : qMax(0, index));
 }
 
 void ItemPicker::applyColumnWidths()
@@ -181,7 +190,7 @@ void ItemPicker::search()
 {
     const QString text = searchBox_->text();
     if (text.isEmpty()) {
-        goods_->clear();
+        listAll();
         return;
     }
     const QString entry = searchColumn_->currentText();
@@ -207,6 +216,21 @@ void ItemPicker::chooseCategory(const QString &category)
 void ItemPicker::openCategoryWindow()
 {
     CategoryWindow::openFor(categoryWindow_, session_, this, &ItemPicker::chooseCategory);
+}
+
+void ItemPicker::showScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    fill(pickerBarcodeStatement(code));
+    goods_->finishFill();
+    const int found = goods_->rowCount();
+    if (found != 1) {
+        // A shared code stays listed: the clerk picks one of them.
+        scan_->refuse(barcodeRefusalText(found == 0 ? BarcodeMatch::Unknown : BarcodeMatch::Shared, code));
+        return;
+    }
+    scan_->accepted();
+    list_->setCurrentIndex(goods_->index(0, 0));
 }
 
 int ItemPicker::selectedRow() const
@@ -254,8 +278,14 @@ void ItemPicker::insertGoods()
         return;
     case PickOutcome::Placed: break;
     }
+    // The order stores the type its goods were priced for.
+    pickerMemory().customerType = customerType_->currentText();
     emit goodsPlaced(result.line);
-    accept();
+    // The picker stays for the next goods until 关闭; the quantity starts
+    // again from one and the cursor goes back to the search.
+    quantity_->setText(QStringLiteral("1"));
+    searchBox_->setFocus();
+    searchBox_->selectAll();
 }
 
 bool ItemPicker::eventFilter(QObject *watched, QEvent *event)

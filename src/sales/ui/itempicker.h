@@ -2,9 +2,10 @@
 // "选中物品": finds goods in stock, prices them for the chosen customer
 // type and puts the selected goods with a quantity into the target list of
 // the window that opened it (a sales order's lines, a service order's
-// material costs), then closes. Opened modal over its target:
+// material costs), as many as the clerk inserts before 关闭. Opened modal
+// over its target, listing every goods row at once:
 //
-//     auto *picker = new ItemPicker(session, target, this);
+//     auto *picker = new ItemPicker(session, target, customerType, this);
 //     picker->setAttribute(Qt::WA_DeleteOnClose);
 //     picker->open();
 //
@@ -25,14 +26,18 @@ namespace shopdesk {
 
 struct Session;
 class PicturePreview;
+class ScanBox;
 
 class ItemPicker : public QDialog {
     Q_OBJECT
 public:
-    ItemPicker(Session &session, PickerTarget &target, QWidget *parent = nullptr);
+    // Prices start from customerType (the order's customer's type) when it
+    // is one of the listed types, from the first listed type otherwise.
+    ItemPicker(Session &session, PickerTarget &target, const QString &customerType = {}, QWidget *parent = nullptr);
     ~ItemPicker() override;
 
-    // The customer type shown when a picker last closed ("" before any).
+    // The customer type shown when a picker last inserted goods or closed
+    // ("" before any).
     static QString lastCustomerType();
 
     PickerListModel *goods() const { return goods_; }
@@ -44,14 +49,15 @@ public:
     CategoryWindow *categoryWindow() const { return categoryWindow_; }
 
 signals:
-    // The goods went into that line of the target (just before closing).
+    // The goods went into that line of the target.
     void goodsPlaced(int line);
     // A preview load of that goods row ended; shown tells whether its
     // picture went into the preview.
     void pictureLoadEnded(qint64 rowId, bool shown);
 
 public slots:
-    // Runs the search of 组合框1 with the text of 编辑框_查询.
+    // Runs the search of 组合框1 with the text of 编辑框_查询; an empty
+    // text lists every goods row.
     void search();
     // Lists every goods row with the prices of the current customer type.
     void listAll();
@@ -62,13 +68,16 @@ public slots:
     // 按钮_插入.
     void insertGoods();
     void openCategoryWindow();
+    // A scan in 编辑框_扫码: the list shows the goods carrying the code,
+    // selected.
+    void showScannedGoods(const QString &typed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
-    void fillCustomerTypes();
+    void fillCustomerTypes(const QString &preferred);
     void fill(const Statement &statement);
     void applyColumnWidths();
     int selectedRow() const;
@@ -87,6 +96,7 @@ private:
     QPushButton *insert_ = nullptr;
     QPushButton *close_ = nullptr;
     PicturePreview *preview_ = nullptr;
+    ScanBox *scan_ = nullptr;
     QPointer<CategoryWindow> categoryWindow_;
 };
 

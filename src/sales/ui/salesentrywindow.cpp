@@ -3,20 +3,29 @@
 #include "common/clock.h"
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/pieceremoval.h"
 #include "common/printedform.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
+#include "common/tillreceipt.h"
 #include "common/ui/lineboxes.h"
+#include "common/ui/receiptprint.h"
+#include "common/ui/scanbox.h"
 #include "config/printsettings.h"
 #include "db/recordtablemodel.h"
 #include "db/ui/listviews.h"
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
+#include "common/ui/elidedlabel.h"
+#include "common/ui/formstate.h"
+#include "db/ui/editsave.h"
 #include "inventory/ui/customgoodswindow.h"
 #include "people/customers.h"
+#include "sales/pickerrules.h"
 #include "sales/pickertarget.h"
 #include "sales/salesorderlines.h"
 #include "sales/salesorderprint.h"
+#include "sales/scannedgoods.h"
 #include "sales/ui/itempicker.h"
 #include "users/session.h"
 
@@ -104,10 +113,19 @@ SalesEntryWindow::SalesEntryWindow(Session &session, Mode mode, const SalesOrder
         loadOrder(order);
     updateTotal();
     updateQuickSearch();
-    initials_->setFocus();
+    // The counter scans first: the scanner types into the scan box.
+    scan_->takeFocus();
+    unchanged_ = formState(this);
+    connect(this, &SalesEntryWindow::stored, this, [this] { unchanged_ = formState(this); });
 }
 
 SalesEntryWindow::~SalesEntryWindow() = default;
+
+void SalesEntryWindow::reject()
+{
+    if (mayDiscard(this, unchanged_))
+        QDialog::reject();
+}
 
 void SalesEntryWindow::buildControls()
 {
@@ -150,7 +168,9 @@ void SalesEntryWindow::buildControls()
     auto *goodsRow = new QHBoxLayout;
     goodsRow->addWidget(pickGoods_);
     goodsRow->addWidget(customGoods_);
-    goodsRow->addStretch(1);
+    goodsRow->addSpacing(12);
+    scan_ = new ScanBox(this);
+    goodsRow->addWidget(scan_, 1);
 
     lines_ = new SalesOrderLinesModel(this);
     list_ = named<QTreeView>(QStringLiteral("超级列表框_显示"), this);
@@ -186,14 +206,15 @@ void SalesEntryWindow::buildControls()
     progressPanel_->hide();
     // What the last save did, in the window itself: the box above already
     // shows the next proposal.
-    savedNote_ = named<QLabel>(QStringLiteral("标签_保存结果"), this);
+    // It gives way to the buttons rather than widening the window.
+    savedNote_ = new ElidedLabel(QString(), this);
+    savedNote_->setObjectName(QStringLiteral("标签_保存结果"));
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("收取金额"), this));
     bottom->addWidget(total_);
     bottom->addWidget(progressPanel_, 1);
-    bottom->addWidget(savedNote_);
-    bottom->addStretch(1);
+    bottom->addWidget(savedNote_, 1);
     for (QPushButton *b : {printButton_, saveButton_, removeButton_, closeButton_})
         bottom->addWidget(b);
 
@@ -205,6 +226,7 @@ void SalesEntryWindow::buildControls()
 
     connect(pickGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addGoods);
     connect(customGoods_, &QPushButton::clicked, this, &SalesEntryWindow::addCustomGoods);
+    connect(scan_, &ScanBox::scanned, this, &SalesEntryWindow::addScannedGoods);
     connect(removeButton_, &QPushButton::clicked, this, &SalesEntryWindow::removeLine);
     connect(printButton_, &QPushButton::clicked, this, &SalesEntryWindow::printOrRefresh);
     connect(saveButton_, &QPushButton::clicked, this, &SalesEntryWindow::save);
@@ -258,6 +280,7 @@ void SalesEntryWindow::loadOrder(const SalesOrderRow &order)
     if (!readSalesLines(session_.db, order.number, &stored))
         Messages::show(QStringLiteral("读取销售明细失败！"), no, MsgIcon::Warning, this);
     lines_->setLines(stored);
+    shown_ = {order.customer, order.salesperson, order.pickUp, order.note, order.total, stored};
 }
 
 void SalesEntryWindow::updateTotal() { total_->setText(lines_->total().text()); }
@@ -330,13 +353,42 @@ bool SalesEntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SalesEntryWindow::addGoods()
 {
-    auto *picker = new ItemPicker(session_, *pickerTarget_, this);
+    // A 同行 customer's goods come at the 同行 price from the start.
+    auto *picker =
+        new ItemPicker(session_, *pickerTarget_, customerTypeOf(session_.db, customer_->currentText()), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, 0));
     });
     picker_ = picker;
     picker->open();
+}
+
+void SalesEntryWindow::addScannedGoods(const QString &typed)
+{
+    const QString code = scannedCode(typed);
+    PickedGoods goods;
+    const QString type = customerTypeOf(session_.db, customer_->currentText());
+    const BarcodeMatch match = scannedGoods(session_.db, code, type, &goods);
+    if (match != BarcodeMatch::Found) {
+        scan_->refuse(barcodeRefusalText(match, code));
+        return;
+    }
+    // One piece, by the picker's rules: its stock check and its merge.
+    const PickResult result = placePickedGoods(*pickerTarget_, goods, QStringLiteral("1"));
+    switch (result.outcome) {
+    case PickOutcome::Placed: break;
+    case PickOutcome::StockShort:
+        scan_->refuse(stockShortMessage + QStringLiteral(" ") + goods.name + QStringLiteral("（") + code
+                      + QStringLiteral("）"));
+        return;
+    case PickOutcome::QuantityTooSmall:
+    case PickOutcome::LineTotalTooLarge:
+        scan_->refuse(lineTotalTooLargeMessage + QStringLiteral("（") + code + QStringLiteral("）"));
+        return;
+    }
+    scan_->accepted();
+    list_->setCurrentIndex(lines_->index(result.line, 0));
 }
 
 void SalesEntryWindow::addCustomGoods()
@@ -384,11 +436,14 @@ void SalesEntryWindow::removeLine()
     const Quantity quantity = line.quantity;
     // More than one piece (beyond a ten-millionth): all of them, or one less.
     if (quantity.scaled() - Quantity::scale > Quantity::scale / 10000000) {
-        const QString question = QStringLiteral("该货物有（") + line.quantity.text()
-            + QStringLiteral("）件\r\n按确定则全部删除！\r\n取消则删除一件");
-        if (!Messages::askBeforeLoss(question, QStringLiteral("询问"), MsgIcon::Information, this)) {
+        switch (askPieceRemoval(line.quantity.text(), this)) {
+        case PieceRemoval::Keep:
+            return;
+        case PieceRemoval::OnePiece:
             lines_->setQuantity(row, Quantity::fromScaled(quantity.scaled() - Quantity::scale).text());
             return;
+        case PieceRemoval::WholeLine:
+            break;
         }
     }
     lines_->removeLine(row);
@@ -456,6 +511,13 @@ void SalesEntryWindow::printOrRefresh()
     }
     if (!checkContent())
         return;
+    if (const int width = receiptPaperWidthMm(salesPrintFormat(session_.settings))) {
+        // An order of this window is not settled yet: nothing is paid.
+        const TillReceipt receipt{documentPrintSettings(session_.settings).shopName, QStringLiteral("付款：未结算"),
+                                  printout()};
+        previewTillReceipt(receipt, width, this);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PrintedForm form = salesOrderForm(printout(), documentPrintSettings(session_.settings));
     QApplication::restoreOverrideCursor();
@@ -509,6 +571,9 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
     case SalesSaveStatus::Missing:
         Messages::show(QStringLiteral("该销售单已被删除，无法保存！"), no, MsgIcon::Warning, this);
         return;
+    case SalesSaveStatus::Changed:
+        reportChangedMeanwhile(this);
+        return;
     case SalesSaveStatus::Invalid:
         Messages::show(result.error, no, MsgIcon::Warning, this);
         return;
@@ -556,6 +621,7 @@ void SalesEntryWindow::saveEdit()
     edit.header = header();
     edit.removedLineIds = removedLineIds_;
     edit.lines = lines_->lines();
+    edit.shown = shown_;
     const SalesSaveResult result = saveSalesOrderEdit(session_.db, edit);
     saveButton_->setEnabled(true);
     if (!result.ok()) {
@@ -567,6 +633,9 @@ void SalesEntryWindow::saveEdit()
     QList<SalesLine> saved;
     if (readSalesLines(session_.db, number_->text(), &saved))
         lines_->setLines(saved);
+    // The order as stored now is what a next save writes over.
+    shown_ = {customer_->currentText(), salesperson_->currentText(), edit.header.pickUp, edit.header.note,
+              salesOrderTotal(edit.lines), saved};
     savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(number_->text()));
     emit stored(number_->text());
 }

@@ -28,6 +28,7 @@ namespace shopdesk {
 
 class RecordTableModel;
 
+class ScanBox;
 struct Session;
 class PickerTarget;
 class SalesOrderLinesModel;
@@ -58,11 +59,15 @@ signals:
 public slots:
     void addGoods();
     void addCustomGoods();
+    // A scan in 编辑框_扫码: one piece of the goods carrying the code.
+    void addScannedGoods(const QString &typed);
     void addCustomLine(const shopdesk::CustomGoodsLine &line);
     void removeLine();
     void printOrRefresh();
     void save();
     void changeLine(const QModelIndex &index);
+    // Esc, 关闭 and the close box ask before typed work is thrown away.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,10 +93,12 @@ private:
     Session &session_;
     Mode mode_;
     qint64 orderId_ = 0;
+    SalesOrderShown shown_; // edit: the order as shown, which a save writes over
     ProposedNumber proposed_;
     // The number the order of this window was stored under (new mode): the
     // box shows the next proposal, a print shows the stored order.
     QString storedNumber_;
+    QString unchanged_; // formState when opened or last stored
     QLabel *savedNote_ = nullptr;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;
@@ -111,6 +118,7 @@ private:
     QLineEdit *note_ = nullptr;
     QPushButton *pickGoods_ = nullptr;
     QPushButton *customGoods_ = nullptr;
+    ScanBox *scan_ = nullptr;
     QTreeView *list_ = nullptr;
     SalesOrderLinesModel *lines_ = nullptr;
     QLabel *total_ = nullptr;

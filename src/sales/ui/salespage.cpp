@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "db/ui/listviews.h"
 #include "sales/salesorder.h"
@@ -57,11 +58,11 @@ SalesPage::SalesPage(Session &session, QWidget *parent) : QWidget(parent), sessi
 {
     setObjectName(QStringLiteral("销售管理"));
     buildControls();
-    // "结单" opens the settlement window over the page; a settlement lists
-    // the orders again.
+    // "结单" opens the settlement window over the page; the settled order is
+    // read again in its row.
     connect(this, &SalesPage::settleRequested, this, [this](const SalesOrderRow &order) {
         auto *w = new SalesSettlementWindow(session_, order, this);
-        connect(w, &SalesSettlementWindow::settled, this, &SalesPage::refreshKeepingPlace);
+        connect(w, &SalesSettlementWindow::settled, this, &SalesPage::showSettled);
         w->open();
     });
 }
@@ -207,6 +208,18 @@ void SalesPage::refreshKeepingPlace()
         keepInSight(salesOrderStatement(id), SalesOrderId, QString::number(id));
 }
 
+void SalesPage::showSettled()
+{
+    // The settled order keeps its place, and the steps follow its new state.
+    const int row = selectedRow();
+    const qint64 id = selectedOrder().id;
+    if (!id || !rereadRow(*orders_, row, session_.db, salesOrderStatement(id))) {
+        refreshKeepingPlace();
+        return;
+    }
+    selectionChanged();
+}
+
 void SalesPage::showStored(const QString &number)
 {
     relist();
@@ -252,10 +265,11 @@ void SalesPage::followState(const QString &state)
         review_->setEnabled(false);
         dispatch_->setEnabled(true);
         settle_->setEnabled(false);
-    } else if (state == SalesState::dispatched) {
+    } else {
+        // Settled (or a state of no step): nothing more to do on it.
         review_->setEnabled(false);
         dispatch_->setEnabled(false);
-        settle_->setEnabled(true);
+        settle_->setEnabled(state == SalesState::dispatched);
     }
 }
 
@@ -312,16 +326,28 @@ void SalesPage::deleteOrder()
     }
     if (!Messages::askBeforeLoss(deleteQuestion, hint, MsgIcon::Warning, this))
         return;
-    switch (deleteSalesOrder(session_.db, order.id, session_.isAdministrator())) {
-    case SalesStepStatus::Done:
+    QStringList goodsGone;
+    switch (deleteSalesOrder(session_.db, order.id, session_.isAdministrator(), &goodsGone)) {
+    case SalesStepStatus::Done: {
         refreshKeepingPlace();
-        Messages::show(QStringLiteral("数据成功删除！"), ok, MsgIcon::None, this);
+        QString done = QStringLiteral("数据成功删除！");
+        if (!goodsGone.isEmpty())
+            done += QStringLiteral("\r\n以下货物已不在库存中，数量没有退回：") + goodsGone.join(u'、');
+        Messages::show(done, ok, MsgIcon::None, this);
         return;
+    }
     case SalesStepStatus::SettledForbidden:
         // Settled on another workstation since the list was read.
         refreshKeepingPlace();
         Messages::show(settledRefusal, no, MsgIcon::None, this);
         return;
+    case SalesStepStatus::Failed: {
+        // Worded before the list is read again, which leaves the failure of its own last.
+        const QString failure = session_.db.failureText(QStringLiteral("数据删除失败！"));
+        refreshKeepingPlace();
+        Messages::show(failure, no, MsgIcon::None, this);
+        return;
+    }
     default:
         refreshKeepingPlace();
         Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
@@ -357,7 +383,9 @@ void SalesPage::reviewOrder()
         followState(state);
     }
     if (status != SalesStepStatus::Done) {
-        Messages::warn(QStringLiteral("审核失败！"), QStringLiteral("错误"), this);
+        const QString usual = QStringLiteral("审核失败！");
+        Messages::warn(status == SalesStepStatus::Failed ? session_.db.failureText(usual) : usual, QStringLiteral("错误"),
+                       this);
         return;
     }
     Messages::info(QStringLiteral("对该单审核成功！"), ok, this);
@@ -380,7 +408,9 @@ void SalesPage::dispatchOrder()
         followState(state);
     }
     if (status != SalesStepStatus::Done) {
-        Messages::warn(QStringLiteral("发货失败！"), QStringLiteral("错误"), this);
+        const QString usual = QStringLiteral("发货失败！");
+        Messages::warn(status == SalesStepStatus::Failed ? session_.db.failureText(usual) : usual, QStringLiteral("错误"),
+                       this);
         return;
     }
     Messages::info(QStringLiteral("货物已发货成功！"), ok, this);

@@ -67,6 +67,9 @@ public slots:
     // Lists again with the order of that number selected, added at the end
     // when the listed filter does not take it.
     void showStored(const QString &number);
+    // After a settlement: the order's row read again in its place, the
+    // steps following its state.
+    void showSettled();
 
     void addOrder();
     void editOrder();

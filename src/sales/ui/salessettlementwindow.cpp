@@ -60,6 +60,7 @@ void SalesSettlementWindow::buildControls()
     account_->setMinimumContentsLength(22);
     account_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     account_->setMaxVisibleItems(8); // about 142 pixels of entries
+    credit_ = named<QLabel>(QStringLiteral("标签_信用度"), this);
     date_ = named<QDateEdit>(QStringLiteral("日期框_结单时间"), this);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -75,9 +76,10 @@ void SalesSettlementWindow::buildControls()
     addFormRow(form, 0, 0, QStringLiteral("结单方式："), kind_);
     addFormRow(form, 1, 0, QStringLiteral("客户首拼："), initials_);
     addFormRow(form, 2, 0, QStringLiteral("客户名称或单位名称："), account_);
-    addFormRow(form, 3, 0, QStringLiteral("结单日期："), date_);
-    addFormRow(form, 4, 0, QStringLiteral("备注："), note_);
-    addFormRow(form, 5, 0, QStringLiteral("总额"), total_);
+    form->addWidget(credit_, 3, 1);
+    addFormRow(form, 4, 0, QStringLiteral("结单日期："), date_);
+    addFormRow(form, 5, 0, QStringLiteral("备注："), note_);
+    addFormRow(form, 6, 0, QStringLiteral("总额"), total_);
     form->setColumnStretch(1, 1);
 
     auto *hint = named<QLabel>(QStringLiteral("标签1"),
@@ -105,6 +107,8 @@ void SalesSettlementWindow::buildControls()
     connect(kind_, &QComboBox::currentIndexChanged, this, &SalesSettlementWindow::kindChosen);
     connect(initials_, &QLineEdit::textChanged, this, &SalesSettlementWindow::searchAccounts);
     connect(account_, &QComboBox::activated, this, &SalesSettlementWindow::accountChosen);
+    connect(account_, &QComboBox::currentIndexChanged, this,
+            [this] { credit_->setText(accountCreditText(account_)); });
     connect(settleButton_, &QPushButton::clicked, this, &SalesSettlementWindow::settle);
     connect(printButton_, &QPushButton::clicked, this, &SalesSettlementWindow::print);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -128,13 +132,18 @@ void SalesSettlementWindow::searchAccounts()
 {
     if (!fillDebtAccountCombo(account_, session_.db, initials_->text()))
         reportUnlessFilled(false, this);
+    // The only account the initials find is the one meant: 结单 settles on it
+    // at the first click.
+    if (account_->count() == 1)
+        account_->setCurrentIndex(0);
 }
 
 void SalesSettlementWindow::accountChosen(int index)
 {
+    // The credit shows beside the account (标签_信用度) rather than in a
+    // message the clerk must close before settling.
     if (index < 0)
         return;
-    showAccountCredit(account_, this);
     settleButton_->setFocus();
 }
 
@@ -193,8 +202,8 @@ void SalesSettlementWindow::settle()
     case SettlementStatus::Failed:
         break;
     }
-    Messages::show(s.kind == SettlementKind::OnAccount ? failedOnAccount : QStringLiteral("结单失败！"), no,
-                   MsgIcon::None, this);
+    const QString usual = s.kind == SettlementKind::OnAccount ? failedOnAccount : QStringLiteral("结单失败！");
+    Messages::show(session_.db.failureText(usual), no, MsgIcon::None, this);
 }
 
 OrderPrintout SalesSettlementWindow::printout(bool *linesRead) const

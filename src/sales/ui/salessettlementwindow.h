@@ -46,6 +46,7 @@ private:
     QComboBox *kind_ = nullptr;
     QLineEdit *initials_ = nullptr;
     QComboBox *account_ = nullptr;
+    QLabel *credit_ = nullptr;
     QDateEdit *date_ = nullptr;
     QLineEdit *note_ = nullptr;
     QLabel *total_ = nullptr;

@@ -48,13 +48,13 @@ DeviceHistoryWindow::DeviceHistoryWindow(const QString &serial, const DeviceHist
 {
     setObjectName(QStringLiteral("设备记录"));
     setWindowTitle(QStringLiteral("设备记录 - 机号 %1").arg(serial.trimmed()));
-    resize(760, 420);
+    resize(800, 420);
 
     repairs_ = new QStandardItemModel(0, 7, this);
     repairs_->setHorizontalHeaderLabels(
         QString::fromUtf16(u"业务编号 受理时间 完成时间 工单状态 故障 服务内容 合计").split(u' '));
     for (const DeviceRepair &r : history.repairs)
-        repairs_->appendRow(cells({r.number, r.accepted, r.finished, r.job, r.fault, r.work, optionalMoneyText(r.total)}, 6));
+        repairs_->appendRow(cells({r.number, r.accepted, r.finished, r.job, r.fault, r.work, r.total ? r.total->fixedText(2) : QString()}, 6));
     sales_ = new QStandardItemModel(0, 4, this);
     sales_->setHorizontalHeaderLabels(QString::fromUtf16(u"销售单据 销售时间 名称 型号").split(u' '));
     for (const DeviceSale &s : history.sales)
@@ -64,7 +64,8 @@ DeviceHistoryWindow::DeviceHistoryWindow(const QString &serial, const DeviceHist
     layout->addWidget(new QLabel(history.repairs.isEmpty() ? QStringLiteral("维修记录：没有")
                                                            : QStringLiteral("维修记录（新的在前）："),
                                  this));
-    layout->addWidget(listOf(QStringLiteral("超级列表框_设备维修"), repairs_, {100, 110, 110, 70, 140, 140, 70}, this), 2);
+    layout->addWidget(
+        listOf(QStringLiteral("超级列表框_设备维修"), repairs_, {120, 110, 110, 70, 140, 140, 70}, this), 2);
     layout->addWidget(new QLabel(history.sales.isEmpty() ? QStringLiteral("本店销售：没有")
                                                          : QStringLiteral("本店销售："),
                                  this));

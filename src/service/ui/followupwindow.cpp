@@ -2,17 +2,18 @@
 
 #include "common/messages.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "config/settings.h"
+#include "db/ui/editsave.h"
 #include "service/followups.h"
 #include "users/session.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,16 +79,17 @@ void showMessage(const QString &text, const QString &title, QWidget *parent)
 }
 
 // The refusal of a follow-up in the words the clerk knows.
-void showFollowUpRefusal(const FollowUpResult &r, QWidget *parent)
+void showFollowUpRefusal(const FollowUpResult &r, const DbConnection &db, QWidget *parent)
 {
     switch (r.status) {
     case FollowUpStatus::AlreadyVisited: showMessage(QStringLiteral("该业务已经有人回访了！"), QStringLiteral("ON"), parent); return;
     case FollowUpStatus::Returned: showMessage(QStringLiteral("退返的业务！无需回访！"), no, parent); return;
     case FollowUpStatus::NotSettled: showMessage(QStringLiteral("还未结单无法回访！"), no, parent); return;
     case FollowUpStatus::Invalid: showMessage(addFailed + QStringLiteral("\r\n") + r.error, no, parent); return;
-    case FollowUpStatus::Allowed:
     case FollowUpStatus::Missing:
-    case FollowUpStatus::Failed: break;
+    case FollowUpStatus::Changed: reportChangedMeanwhile(parent); return;
+    case FollowUpStatus::Failed: showMessage(db.failureText(addFailed), no, parent); return;
+    case FollowUpStatus::Allowed: break;
     }
     showMessage(addFailed, no, parent);
 }
@@ -112,23 +114,6 @@ FollowUpWindow::FollowUpWindow(Session &session, const FollowUpOrder &order, QWi
     proposeNumbers();
     showOrder();
     dropControlCharactersInWindow(this);
-    for (QWidget *box : findChildren<QLineEdit *>())
-        box->installEventFilter(this);
-    for (QWidget *box : findChildren<QComboBox *>())
-        box->installEventFilter(this);
-}
-
-bool FollowUpWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter moves on to the next box, as the clerk's other forms do.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // The order and the number are the window's, not the clerk's to change.
@@ -182,6 +167,8 @@ void FollowUpWindow::buildFollowUpTab(QWidget *tab)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    // Enter moves on box by box, as in the clerk's other forms; from the last it saves.
+    followGridOrder(grid, save);
     connect(save, &QPushButton::clicked, this, &FollowUpWindow::saveFollowUp);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -207,6 +194,7 @@ void FollowUpWindow::buildComplaintTab(QWidget *tab)
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    followGridOrder(grid, add);
     connect(add, &QPushButton::clicked, this, &FollowUpWindow::addComplaint);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -248,7 +236,7 @@ void FollowUpWindow::showOrder()
 void FollowUpWindow::saveFollowUp()
 {
     if (const FollowUpResult allowed = followUpAllowed(session_.db, order_.id); !allowed.ok()) {
-        showFollowUpRefusal(allowed, this);
+        showFollowUpRefusal(allowed, session_.db, this);
         return;
     }
     FollowUp f;
@@ -258,9 +246,9 @@ void FollowUpWindow::saveFollowUp()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_.id, f, &numbering);
+    const FollowUpResult result = saveNumberedFollowUp(session_.db, session_.settings, order_, f, &numbering);
     if (!result.ok()) {
-        showFollowUpRefusal(result, this);
+        showFollowUpRefusal(result, session_.db, this);
         return;
     }
     visitForm_.control<QLineEdit>(&FollowUp::number)->setText(numbering.number);
@@ -280,9 +268,14 @@ void FollowUpWindow::addComplaint()
         return;
     }
     NumberedSave numbering;
-    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, c, &numbering);
+    const FollowUpResult result = addNumberedComplaint(session_.db, session_.settings, order_, c, &numbering);
+    if (result.status == FollowUpStatus::Missing || result.status == FollowUpStatus::Changed) {
+        reportChangedMeanwhile(this);
+        return;
+    }
     if (!result.ok()) {
-        showMessage(result.status == FollowUpStatus::Invalid ? addFailed + QStringLiteral("\r\n") + result.error
+        showMessage(result.status == FollowUpStatus::Invalid  ? addFailed + QStringLiteral("\r\n") + result.error
+                    : result.status == FollowUpStatus::Failed ? session_.db.failureText(addFailed)
                                                               : addFailed,
                     no, this);
         return;

@@ -15,16 +15,6 @@ namespace shopdesk {
 
 struct Session;
 
-// What the window takes from the selected row of the service-order grid.
-struct FollowUpOrder {
-    qint64 id = 0;
-    QString number;
-    QString customer; // the customer's name as the grid shows it
-    QString worker;   // the worker's name as the grid shows it
-    QString brand;
-    QString model;
-};
-
 // The two tabs' forms, in their order.
 QList<FormFields<FollowUp>::Field> followUpFormFields();
 QList<FormFields<Complaint>::Field> complaintFormFields();
@@ -45,9 +35,6 @@ signals:
 public slots:
     void saveFollowUp();
     void addComplaint();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFollowUpTab(QWidget *tab);

@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/money.h"
+#include "common/pieceremoval.h"
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "sales/pickerrules.h"
@@ -180,8 +181,8 @@ QList<MaterialCostLine> MaterialCostWindow::lines() const
     QList<MaterialCostLine> out;
     for (int r = 0; r < lines_->rowCount(); ++r)
         out.append({cell(r, NumberColumn), cell(r, NameColumn), cell(r, ModelColumn),
-                    Quantity::read(cell(r, QuantityColumn)), Money::read(cell(r, PriceColumn)),
-                    Money::read(cell(r, TotalColumn))});
+                    Quantity::read(cell(r, QuantityColumn)), MoneyText::read(cell(r, PriceColumn)),
+                    MoneyText::read(cell(r, TotalColumn))});
     return out;
 }
 
@@ -202,8 +203,8 @@ void MaterialCostWindow::insertTyped()
         return;
     }
     const std::optional<Quantity> typed = Quantity::parse(quantity_->text().trimmed());
-    const std::optional<Money> price = Money::parse(price_->text().trimmed());
-    if (!typed || *typed <= Quantity(0) || !price || price->isNegative()) {
+    const std::optional<MoneyText> price = typedLinePrice(price_->text());
+    if (!typed || *typed <= Quantity(0) || !price) {
         Messages::show(QStringLiteral("数量和单价须为数字，数量大于0！"), on, MsgIcon::None, this);
         return;
     }
@@ -237,7 +238,8 @@ void MaterialCostWindow::insertTyped()
     }
     list_->setCurrentIndex(lines_->index(0, NameColumn));
     updateTotal();
-    name_->setFocus();
+    // The next line starts from empty boxes, not from the end of this one.
+    clearBoxes();
 }
 
 void MaterialCostWindow::deleteSelected()
@@ -247,18 +249,15 @@ void MaterialCostWindow::deleteSelected()
         return;
     const QString quantityText = cell(line, QuantityColumn);
     const Quantity quantity = Quantity::read(quantityText);
-    bool whole = true;
-    if (quantity > Quantity(1)) {
-        whole = Messages::askBeforeLoss(QStringLiteral("该货物有（") + quantityText +
-                                            QStringLiteral("）件\r\n按确定则全部删除！\r\n取消则删除一件"),
-                                        QStringLiteral("询问"), MsgIcon::Information, this);
-    }
-    if (whole) {
+    const PieceRemoval way = quantity > Quantity(1) ? askPieceRemoval(quantityText, this) : PieceRemoval::WholeLine;
+    if (way == PieceRemoval::WholeLine) {
         lines_->removeRow(line);
-    } else {
+    } else if (way == PieceRemoval::OnePiece) {
         const QString less = Quantity::fromScaled(quantity.scaled() - Quantity(1).scaled()).text();
         setCell(line, QuantityColumn, less);
         setCell(line, TotalColumn, materialLineTotal(less, cell(line, PriceColumn)));
+    } else {
+        return;
     }
     updateTotal();
 }
@@ -272,7 +271,7 @@ void MaterialCostWindow::clearBoxes()
 
 void MaterialCostWindow::pickFromStock()
 {
-    auto *picker = new ItemPicker(session_, *target_, this);
+    auto *picker = new ItemPicker(session_, *target_, QString(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
         list_->setCurrentIndex(lines_->index(line, NameColumn));
@@ -293,8 +292,8 @@ void MaterialCostWindow::editPrice(const QModelIndex &index)
                                  QStringLiteral(" ）"),
                              entry, this))
         return;
-    const std::optional<Money> price = Money::parse(entry.trimmed());
-    if (!price || price->isNegative()) {
+    const std::optional<MoneyText> price = typedLinePrice(entry);
+    if (!price) {
         Messages::show(QStringLiteral("单价须为不小于0的数字！"), on, MsgIcon::None, this);
         return;
     }
@@ -346,8 +345,10 @@ void MaterialCostWindow::showRefusal(const MaterialCostResult &result)
     case MaterialCostStatus::Invalid:
         Messages::show(saveFailed + QStringLiteral("\r\n") + result.error, no, MsgIcon::None, this);
         return;
-    case MaterialCostStatus::Missing:
     case MaterialCostStatus::Failed:
+        Messages::show(session_.db.failureText(saveFailed), no, MsgIcon::None, this);
+        return;
+    case MaterialCostStatus::Missing:
     case MaterialCostStatus::Saved: break;
     }
     Messages::show(saveFailed, no, MsgIcon::None, this);

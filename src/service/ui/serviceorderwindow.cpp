@@ -3,13 +3,16 @@
 #include "common/messages.h"
 #include "common/money.h"
 #include "common/ui/formfields.h"
+#include "common/ui/formkeys.h"
 #include "common/ui/formkit.h"
 #include "common/ui/formprint.h"
+#include "common/ui/formstate.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/photobox.h"
 #include "common/ui/readfailure.h"
 #include "config/printsettings.h"
 #include "db/tablenames.h"
+#include "db/ui/editsave.h"
 #include "db/ui/listviews.h"
 #include "people/customers.h"
 #include "service/devicehistory.h"
@@ -31,9 +34,14 @@ namespace shopdesk {
 namespace {
 const QString ok = QStringLiteral("OK");
 const QString no = QStringLiteral("NO");
+// The service page's refusal to change a settled order.
+const QString settledMessage = QStringLiteral("该业务已经被结单！无法继续操作！");
 // Every text column of 业务 holds at most 50 characters.
 constexpr int columnLength = 50;
 
+// The two boxes a new order cannot go without, as the message names them.
+const QString customerCaption = QStringLiteral("业务客户");
+const QString workerCaption = QStringLiteral("工作人员");
 // The controls of the two fields the window fills and reads itself.
 const QString workerBox = QStringLiteral("组合框_工作人员");
 const QString workerViewBox = QStringLiteral("编辑框_工作人员");
@@ -69,6 +77,8 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
     switch (mode_) {
     case NewMode:
         print_->setEnabled(false);
+        // The customer is what the clerk fills first.
+        customer_->setFocus();
         break;
     case EditMode:
         enterEditMode();
@@ -78,16 +88,26 @@ ServiceOrderWindow::ServiceOrderWindow(Session &session, Mode mode, qint64 order
         break;
     }
     if (mode_ != NewMode) {
-        if (const std::optional<ServiceOrder> order = readServiceOrder(session_.db, id_))
-            showOrder(*order);
+        shown_ = readServiceOrder(session_.db, id_);
+        if (shown_)
+            showOrder(*shown_);
     }
     dropControlCharactersInWindow(this);
+    unchanged_ = formState(this);
+    connect(this, &ServiceOrderWindow::stored, this, [this] { unchanged_ = formState(this); });
 }
 
-// The form: caption, control, kind, grid row and column pair, span. Dates
-// and lookups have a view box that view mode shows instead. The worker (a
-// name standing for an employee's number) and the amount (a Money) are the
-// window's to fill and read.
+void ServiceOrderWindow::reject()
+{
+    if (mayDiscard(this, unchanged_))
+        QDialog::reject();
+}
+
+// The form: caption, control, kind, grid row and column pair, span (Tab
+// goes by the rows, whatever the table's order). Dates and lookups have a
+// view box that view mode shows instead. The worker (a name standing for an
+// employee's number) and the amount (a Money) are the window's to fill and
+// read.
 QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
 {
     using Field = FormFields<ServiceOrder>::Field;
@@ -113,8 +133,9 @@ QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields()
     note.def.maxLength = 0; // store() says when it is too long
     Field amount{{QStringLiteral("金额："), amountBox, FieldKind::ReadOnlyLine, 11, 1, 1, columnLength}, nullptr};
     amount.def.viewOnly = true;
-    Field worker{{QStringLiteral("工作人员"), workerBox, FieldKind::Combo, 4, 2}, nullptr};
+    Field worker{{workerCaption, workerBox, FieldKind::Combo, 4, 2}, nullptr};
     worker.def.viewBoxName = workerViewBox;
+    worker.def.required = true;
     return {line(u"业务编号", u"编辑框_业务编号", &ServiceOrder::number, 0, 0, 1, FieldKind::ReadOnlyLine),
             line(u"客户手机", u"编辑框_客户手机", &ServiceOrder::mobile, 1, 1),
             line(u"客户电话", u"编辑框_客户电话", &ServiceOrder::phone, 1, 2),
@@ -172,7 +193,7 @@ void ServiceOrderWindow::buildControls()
     customerGrid->addWidget(customer_, 0, 0);
     customerGrid->addWidget(initials_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     customerGrid->setColumnMinimumWidth(0, 150);
-    addFormRow(form, 1, 0, QStringLiteral("业务客户"), customerCell);
+    markRequired(addFormRow(form, 1, 0, customerCaption, customerCell));
 
     // The device's earlier repairs and sales, found by its serial number.
     deviceHistory_ = named<QPushButton>(QStringLiteral("按钮_设备记录"), QStringLiteral("无记录"), this);
@@ -212,6 +233,8 @@ void ServiceOrderWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
+    // Tab and Enter go by the form's rows; Enter saves from the last box.
+    followGridOrder(form, save_);
 
     connect(initials_, &QLineEdit::textChanged, this, &ServiceOrderWindow::searchCustomers);
     connect(customer_, &QComboBox::currentIndexChanged, this, &ServiceOrderWindow::customerChosen);
@@ -387,8 +410,23 @@ void ServiceOrderWindow::store()
 
 void ServiceOrderWindow::storeNew()
 {
-    if (customer_->currentText().isEmpty() || worker_->currentText().isEmpty()) {
-        Messages::show(QStringLiteral("内容不能为空！"), no, MsgIcon::None, this);
+    // Both boxes by name; a new shop has no staff yet, and the clerk is told
+    // where the first technician is added.
+    QStringList missing;
+    QWidget *first = nullptr;
+    for (QComboBox *box : {customer_, worker_}) {
+        if (!box->currentText().isEmpty())
+            continue;
+        missing.append(box == customer_ ? customerCaption : workerCaption);
+        if (!first)
+            first = box;
+    }
+    if (first) {
+        QString text = missingFieldsText(QStringLiteral("内容不能为空！"), missing);
+        if (worker_->currentText().isEmpty() && workers_.isEmpty())
+            text += QStringLiteral("\r\n请先在员工管理中添加员工");
+        Messages::show(text, no, MsgIcon::None, this);
+        first->setFocus();
         return;
     }
     const NumberedSave numbering = addNumberedServiceOrder(session_.db, session_.settings, orderFromControls());
@@ -407,10 +445,13 @@ void ServiceOrderWindow::storeNew()
 
 void ServiceOrderWindow::storeEdit()
 {
-    if (!updateServiceOrder(session_.db, id_, orderFromControls())) {
-        Messages::show(QStringLiteral("修改失败"), no, MsgIcon::None, this);
+    const ServiceOrder edited = orderFromControls();
+    // An order gone before the window opened shows nothing to save over.
+    const EditSave saved = shown_ ? updateServiceOrder(session_.db, *shown_, edited) : EditSave::Changed;
+    if (!editSaved(session_.db, saved, saved == EditSave::Closed ? settledMessage : QStringLiteral("修改失败"), no, this))
         return;
-    }
+    // The window stays open: what it stored is what a next save writes over.
+    shown_ = edited;
     Messages::show(QStringLiteral("修改成功"), ok, MsgIcon::None, this);
     emit stored(number_->text());
 }

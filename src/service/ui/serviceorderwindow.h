@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -21,7 +22,7 @@ namespace shopdesk {
 struct Session;
 class PhotoBox;
 
-// The order form's fields, in their order (the order Tab goes).
+// The order form's fields (Tab goes by the grid's rows).
 QList<FormFields<ServiceOrder>::Field> serviceOrderFormFields();
 
 class ServiceOrderWindow : public QDialog {
@@ -49,6 +50,8 @@ public slots:
     void store();
     void clearContents();
     void printRepairSheet();
+    // Esc, 关闭 and the close box ask before typed work is thrown away.
+    void reject() override;
 
 private:
     void buildControls();
@@ -74,6 +77,8 @@ private:
     RecordTableModel *customers_ = nullptr; // entries of the customer combo (customerChoiceColumns)
     QList<EmployeeChoice> workers_;      // entries of the worker combo
     QString storedCustomer_;             // edit and view: the stored 客户
+    std::optional<ServiceOrder> shown_;  // edit: the order as read, which a save writes over
+    QString unchanged_;                  // formState when opened or last stored
 
     FormFields<ServiceOrder> form_{serviceOrderFormFields()};
     QPushButton *deviceHistory_ = nullptr;

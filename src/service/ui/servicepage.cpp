@@ -125,6 +125,7 @@ void ServicePage::buildControls()
     connect(orders_, &RecordTableModel::fillEnded, this, [this](bool whole) { reportUnlessFilled(whole, this); });
     orders_->setColumns(serviceGridColumns(&customerNames_, &employeeNames_));
     grid_ = makeGrid(QStringLiteral("高级表格_业务表"), orders_, this);
+    sayWhenEmpty(grid_, QStringLiteral("没有符合条件的业务单"));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     costs_ = new RecordTableModel(this);
@@ -330,7 +331,7 @@ void ServicePage::deleteOrder()
         return;
     const qint64 id = orders_->text(selectedRow(), ServiceId).toLongLong();
     if (!deleteServiceOrder(session_.db, id)) {
-        Messages::show(QStringLiteral("数据删除失败！"), no, MsgIcon::None, this);
+        Messages::show(session_.db.failureText(QStringLiteral("数据删除失败！")), no, MsgIcon::None, this);
         return;
     }
     costs_->clear();

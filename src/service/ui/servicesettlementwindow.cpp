@@ -49,7 +49,7 @@ QList<ListColumn> lineColumns()
             {QStringLiteral("名称"), 120, QStringLiteral("名称")},
             {QStringLiteral("规格"), 80, QStringLiteral("型号")},
             {QStringLiteral("数量"), 50, QStringLiteral("数量"), nullptr, right},
-            {QStringLiteral("单价"), 60, QStringLiteral("单价"), nullptr, right},
+            {QStringLiteral("单价"), 50, QStringLiteral("单价"), nullptr, right},
             {QStringLiteral("合计"), 80, QStringLiteral("合计"), nullptr, right}};
 }
 // The name a stored code stands for; the stored text when no row bears it.
@@ -237,7 +237,9 @@ void ServiceSettlementWindow::deleteLine()
     case CostLineDeleteStatus::Failed:
         break;
     }
-    Messages::show(QStringLiteral("删除失败！"), no, MsgIcon::None, this);
+    const QString usual = QStringLiteral("删除失败！");
+    Messages::show(status == CostLineDeleteStatus::Failed ? session_.db.failureText(usual) : usual, no, MsgIcon::None,
+                   this);
     loadLines();
 }
 
@@ -250,7 +252,7 @@ void ServiceSettlementWindow::settle()
     s.date = date_->date();
     s.accountId = chosenDebtAccount(account_);
     s.kind = s.accountId ? SettlementKind::OnAccount : SettlementKind::Paid;
-    s.performance = Money::parse(performance_->text());
+    s.performance = performance_->text();
     s.note = note_->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SettlementResult r = settleServiceOrder(session_.db, s);
@@ -290,19 +292,16 @@ void ServiceSettlementWindow::settle()
         searchAccounts();
         return;
     case SettlementStatus::Invalid:
-        if (!onAccount) {
-            Messages::show(QStringLiteral("业绩必须是金额数字！"), no, MsgIcon::None, this);
-            performance_->setFocus();
-            performance_->selectAll();
-        } else {
+        if (onAccount) {
             Messages::show(QStringLiteral("该单金额不正确，无法欠款结单！"), no, MsgIcon::None, this);
+            return;
         }
-        return;
+        break;
     case SettlementStatus::Failed:
         break;
     }
-    Messages::show(onAccount ? QStringLiteral("欠款结单失败！") : QStringLiteral("结单失败！"), no, MsgIcon::None,
-                   this);
+    Messages::show(session_.db.failureText(onAccount ? QStringLiteral("欠款结单失败！") : QStringLiteral("结单失败！")),
+                   no, MsgIcon::None, this);
 }
 
 RepairSheet ServiceSettlementWindow::repairSheet(bool *read) const

@@ -2,9 +2,10 @@
 // "迁移数据": a standalone shop moves its data file into the server database
 // named in version.ini (which must hold no shop data yet); a shop in
 // network mode copies the server database into a new standalone file. The
-// copy runs on a worker thread with connections of its own, then both sides
-// are compared before it reports success.
+// copy runs on a worker thread with connections of its own and is compared
+// with the source before it counts (startup/migration.h).
 #include "startup/migration.h"
+#include "transfer/copyrelay.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -12,6 +13,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
 
 namespace shopdesk {
 
@@ -27,6 +29,8 @@ public:
 
 public slots:
     void start();
+    // Stops the running copy between two steps; the target stays as it was.
+    void cancel();
     void reject() override;
 
 signals:
@@ -35,13 +39,17 @@ signals:
 
 private:
     void showOutcome();
+    void listComparison(const QList<TableComparison> &tables);
 
     Session &session_;
     bool toServer_ = true;
     QLabel *target_ = nullptr;
     QProgressBar *progress_ = nullptr;
+    QTreeWidget *comparison_ = nullptr; // the tables compared, once the copy ran
     QPushButton *start_ = nullptr;
     QPushButton *close_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+    CopyRelay relay_;
     QFutureWatcher<MigrationOutcome> watcher_;
 };
 

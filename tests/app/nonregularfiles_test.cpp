@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 // writer for ever. Each test::Fifo notices an open and lets it go, so a fault
 // fails here instead of hanging. (version.ini and the start page's picture:
 // StartupTest; the check itself: RegularFileTest.)
-class SpecialFilesTest : public QObject {
+class NonRegularFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(14, 7, 9))); }
@@ -45,7 +45,7 @@ QString fifoReason(const QString &path)
 }
 } // namespace
 
-void SpecialFilesTest::jetFileToImport()
+void NonRegularFilesTest::jetFileToImport()
 {
     test::Shell s;
     QVERIFY(s.start());
@@ -61,7 +61,7 @@ void SpecialFilesTest::jetFileToImport()
 
 // Chosen in the file dialog: refused before the question, with the
 // database never held alone.
-void SpecialFilesTest::restoreFile()
+void NonRegularFilesTest::restoreFile()
 {
     test::Shell s;
     QVERIFY(s.start());
@@ -87,7 +87,7 @@ void SpecialFilesTest::restoreFile()
 
 // A FIFO in databak/, and a link to one, are not offered for a restore; the
 // automatic snapshot beside them goes on.
-void SpecialFilesTest::databakEntries()
+void NonRegularFilesTest::databakEntries()
 {
     test::Shell s;
     const QString databak = s.file(u"databak"_s);
@@ -113,7 +113,7 @@ void SpecialFilesTest::databakEntries()
     QVERIFY(!fifo.readerCame() && !linked.readerCame());
 }
 
-void SpecialFilesTest::tableFileOfGeneralPrinting()
+void NonRegularFilesTest::tableFileOfGeneralPrinting()
 {
     test::TempRunDir dir;
     Settings settings(dir.path());
@@ -132,7 +132,7 @@ void SpecialFilesTest::tableFileOfGeneralPrinting()
     QVERIFY(!fifo.readerCame());
 }
 
-void SpecialFilesTest::chosenPicture()
+void NonRegularFilesTest::chosenPicture()
 {
     test::TempRunDir dir;
     MessageRecorder rec;
@@ -148,5 +148,5 @@ void SpecialFilesTest::chosenPicture()
     QCOMPARE(box.picture(), before);
 }
 
-SHOPDESK_TEST(SpecialFilesTest)
-#include "specialfiles_test.moc"
+SHOPDESK_TEST(NonRegularFilesTest)
+#include "nonregularfiles_test.moc"
