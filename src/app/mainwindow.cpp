@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutwindow.h"
+#include "common/backgroundthreads.h"
 #include "common/clock.h"
+#include "common/pinyin.h"
 #include "common/picturefile.h"
 #include "common/regularfile.h"
 #include "db/dialect.h"
@@ -29,6 +31,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QGuiApplication>
@@ -177,6 +180,9 @@ MainWindow::MainWindow(const QString &runDirectory, QWidget *parent)
     placeLogo();
 
     resize(932, 676);
+    // Building the pinyin transliterator parses ICU's rule tables: done on a
+    // worker meanwhile, the first goods or customer saved does not wait for it.
+    backgroundThreads().start([] { pinyinInitials(QStringLiteral("澄")); });
 }
 
 MainWindow::~MainWindow()
