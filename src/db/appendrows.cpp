@@ -40,4 +40,10 @@ bool rereadRow(RecordTableModel &model, int row, DbConnection &db, const Stateme
     return true;
 }
 
+bool rereadRowOnPrimary(RecordTableModel &model, int row, DbConnection &primary, const DbConnection &listedOn,
+                        const Statement &statement)
+{
+    return &listedOn != &primary && rereadRow(model, row, primary, statement);
+}
+
 } // namespace shopdesk

@@ -18,4 +18,11 @@ int appendRowsOf(RecordTableModel &model, DbConnection &db, const Statement &sta
 // place in the list. False, the row untouched, when none was read.
 bool rereadRow(RecordTableModel &model, int row, DbConnection &db, const Statement &statement);
 
+// A list read on the report connection (a standby, which may be a moment
+// behind) has row `row` read again on the primary, where a step that writes
+// decides from it; a list read on the primary is left as it is. False when
+// nothing was read again.
+bool rereadRowOnPrimary(RecordTableModel &model, int row, DbConnection &primary, const DbConnection &listedOn,
+                        const Statement &statement);
+
 } // namespace shopdesk

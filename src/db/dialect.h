@@ -112,6 +112,9 @@ public:
     // connection is still open: SQLite runs several at once, a buffered
     // result is already read, a streamed one is cut off.
     bool runsBesideOpenCursor() const { return engine_ != Engine::SqlServer; }
+    // Whether a server has standbys that a connection of its own may read
+    // on while the primary takes the writes (PostgreSQL's hot standby).
+    bool readsOnStandby() const { return engine_ == Engine::Postgres; }
     // Whether a worker's connection is a clone of the driver connection
     // (servers) rather than the same file opened anew (SQLite).
     bool clonesConnection() const { return engine_ != Engine::Sqlite; }

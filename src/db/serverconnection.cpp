@@ -48,6 +48,11 @@ bool isHostName(const QString &text)
     return host.match(text).hasMatch();
 }
 
+Engine serverEngine(const ServerSettings &server)
+{
+    return server.driver == QLatin1String("postgresql") ? Engine::Postgres : Engine::SqlServer;
+}
+
 } // namespace
 
 ServerSettings readServerSettings(const Settings &settings)
@@ -65,7 +70,14 @@ ServerSettings readServerSettings(const Settings &settings)
     s.sslMode = settings.read(section, QStringLiteral("SslMode")).trimmed().toLower();
     if (s.sslMode.isEmpty())
         s.sslMode = QStringLiteral("prefer");
+    s.reportServer = settings.read(section, QStringLiteral("ReportServer")).trimmed().toLower();
     return s;
+}
+
+bool readsReportsOnStandby(const ServerSettings &server)
+{
+    return server.reportServer == QLatin1String("standby") && Dialect(serverEngine(server)).readsOnStandby()
+        && listed(server.host).size() > 1;
 }
 
 bool isSslMode(const QString &mode)
@@ -90,7 +102,7 @@ QString freeTdsConnectionString(const ServerSettings &server)
     return text;
 }
 
-bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QString *error)
+bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QString *error, bool reports)
 {
     // Only a known mode goes into the options: the text could add others.
     const QString sslMode = server.sslMode.isEmpty() ? QStringLiteral("prefer") : server.sslMode;
@@ -131,18 +143,22 @@ bool postgresTarget(const ServerSettings &server, PostgresTarget *target, QStrin
     }
     target->host = names.join(u',');
     target->port = ports.size() == 1 ? ports.first().toInt() : -1;
-    // libpq tries the hosts in turn and keeps the one that takes writes; a
-    // short wait per host, as a dead one would otherwise hold up the rest.
-    target->options = QStringLiteral("connect_timeout=3;target_session_attrs=read-write;sslmode=") + sslMode;
+    // libpq tries the hosts in turn and keeps the one that takes writes (for
+    // reports: a standby, else whichever answers); a short wait per host, as
+    // a dead one would otherwise hold up the rest.
+    const QString attrs = reports ? QStringLiteral("prefer-standby") : QStringLiteral("read-write");
+    target->options = QStringLiteral("connect_timeout=3;target_session_attrs=%1;sslmode=%2").arg(attrs, sslMode);
     if (ports.size() > 1)
         target->options += QStringLiteral(";port=") + ports.join(u',');
     return true;
 }
 
-bool openServer(DbConnection &db, const ServerSettings &server)
+namespace {
+
+bool openOn(DbConnection &db, const ServerSettings &server, bool reports)
 {
     db.close();
-    const bool postgres = server.driver == QLatin1String("postgresql");
+    const bool postgres = serverEngine(server) == Engine::Postgres;
     const QString driver = postgres ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         db.setError(QStringLiteral("database driver %1 is not installed").arg(driver));
@@ -154,7 +170,7 @@ bool openServer(DbConnection &db, const ServerSettings &server)
     if (postgres) {
         PostgresTarget target;
         QString error;
-        if (!postgresTarget(server, &target, &error)) {
+        if (!postgresTarget(server, &target, &error, reports)) {
             db.setError(error);
             return false;
         }
@@ -173,10 +189,24 @@ bool openServer(DbConnection &db, const ServerSettings &server)
         sql.setDatabaseName(freeTdsConnectionString(server));
         sql.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5;SQL_ATTR_CONNECTION_TIMEOUT=5"));
     }
-    bool ok = db.openConfigured(postgres ? Engine::Postgres : Engine::SqlServer);
+    bool ok = db.openConfigured(serverEngine(server));
     if (!ok)
         db.setError(shownDriverText(db.errorText()));
     return ok;
+}
+
+} // namespace
+
+bool openServer(DbConnection &db, const ServerSettings &server) { return openOn(db, server, false); }
+
+bool openReportServer(DbConnection &db, const ServerSettings &server)
+{
+    if (!readsReportsOnStandby(server)) {
+        db.close();
+        db.setError(QStringLiteral("no report server in [系统配置]"));
+        return false;
+    }
+    return openOn(db, server, true);
 }
 
 QString shownDriverText(const QString &text)

@@ -86,6 +86,8 @@ Statement goodsOfCategoryStatement(const QString &category)
     return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category);
 }
 
+Statement goodsRowStatement(qint64 id) { return Sql::selectWhere(Table::goods, {}, {Sql::equals(QStringLiteral("ID"), id)}); }
+
 const QList<SearchEntry> &goodsSearchEntries()
 {
     static const QList<SearchEntry> entries{

@@ -71,6 +71,8 @@ QString pagingCaption(int pages, int page);
 Statement goodsPageStatement(const Dialect &dialect, int pageSize, int page);
 Statement allGoodsStatement();
 Statement goodsOfCategoryStatement(const QString &category);
+// The goods row of that ID.
+Statement goodsRowStatement(qint64 id);
 // The entries of the page's 查找 combo, in their order.
 const QList<SearchEntry> &goodsSearchEntries();
 // The search of an entry of the 查找 combo; invalid for an unknown entry.

@@ -135,6 +135,8 @@ Statement ordersNumberedStatement(const QString &number)
     return gridSelect({Sql::equals(QStringLiteral("编号"), number)}, false);
 }
 
+Statement orderRowStatement(qint64 id) { return gridSelect({Sql::equals(QStringLiteral("ID"), id)}, false); }
+
 Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed)
 {
     if (entry == QStringLiteral("全部"))

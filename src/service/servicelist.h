@@ -59,6 +59,8 @@ Statement allOrdersStatement(bool hideClosed);
 // The orders of that number, closed or not (an order the clerk just stored
 // or settled).
 Statement ordersNumberedStatement(const QString &number);
+// The grid row of the order with that ID, closed or not.
+Statement orderRowStatement(qint64 id);
 // The orders of a display entry: 全部 every one; 结单 the closed ones taken
 // in on `day`; 已回访/未回访 by 回访; any other entry by 工单.
 Statement displayStatement(const QString &entry, const QDate &day, bool hideClosed);

@@ -89,7 +89,7 @@ void BusinessFiguresDetailPage::setDay(const QDate &day) { date_->setDate(day); 
 
 void BusinessFiguresDetailPage::fillOperators()
 {
-    const std::optional<QStringList> names = detailOperators(session_.db);
+    const std::optional<QStringList> names = detailOperators(session_.reports());
     if (!reportUnlessFilled(names.has_value(), this))
         return;
     const QSignalBlocker blocker(operator_);
@@ -125,7 +125,7 @@ void BusinessFiguresDetailPage::showDetail()
     for (int c = 0; c < detailColumns; ++c)
         grid_->setColumnWidth(c, 90);
     if (const int kind = kinds_->currentRow(); kind > 0) {
-        const std::optional<DayList> list = readDayList(session_.db, DayListKind(kind - 1), date_->date());
+        const std::optional<DayList> list = readDayList(session_.reports(), DayListKind(kind - 1), date_->date());
         if (!reportUnlessFilled(list.has_value(), this))
             return;
         appendHeader(list->header);
@@ -144,7 +144,7 @@ void BusinessFiguresDetailPage::showDetail()
             model_->appendRow(new QStandardItem(u"当天没有记录"_s));
         return;
     }
-    const std::optional<DayDetail> detail = readDayDetail(session_.db, operator_->currentText(), date_->date());
+    const std::optional<DayDetail> detail = readDayDetail(session_.reports(), operator_->currentText(), date_->date());
     if (!reportUnlessFilled(detail.has_value(), this))
         return;
     const auto appendCells = [this](const QStringList &cells, int amountColumn) {

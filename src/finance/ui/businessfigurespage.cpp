@@ -121,7 +121,7 @@ void BusinessFiguresPage::generate()
     list_->clearContents();
     dayLine_->clear();
     QString error;
-    const std::optional<DayFigures> day = computeDayFigures(session_.db, chosenDate(), &error);
+    const std::optional<DayFigures> day = computeDayFigures(session_.reports(), chosenDate(), &error);
     if (!reportUnlessFilled(day.has_value(), this)) {
         review_->setEnabled(false);
         return;
@@ -129,14 +129,14 @@ void BusinessFiguresPage::generate()
     for (int f = 0; f < FigureCount; ++f)
         setCell(f, DayColumn, day->values[f].text());
     dayLine_->setText(day->dayLine());
-    fillStoredColumns();
-    drawChart();
+    fillStoredColumns(session_.reports());
+    drawChart(session_.reports());
     followReviewState();
 }
 
-void BusinessFiguresPage::fillStoredColumns()
+void BusinessFiguresPage::fillStoredColumns(DbConnection &db)
 {
-    const std::optional<StoredColumns> stored = storedColumns(session_.db, chosenDate());
+    const std::optional<StoredColumns> stored = storedColumns(db, chosenDate());
     if (!reportUnlessFilled(stored.has_value(), this))
         return;
     for (int f = 0; f < FigureCount; ++f) {
@@ -147,11 +147,11 @@ void BusinessFiguresPage::fillStoredColumns()
     }
 }
 
-void BusinessFiguresPage::drawChart()
+void BusinessFiguresPage::drawChart(DbConnection &db)
 {
     // The chart always shows the current year, whatever day is chosen.
     const int year = Clock::today().year();
-    const std::optional<YearCurves> curves = yearCurves(session_.db, year);
+    const std::optional<YearCurves> curves = yearCurves(db, year);
     if (reportUnlessFilled(curves.has_value(), this))
         chart_->showYear(year, *curves);
 }
@@ -178,9 +178,10 @@ void BusinessFiguresPage::review()
     case ReviewResult::Stored:
         Messages::info(u"日审成功！"_s, u"OK"_s, this);
         review_->setEnabled(false);
-        // The stored day now counts in the month and year sums and the chart.
-        fillStoredColumns();
-        drawChart();
+        // The stored day now counts in the month and year sums and the chart;
+        // read where it was stored, as a standby may not have it yet.
+        fillStoredColumns(session_.db);
+        drawChart(session_.db);
         break;
     case ReviewResult::AlreadyStored:
         Messages::warn(u"今天已日审过，请勿再次日审！"_s, u"NO"_s, this);

@@ -54,8 +54,10 @@ public slots:
 private:
     void buildControls();
     void setCell(int row, int column, const QString &text);
-    void fillStoredColumns();
-    void drawChart();
+    // The sums of reviewed days and the year chart, read on `db`: the report
+    // connection, or the primary right after this page's own review.
+    void fillStoredColumns(DbConnection &db);
+    void drawChart(DbConnection &db);
     void followReviewState();
 
     Session &session_;

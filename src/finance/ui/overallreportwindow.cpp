@@ -94,7 +94,7 @@ void OverallReportWindow::showReport()
     const auto period = ReportPeriod(period_->currentIndex());
     QString error;
     const std::optional<OverallReport> report =
-        readOverallReport(session_.db, period, date_->date(), comparison, &error);
+        readOverallReport(session_.reports(), period, date_->date(), comparison, &error);
     if (!reportUnlessFilled(report.has_value(), this))
         return;
     const QList<ReportGridRow> rows = overallReportRows(*report, comparison);

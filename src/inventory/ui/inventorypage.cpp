@@ -7,6 +7,7 @@
 #include "common/ui/lineboxes.h"
 #include "common/ui/readfailure.h"
 #include "common/ui/reportlist.h"
+#include "db/appendrows.h"
 #include "db/recordset.h"
 #include "db/tablenames.h"
 #include "db/ui/listviews.h"
@@ -201,7 +202,7 @@ void InventoryPage::fillCategoryCombo()
 void InventoryPage::setUpPaging()
 {
     pageSize_ = goodsPageSize(session_.settings.read(stockSection, QStringLiteral("业显示")));
-    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.db)), pageSize_);
+    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.reports())), pageSize_);
     showPage(1);
 }
 
@@ -215,7 +216,7 @@ void InventoryPage::refreshKeepingPlace()
 {
     const std::optional<GoodsRow> selected = selectedGoods();
     pageSize_ = goodsPageSize(session_.settings.read(stockSection, QStringLiteral("业显示")));
-    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.db)), pageSize_);
+    pages_ = goodsPageCount(qMax<qint64>(0, countGoods(session_.reports())), pageSize_);
     switch (listing_) {
     case Listing::Page:
         showPage(qMax(1, qMin(page_, pages_)));
@@ -245,7 +246,7 @@ void InventoryPage::selectGoods(qint64 id)
     selectListRow(list_, row);
 }
 
-void InventoryPage::fillGoods(const Statement &statement) { goods_->fillGoods(session_.db, statement); }
+void InventoryPage::fillGoods(const Statement &statement) { goods_->fillGoods(session_.reports(), statement); }
 
 void InventoryPage::showPage(int page)
 {
@@ -325,7 +326,7 @@ void InventoryPage::chooseCategory(const QString &category)
 void InventoryPage::fillLowStock()
 {
     // A failed read is reported when the fill ends.
-    lowStock_->fillLowStock(session_.db,
+    lowStock_->fillLowStock(session_.reports(),
                             lowStockThreshold(session_.settings.read(stockSection, QStringLiteral("库存不足"))));
 }
 
@@ -335,6 +336,12 @@ std::optional<GoodsRow> InventoryPage::selectedGoods() const
     if (rows.isEmpty())
         return std::nullopt;
     return goods_->goodsRow(rows.first().row());
+}
+
+GoodsRow InventoryPage::goodsToChange(int row)
+{
+    rereadRowOnPrimary(*goods_, row, session_.db, session_.reports(), goodsRowStatement(goods_->goodsRow(row).id));
+    return goods_->goodsRow(row);
 }
 
 void InventoryPage::addGoods()
@@ -356,12 +363,12 @@ void InventoryPage::addGoods()
 
 void InventoryPage::editGoods()
 {
-    const std::optional<GoodsRow> row = selectedGoods();
-    if (!row) {
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         Messages::warn(QStringLiteral("请选择需要修改的数据！"), no, this);
         return;
     }
-    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, *row, this);
+    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, goodsToChange(rows.first().row()), this);
     connect(w, &GoodsWindow::stored, this, &InventoryPage::refreshKeepingPlace);
     goodsWindow_ = w;
     w->open();
@@ -388,12 +395,12 @@ void InventoryPage::deleteGoods()
 
 void InventoryPage::stockIn()
 {
-    const std::optional<GoodsRow> row = selectedGoods();
-    if (!row) {
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         Messages::warn(QStringLiteral("请选择需要入库的产品！"), no, this);
         return;
     }
-    auto *w = new StockInWindow(session_, *row, this);
+    auto *w = new StockInWindow(session_, goodsToChange(rows.first().row()), this);
     connect(w, &StockInWindow::booked, this, &InventoryPage::refreshKeepingPlace);
     w->open();
 }
@@ -403,7 +410,7 @@ void InventoryPage::printLabels()
     QList<GoodsRow> chosen;
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     for (const QModelIndex &row : rows)
-        chosen << goods_->goodsRow(row.row());
+        chosen << goodsToChange(row.row());
     if (chosen.isEmpty()) {
         Messages::warn(QStringLiteral("请选择需要打印标签的货物！"), no, this);
         return;

@@ -87,6 +87,9 @@ public slots:
     void openCategoryWindow();
 
 private:
+    // The goods of that list row as a step that writes decides from them:
+    // read again on the primary when the list came from the report connection.
+    GoodsRow goodsToChange(int row);
     // The toolbar's gated actions; the gate is in the action table.
     void addGoods();
     void editGoods();

@@ -188,7 +188,7 @@ void SalesPage::fillOrders(const Statement &statement)
 {
     listed_ = statement;
     lines_->clear();
-    orders_->fillInSlices(session_.db, statement);
+    orders_->fillInSlices(session_.reports(), statement);
     showCount();
 }
 
@@ -250,6 +250,15 @@ int SalesPage::selectedRow() const
 
 SalesOrderRow SalesPage::selectedOrder() const { return salesOrderRowAt(*orders_, selectedRow()); }
 
+SalesOrderRow SalesPage::orderToChange()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        rereadRowOnPrimary(*orders_, row, session_.db, session_.reports(),
+                           salesOrderStatement(orders_->text(row, SalesOrderId).toLongLong()));
+    return selectedOrder();
+}
+
 bool SalesPage::selectOrder(qint64 id)
 {
     return selectListRowWhere(grid_, *orders_, SalesOrderId, QString::number(id));
@@ -300,7 +309,7 @@ void SalesPage::addOrder() { openEntryWindow(SalesEntryWindow::NewOrder, {}); }
 
 void SalesPage::editOrder()
 {
-    const SalesOrderRow order = selectedOrder();
+    const SalesOrderRow order = orderToChange();
     if (!order.id) {
         Messages::warn(QStringLiteral("请选择需要修改的主单据！"), no, this);
         return;
@@ -314,7 +323,7 @@ void SalesPage::editOrder()
 
 void SalesPage::deleteOrder()
 {
-    const SalesOrderRow order = selectedOrder();
+    const SalesOrderRow order = orderToChange();
     if (!order.id) {
         Messages::warn(QStringLiteral("请选择需要删除的数据！"), no, this);
         return;
@@ -418,7 +427,7 @@ void SalesPage::dispatchOrder()
 
 void SalesPage::settleOrder()
 {
-    const SalesOrderRow order = selectedOrder();
+    const SalesOrderRow order = orderToChange();
     if (!order.id) {
         Messages::warn(QStringLiteral("请选择需要查看的主单据！"), no, this);
         return;

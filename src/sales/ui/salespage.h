@@ -92,6 +92,9 @@ private:
     void followState(const QString &state);
     void searchEntryChanged();
     void openEntryWindow(int mode, const SalesOrderRow &order);
+    // The selected order as a step that writes decides from it: read again
+    // on the primary when the list came from the report connection.
+    SalesOrderRow orderToChange();
 
     Session &session_;
     NameLookup customerNames_{Table::customers, QStringLiteral("编号"), QStringLiteral("姓名")};

@@ -212,7 +212,7 @@ void ServicePage::fillOrders(const Statement &statement)
 {
     // The rest of the rows come while the clerk looks at the first; a failed
     // read is reported when the fill ends.
-    orders_->fillInSlices(session_.db, statement);
+    orders_->fillInSlices(session_.reports(), statement);
 }
 
 int ServicePage::selectedRow() const
@@ -292,6 +292,10 @@ std::optional<QString> ServicePage::selectedJob(const QString &noSelection)
         Messages::warn(noSelection, no, this);
         return std::nullopt;
     }
+    // The steps decide from the row as the primary holds it: the list may
+    // come from the report connection, a moment behind.
+    rereadRowOnPrimary(*orders_, row, session_.db, session_.reports(),
+                       orderRowStatement(orders_->text(row, ServiceId).toLongLong()));
     return orders_->text(row, ServiceJob);
 }
 
