@@ -47,6 +47,9 @@ public:
     bool refuseOnStandby(bool refuse);
     // Whether, within the wait, the standby has replayed all the primary wrote.
     bool caughtUp(int seconds);
+    // The standby stops replaying what it receives (a standby behind), or
+    // goes on; true once it has.
+    bool pauseReplay(bool pause);
     // One server alone, database shop.
     ServerSettings server(int port) const;
 
@@ -173,6 +176,25 @@ bool StandbyPair::caughtUp(int seconds)
     return false;
 }
 
+bool StandbyPair::pauseReplay(bool pause)
+{
+    DbConnection standby;
+    if (!openServer(standby, server(standbyPort()))
+        || !standby.scalar(pause ? u"select pg_wal_replay_pause()"_s : u"select pg_wal_replay_resume()"_s).isValid()) {
+        failure_ = standby.errorText();
+        return false;
+    }
+    const QString state = pause ? u"paused"_s : u"not paused"_s;
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        if (standby.scalar(u"select pg_get_wal_replay_pause_state()"_s).toString() == state)
+            return true;
+        QThread::msleep(20);
+    }
+    failure_ = u"the standby's replay is not "_s + state;
+    return false;
+}
+
 ServerSettings StandbyPair::server(int port) const
 {
     ServerSettings s;
@@ -216,6 +238,7 @@ class ReportServerTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase() { pair_.reset(); }
     void reportsReadWhereTheSettingSays_data();
     void reportsReadWhereTheSettingSays();
@@ -241,6 +264,13 @@ void ReportServerTest::initTestCase()
     }
     pair_ = std::make_unique<StandbyPair>();
     QVERIFY2(pair_->started(), qPrintable(pair_->failure()));
+}
+
+void ReportServerTest::cleanup()
+{
+    // A failed case leaves no standby behind for the next.
+    if (pair_ && pair_->started())
+        pair_->pauseReplay(false);
 }
 
 void ReportServerTest::writeSettings(const test::TempRunDir &dir, const QString &hosts, const QString &ports,
@@ -289,13 +319,18 @@ void ReportServerTest::reportsReadWhereTheSettingSays()
     QCOMPARE(inRecovery(session.reports()), onStandby);
     QVERIFY(!inRecovery(session.db));
 
-    // The save goes to the primary, and the standby's figures follow it.
+    // The save goes to the primary; a standby behind does not show it yet,
+    // and once it has caught up its figures are the primary's.
+    QVERIFY2(pair_->pauseReplay(true), qPrintable(pair_->failure()));
     QVERIFY2(bookIncome(session.db, u"10"_s), qPrintable(session.db.errorText()));
     ++booked_;
     DbConnection primary;
     QVERIFY2(openServer(primary, pair_->server(pair_->primaryPort())), qPrintable(primary.errorText()));
     const FigureValues onPrimary = figuresOf(primary);
     QCOMPARE(onPrimary[FigureIncome], Money::read(QString::number(10 * booked_)));
+    QCOMPARE(figuresOf(session.reports())[FigureIncome],
+             Money::read(QString::number(10 * (onStandby ? booked_ - 1 : booked_))));
+    QVERIFY2(pair_->pauseReplay(false), qPrintable(pair_->failure()));
     QVERIFY(pair_->caughtUp(30));
     QCOMPARE(figuresOf(session.reports()), onPrimary);
     QCOMPARE(figuresOf(session.db), onPrimary);
