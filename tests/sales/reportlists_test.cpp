@@ -1,8 +1,7 @@
+#include "behindfixture.h"
 #include "testregistry.h"
-#include "testsupport.h"
 
 #include "common/datetext.h"
-#include "db/sqlshapes.h"
 #include "finance/businessfigures.h"
 #include "finance/ui/businessfigurespage.h"
 #include "inventory/ui/goodswindow.h"
@@ -26,6 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDate day(2012, 5, 20);
+const QString rights = u"销售管理|销售修改|库存管理|库存修改|营业数据|营业日审|"_s;
 
 QStringList column(const QAbstractItemModel *model, int c)
 {
@@ -34,44 +34,6 @@ QStringList column(const QAbstractItemModel *model, int c)
         out << model->index(r, c).data().toString();
     return out;
 }
-
-// A workstation whose reports read on a copy of the shop's database that is
-// a moment behind (as a standby that has not replayed the last saves yet),
-// or, without the report connection, on the primary alone.
-struct BehindFixture {
-    explicit BehindFixture(bool apart)
-        : f(u"销售管理|销售修改|库存管理|库存修改|营业数据|营业日审|"_s, QDateTime(day, QTime(18, 0)))
-    {
-        if (apart) {
-            if (!behind.openAnother(f.session.reportConnection))
-                qFatal("cannot open the copy behind");
-            f.session.reportsApart = true;
-        }
-    }
-    // The row goes into both: the copy had replayed it.
-    qint64 insertInBoth(const QString &table, const ColumnValues &values)
-    {
-        const qint64 id = insertOnPrimary(table, values);
-        if (!test::write(behind.db(), Sql::insert(table, values)) || behind.db().lastInsertId() != id)
-            qFatal("insert into the copy of %s: %s", qPrintable(table), qPrintable(behind.db().errorText()));
-        return id;
-    }
-    qint64 insertOnPrimary(const QString &table, const ColumnValues &values)
-    {
-        if (!test::write(f.db(), Sql::insert(table, values)))
-            qFatal("insert into %s: %s", qPrintable(table), qPrintable(f.db().errorText()));
-        return f.db().lastInsertId();
-    }
-    void updateOnPrimary(const QString &table, const ColumnValues &values, qint64 id)
-    {
-        if (!test::write(f.db(), Sql::updateById(table, values, id)))
-            qFatal("update of %s: %s", qPrintable(table), qPrintable(f.db().errorText()));
-    }
-
-    test::TestDatabase behind; // closed after the session's connection to it
-    test::SessionFixture f;
-    MessageRecorder messages;
-};
 
 ColumnValues salesOrder(const QString &number, const QString &note)
 {
@@ -100,26 +62,18 @@ ColumnValues income(const QString &amount)
 class ReportListsTest : public QObject {
     Q_OBJECT
 private slots:
-    void salesListBehindEditFromPrimary_data() { connections(); }
+    void salesListBehindEditFromPrimary_data() { test::addReportConnectionRows(); }
     void salesListBehindEditFromPrimary();
-    void goodsListBehindEditFromPrimary_data() { connections(); }
+    void goodsListBehindEditFromPrimary_data() { test::addReportConnectionRows(); }
     void goodsListBehindEditFromPrimary();
-    void figuresBehindUntilOwnReview_data() { connections(); }
+    void figuresBehindUntilOwnReview_data() { test::addReportConnectionRows(); }
     void figuresBehindUntilOwnReview();
-
-private:
-    static void connections()
-    {
-        QTest::addColumn<bool>("apart");
-        QTest::newRow("report connection behind") << true;
-        QTest::newRow("one connection") << false;
-    }
 };
 
 void ReportListsTest::salesListBehindEditFromPrimary()
 {
     QFETCH(bool, apart);
-    BehindFixture b(apart);
+    test::BehindFixture b(apart, rights, QDateTime(day, QTime(18, 0)));
     const qint64 id = b.insertInBoth(u"销售"_s, salesOrder(u"XS2012520-1"_s, u"旧备注"_s));
     b.updateOnPrimary(u"销售"_s, {{u"备注"_s, u"新备注"_s}}, id);
     b.insertOnPrimary(u"销售"_s, salesOrder(u"XS2012520-2"_s, u"刚保存"_s));
@@ -142,7 +96,7 @@ void ReportListsTest::salesListBehindEditFromPrimary()
 void ReportListsTest::goodsListBehindEditFromPrimary()
 {
     QFETCH(bool, apart);
-    BehindFixture b(apart);
+    test::BehindFixture b(apart, rights, QDateTime(day, QTime(18, 0)));
     const qint64 id = b.insertInBoth(u"库存"_s, goods(u"LK1"_s, u"电视机"_s));
     b.updateOnPrimary(u"库存"_s, {{u"名称"_s, u"彩电"_s}}, id);
     b.insertOnPrimary(u"库存"_s, goods(u"LK2"_s, u"冰箱"_s));
@@ -164,7 +118,7 @@ void ReportListsTest::goodsListBehindEditFromPrimary()
 void ReportListsTest::figuresBehindUntilOwnReview()
 {
     QFETCH(bool, apart);
-    BehindFixture b(apart);
+    test::BehindFixture b(apart, rights, QDateTime(day, QTime(18, 0)));
     b.insertInBoth(u"开支"_s, income(u"10"_s));
     b.insertOnPrimary(u"开支"_s, income(u"5"_s));
 
