@@ -86,7 +86,10 @@ Statement goodsOfCategoryStatement(const QString &category)
     return Sql::exactMatch(Table::goods, QStringLiteral("分类"), category);
 }
 
-Statement goodsRowStatement(qint64 id) { return Sql::selectWhere(Table::goods, {}, {Sql::equals(QStringLiteral("ID"), id)}); }
+Statement goodsRowStatement(qint64 id)
+{
+    return Sql::selectWhere(Table::goods, {}, {Sql::equals(QStringLiteral("ID"), id)});
+}
 
 const QList<SearchEntry> &goodsSearchEntries()
 {

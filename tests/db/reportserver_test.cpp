@@ -251,7 +251,6 @@ private:
                        const QString &reportServer);
 
     std::unique_ptr<StandbyPair> pair_;
-    int booked_ = 0; // incomes booked so far, 10 yuan each
 };
 
 void ReportServerTest::initTestCase()
@@ -321,15 +320,14 @@ void ReportServerTest::reportsReadWhereTheSettingSays()
 
     // The save goes to the primary; a standby behind does not show it yet,
     // and once it has caught up its figures are the primary's.
-    QVERIFY2(pair_->pauseReplay(true), qPrintable(pair_->failure()));
-    QVERIFY2(bookIncome(session.db, u"10"_s), qPrintable(session.db.errorText()));
-    ++booked_;
     DbConnection primary;
     QVERIFY2(openServer(primary, pair_->server(pair_->primaryPort())), qPrintable(primary.errorText()));
+    const Money before = figuresOf(primary)[FigureIncome];
+    QVERIFY2(pair_->pauseReplay(true), qPrintable(pair_->failure()));
+    QVERIFY2(bookIncome(session.db, u"10"_s), qPrintable(session.db.errorText()));
     const FigureValues onPrimary = figuresOf(primary);
-    QCOMPARE(onPrimary[FigureIncome], Money::read(QString::number(10 * booked_)));
-    QCOMPARE(figuresOf(session.reports())[FigureIncome],
-             Money::read(QString::number(10 * (onStandby ? booked_ - 1 : booked_))));
+    QCOMPARE(onPrimary[FigureIncome], before + Money::read(u"10"));
+    QCOMPARE(figuresOf(session.reports())[FigureIncome], onStandby ? before : onPrimary[FigureIncome]);
     QVERIFY2(pair_->pauseReplay(false), qPrintable(pair_->failure()));
     QVERIFY(pair_->caughtUp(30));
     QCOMPARE(figuresOf(session.reports()), onPrimary);
@@ -357,7 +355,8 @@ void ReportServerTest::reportsFallBackToThePrimary()
         QVERIFY2(pair_->stopStandby(), qPrintable(pair_->failure()));
     if (when == u"refused"_s) {
         QVERIFY2(pair_->refuseOnStandby(true), qPrintable(pair_->failure()));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^report connection not opened, reports read on the primary"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^report connection not opened, reports read on the primary"_s));
     }
     Session session(dir.path());
     StartupFailure failure;
@@ -368,11 +367,11 @@ void ReportServerTest::reportsFallBackToThePrimary()
     }
 
     // The day's figures still come, from the primary, with the latest save.
+    const Money before = figuresOf(session.db)[FigureIncome];
     QVERIFY2(bookIncome(session.db, u"10"_s), qPrintable(session.db.errorText()));
-    ++booked_;
     const std::optional<DayFigures> figures = computeDayFigures(session.reports(), day);
     QVERIFY2(figures, qPrintable(session.reports().errorText()));
-    QCOMPARE(figures->values[FigureIncome], Money::read(QString::number(10 * booked_)));
+    QCOMPARE(figures->values[FigureIncome], before + Money::read(u"10"));
     QVERIFY(!inRecovery(session.reports()));
     QCOMPARE(&session.reports() == &session.db, when == u"refused"_s);
 
