@@ -28,6 +28,8 @@ private slots:
     void echoedConnectionAttributesAreLeftOut();
     void postgresTarget_data();
     void postgresTarget();
+    void reportsOnStandbyWhereTheyCan_data();
+    void reportsOnStandbyWhereTheyCan();
     void unfitServerListRefused_data();
     void unfitServerListRefused();
     void deadFirstServerIsPassed();
@@ -48,6 +50,7 @@ void ServerTest::settingsOfANewWorkstation()
     QCOMPARE(server.password, QString());
     QCOMPARE(server.port, QString());
     QCOMPARE(server.sslMode, u"prefer"_s);
+    QCOMPARE(server.reportServer, QString());
 }
 
 void ServerTest::freeTdsConnectionString_data()
@@ -173,6 +176,42 @@ void ServerTest::postgresTarget()
     QTEST(target.host, "hostName");
     QTEST(target.port, "portNumber");
     QTEST(target.options, "options");
+}
+
+void ServerTest::reportsOnStandbyWhereTheyCan_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("reportServer");
+    QTest::addColumn<bool>("onStandby");
+    const QString pg = u"postgresql"_s;
+    QTest::newRow("primary and standby") << pg << u"db1,db2"_s << u"standby"_s << true;
+    QTest::newRow("not asked") << pg << u"db1,db2"_s << QString() << false;
+    QTest::newRow("another value") << pg << u"db1,db2"_s << u"replica"_s << false;
+    QTest::newRow("one host") << pg << u"db1"_s << u"standby"_s << false;
+    QTest::newRow("sqlserver") << u"sqlserver"_s << u"db1,db2"_s << u"standby"_s << false;
+}
+
+void ServerTest::reportsOnStandbyWhereTheyCan()
+{
+    QFETCH(QString, driver);
+    QFETCH(QString, host);
+    QFETCH(QString, reportServer);
+    QFETCH(bool, onStandby);
+    ServerSettings s{driver, host, u"5432"_s, u"db_Supply"_s, u"sa"_s, QString(), u"disable"_s};
+    s.reportServer = reportServer;
+    QCOMPARE(readsReportsOnStandby(s), onStandby);
+    PostgresTarget target;
+    QString error;
+    if (onStandby) {
+        QVERIFY2(shopdesk::postgresTarget(s, &target, &error, true), qPrintable(error));
+        QCOMPARE(target.options, u"connect_timeout=3;target_session_attrs=prefer-standby;sslmode=disable"_s);
+    } else {
+        // Nothing to open: the reports read on the primary's connection.
+        DbConnection db;
+        QVERIFY(!openReportServer(db, s));
+        QVERIFY(!db.isOpen());
+    }
 }
 
 void ServerTest::unfitServerListRefused_data()
