@@ -129,8 +129,7 @@ private:
 // text a table holds. That text is what is written and shown of the amount
 // itself, so that every list and window of one stored amount shows what
 // is stored (printed forms write amounts with two decimals); sums and
-// products take the value (a MoneyText is a Money
-// wherever one is wanted).
+// products take the value (a MoneyText is a Money wherever one is wanted).
 class MoneyText {
 public:
     MoneyText() = default;

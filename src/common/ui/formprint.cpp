@@ -17,7 +17,8 @@
 namespace shopdesk {
 namespace {
 
-// A word too wide for its cell by itself is set no smaller than this share of its size; it breaks instead.
+// A word too wide for its cell by itself is set no smaller than this share
+// of its size; it breaks instead.
 constexpr double smallestShrink = 0.6;
 constexpr int cellPadding = 8;    // tenths of a millimetre on each side of a cell's text
 constexpr int rulingWidth = 2;    // tenths of a millimetre
