@@ -53,6 +53,12 @@ QString joinedText(const QList<PrintedWord> &pieces)
     return text;
 }
 
+bool onOneLine(const QString &layoutText, const QString &whole)
+{
+    const QStringList lines = layoutText.split(u'\n');
+    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(whole); });
+}
+
 PreviewCapture::PreviewCapture(const QString &pdfPath, const QString &shotName) : path_(pdfPath), shot_(shotName)
 {
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });

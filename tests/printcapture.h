@@ -25,6 +25,8 @@ struct PrintedWord {
 QList<PrintedWord> piecesOf(const QList<PrintedWord> &words, const QString &text, const QString &caption = {});
 // The pieces' texts one after another.
 QString joinedText(const QList<PrintedWord> &pieces);
+// Whether a line of the PDF's text in its layout holds the whole of it.
+bool onOneLine(const QString &layoutText, const QString &whole);
 
 class PreviewCapture {
 public:

@@ -10,8 +10,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 
@@ -138,10 +136,8 @@ void FormTextsTest::printsWholeInItsType()
         SHOPDESK_SKIP_MISSING("pdftotext is not installed");
 
     // Short fields on one line each; long texts whole, over as many lines as they need.
-    const QStringList lines = text.split(u'\n');
     for (const QString &whole : {phone, mobile, sales ? u"XS2012429-1"_s : u"YW20124301"_s})
-        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(whole); }),
-                 qPrintable(whole + u" not on one line in:\n"_s + text));
+        QVERIFY2(test::onOneLine(text, whole), qPrintable(whole + u" not on one line in:\n"_s + text));
     const QList<test::PrintedWord> words = capture.words();
     const QList<test::PrintedWord> addressPieces = test::piecesOf(words, address, addressCaption);
     const QList<test::PrintedWord> namePieces = test::piecesOf(words, name, QString());

@@ -21,8 +21,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <algorithm>
-
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
 using test::child;
@@ -409,10 +407,8 @@ void ServiceOrderWindowTest::repairSheetListsOnlyItsOwnCosts()
     // The address wraps in its cell beside its caption: read back from its words.
     QCOMPARE(test::joinedText(test::piecesOf(capture.words(), address)), address);
     // A phone number too long for its cell is set smaller, never broken.
-    const QStringList lines = text.split(u'\n');
     for (const QString &whole : {u"0571-12345678-8001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s})
-        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(whole); }),
-                 qPrintable(whole + u" not on one line in:\n"_s + text));
+        QVERIFY2(test::onOneLine(text, whole), qPrintable(whole + u" not on one line in:\n"_s + text));
     QVERIFY2(!text.contains(u'…'), qPrintable(text));
 }
 
