@@ -5,7 +5,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace shopdesk::test {
 namespace {
@@ -22,6 +25,39 @@ QString runTool(const QString &tool, const QStringList &arguments)
 }
 
 } // namespace
+
+QList<PrintedWord> piecesOf(const QList<PrintedWord> &words, const QString &text, const QString &caption)
+{
+    QList<PrintedWord> pieces;
+    for (PrintedWord w : words) {
+        if (!caption.isEmpty() && w.text.startsWith(caption))
+            w.text.remove(0, caption.size());
+        if (w.text.size() >= 2 && text.contains(w.text))
+            pieces.append(w);
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const PrintedWord &a, const PrintedWord &b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (qAbs(a.box.top() - b.box.top()) > 1)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    return pieces;
+}
+
+QString joinedText(const QList<PrintedWord> &pieces)
+{
+    QString text;
+    for (const PrintedWord &w : pieces)
+        text += w.text;
+    return text;
+}
+
+bool onOneLine(const QString &layoutText, const QString &whole)
+{
+    const QStringList lines = layoutText.split(u'\n');
+    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(whole); });
+}
 
 PreviewCapture::PreviewCapture(const QString &pdfPath, const QString &shotName) : path_(pdfPath), shot_(shotName)
 {
@@ -66,6 +102,28 @@ int PreviewCapture::pages() const
 {
     const QString info = runTool(QStringLiteral("pdfinfo"), {path_});
     return info.section(QStringLiteral("Pages:"), 1).trimmed().section(u'\n', 0, 0).toInt();
+}
+
+QList<PrintedWord> PreviewCapture::words() const
+{
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path_, QStringLiteral("-")});
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    QList<PrintedWord> words;
+    int page = 0;
+    for (const QRegularExpressionMatch &m : tag.globalMatch(html)) {
+        if (m.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({page, text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
 }
 
 } // namespace shopdesk::test

@@ -3,10 +3,30 @@
 // that opens prints, with its own printer, to a PDF file and closes; the
 // file's text is then read back with pdftotext. With SHOPDESK_SCREENSHOTS set
 // the first page is also kept there as a picture, to be looked at.
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 
 namespace shopdesk::test {
+
+// A word of a printed PDF, as pdftotext -bbox finds it: its text and its box
+// on its page, in points. The box is as high as the word's type is large.
+struct PrintedWord {
+    int page = 0; // from 1
+    QString text;
+    QRectF box;
+};
+
+// The words that are pieces of the text (the caption before the text, when
+// a word starts with it, dropped), in reading order: page, line, left to
+// right. Pieces of a text wrapped in its cell follow one another, whatever
+// stands beside them.
+QList<PrintedWord> piecesOf(const QList<PrintedWord> &words, const QString &text, const QString &caption = {});
+// The pieces' texts one after another.
+QString joinedText(const QList<PrintedWord> &pieces);
+// Whether a line of the PDF's text in its layout holds the whole of it.
+bool onOneLine(const QString &layoutText, const QString &whole);
 
 class PreviewCapture {
 public:
@@ -19,6 +39,8 @@ public:
     // The PDF's text in its layout; empty without pdftotext.
     QString text() const;
     int pages() const;
+    // Every word of the PDF; empty without pdftotext.
+    QList<PrintedWord> words() const;
 
 private:
     void poll();

@@ -127,9 +127,9 @@ private:
 // An amount and the text that stands for it in a table: the text a clerk
 // typed, kept once checked ("12.50" is stored "12.50", not "12.5"), or the
 // text a table holds. That text is what is written and shown of the amount
-// itself, so that every list and printout of one stored amount shows what
-// is stored; sums and products take the value (a MoneyText is a Money
-// wherever one is wanted).
+// itself, so that every list and window of one stored amount shows what
+// is stored (printed forms write amounts with two decimals); sums and
+// products take the value (a MoneyText is a Money wherever one is wanted).
 class MoneyText {
 public:
     MoneyText() = default;

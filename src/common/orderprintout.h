@@ -11,16 +11,16 @@
 
 namespace shopdesk {
 
-// One goods line as the window lists it; quantity and price print as plain
-// numbers.
+// One goods line as the window lists it; the quantity prints as a plain
+// number, the amounts with two decimals as every amount of a printed form.
 struct OrderPrintLine {
     QString document; // goods document number
     QString name;
     QString model;
     QString unit;
     Quantity quantity;
-    MoneyText price; // printed as it is stored
-    Money amount;    // printed with two decimals
+    Money price;
+    Money amount;
 };
 
 struct OrderPrintout {

@@ -32,7 +32,9 @@ FormCell ruled(int column, int span, const QString &text, Qt::Alignment alignmen
 
 } // namespace
 
-QList<int> repairSheetColumnWidths() { return {220, 580, 195, 245, 195, 220, 260}; }
+// The fourth column holds the phone numbers: wide enough for "0571-12345678"
+// in the body's type on A5, where the whole grid shrinks to the paper.
+QList<int> repairSheetColumnWidths() { return {220, 525, 195, 300, 195, 220, 260}; }
 
 int repairItemRowCount(int lines) { return std::max(lines, 3); }
 
@@ -94,7 +96,7 @@ PrintedForm repairSheetForm(const RepairSheet &s, const DocumentPrintSettings &s
         const RepairSheetLine line = used ? s.lines.at(k) : RepairSheetLine();
         addRow(tableHeight, {ruled(1, 1, line.document, left), ruled(2, 2, line.name, left),
                              ruled(4, 1, line.model, centred), ruled(5, 1, used ? line.quantity.text() : QString(), right),
-                             ruled(6, 1, used ? line.price.text() : QString(), right),
+                             ruled(6, 1, used ? line.price.fixedText(2) : QString(), right),
                              ruled(7, 1, used ? line.amount.fixedText(2) : QString(), right)});
     }
 

@@ -10,14 +10,15 @@
 
 namespace shopdesk {
 
-// One cost line of the order; quantity and price print as plain numbers.
+// One cost line of the order; the quantity prints as a plain number, the
+// amounts with two decimals as every amount of a printed form.
 struct RepairSheetLine {
     QString document; // 单据
     QString name;
     QString model;
     Quantity quantity;
-    MoneyText price; // printed as it is stored
-    Money amount;    // printed with two decimals
+    Money price;
+    Money amount;
 };
 
 struct RepairSheet {

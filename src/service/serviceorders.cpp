@@ -160,7 +160,7 @@ QList<RepairSheetLine> readCostLines(DbConnection &db, const QString &orderNumbe
          QStringLiteral("单价"), QStringLiteral("合计")}));
     for (; opened && !rs.atEnd(); rs.moveNext())
         lines.append({rs.readText(0), rs.readText(1), rs.readText(2), Quantity::read(rs.readText(3)),
-                      MoneyText::read(rs.readText(4)), Money::read(rs.readText(5))});
+                      Money::read(rs.readText(4)), Money::read(rs.readText(5))});
     const bool whole = opened && !rs.failed();
     if (!whole)
         lines.clear();

@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(form.textAt(9, 1), QStringLiteral("LK20124301"));
         QCOMPARE(form.textAt(9, 2), QStringLiteral("鼠标"));
         QCOMPARE(form.textAt(9, 5), QStringLiteral("2"));
-        QCOMPARE(form.textAt(9, 6), QStringLiteral("89.5"));
+        QCOMPARE(form.textAt(9, 6), QStringLiteral("89.50"));
         QCOMPARE(form.textAt(9, 7), QStringLiteral("179.00"));
         QCOMPARE(form.textAt(10, 7), QStringLiteral("155.50"));
         QCOMPARE(form.textAt(11, 7), QStringLiteral("900.00"));

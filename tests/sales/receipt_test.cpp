@@ -80,10 +80,11 @@ void ReceiptTest::receiptPrintsWhole()
     const QString flat = withoutBlanks(text);
     for (const QString &name : names)
         QVERIFY2(flat.contains(name), qPrintable(name));
-    QCOMPARE(flat.count(u"2×12.525"_s), lines);
+    // Quantity × price, then the line total: amounts with two decimals.
+    QCOMPARE(flat.count(u"2×12.5025.00"_s), lines);
     const Money total = w.linesModel()->total();
     QCOMPARE(total, Money::read(QString::number(25 * lines)));
-    QVERIFY2(flat.contains(u"合计："_s + total.text()), qPrintable(text));
+    QVERIFY2(flat.contains(u"合计：%1.00"_s.arg(25 * lines)), qPrintable(text));
     QVERIFY2(flat.contains(u"大写："_s + chineseCapitalAmount(total)), qPrintable(text));
     QVERIFY(flat.contains(u"澄明电器"_s));
     QVERIFY(flat.contains(u"客户：张三"_s));

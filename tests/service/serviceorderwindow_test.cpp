@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QScreen>
@@ -365,7 +364,7 @@ void ServiceOrderWindowTest::repairSheetListsOnlyItsOwnCosts()
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(child<QPushButton>(&w, u"按钮_派单打印"_s)->isEnabled());
     const PrintedForm form = w.repairSheetPrintout();
-    QCOMPARE(form.columnWidths, (QList<int>{220, 580, 195, 245, 195, 220, 260}));
+    QCOMPARE(form.columnWidths, (QList<int>{220, 525, 195, 300, 195, 220, 260}));
     QCOMPARE(form.textAt(2, 1), u"维  修  单"_s);
     QCOMPARE(form.textAt(3, 2), u"YW20124301"_s);
     QCOMPARE(form.textAt(3, 6), u"2012年4月30日"_s);
@@ -405,10 +404,11 @@ void ServiceOrderWindowTest::repairSheetListsOnlyItsOwnCosts()
     const QString text = capture.text();
     if (text.isEmpty())
         SHOPDESK_SKIP_MISSING("pdftotext is not installed");
-    QString joined = text;
-    joined.remove(QRegularExpression(u"\\s+"_s));
-    for (const QString &whole : {address, u"0571-12345678-8001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s})
-        QVERIFY2(joined.contains(whole), qPrintable(whole + u" missing in:\n"_s + text));
+    // The address wraps in its cell beside its caption: read back from its words.
+    QCOMPARE(test::joinedText(test::piecesOf(capture.words(), address)), address);
+    // A phone number too long for its cell is set smaller, never broken.
+    for (const QString &whole : {u"0571-12345678-8001"_s, u"打印日期：2012-5-1"_s, u"14:07"_s})
+        QVERIFY2(test::onOneLine(text, whole), qPrintable(whole + u" not on one line in:\n"_s + text));
     QVERIFY2(!text.contains(u'…'), qPrintable(text));
 }
 

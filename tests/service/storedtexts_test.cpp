@@ -51,12 +51,14 @@ void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("total");
-    QTest::newRow("12.50") << u"12.50"_s << u"12.50"_s << u"25"_s;
-    QTest::newRow("blanks around") << u" 8.00 "_s << u"8.00"_s << u"16"_s;
-    QTest::newRow("whole") << u"8"_s << u"8"_s << u"16"_s;
+    // The repair sheet prints every amount with two decimals.
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("12.50") << u"12.50"_s << u"12.50"_s << u"25"_s << u"12.50"_s;
+    QTest::newRow("blanks around") << u" 8.00 "_s << u"8.00"_s << u"16"_s << u"8.00"_s;
+    QTest::newRow("whole") << u"8"_s << u"8"_s << u"16"_s << u"8.00"_s;
     // Not plain digits: the amount's own text.
-    QTest::newRow("yuan sign") << u"￥12.50"_s << u"12.5"_s << u"25"_s;
-    QTest::newRow("separators") << u"1,250.50"_s << u"1250.5"_s << u"2501"_s;
+    QTest::newRow("yuan sign") << u"￥12.50"_s << u"12.5"_s << u"25"_s << u"12.50"_s;
+    QTest::newRow("separators") << u"1,250.50"_s << u"1250.5"_s << u"2501"_s << u"1250.50"_s;
 }
 
 void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped()
@@ -64,6 +66,7 @@ void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(QString, total);
+    QFETCH(QString, printed);
     SettleShop s;
     MessageRecorder rec;
     ServicePage page(s.f.session);
@@ -98,7 +101,7 @@ void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped()
     QCOMPARE(sheet.lines.size(), 1);
     // Row 12 is the first item row; column 6 its 单价.
     const PrintedForm form = repairSheetForm(sheet, documentPrintSettings(s.f.session.settings));
-    QCOMPARE(form.textAt(12, 6), stored);
+    QCOMPARE(form.textAt(12, 6), printed);
     QCOMPARE(form.textAt(12, 2), u"工时费"_s);
 }
 

@@ -1,5 +1,7 @@
 #include "common/ui/formprint.h"
 
+#include "common/ui/textlines.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -9,15 +11,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 
 namespace shopdesk {
 namespace {
 
-// Texts are not set smaller than this share of their size; they wrap instead.
+// A word too wide for its cell by itself is set no smaller than this share
+// of its size; it breaks instead.
 constexpr double smallestShrink = 0.6;
 constexpr int cellPadding = 8;    // tenths of a millimetre on each side of a cell's text
 constexpr int rulingWidth = 2;    // tenths of a millimetre
@@ -72,12 +73,16 @@ QFont cellFont(const QString &family, const FormCell &cell, double pixelSize)
     return font;
 }
 
-// How a cell's text goes into its box: at its size when it fits, else in
-// smaller type down to a limit, else wrapped over several lines at that
-// smallest size (the row grows to hold them). Nothing is cut.
+// How a cell's text goes into its box: on one line at its size when it
+// fits; else over several lines at its size (the row grows to hold them),
+// so a long address keeps the type of its neighbours. Only a word too wide
+// for the line by itself — a phone number in a narrow cell — is set
+// smaller, down to a limit, so that it stays whole; past the limit it
+// breaks. Nothing is cut.
 struct CellText {
     QFont font;
-    bool wrapped = false;
+    QStringList lines;
+    double lineHeight = 0;
     double height = 0; // what the text needs, padding included
 };
 
@@ -86,41 +91,33 @@ QRectF textBox(const QRectF &box, const Scale &scale)
     return box.adjusted(scale.px(cellPadding), 0, -scale.px(cellPadding), 0);
 }
 
-// Lines break between words where they can ("打印日期：2012-5-1" above
-// "14:07"), inside a word only when it is longer than the line.
-QTextOption wrapping(Qt::Alignment alignment)
+double widestLine(const QStringList &lines, const QFontMetricsF &metrics)
 {
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
 }
 
-double wrappedHeight(const QFont &font, const QString &text, double width)
-{
-    QTextLayout layout(text, font);
-    layout.setTextOption(wrapping(Qt::AlignLeft));
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1.0, width));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
-
-CellText fitCellText(const QString &family, const FormCell &cell, double innerWidth, const Scale &scale)
+// Measured on the device painted on, whose metrics the painted text follows.
+CellText fitCellText(const QString &family, const FormCell &cell, double innerWidth, const Scale &scale,
+                     QPaintDevice *device)
 {
     const double size = scale.px(fontSizeOf(cell));
-    CellText fit{cellFont(family, cell, size)};
-    const double width = QFontMetricsF(fit.font).horizontalAdvance(cell.text);
-    if (width > innerWidth && width > 0) {
-        const double shrink = std::max(smallestShrink, innerWidth / width);
-        fit.font = cellFont(family, cell, size * shrink);
-        fit.wrapped = QFontMetricsF(fit.font).horizontalAdvance(cell.text) > innerWidth;
+    CellText fit{cellFont(family, cell, size), {cell.text}};
+    if (QFontMetricsF(fit.font, device).horizontalAdvance(cell.text) > innerWidth) {
+        fit.lines = breakTextLines(cell.text, fit.font, innerWidth, false, device);
+        const double widest = widestLine(fit.lines, QFontMetricsF(fit.font, device));
+        if (widest > innerWidth) {
+            // Rounded down: a size rounded up would leave the word a hair too wide.
+            fit.font.setPixelSize(std::max(1, int(size * std::max(smallestShrink, innerWidth / widest))));
+            fit.lines = breakTextLines(cell.text, fit.font, innerWidth, false, device);
+            if (widestLine(fit.lines, QFontMetricsF(fit.font, device)) > innerWidth)
+                fit.lines = breakTextLines(cell.text, fit.font, innerWidth, true, device);
+        }
     }
-    fit.height = (fit.wrapped ? wrappedHeight(fit.font, cell.text, innerWidth) : QFontMetricsF(fit.font).height())
-        + scale.px(cellPadding);
+    fit.lineHeight = QFontMetricsF(fit.font, device).height();
+    fit.height = fit.lines.size() * fit.lineHeight + scale.px(cellPadding);
     return fit;
 }
 
@@ -130,12 +127,19 @@ void drawCellText(QPainter &painter, const QString &family, const FormCell &cell
     if (cell.text.isEmpty())
         return;
     const QRectF inner = textBox(box, scale);
-    const CellText fit = fitCellText(family, cell, inner.width(), scale);
+    const CellText fit = fitCellText(family, cell, inner.width(), scale, painter.device());
     painter.setFont(fit.font);
-    if (fit.wrapped)
-        painter.drawText(inner, cell.text, wrapping(cell.alignment));
-    else
-        painter.drawText(inner, int(cell.alignment) | Qt::TextSingleLine, cell.text);
+    const double block = fit.lines.size() * fit.lineHeight;
+    double top = inner.top() + (inner.height() - block) / 2;
+    if (cell.alignment & Qt::AlignTop)
+        top = inner.top();
+    else if (cell.alignment & Qt::AlignBottom)
+        top = inner.bottom() - block;
+    const int across = int(cell.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const QString &line : fit.lines) {
+        painter.drawText(QRectF(inner.left(), top, inner.width(), fit.lineHeight), across, line);
+        top += fit.lineHeight;
+    }
 }
 
 void drawPageMark(QPainter &painter, const QString &family, const FormPageSetup &page, const QRectF &area,
@@ -229,7 +233,7 @@ bool printForm(QPrinter *printer, const PrintedForm &form)
             if (cell.text.isEmpty())
                 continue;
             const double width = textBox(QRectF(0, 0, cellSpan(cell).second, 1), scale).width();
-            height = std::max(height, fitCellText(family, cell, width, scale).height);
+            height = std::max(height, fitCellText(family, cell, width, scale, printer).height);
         }
         if (top + height > lastBottom && top > firstTop) {
             printer->newPage();
