@@ -253,6 +253,8 @@ QString Money::fixedText(int decimals) const
     return decimalText(rounded(decimals).units_, 4, decimals, false, false);
 }
 
+QString Money::priceText() const { return rounded(2) == *this ? fixedText(2) : text(); }
+
 QString Money::yuanText() const
 {
     const QString digits = rounded(2).fixedText(2);

@@ -112,6 +112,9 @@ public:
     QString text() const;
     // Rounded to decimals (0 to 4) and always written with them ("38.10").
     QString fixedText(int decimals) const;
+    // A price on a printed form: two decimals like the amounts beside it,
+    // more only when the price has finer digits ("219.50", "0.335").
+    QString priceText() const;
     // "￥" and two decimals ("￥12.50", "-￥3.00").
     QString yuanText() const;
     // Two decimals with thousands separators ("1,250.00", "-1,234,567.89").

@@ -102,7 +102,7 @@ PrintedForm salesOrderForm(const OrderPrintout &order, const DocumentPrintSettin
                              formCell(3, 1, line.model, itemFontSize, centred, true),
                              formCell(4, 1, line.unit, itemFontSize, centred, true),
                              formCell(5, 1, used ? line.quantity.text() : QString(), itemFontSize, right, true),
-                             formCell(6, 1, used ? line.price.fixedText(2) : QString(), itemFontSize, right, true),
+                             formCell(6, 1, used ? line.price.priceText() : QString(), itemFontSize, right, true),
                              formCell(7, 1, used ? line.amount.fixedText(2) : QStringLiteral("0.00"), itemFontSize,
                                   right, true)});
     }

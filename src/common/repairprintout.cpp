@@ -96,7 +96,7 @@ PrintedForm repairSheetForm(const RepairSheet &s, const DocumentPrintSettings &s
         const RepairSheetLine line = used ? s.lines.at(k) : RepairSheetLine();
         addRow(tableHeight, {ruled(1, 1, line.document, left), ruled(2, 2, line.name, left),
                              ruled(4, 1, line.model, centred), ruled(5, 1, used ? line.quantity.text() : QString(), right),
-                             ruled(6, 1, used ? line.price.fixedText(2) : QString(), right),
+                             ruled(6, 1, used ? line.price.priceText() : QString(), right),
                              ruled(7, 1, used ? line.amount.fixedText(2) : QString(), right)});
     }
 

@@ -40,7 +40,7 @@ std::unique_ptr<QTextDocument> tillReceiptDocument(const TillReceipt &receipt, i
         // whole width; then quantity × price and the line total.
         html += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(cell(l.name));
         html += QStringLiteral("<tr><td>%1 × %2</td><td align=\"right\">%3</td></tr>")
-                    .arg(cell(l.quantity.text()), cell(l.price.fixedText(2)), cell(l.amount.fixedText(2)));
+                    .arg(cell(l.quantity.text()), cell(l.price.priceText()), cell(l.amount.fixedText(2)));
     }
     html += QStringLiteral("</table><hr>");
     html += QStringLiteral("<p>合计：<b>%1</b><br>大写：%2<br>%3<br>操作员：%4</p>")

@@ -103,8 +103,8 @@ void OrderAmountsTest::pickedOrderAgreesToTheFen()
     QCOMPARE(child<QLabel>(&w, u"标签_合计"_s)->text(), u"14.04"_s);
 
     // The printed form: each line's amount and a total that is their sum;
-    // its prices, as every amount it prints, with two decimals.
-    const QStringList printedPrices{u"12.35"_s, u"0.34"_s, u"0.34"_s, u"0.34"_s};
+    // its prices with two decimals, or with the finer digits a price has.
+    const QStringList printedPrices{u"12.345"_s, u"0.335"_s, u"0.335"_s, u"0.335"_s};
     const PrintedForm form = salesOrderForm(w.printout(), documentPrintSettings(s.f.session.settings));
     for (int k = 0; k < shown.size(); ++k) {
         QCOMPARE(form.textAt(9 + k, 6), printedPrices[k]);
