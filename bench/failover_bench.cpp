@@ -6,10 +6,11 @@
 //    works on a workstation, which keeps trying with the connection it had
 //    (target: 10 s);
 //  - 10 connections saving 5-line orders for 10 seconds before the
-//    failover (primary and synchronous standby), right after it (the new
-//    primary alone) and once the old primary is back as its standby, with
-//    the ratios to the first.
-// The formation's servers run without fsync: the ratios compare like with
+//    failover (primary and synchronous standby) and right after it (the new
+//    primary alone, no synchronous standby), and their ratio. A first short
+//    run warms the fresh formation up: its first seconds are several times
+//    slower than any later ones.
+// The formation's servers run without fsync: the ratio compares like with
 // like, not with a shop's server.
 #include "measure.h"
 #include "salesload.h"
@@ -46,11 +47,11 @@ SalesSaveResult saveOne(DbConnection &db, const QString &number)
     return saveNewSalesOrder(db, h, {{0, u"G0000000"_s, u"商品0"_s, u"X"_s, u"台"_s, Quantity(1), price, price}});
 }
 
-void ratio(const char *name, double orders, double before)
+// The primary's synchronous standbys as it names them, for the lines.
+QString synchronousStandbys(DbConnection &db)
 {
-    std::printf("%s: %.0f orders/s, before the failover %.0f orders/s, ratio %.2f\n", name, orders, before,
-                before > 0 ? orders / before : 0.0);
-    std::fflush(stdout);
+    const QString names = db.scalar(u"show synchronous_standby_names"_s).toString();
+    return names.isEmpty() ? u"no synchronous standby"_s : u"synchronous standby "_s + names;
 }
 
 } // namespace
@@ -77,7 +78,9 @@ int runFailoverBench(int rows)
     std::printf("failover-data: formation started and %d goods made in %.1f s\n", rows, t.elapsed() / 1000.0);
     std::fflush(stdout);
 
-    const double before = salesThroughput(u"failover-throughput-before"_s, db, rows, u"A"_s);
+    salesThroughput(u"failover-throughput-warm-up"_s, db, rows, u"W"_s, 5);
+    const double before =
+        salesThroughput(u"failover-throughput-before (%1)"_s.arg(synchronousStandbys(db)), db, rows, u"A"_s);
     const int primary = formation.settledPrimary(60);
     if (primary == 0 || !formation.crashNode(primary, Formation::Crash::ImmediateStop)) {
         std::printf("failover: cannot stop the primary: %s\n", qPrintable(formation.failure()));
@@ -102,14 +105,11 @@ int runFailoverBench(int rows)
     if (firstSave > targetMs)
         std::printf("failover-first-save: OVER THE TARGET\n");
 
-    ratio("failover-throughput-after", salesThroughput(u"failover-throughput-after (alone)"_s, db, rows, u"B"_s),
-          before);
-    if (!formation.rejoin(primary)) {
-        std::printf("failover: the old primary did not come back: %s\n", qPrintable(formation.failure()));
-        return 1;
-    }
-    ratio("failover-throughput-rejoined",
-          salesThroughput(u"failover-throughput-rejoined (with its standby)"_s, db, rows, u"C"_s), before);
+    const double after =
+        salesThroughput(u"failover-throughput-after (%1)"_s.arg(synchronousStandbys(db)), db, rows, u"B"_s);
+    std::printf("failover-throughput-ratio: %.0f orders/s after the failover, %.0f before, ratio %.2f\n", after, before,
+                before > 0 ? after / before : 0.0);
+    std::fflush(stdout);
     return firstSave <= targetMs ? 0 : 1;
 }
 

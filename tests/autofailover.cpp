@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // pg_autoctl keeps its state under the XDG folders: this formation's own.
-QProcess *startAutoctl(const QString &folder, const QStringList &arguments)
+// A keeper's output goes to its log file (never piling up in memory), a
+// command's to the caller.
+QProcess *startAutoctl(const QString &folder, const QStringList &arguments, const QString &log = {})
 {
     auto *p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,6 +33,8 @@ QProcess *startAutoctl(const QString &folder, const QStringList &arguments)
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(folder);
     p->setProcessChannelMode(QProcess::MergedChannels);
+    if (!log.isEmpty())
+        p->setStandardOutputFile(log);
     if (::geteuid() == 0)
         p->start(u"runuser"_s, QStringList{u"-u"_s, u"postgres"_s, u"--"_s, u"pg_autoctl"_s} + arguments);
     else
@@ -192,7 +196,12 @@ bool Formation::initdb(const QString &pgdata)
         failure_ = conf.errorString();
         return false;
     }
-    conf.write(u"unix_socket_directories = '%1'\nfsync = off\n"_s.arg(dir_.path()).toUtf8());
+    // A node that cannot be rewound after a failover is copied again
+    // (pg_basebackup), which waits for a checkpoint: a spread one would take
+    // minutes.
+    conf.write(u"unix_socket_directories = '%1'\nfsync = off\ncheckpoint_completion_target = 0.05\n"_s
+                   .arg(dir_.path())
+                   .toUtf8());
     return true;
 }
 
@@ -210,7 +219,7 @@ bool Formation::run(const QStringList &arguments, int seconds)
 
 void Formation::keep(const QString &pgdata)
 {
-    keepers_.emplace_back(startAutoctl(dir_.path(), {u"run"_s, u"--pgdata"_s, pgdata}));
+    keepers_.emplace_back(startAutoctl(dir_.path(), {u"run"_s, u"--pgdata"_s, pgdata}, pgdata + u".log"_s));
     pgdatas_ << pgdata;
 }
 
@@ -272,6 +281,20 @@ bool Formation::primaryIs(int node, bool withSecondary, int seconds)
     }
 }
 
+QString Formation::nodeStates()
+{
+    DbConnection db;
+    QList<QVariantList> rows;
+    if (!openServer(db, monitor())
+        || !db.readRows(u"select nodeid, reportedstate, goalstate from pgautofailover.node order by nodeid"_s, {},
+                        &rows))
+        return db.errorText();
+    QStringList states;
+    for (const QVariantList &row : std::as_const(rows))
+        states << u"node %1 %2 (goal %3)"_s.arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+    return states.join(u", "_s);
+}
+
 int Formation::settledPrimary(int seconds)
 {
     const QDeadlineTimer deadline(seconds * 1000);
@@ -282,7 +305,7 @@ int Formation::settledPrimary(int seconds)
         }
         QThread::msleep(200);
     }
-    failure_ = u"no settled primary with its secondary"_s;
+    failure_ = u"no settled primary with its secondary: "_s + nodeStates();
     return 0;
 }
 
@@ -396,7 +419,9 @@ bool Formation::rejoin(int node)
         return false;
     if (primaryIs(3 - node, true, 60))
         return true;
-    failure_ = u"node %1 did not rejoin"_s.arg(node);
+    QFile log(nodeData(node) + u".log"_s);
+    log.open(QIODevice::ReadOnly);
+    failure_ = u"node %1 did not rejoin: %2\n%3"_s.arg(node).arg(nodeStates(), QString::fromLocal8Bit(log.readAll().right(3000)));
     return false;
 }
 

@@ -65,6 +65,8 @@ private:
     bool initdb(const QString &pgdata);
     bool quickenMonitor();
     bool signalKeeper(int node, int signal);
+    // What the monitor says of each node, for a failure's text.
+    QString nodeStates();
     ServerSettings monitor() const;
     QString path(const QString &name) const { return dir_.filePath(name); }
     QString nodeData(int node) const;

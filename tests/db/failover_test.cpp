@@ -15,9 +15,11 @@
 #include "users/session.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 using namespace shopdesk;
@@ -112,7 +114,7 @@ Attempt save(Workstation &w, bool sales, const QString &marker, int n)
 
 // What one node holds of the attempts: each done one whole under its
 // number, each failed one whole or not at all, nothing else, and the stock
-// of every goods its initial stock less the lines stored. An empty text
+// of every goods its initial stock less what the orders stored sold. An empty text
 // when all of it holds; otherwise what does not.
 QString checkStored(DbConnection &db, const QList<Attempt> &attempts)
 {
@@ -133,6 +135,7 @@ QString checkStored(DbConnection &db, const QList<Attempt> &attempts)
         orderOf.insert(o.at(0).toString(), o);
         numbers << o.at(1).toString();
     }
+    const QSet<QString> orderNumbers = numbers;
     QHash<QString, QList<QVariantList>> linesOf;
     for (const QVariantList &l : std::as_const(lines))
         linesOf[l.at(0).toString()] << l;
@@ -165,22 +168,19 @@ QString checkStored(DbConnection &db, const QList<Attempt> &attempts)
         if (stored.size() != a.lines.size() || row.at(2).toString() != salesOrderTotal(a.lines).text())
             return u"%1 is not whole: %2 lines, total %3"_s.arg(a.marker).arg(stored.size()).arg(row.at(2).toString());
         Money sum;
-        for (const QVariantList &l : stored) {
+        for (const QVariantList &l : stored)
             sum = sum + test::money(l.at(3).toString());
-            taken[l.at(1).toString()] += l.at(2).toString().toLongLong();
-        }
         if (sum != salesOrderTotal(a.lines))
             return u"the lines of %1 do not add up to its total"_s.arg(a.marker);
+        for (const SalesLine &l : a.lines)
+            taken[l.goodsNumber] += l.quantity.text().toLongLong();
     }
     if (present != orders.size() + services.size())
         return u"%1 rows stored for %2 attempts found"_s.arg(orders.size() + services.size()).arg(present);
-    if (lines.size() != [&] {
-            qsizetype n = 0;
-            for (const auto &l : std::as_const(linesOf))
-                n += l.size();
-            return n;
-        }() || linesOf.size() != orders.size())
-        return u"order lines without their order"_s;
+    for (auto it = linesOf.cbegin(); it != linesOf.cend(); ++it) {
+        if (!orderNumbers.contains(it.key()))
+            return u"lines of %1 without their order"_s.arg(it.key());
+    }
     for (const QVariantList &g : std::as_const(stock)) {
         if (g.at(1).toString().toLongLong() != initialStock - taken.value(g.at(0).toString()))
             return u"stock of %1 is %2, %3 taken"_s.arg(g.at(0).toString(), g.at(1).toString())
@@ -354,6 +354,8 @@ void FailoverTest::savesSurviveACrash()
     // saves carry on until some have worked on the standby that took over.
     bool crashed = false;
     std::unique_ptr<QThread> crasher(QThread::create([&] { crashed = formation_->crashNode(primary, crash); }));
+    // A check that fails below still lets the crash end first.
+    const auto joinCrasher = qScopeGuard([&] { crasher->wait(); });
     const qsizetype first = attempts_.size();
     int doneAfter = 0;
     const QDeadlineTimer deadline(90000);
@@ -374,8 +376,8 @@ void FailoverTest::savesSurviveACrash()
     QVERIFY2(crashed, qPrintable(formation_->failure()));
     QVERIFY2(doneAfter == 4, "no save worked after the crash");
     QVERIFY(formation_->primaryIs(standby, false, 40));
-    qInfo("%lld saves tried during the crash, %lld of them failed", qint64(attempts_.size() - first),
-          qint64(std::count_if(attempts_.cbegin() + first, attempts_.cend(), [](const Attempt &a) { return !a.done; })));
+    // The saves went on while the server was away.
+    QVERIFY(std::any_of(attempts_.cbegin() + first, attempts_.cend(), [](const Attempt &a) { return !a.done; }));
 
     // From now on every save works, from the same connections.
     QVERIFY(saveEverywhere(tag + u"-after"_s, 2));
