@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <QThread>
-#include <csignal>
+#include <signal.h>
 #include <unistd.h>
 
 namespace shopdesk::test {
@@ -44,8 +44,7 @@ QProcess *startAutoctl(const QString &folder, const QStringList &arguments, cons
 
 struct ProcessEntry {
     qint64 parent = 0;
-    QString name;  // the command name the kernel keeps (comm)
-    char state = 0;
+    QString name; // the command name the kernel keeps (comm)
 };
 
 // Every process of the machine, from /proc/<pid>/stat.
@@ -70,8 +69,7 @@ QHash<qint64, ProcessEntry> processTable()
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
         if (rest.size() < 2)
             continue;
-        table.insert(id, {rest.at(1).toLongLong(), QString::fromUtf8(line.mid(open + 1, close - open - 1)),
-                          rest.at(0).isEmpty() ? char(0) : rest.at(0).at(0)});
+        table.insert(id, {rest.at(1).toLongLong(), QString::fromUtf8(line.mid(open + 1, close - open - 1))});
     }
     return table;
 }
