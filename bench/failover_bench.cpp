@@ -8,8 +8,8 @@
 //  - 10 connections saving 5-line orders for 10 seconds before the
 //    failover (primary and synchronous standby) and right after it (the new
 //    primary alone, no synchronous standby), and their ratio. A first short
-//    run warms the fresh formation up: its first seconds are several times
-//    slower than any later ones.
+//    run warms the fresh formation up: its first seconds are often ten
+//    times slower than any later ones.
 // The formation's servers run without fsync: the ratio compares like with
 // like, not with a shop's server.
 #include "measure.h"
