@@ -25,6 +25,7 @@ int runCopiesBench(int rows);
 int runExitBench(int rows);
 int runScanBench(int rows);
 int runUiBench(int rows);
+int runFailoverBench(int rows);
 }
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
         {QStringLiteral("copies"), {runCopiesBench, 100000}},
         {QStringLiteral("exit"), {runExitBench, 100000, Needs::Widgets}},
         {QStringLiteral("scan"), {runScanBench, 100000}},
+        {QStringLiteral("failover"), {runFailoverBench, 10000}},
     };
     const auto group = argc > 1 ? groups.find(QString::fromLocal8Bit(argv[1])) : groups.end();
     const int scale = hasOption(argc, argv, "--scale") ? optionValue(argc, argv, "--scale") : 1;

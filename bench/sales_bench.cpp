@@ -13,6 +13,7 @@
 //    shopdesk_bench; run it on a server with its default durability).
 #include "benchdata.h"
 #include "measure.h"
+#include "salesload.h"
 
 #include "db/dbconnection.h"
 #include "db/namelookup.h"
@@ -266,8 +267,18 @@ qint64 rowCount(DbConnection &db, const QString &table)
     return db.scalar(u"select count(*) from %1"_s.arg(table)).toLongLong();
 }
 
-// 10 workstations saving 5-line orders for `seconds`.
-void throughput(const QString &name, DbConnection &db, int goods, int seconds = 10, int workers = 10)
+} // namespace
+
+bool generateSalesData(DbConnection &db, int goods, int orders)
+{
+    Size size;
+    size.goods = goods;
+    size.orders = orders;
+    return generate(db, size);
+}
+
+double salesThroughput(const QString &name, DbConnection &db, int goods, const QString &numbers, int seconds,
+                       int workers)
 {
     const ConnectionSource source = db.source();
     const qint64 stockBefore = stockSum(db);
@@ -292,7 +303,8 @@ void throughput(const QString &name, DbConnection &db, int goods, int seconds = 
                 const QList<SalesLine> lines = orderLines(random, goods, 5);
                 QElapsedTimer one;
                 one.start();
-                const SalesSaveResult r = saveNewSalesOrder(own, orderHeader(u"T%1-%2"_s.arg(w).arg(n++)), lines);
+                const SalesSaveResult r =
+                    saveNewSalesOrder(own, orderHeader(u"%1%2-%3"_s.arg(numbers).arg(w).arg(n++)), lines);
                 latencies[w].push_back(one.nsecsElapsed() / 1e6);
                 if (r.ok())
                     ++saved;
@@ -325,9 +337,8 @@ void throughput(const QString &name, DbConnection &db, int goods, int seconds = 
                 qPrintable(name), workers, seconds, double(saved) / elapsed, p95, qint64(saved), qint64(failed),
                 orders, lines, taken, adds ? "adds up" : "DOES NOT ADD UP");
     std::fflush(stdout);
+    return double(saved) / elapsed;
 }
-
-} // namespace
 
 int runSalesBench(int rows)
 {
@@ -347,7 +358,7 @@ int runSalesBench(int rows)
                     size.orders * size.linesPerOrder, t.elapsed() / 1000.0);
         std::fflush(stdout);
         pageBench(db, size.goods);
-        throughput(u"sales-throughput-sqlite"_s, db, size.goods);
+        salesThroughput(u"sales-throughput-sqlite"_s, db, size.goods);
     }
 
     const QString pg = qEnvironmentVariable("SHOPDESK_BENCH_PG");
@@ -371,7 +382,7 @@ int runSalesBench(int rows)
     const QString durability = db.scalar(u"show synchronous_commit"_s).toString() + u", fsync "_s
         + db.scalar(u"show fsync"_s).toString();
     std::printf("sales-postgresql: synchronous_commit %s\n", qPrintable(durability));
-    throughput(u"sales-throughput-postgresql"_s, db, size.goods);
+    salesThroughput(u"sales-throughput-postgresql"_s, db, size.goods);
     runSetUp(db, u"drop schema salesbench cascade"_s);
     return 0;
 }

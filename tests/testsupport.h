@@ -1,5 +1,7 @@
 #pragma once
 // Shared fixtures of the test executables.
+#include "loopbackport.h"
+
 #include "db/dbconnection.h"
 #include "db/recordset.h"
 #include "db/serverconnection.h"
@@ -71,9 +73,6 @@ ServerSettings testServer();
 // test server must not suffer (stopping and starting it, TLS). Made with the
 // installed server programs (as user postgres when run as root); started()
 // is false, with the reason, when they are missing or fail.
-// A loopback port nothing listens on now; 0 when none was found.
-int freeLoopbackPort();
-
 class PrivateServer {
 public:
     explicit PrivateServer(bool tls = false);

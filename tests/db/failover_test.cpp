@@ -1,3 +1,4 @@
+#include "autofailover.h"
 #include "testregistry.h"
 #include "testsupport.h"
 
@@ -8,280 +9,24 @@
 #include "db/schema.h"
 #include "db/serverconnection.h"
 #include "db/sqlshapes.h"
+#include "sales/salesorder.h"
+#include "service/serviceorders.h"
+#include "startup/startup.h"
+#include "users/session.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 using namespace shopdesk;
 using namespace Qt::StringLiterals;
+using test::Formation;
 
 namespace {
-
-// A pg_auto_failover formation on loopback in a folder of its own: a
-// monitor and two nodes, each run by its pg_autoctl keeper.
-class Formation {
-public:
-    Formation();
-    ~Formation();
-    Formation(const Formation &) = delete;
-    Formation &operator=(const Formation &) = delete;
-    bool started() const { return started_; }
-    QString failure() const { return failure_; }
-    // Both nodes' addresses, the workstation's settings.
-    ServerSettings settings() const;
-    int port(int node) const { return ports_.at(node); }
-    // Whether, within the wait, the monitor has that node (1 or 2) as the
-    // primary, with a secondary beside it when asked.
-    bool primaryIs(int node, bool withSecondary, int seconds);
-    bool performFailover();
-    // The node's keeper and server stop at once (its server without a
-    // shutdown), as when its machine fails.
-    bool killNode(int node);
-
-private:
-    bool run(const QStringList &arguments, int seconds = 60);
-    void keep(const QString &pgdata);
-    bool initdb(const QString &pgdata);
-    bool quickenMonitor();
-    ServerSettings monitor() const;
-    QString path(const QString &name) const { return dir_.filePath(name); }
-    QString monitorUri() const
-    {
-        return u"postgres://autoctl_node@127.0.0.1:%1/pg_auto_failover?sslmode=disable"_s.arg(ports_.at(0));
-    }
-
-    QTemporaryDir dir_;
-    QString bin_ = u"/usr/lib/postgresql/15/bin/"_s;
-    QList<int> ports_; // monitor, node 1, node 2
-    std::vector<std::unique_ptr<QProcess>> keepers_;
-    QStringList pgdatas_;
-    bool started_ = false;
-    QString failure_;
-};
-
-Formation::Formation()
-{
-    for (int i = 0; i < 3; ++i) {
-        int port = test::freeLoopbackPort();
-        while (port != 0 && ports_.contains(port))
-            port = test::freeLoopbackPort();
-        ports_ << port;
-    }
-    if (ports_.contains(0)) {
-        failure_ = u"no free loopback port"_s;
-        return;
-    }
-    if (::geteuid() == 0 && QProcess::execute(u"chown"_s, {u"postgres:"_s, dir_.path()}) != 0) {
-        failure_ = u"cannot give the folder to user postgres"_s;
-        return;
-    }
-    // The monitor and the first node are initialised here, so that their
-    // sockets live in this folder and not in the system's.
-    const QStringList common{u"--auth"_s, u"trust"_s, u"--no-ssl"_s, u"--hostname"_s, u"127.0.0.1"_s,
-                             u"--pgctl"_s, bin_ + u"pg_ctl"_s};
-    if (!initdb(path(u"monitor"_s))
-        || !run(QStringList{u"create"_s, u"monitor"_s, u"--pgdata"_s, path(u"monitor"_s), u"--pgport"_s,
-                            QString::number(ports_.at(0))}
-                + common))
-        return;
-    keep(path(u"monitor"_s));
-    if (!quickenMonitor())
-        return;
-    for (int node = 1; node <= 2; ++node) {
-        const QString pgdata = path(u"node%1"_s.arg(node));
-        // The second node is copied from the first by pg_basebackup.
-        if (node == 1 && !initdb(pgdata))
-            return;
-        if (!run(QStringList{u"create"_s, u"postgres"_s, u"--pgdata"_s, pgdata, u"--pgport"_s,
-                             QString::number(ports_.at(node)), u"--monitor"_s, monitorUri(), u"--dbname"_s,
-                             u"shop"_s, u"--name"_s, u"node%1"_s.arg(node)}
-                 + common))
-            return;
-        keep(pgdata);
-    }
-    started_ = primaryIs(1, true, 30);
-    if (!started_ && failure_.isEmpty())
-        failure_ = u"the formation did not settle"_s;
-}
-
-Formation::~Formation()
-{
-    for (auto it = pgdatas_.crbegin(); it != pgdatas_.crend(); ++it)
-        run({u"stop"_s, u"--pgdata"_s, *it, u"--fast"_s}, 10);
-    for (const auto &keeper : keepers_) {
-        if (!keeper->waitForFinished(10000)) {
-            keeper->kill();
-            keeper->waitForFinished(5000);
-        }
-    }
-}
-
-bool Formation::initdb(const QString &pgdata)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList initdb{bin_ + u"initdb"_s, u"-D"_s, pgdata, u"-A"_s, u"trust"_s, u"-U"_s, u"postgres"_s,
-                             u"-E"_s, u"UTF8"_s, u"--locale=C.UTF-8"_s};
-    if (::geteuid() == 0)
-        p.start(u"runuser"_s, QStringList{u"-u"_s, u"postgres"_s, u"--"_s} + initdb);
-    else
-        p.start(initdb.first(), initdb.mid(1));
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        failure_ = u"initdb: "_s + QString::fromLocal8Bit(p.readAll());
-        return false;
-    }
-    QFile conf(pgdata + u"/postgresql.conf"_s);
-    if (!conf.open(QIODevice::Append)) {
-        failure_ = conf.errorString();
-        return false;
-    }
-    conf.write(u"unix_socket_directories = '%1'\nfsync = off\n"_s.arg(dir_.path()).toUtf8());
-    return true;
-}
-
-// pg_autoctl keeps its state under the XDG folders: this formation's own.
-QProcess *startAutoctl(const QString &folder, const QStringList &arguments)
-{
-    auto *p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_CONFIG_HOME"_s, folder + u"/config"_s);
-    env.insert(u"XDG_DATA_HOME"_s, folder + u"/share"_s);
-    env.insert(u"XDG_RUNTIME_DIR"_s, folder + u"/run"_s);
-    env.insert(u"PGHOST"_s, folder);
-    p->setProcessEnvironment(env);
-    p->setWorkingDirectory(folder);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    if (::geteuid() == 0)
-        p->start(u"runuser"_s, QStringList{u"-u"_s, u"postgres"_s, u"--"_s, u"pg_autoctl"_s} + arguments);
-    else
-        p->start(u"pg_autoctl"_s, arguments);
-    return p;
-}
-
-bool Formation::run(const QStringList &arguments, int seconds)
-{
-    std::unique_ptr<QProcess> p(startAutoctl(dir_.path(), arguments));
-    if (!p->waitForFinished(seconds * 1000) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
-        p->kill();
-        p->waitForFinished(5000);
-        failure_ = u"pg_autoctl %1: "_s.arg(arguments.join(u' ')) + QString::fromLocal8Bit(p->readAll().right(2000));
-        return false;
-    }
-    return true;
-}
-
-void Formation::keep(const QString &pgdata)
-{
-    keepers_.emplace_back(startAutoctl(dir_.path(), {u"run"_s, u"--pgdata"_s, pgdata}));
-    pgdatas_ << pgdata;
-}
-
-ServerSettings Formation::monitor() const
-{
-    ServerSettings monitor;
-    monitor.driver = u"postgresql"_s;
-    monitor.host = u"127.0.0.1"_s;
-    monitor.port = QString::number(ports_.at(0));
-    monitor.database = u"pg_auto_failover"_s;
-    monitor.user = u"postgres"_s;
-    monitor.sslMode = u"disable"_s;
-    return monitor;
-}
-
-// A node that stops answering counts as failed after about two seconds
-// instead of the twenty or more meant for a real network, and the monitor
-// waits as long for a primary it cannot reach to step down by itself
-// before the standby takes over (here the primary is surely gone).
-bool Formation::quickenMonitor()
-{
-    const QStringList settings{u"health_check_period = 500"_s,
-                               u"health_check_timeout = 1000"_s,
-                               u"health_check_max_retries = 1"_s,
-                               u"health_check_retry_delay = 200"_s,
-                               u"node_considered_unhealthy_timeout = 2000"_s,
-                               u"primary_demote_timeout = 2000"_s};
-    const QDeadlineTimer deadline(20000);
-    DbConnection db;
-    while (!openServer(db, monitor()) && !deadline.hasExpired())
-        QThread::msleep(200);
-    for (const QString &setting : settings) {
-        if (!db.runMaintenance(u"alter system set pgautofailover."_s + setting)) {
-            failure_ = db.errorText();
-            return false;
-        }
-    }
-    return db.scalar(u"select pg_reload_conf()"_s).toBool();
-}
-
-bool Formation::primaryIs(int node, bool withSecondary, int seconds)
-{
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        DbConnection db;
-        if (openServer(db, monitor())) {
-            // Alone, a primary is wait_primary: it takes writes without a standby.
-            const QVariant settled = db.scalar(
-                u"select bool_or(nodeid = ? and reportedstate = goalstate and reportedstate in"
-                " ('primary', 'wait_primary')) and (not ? or bool_or(nodeid <> ? and reportedstate = 'secondary'"
-                " and goalstate = 'secondary')) from pgautofailover.node"_s,
-                {node, withSecondary, node});
-            if (settled.toBool())
-                return true;
-        }
-        QThread::msleep(200);
-    }
-    return false;
-}
-
-bool Formation::performFailover()
-{
-    // On a loaded machine a health check that ran late can leave the monitor
-    // between states for a moment; it is asked again once the formation has
-    // settled back.
-    for (int tries = 0; tries < 3; ++tries) {
-        if (run({u"perform"_s, u"failover"_s, u"--pgdata"_s, path(u"monitor"_s)}))
-            return true;
-        if (!primaryIs(1, true, 20))
-            return false;
-    }
-    return false;
-}
-
-bool Formation::killNode(int node)
-{
-    const QString pgdata = path(u"node%1"_s.arg(node));
-    if (!run({u"stop"_s, u"--pgdata"_s, pgdata, u"--immediate"_s}))
-        return false;
-    // The keeper is told to stop and goes on its own: its server is gone
-    // once the server's pid file is.
-    const QDeadlineTimer deadline(20000);
-    while (QFile::exists(pgdata + u"/postmaster.pid"_s)) {
-        if (deadline.hasExpired()) {
-            failure_ = u"node %1 did not stop"_s.arg(node);
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;
-}
-
-ServerSettings Formation::settings() const
-{
-    ServerSettings s;
-    s.driver = u"postgresql"_s;
-    s.host = u"127.0.0.1,127.0.0.1"_s;
-    s.port = u"%1,%2"_s.arg(ports_.at(1)).arg(ports_.at(2));
-    s.database = u"shop"_s;
-    s.user = u"postgres"_s;
-    s.sslMode = u"disable"_s;
-    return s;
-}
 
 NumberedSave storeDebtAccount(DbConnection &db, const Settings &s)
 {
@@ -290,26 +35,256 @@ NumberedSave storeDebtAccount(DbConnection &db, const Settings &s)
     });
 }
 
+// A workstation in network mode on both nodes, its connection opened as the
+// program opens it at start.
+struct Workstation {
+    test::TempRunDir dir;
+    Session session{dir.path()};
+    QStringList changedTo; // the servers the connection was told it moved to
+};
+
+bool startWorkstation(Workstation &w, const ServerSettings &server, StartupFailure *failure)
+{
+    Settings &s = w.session.settings;
+    if (!s.writeDefaultFile())
+        return false;
+    for (const auto &[key, value] : QList<QPair<QString, QString>>{{u"Server"_s, u"2"_s},
+                                                                    {u"Driver"_s, server.driver},
+                                                                    {u"ServerName"_s, server.host},
+                                                                    {u"Port"_s, server.port},
+                                                                    {u"DataBaseName"_s, server.database},
+                                                                    {u"User"_s, server.user},
+                                                                    {u"SslMode"_s, server.sslMode}}) {
+        if (!s.write(u"系统配置"_s, key, value))
+            return false;
+    }
+    w.session.db.setServerChangedHandler([&w](const QString &to) { w.changedTo << to; });
+    return openShopDatabase(w.session, failure);
+}
+
+const QStringList goods{u"G1"_s, u"G2"_s, u"G3"_s};
+constexpr int initialStock = 1000;
+
+// One save through the core function a window calls: a sales order of two
+// lines of stocked goods, or a service order. The marker in 备注 tells the
+// attempts apart whether or not they were stored.
+struct Attempt {
+    QString marker;
+    bool sales = true;
+    bool done = false;
+    QString number; // the number stored, when done
+    QList<SalesLine> lines;
+};
+
+Attempt save(Workstation &w, bool sales, const QString &marker, int n)
+{
+    Attempt a;
+    a.marker = marker;
+    a.sales = sales;
+    DbConnection &db = w.session.db;
+    const Settings &s = w.session.settings;
+    if (sales) {
+        const QString first = goods.at(n % goods.size());
+        const QString second = goods.at((n + 1) % goods.size());
+        a.lines = {{0, first, u"商品"_s + first, u"X1"_s, u"台"_s, Quantity(1), test::money(u"99.5"_s),
+                    test::money(u"99.5"_s)},
+                   {0, second, u"商品"_s + second, u"X2"_s, u"台"_s, Quantity(2), test::money(u"12.25"_s),
+                    test::money(u"24.5"_s)}};
+        SalesOrderHeader h;
+        h.number = proposeNumber(s, DocumentKind::SalesOrder).number;
+        h.date = salesOrderDate();
+        h.customer = u"散客"_s;
+        h.note = marker;
+        NumberedSave numbering;
+        a.done = storeNewSalesOrder(db, s, h, a.lines, h.number, &numbering).ok();
+        a.number = numbering.number;
+    } else {
+        ServiceOrder o;
+        o.customer = u"KH1"_s;
+        o.fault = u"不开机"_s;
+        o.note = marker;
+        const NumberedSave saved = addNumberedServiceOrder(db, s, o);
+        a.done = saved.stored;
+        a.number = saved.number;
+    }
+    if (!a.done)
+        a.number.clear();
+    return a;
+}
+
+// What one node holds of the attempts: each done one whole under its
+// number, each failed one whole or not at all, nothing else, and the stock
+// of every goods its initial stock less what the orders stored sold. An empty text
+// when all of it holds; otherwise what does not.
+QString checkStored(DbConnection &db, const QList<Attempt> &attempts)
+{
+    QList<QVariantList> orders;
+    QList<QVariantList> lines;
+    QList<QVariantList> services;
+    QList<QVariantList> stock;
+    if (!db.readRows(u"select 备注, 单据, 金额 from 销售"_s, {}, &orders)
+        || !db.readRows(u"select 主单据, 单据, 数量, 合计 from 销售详细"_s, {}, &lines)
+        || !db.readRows(u"select 备注, 编号, 故障 from 业务"_s, {}, &services)
+        || !db.readRows(u"select 单据, 数量 from 库存"_s, {}, &stock))
+        return db.errorText();
+    QHash<QString, QVariantList> orderOf;
+    QSet<QString> numbers;
+    for (const QVariantList &o : std::as_const(orders)) {
+        if (orderOf.contains(o.at(0).toString()) || numbers.contains(o.at(1).toString()))
+            return u"two orders for %1"_s.arg(o.at(0).toString());
+        orderOf.insert(o.at(0).toString(), o);
+        numbers << o.at(1).toString();
+    }
+    const QSet<QString> orderNumbers = numbers;
+    QHash<QString, QList<QVariantList>> linesOf;
+    for (const QVariantList &l : std::as_const(lines))
+        linesOf[l.at(0).toString()] << l;
+    QHash<QString, QVariantList> serviceOf;
+    for (const QVariantList &o : std::as_const(services)) {
+        if (serviceOf.contains(o.at(0).toString()) || numbers.contains(o.at(1).toString()))
+            return u"two service orders for %1"_s.arg(o.at(0).toString());
+        serviceOf.insert(o.at(0).toString(), o);
+        numbers << o.at(1).toString();
+    }
+    QHash<QString, qint64> taken;
+    qsizetype present = 0;
+    for (const Attempt &a : attempts) {
+        const QHash<QString, QVariantList> &rows = a.sales ? orderOf : serviceOf;
+        if (!rows.contains(a.marker)) {
+            if (a.done)
+                return u"%1 (%2) was saved and is missing"_s.arg(a.marker, a.number);
+            continue;
+        }
+        ++present;
+        const QVariantList &row = rows.value(a.marker);
+        if (a.done && row.at(1).toString() != a.number)
+            return u"%1 is stored as %2, saved as %3"_s.arg(a.marker, row.at(1).toString(), a.number);
+        if (!a.sales) {
+            if (row.at(2).toString() != u"不开机"_s)
+                return u"%1 is not whole"_s.arg(a.marker);
+            continue;
+        }
+        const QList<QVariantList> stored = linesOf.value(row.at(1).toString());
+        if (stored.size() != a.lines.size() || row.at(2).toString() != salesOrderTotal(a.lines).text())
+            return u"%1 is not whole: %2 lines, total %3"_s.arg(a.marker).arg(stored.size()).arg(row.at(2).toString());
+        Money sum;
+        for (const QVariantList &l : stored)
+            sum = sum + test::money(l.at(3).toString());
+        if (sum != salesOrderTotal(a.lines))
+            return u"the lines of %1 do not add up to its total"_s.arg(a.marker);
+        for (const SalesLine &l : a.lines)
+            taken[l.goodsNumber] += l.quantity.text().toLongLong();
+    }
+    if (present != orders.size() + services.size())
+        return u"%1 rows stored for %2 attempts found"_s.arg(orders.size() + services.size()).arg(present);
+    for (auto it = linesOf.cbegin(); it != linesOf.cend(); ++it) {
+        if (!orderNumbers.contains(it.key()))
+            return u"lines of %1 without their order"_s.arg(it.key());
+    }
+    for (const QVariantList &g : std::as_const(stock)) {
+        if (g.at(1).toString().toLongLong() != initialStock - taken.value(g.at(0).toString()))
+            return u"stock of %1 is %2, %3 taken"_s.arg(g.at(0).toString(), g.at(1).toString())
+                .arg(taken.value(g.at(0).toString()));
+    }
+    return {};
+}
+
 } // namespace
 
 // A workstation on a primary and its standby (pg_auto_failover): when the
 // primary goes, the save it cut off fails whole, and the next save from the
-// same running program lands on the standby that took over.
+// same running program lands on the standby that took over. Two
+// workstations keep saving on one formation (started once for the cases
+// that share it) while its primary crashes, or while it switches over.
 class FailoverTest : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup() { Clock::setFixed({}); }
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(9, 0))); }
+    void cleanup();
     void saveAfterFailoverWorks_data();
     void saveAfterFailoverWorks();
+    void savesSurviveACrash_data();
+    void savesSurviveACrash();
+    void savesFollowASwitchoverAndBack();
+
+private:
+    bool saveEverywhere(const QString &round, int rounds);
+    QString checkOnPrimary(int node);
+
+    std::unique_ptr<Formation> formation_;
+    Workstation stations_[2];
+    QList<Attempt> attempts_; // every save tried on the shared formation
+    int crashed_ = 0;         // a node whose keeper is held
 };
 
-void FailoverTest::init()
+void FailoverTest::initTestCase()
 {
     if (!test::testingOnPostgres())
         QSKIP("a PostgreSQL case");
-    if (QStandardPaths::findExecutable(u"pg_autoctl"_s).isEmpty())
+    if (!test::autoFailoverInstalled())
         SHOPDESK_SKIP_MISSING("pg_autoctl (postgresql-15-auto-failover) is not installed");
+    formation_ = std::make_unique<Formation>();
+    QVERIFY2(formation_->started(), qPrintable(formation_->failure()));
+    for (Workstation &w : stations_) {
+        StartupFailure failure;
+        QVERIFY2(startWorkstation(w, formation_->settings(), &failure), qPrintable(failure.text));
+    }
+    // The first workstation made the tables; the second found them.
+    for (const QString &g : goods) {
+        QVERIFY(test::write(stations_[0].session.db,
+                            Sql::insert(u"库存"_s, {{u"单据"_s, g}, {u"名称"_s, u"商品"_s + g},
+                                                     {u"数量"_s, QString::number(initialStock)}, {u"单位"_s, u"台"_s}})));
+    }
+}
+
+void FailoverTest::cleanupTestCase()
+{
+    for (Workstation &w : stations_)
+        w.session.db.close();
+    formation_.reset();
+}
+
+void FailoverTest::cleanup()
+{
+    Clock::setFixed({});
+    // A case that failed half-way leaves the formation whole for the next.
+    if (formation_ && crashed_ != 0) {
+        QVERIFY2(formation_->rejoin(crashed_), qPrintable(formation_->failure()));
+        crashed_ = 0;
+    }
+}
+
+// Each workstation saves a sales order and a service order, `rounds` times;
+// every save must work.
+bool FailoverTest::saveEverywhere(const QString &round, int rounds)
+{
+    for (int r = 0; r < rounds; ++r) {
+        for (int w = 0; w < 2; ++w) {
+            for (bool sales : {true, false}) {
+                const Attempt a = save(stations_[w], sales, u"%1-%2-%3-%4"_s.arg(round).arg(r).arg(w).arg(sales),
+                                       int(attempts_.size()));
+                attempts_ << a;
+                if (!a.done) {
+                    qWarning("%s failed: %s", qPrintable(a.marker), qPrintable(stations_[w].session.db.errorText()));
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The saves on that node, checked from a connection of its own.
+QString FailoverTest::checkOnPrimary(int node)
+{
+    DbConnection db;
+    if (!openServer(db, formation_->nodeSettings(node)))
+        return db.errorText();
+    if (db.scalar(u"select pg_is_in_recovery()"_s).toBool())
+        return u"node %1 is a standby"_s.arg(node);
+    return checkStored(db, attempts_);
 }
 
 void FailoverTest::saveAfterFailoverWorks_data()
@@ -322,12 +297,12 @@ void FailoverTest::saveAfterFailoverWorks_data()
 void FailoverTest::saveAfterFailoverWorks()
 {
     QFETCH(bool, primaryKilled);
+    // A formation of its own: the case starts from its first primary.
     Formation formation;
     QVERIFY2(formation.started(), qPrintable(formation.failure()));
     test::TempRunDir dir;
     Settings s(dir.path());
     QVERIFY(s.writeDefaultFile());
-    Clock::setFixed(QDateTime(QDate(2012, 5, 1), QTime(9, 0)));
     DbConnection db;
     QStringList changedTo;
     db.setServerChangedHandler([&](const QString &server) { changedTo << server; });
@@ -355,6 +330,87 @@ void FailoverTest::saveAfterFailoverWorks()
     QList<QVariantList> rows;
     QVERIFY(db.readRows(u"select 账号 from 欠款 order by 账号"_s, {}, &rows));
     QCOMPARE(rows, (QList<QVariantList>{{u"QK2012511"_s}, {u"QK2012512"_s}}));
+}
+
+void FailoverTest::savesSurviveACrash_data()
+{
+    QTest::addColumn<Formation::Crash>("crash");
+    QTest::newRow("immediate stop") << Formation::Crash::ImmediateStop;
+    QTest::newRow("postmaster killed") << Formation::Crash::KilledPostmaster;
+}
+
+// Both workstations go on saving while the primary's server is stopped hard
+// in the middle of their saves, and its machine stays away.
+void FailoverTest::savesSurviveACrash()
+{
+    QFETCH(Formation::Crash, crash);
+    const int primary = formation_->settledPrimary(60);
+    QVERIFY2(primary != 0, qPrintable(formation_->failure()));
+    const int standby = 3 - primary;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY(saveEverywhere(tag + u"-before"_s, 1));
+
+    // The crash comes from a thread of its own while the saves go on; the
+    // saves carry on until some have worked on the standby that took over.
+    bool crashed = false;
+    std::unique_ptr<QThread> crasher(QThread::create([&] { crashed = formation_->crashNode(primary, crash); }));
+    // A check that fails below still lets the crash end first.
+    const auto joinCrasher = qScopeGuard([&] { crasher->wait(); });
+    const qsizetype first = attempts_.size();
+    int doneAfter = 0;
+    const QDeadlineTimer deadline(90000);
+    for (int n = 0; doneAfter < 4 && !deadline.hasExpired(); ++n) {
+        if (n == 3) {
+            crashed_ = primary;
+            crasher->start();
+        }
+        Workstation &w = stations_[n % 2];
+        const Attempt a = save(w, (n / 2) % 2 == 0, u"%1-during-%2"_s.arg(tag).arg(n), int(attempts_.size()));
+        attempts_ << a;
+        if (crasher->isFinished() && a.done)
+            ++doneAfter;
+        if (!a.done)
+            QThread::msleep(100);
+    }
+    QVERIFY(crasher->wait(QDeadlineTimer(30000)));
+    QVERIFY2(crashed, qPrintable(formation_->failure()));
+    QVERIFY2(doneAfter == 4, "no save worked after the crash");
+    QVERIFY(formation_->primaryIs(standby, false, 40));
+    // The saves went on while the server was away.
+    QVERIFY(std::any_of(attempts_.cbegin() + first, attempts_.cend(), [](const Attempt &a) { return !a.done; }));
+
+    // From now on every save works, from the same connections.
+    QVERIFY(saveEverywhere(tag + u"-after"_s, 2));
+    const QString now = u"127.0.0.1:%1"_s.arg(formation_->port(standby));
+    for (Workstation &w : stations_) {
+        QCOMPARE(w.session.db.scalar(u"select inet_server_port()"_s).toInt(), formation_->port(standby));
+        QVERIFY(!w.changedTo.isEmpty());
+        QCOMPARE(w.changedTo.last(), now);
+    }
+    const QString held = checkOnPrimary(standby);
+    QVERIFY2(held.isEmpty(), qPrintable(held));
+
+    // The crashed node comes back as the standby of the new primary.
+    QVERIFY2(formation_->rejoin(primary), qPrintable(formation_->failure()));
+    crashed_ = 0;
+    QVERIFY(saveEverywhere(tag + u"-rejoined"_s, 1));
+}
+
+// A switchover on purpose and back: after each, the saves of both
+// workstations land on the node that took over.
+void FailoverTest::savesFollowASwitchoverAndBack()
+{
+    const int primary = formation_->settledPrimary(60);
+    QVERIFY2(primary != 0, qPrintable(formation_->failure()));
+    for (const int to : {3 - primary, primary}) {
+        QVERIFY2(formation_->performSwitchover(), qPrintable(formation_->failure()));
+        QVERIFY(formation_->primaryIs(to, true, 60));
+        QVERIFY(saveEverywhere(u"switched-to-%1"_s.arg(to), 2));
+        for (Workstation &w : stations_)
+            QCOMPARE(w.session.db.scalar(u"select inet_server_port()"_s).toInt(), formation_->port(to));
+        const QString held = checkOnPrimary(to);
+        QVERIFY2(held.isEmpty(), qPrintable(held));
+    }
 }
 
 SHOPDESK_TEST(FailoverTest)
