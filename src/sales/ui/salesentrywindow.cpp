@@ -357,7 +357,8 @@ void SalesEntryWindow::addGoods()
     auto *picker =
         new ItemPicker(session_, *pickerTarget_, customerTypeOf(session_.db, customer_->currentText()), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
+    connect(picker, &ItemPicker::goodsPlaced, this, [this, picker](int line) {
+        pricedFor_ = picker->customerType();
         list_->setCurrentIndex(lines_->index(line, 0));
     });
     picker_ = picker;
@@ -387,6 +388,7 @@ void SalesEntryWindow::addScannedGoods(const QString &typed)
         scan_->refuse(lineTotalTooLargeMessage + QStringLiteral("（") + code + QStringLiteral("）"));
         return;
     }
+    pricedFor_ = type;
     scan_->accepted();
     list_->setCurrentIndex(lines_->index(result.line, 0));
 }
@@ -531,8 +533,9 @@ SalesOrderHeader SalesEntryWindow::header() const
     h.date = date_->text();
     h.customerName = customer_->currentText();
     h.customer = codeOrName(session_.db, Table::customers, h.customerName);
-    // The customer type the item picker showed when it last closed.
-    h.customerType = ItemPicker::lastCustomerType();
+    // The type the lines were priced for, in this window: another window's
+    // picker has no say.
+    h.customerType = pricedFor_ ? *pricedFor_ : customerTypeOf(session_.db, h.customerName);
     h.salesperson = codeOrName(session_.db, Table::employees, salesperson_->currentText());
     h.pickUp = pickUp_->currentText();
     h.note = note_->text();

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -99,6 +100,10 @@ private:
     // box shows the next proposal, a print shows the stored order.
     QString storedNumber_;
     QString unchanged_; // formState when opened or last stored
+    // The customer type the lines were last priced for (the picker's, or the
+    // chosen customer's for a scan): the order stores it. None before any
+    // line was priced; the order then stores the customer's own type.
+    std::optional<QString> pricedFor_;
     QLabel *savedNote_ = nullptr;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;
