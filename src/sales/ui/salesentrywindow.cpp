@@ -131,6 +131,7 @@ void SalesEntryWindow::buildControls()
 {
     number_ = named<QLineEdit>(QStringLiteral("编辑框_单据"), this);
     number_->setMaxLength(textColumnLength);
+    number_->setToolTip(QStringLiteral("程序给出的单号；手写单据的单号可改填在此，样式相同"));
     date_ = named<QLineEdit>(QStringLiteral("编辑框_日期"), this);
     date_->setEnabled(false);
     setReadOnlyLook(date_, true);
@@ -267,7 +268,6 @@ void SalesEntryWindow::loadOrder(const SalesOrderRow &order)
     orderId_ = order.id;
     number_->setText(order.number);
     // The stored order keeps its number.
-    number_->setReadOnly(true);
     setReadOnlyLook(number_, true);
     date_->setText(order.date);
     customer_->setEditText(order.customer);
@@ -591,10 +591,19 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
 void SalesEntryWindow::saveNew()
 {
     SalesOrderHeader h = header();
-    if (h.number.isEmpty()) {
+    // The clerk may type the number of an order written on paper over the
+    // proposal; it must then have the form the program issues.
+    const QString refusal = h.number.isEmpty() ? QStringLiteral("销售单据不能为空！")
+                          : h.number != proposed_.number
+                                  && !hasNumberForm(session_.settings, DocumentKind::SalesOrder, h.number)
+                              ? QStringLiteral("销售单据“%1”的格式不对！请按“%2”的样式填写：开头、日期数字、“-”和序号。")
+                                    .arg(h.number, proposed_.number)
+                              : QString();
+    if (!refusal.isEmpty()) {
         QApplication::restoreOverrideCursor();
-        Messages::show(QStringLiteral("销售单据不能为空！"), no, MsgIcon::Warning, this);
+        Messages::show(refusal, no, MsgIcon::Warning, this);
         saveButton_->setEnabled(true);
+        retypeNumber();
         return;
     }
     NumberedSave numbering;
@@ -603,18 +612,27 @@ void SalesEntryWindow::saveNew()
     if (!result.ok()) {
         showSaveRefusal(result);
         saveButton_->setEnabled(true);
+        if (result.status == SalesSaveStatus::NumberTaken)
+            retypeNumber();
         return;
     }
     // One window stores one order (the save button stays off); the next
-    // number is only shown.
+    // number is only shown, and cannot be typed over any more.
     storedNumber_ = numbering.number;
     proposeOrderNumber();
+    setReadOnlyLook(number_, true);
     savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(storedNumber_));
     emit stored(storedNumber_);
     if (!numbering.counted) {
         QApplication::restoreOverrideCursor();
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     }
+}
+
+void SalesEntryWindow::retypeNumber()
+{
+    number_->setFocus();
+    number_->selectAll();
 }
 
 void SalesEntryWindow::saveEdit()

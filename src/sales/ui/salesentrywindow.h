@@ -89,6 +89,8 @@ private:
     void saveNew();
     void saveEdit();
     void showSaveRefusal(const SalesSaveResult &result);
+    // A refused number: the box selected for typing it again.
+    void retypeNumber();
     SalesOrderHeader header() const;
 
     Session &session_;
