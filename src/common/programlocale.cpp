@@ -2,13 +2,11 @@
 
 namespace shopdesk {
 
-QLocale programLocale()
+void useProgramLocale()
 {
     QLocale chinese(QLocale::Chinese, QLocale::China);
     chinese.setNumberOptions(QLocale::OmitGroupSeparator);
-    return chinese;
+    QLocale::setDefault(chinese);
 }
-
-void useProgramLocale() { QLocale::setDefault(programLocale()); }
 
 } // namespace shopdesk

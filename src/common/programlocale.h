@@ -9,7 +9,6 @@
 
 namespace shopdesk {
 
-QLocale programLocale();
 // Makes it the default QLocale. main() calls it first, and so does every
 // test executable, so that the tests run as the program does.
 void useProgramLocale();

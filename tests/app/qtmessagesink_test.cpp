@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -200,7 +201,10 @@ void QtMessageSinkTest::fileDialogInChinese()
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         // Closed whatever the look finds.
-        const std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> closing(dialog, [](QFileDialog *d) { d->reject(); });
+        const std::unique_ptr<QFileDialog, void (*)(QFileDialog *)> closing(dialog, [](QFileDialog *d) {
+            if (d->isVisible())
+                d->reject();
+        });
         auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
         QVERIFY(list);
         dialog->setViewMode(QFileDialog::Detail);
@@ -233,6 +237,13 @@ void QtMessageSinkTest::fileDialogInChinese()
         seen.nativeOff = dialog->testOption(QFileDialog::DontUseNativeDialog);
         test::saveShot(dialog, u"filedialog-"_s + QString::fromLatin1(QTest::currentDataTag()));
         looked = true;
+        // A click on the file and on 打开 (保存 the proposed name) picks it
+        // through the dialog's own models.
+        if (!save)
+            list->selectionModel()->setCurrentIndex(rowOf(u"2027-1-4-2135.bak"_s),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open)->click();
     });
     QtMessageSink sink;
     const QString picked = save ? sink.saveFileName(nullptr, u"备份"_s, dir.filePath(u"新备份.bak"_s), u"(*.bak)|*.bak"_s)
@@ -240,7 +251,7 @@ void QtMessageSinkTest::fileDialogInChinese()
     QCoreApplication::removeTranslator(translator);
     delete translator;
     QVERIFY(looked);
-    QCOMPARE(picked, QString());
+    QCOMPARE(picked, save ? dir.filePath(u"新备份.bak"_s) : backup);
     QVERIFY(seen.nativeOff);
     QCOMPARE(seen.dateText, u"2027/1/4 22:21"_s);
     QVERIFY2(seen.dateWidth >= seen.dateNeeds, qPrintable(u"%1 < %2"_s.arg(seen.dateWidth).arg(seen.dateNeeds)));

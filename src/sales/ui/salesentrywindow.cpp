@@ -591,15 +591,7 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
 void SalesEntryWindow::saveNew()
 {
     SalesOrderHeader h = header();
-    // The clerk may type the number of an order written on paper over the
-    // proposal; it must then have the form the program issues.
-    const QString refusal = h.number.isEmpty() ? QStringLiteral("销售单据不能为空！")
-                          : h.number != proposed_.number
-                                  && !hasNumberForm(session_.settings, DocumentKind::SalesOrder, h.number)
-                              ? QStringLiteral("销售单据“%1”的格式不对！请按“%2”的样式填写：开头、日期数字、“-”和序号。")
-                                    .arg(h.number, proposed_.number)
-                              : QString();
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = numberRefusal(h.number); !refusal.isEmpty()) {
         QApplication::restoreOverrideCursor();
         Messages::show(refusal, no, MsgIcon::Warning, this);
         saveButton_->setEnabled(true);
@@ -627,6 +619,18 @@ void SalesEntryWindow::saveNew()
         QApplication::restoreOverrideCursor();
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     }
+}
+
+QString SalesEntryWindow::numberRefusal(const QString &number) const
+{
+    if (number.isEmpty())
+        return QStringLiteral("销售单据不能为空！");
+    // The clerk may type the number of an order written on paper over the
+    // proposal; it must then have the form the program issues.
+    if (number != proposed_.number && !hasNumberForm(session_.settings, DocumentKind::SalesOrder, number))
+        return QStringLiteral("销售单据“%1”的格式不对！请按“%2”的样式填写：开头、日期数字、“-”和序号。")
+            .arg(number, proposed_.number);
+    return {};
 }
 
 void SalesEntryWindow::retypeNumber()

@@ -89,6 +89,8 @@ private:
     void saveNew();
     void saveEdit();
     void showSaveRefusal(const SalesSaveResult &result);
+    // Why the number cannot be stored as a new order's ("" when it can).
+    QString numberRefusal(const QString &number) const;
     // A refused number: the box selected for typing it again.
     void retypeNumber();
     SalesOrderHeader header() const;
