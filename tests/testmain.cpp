@@ -10,6 +10,8 @@
 #include "testregistry.h"
 #include "testsupport.h"
 
+#include "common/programlocale.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,6 +114,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's locale, as main() sets it.
+    shopdesk::useProgramLocale();
     TestApplication app(argc, argv);
     const QByteArray only = qgetenv("SHOPDESK_TEST_CLASS");
     if (only.isEmpty())

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/terminationsignals.h"
 #include "app/programfont.h"
+#include "common/programlocale.h"
 #include "common/programlog.h"
 #include "common/rundir.h"
 #include "common/ui/qtmessagesink.h"
@@ -72,6 +73,7 @@ int runWithoutWindow(int argc, char **argv, shopdesk::CommandLine *line)
 
 int main(int argc, char **argv)
 {
+    shopdesk::useProgramLocale();
     shopdesk::CommandLine line;
     if (const int code = runWithoutWindow(argc, argv, &line); code >= 0)
         return code;

@@ -8,6 +8,8 @@
 #include "db/sqlshapes.h"
 #include "db/tablenames.h"
 
+#include <QRegularExpression>
+
 namespace shopdesk {
 
 namespace {
@@ -68,6 +70,16 @@ QString numberText(const Settings &settings, DocumentKind kind, const QString &d
     const KindKeys k = keysOf(kind);
     const QString prefix = settings.read(str(k.section), str(k.prefix));
     return prefix + dayDigits + str(k.separator) + QString::number(sequence);
+}
+
+bool hasNumberForm(const Settings &settings, DocumentKind kind, const QString &number)
+{
+    const KindKeys k = keysOf(kind);
+    const QString separator = str(k.separator);
+    QString pattern = QRegularExpression::escape(settings.read(str(k.section), str(k.prefix))) + QStringLiteral("[0-9]+");
+    if (!separator.isEmpty())
+        pattern += QRegularExpression::escape(separator) + QStringLiteral("[0-9]+");
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(number).hasMatch();
 }
 
 ProposedNumber proposeNumber(const Settings &settings, DocumentKind kind)

@@ -26,6 +26,11 @@ struct ProposedNumber {
 ProposedNumber proposeNumber(const Settings &settings, DocumentKind kind);
 // The number of that day and sequence in the kind's form.
 QString numberText(const Settings &settings, DocumentKind kind, const QString &dayDigits, qint64 sequence);
+// Whether a typed number has the kind's form: the prefix of version.ini,
+// digits (the day's), and for the kinds with a separator "-" and the
+// sequence's digits. A number the clerk typed over the proposal is
+// refused otherwise.
+bool hasNumberForm(const Settings &settings, DocumentKind kind, const QString &number);
 // Moves the counter forward to the proposal's day and sequence (never back
 // on the same day), holding version.ini's lock only for that read and write.
 // False when the file could not be written (Settings::writeFailureText()).

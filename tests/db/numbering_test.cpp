@@ -28,6 +28,8 @@ private slots:
     void firstNumberOfEachKind_data();
     void firstNumberOfEachKind();
     void ambiguousDayDigitsContinueTheSequence();
+    void numberForm_data();
+    void numberForm();
     void cancellingIssuesNothing();
     void missingKeys();
     void employeesNeverReset();
@@ -92,6 +94,39 @@ void NumberingTest::firstNumberOfEachKind()
     QVERIFY(s.writeDefaultFile());
     standOn(day.year(), day.month(), day.day());
     QCOMPARE(proposeNumber(s, kind).number, number);
+}
+
+void NumberingTest::numberForm_data()
+{
+    QTest::addColumn<DocumentKind>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("sales as issued") << DocumentKind::SalesOrder << u"XS201251-5"_s << true;
+    QTest::newRow("sales of another day") << DocumentKind::SalesOrder << u"XS2011231-12"_s << true;
+    QTest::newRow("sales without sequence") << DocumentKind::SalesOrder << u"XS201251"_s << false;
+    QTest::newRow("sales without day") << DocumentKind::SalesOrder << u"XS-5"_s << false;
+    QTest::newRow("sales, letters") << DocumentKind::SalesOrder << u"XS-OWN"_s << false;
+    QTest::newRow("sales, other prefix") << DocumentKind::SalesOrder << u"YW201251-5"_s << false;
+    QTest::newRow("sales, lower case prefix") << DocumentKind::SalesOrder << u"xs201251-5"_s << false;
+    QTest::newRow("sales, inner blank") << DocumentKind::SalesOrder << u"XS2012 51-5"_s << false;
+    QTest::newRow("sales, two sequences") << DocumentKind::SalesOrder << u"XS201251-5-1"_s << false;
+    QTest::newRow("sales, wide digits") << DocumentKind::SalesOrder << u"XS２０１２５１-5"_s << false;
+    QTest::newRow("sales, empty") << DocumentKind::SalesOrder << QString() << false;
+    QTest::newRow("service as issued") << DocumentKind::ServiceOrder << u"YW20123274"_s << true;
+    QTest::newRow("service with a dash") << DocumentKind::ServiceOrder << u"YW2012327-4"_s << false;
+}
+
+void NumberingTest::numberForm()
+{
+    QFETCH(DocumentKind, kind);
+    QFETCH(QString, number);
+    QFETCH(bool, valid);
+    test::TempRunDir dir;
+    Settings s(dir.path());
+    QVERIFY(s.writeDefaultFile());
+    QCOMPARE(hasNumberForm(s, kind, number), valid);
+    // The proposal always has the form.
+    QVERIFY(hasNumberForm(s, kind, proposeNumber(s, kind).number));
 }
 
 void NumberingTest::ambiguousDayDigitsContinueTheSequence()

@@ -83,6 +83,8 @@ private slots:
     void stockOutOfRangeIsReported_data();
     void stockOutOfRangeIsReported();
     void logPrintsToPdf();
+    void keepsItsSize_data();
+    void keepsItsSize();
 };
 
 void StockInTest::booking_data()
@@ -508,6 +510,67 @@ void StockInTest::stockOutOfRangeIsReported()
     QCOMPARE(f.count(u"进货日志"_s), 0);
     QCOMPARE(booked.count(), 0);
     delete w;
+}
+
+void StockInTest::keepsItsSize_data()
+{
+    QTest::addColumn<QStringList>("scans");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("refusal");
+    const QString none;
+    QTest::newRow("long code refused") << QStringList{u"6909"_s + QString(60, u'1')} << none << none << none;
+    QTest::newRow("goods of a long name") << QStringList{u"6900000000002"_s} << none << none << none;
+    QTest::newRow("refused, then found") << QStringList{u"69091"_s, u"6900000000002"_s} << none << none << none;
+    QTest::newRow("amount too large") << QStringList{} << u"99999999"_s << u"999999999999"_s
+                                      << u"应付金额过大，入库失败！"_s;
+    QTest::newRow("long amount, empty quantity") << QStringList{u"6900000000002"_s} << u""_s
+                                                 << u"123456789012.3456"_s << u"入库数量不能为空！"_s;
+}
+
+// Shown as the inventory page opens it, the window keeps the size it opened
+// with, whatever a scan, a long goods name or a refused save shows in it.
+void StockInTest::keepsItsSize()
+{
+    QFETCH(QStringList, scans);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, refusal);
+    test::InventoryFixture f;
+    const qint64 first = f.addGoods(u"甲"_s, u"3"_s, u"12"_s);
+    const QString longName = u"超长名称"_s + QString(46, u'乙');
+    const qint64 second = f.addGoods(longName, u"0"_s, u"15"_s, u"1"_s, {}, u"电视机"_s, u"LK-2"_s);
+    QVERIFY(test::write(f.db(), Sql::updateById(u"库存"_s, {{u"条码"_s, u"6900000000002"_s}}, second)));
+    MessageRecorder rec;
+    rec.answers = {true};
+    auto *w = new StockInWindow(f.session, listRow(f, first));
+    const std::unique_ptr<StockInWindow> owner(w);
+    QSignalSpy booked(w, &StockInWindow::booked);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QSize opened = w->size();
+    auto *scanBox = child<QLineEdit>(w, u"编辑框_扫码"_s);
+    for (const QString &code : scans) {
+        QTest::keyClicks(scanBox, code);
+        QTest::keyClick(scanBox, Qt::Key_Return);
+    }
+    if (!price.isNull()) {
+        child<QLineEdit>(w, u"编辑框1"_s)->setText(quantity);
+        child<QLineEdit>(w, u"编辑框_进货价格"_s)->setText(price);
+        child<QPushButton>(w, u"按钮_入库"_s)->click();
+        QCOMPARE(rec.last().text, refusal);
+    } else {
+        // The scanner's Enter books nothing: 入库 stays the clerk's.
+        QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    }
+    QCOMPARE(booked.count(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), opened);
+    QVERIFY(w->isVisible());
+    if (w->goods().id == second)
+        QCOMPARE(child<QGroupBox>(w, u"分组框1"_s)->toolTip(), longName);
+    test::saveShot(w, u"stockin-size-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
 }
 
 SHOPDESK_TEST(StockInTest)

@@ -85,6 +85,8 @@ private slots:
     void contentChecks();
     void shortOfStockStaysOpen();
     void numberTakenIsTold();
+    void typedNumberIsChecked_data();
+    void typedNumberIsChecked();
     void takenProposalIsSkippedAndPrinted();
     void customGoodsGoOnTop();
     void removeInNewMode();
@@ -254,14 +256,73 @@ void SalesEntryTest::numberTakenIsTold()
     MessageRecorder rec;
     SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
     fillHeader(w);
-    s.f.addOrder(u"XS-OWN"_s, SalesState::settled, {});
-    child<QLineEdit>(&w, u"编辑框_单据"_s)->setText(u"XS-OWN"_s);
+    s.f.addOrder(u"XS2012430-2"_s, SalesState::settled, {});
+    child<QLineEdit>(&w, u"编辑框_单据"_s)->setText(u"XS2012430-2"_s);
     w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s));
     click(&w, u"按钮_销售保存"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"库中存在此单据！执行失败！"_s, u"NO"_s, MsgIcon::Warning);
     QCOMPARE(s.f.count(u"销售"_s), 1);
     QCOMPARE(s.f.stock(s.tv), u"5"_s);
     QVERIFY(child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+    // The number is there to be typed again.
+    QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, u"编辑框_单据"_s));
+}
+
+void SalesEntryTest::typedNumberIsChecked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refusal");
+    const QString form = u"”的格式不对！请按“XS201251-5”的样式填写：开头、日期数字、“-”和序号。"_s;
+    QTest::newRow("a paper order's number") << u"XS2012430-7"_s << u"XS2012430-7"_s << QString();
+    QTest::newRow("blanks around it") << u" XS2012430-7 "_s << u"XS2012430-7"_s << QString();
+    QTest::newRow("the proposal") << u"XS201251-5"_s << u"XS201251-5"_s << QString();
+    QTest::newRow("letters") << u"XS-OWN"_s << QString() << u"销售单据“XS-OWN"_s + form;
+    QTest::newRow("no sequence") << u"XS2012430"_s << QString() << u"销售单据“XS2012430"_s + form;
+    QTest::newRow("another kind's prefix") << u"YW2012430-7"_s << QString() << u"销售单据“YW2012430-7"_s + form;
+    QTest::newRow("an inner blank") << u"XS2012430 -7"_s << QString() << u"销售单据“XS2012430 -7"_s + form;
+    QTest::newRow("emptied") << u"  "_s << QString() << u"销售单据不能为空！"_s;
+}
+
+// A number typed over the proposal (the order came on paper) is stored as
+// typed when it has the form of the program's numbers, and refused with
+// the form to follow otherwise; nothing is written, the box is selected.
+void SalesEntryTest::typedNumberIsChecked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    Shop s;
+    MessageRecorder rec;
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *number = child<QLineEdit>(&w, u"编辑框_单据"_s);
+    // Typed by hand: the box takes typing while the order is new.
+    QVERIFY(!number->isReadOnly());
+    number->selectAll();
+    QTest::keyClicks(number, typed);
+    fillHeader(w);
+    w.linesModel()->addOrMerge(saleLine(u"LK1"_s, u"电视机"_s, u"1"_s, u"100"_s));
+    click(&w, u"按钮_销售保存"_s);
+    if (!refusal.isNull()) {
+        SHOPDESK_VERIFY_MESSAGE(rec, refusal, u"NO"_s, MsgIcon::Warning);
+        QCOMPARE(s.f.count(u"销售"_s), 0);
+        QCOMPARE(s.f.stock(s.tv), u"5"_s);
+        QCOMPARE(s.f.session.settings.read(u"销售管理"_s, u"销售尾号"_s), u"4"_s);
+        QVERIFY(child<QPushButton>(&w, u"按钮_销售保存"_s)->isEnabled());
+        QCOMPARE(w.focusWidget(), number);
+        QCOMPARE(number->selectedText(), number->text());
+        if (QTest::currentDataTag() == QByteArrayView("letters"))
+            test::saveShot(&w, u"salesentry-number-refused"_s);
+        return;
+    }
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    QCOMPARE(s.f.rows(u"销售"_s, {u"单据"_s}), (QList<QStringList>{{u"单据="_s + stored}}));
+    QCOMPARE(s.f.rows(u"销售详细"_s, {u"主单据"_s}), (QList<QStringList>{{u"主单据="_s + stored}}));
+    // The next proposal is only shown: this window stores no other order.
+    QCOMPARE(number->text(), u"XS201251-6"_s);
+    QVERIFY(number->isReadOnly());
 }
 
 // The shown proposal was stored by another workstation meanwhile: the order

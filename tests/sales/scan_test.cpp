@@ -83,6 +83,8 @@ private slots:
     void scansAddToTheLines();
     void tenScansASecondAndStockOnlyOnSave();
     void editModeTakesScans();
+    void scannedOrderStoresTheCustomersType_data();
+    void scannedOrderStoresTheCustomersType();
     void pickerListJumpsToTheScannedGoods();
 };
 
@@ -223,6 +225,48 @@ void ScanTest::pickerListJumpsToTheScannedGoods()
     QCOMPARE(p->goods()->rowCount(), 0);
     QCOMPARE(scanNote(p), u"没有条码为 nothing 的货物"_s);
     QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+}
+
+void ScanTest::scannedOrderStoresTheCustomersType_data()
+{
+    QTest::addColumn<QString>("earlierPick");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("同行, no picker before") << QString() << u"王五"_s << u"同行"_s << u"80"_s;
+    QTest::newRow("同行, a 散客 pick before") << u"散客"_s << u"王五"_s << u"同行"_s << u"80"_s;
+    QTest::newRow("老客, a 同行 pick before") << u"同行"_s << u"张三"_s << u"老客"_s << u"100"_s;
+    QTest::newRow("walk-in, a 同行 pick before") << u"同行"_s << u"路人"_s << QString() << u"100"_s;
+}
+
+// An order made by scanning alone is priced and stored for the chosen
+// customer's type, whatever an item picker of an earlier order showed.
+void ScanTest::scannedOrderStoresTheCustomersType()
+{
+    QFETCH(QString, earlierPick);
+    QFETCH(QString, customer);
+    QFETCH(QString, type);
+    QFETCH(QString, price);
+    Shop s;
+    MessageRecorder rec;
+    if (!earlierPick.isNull()) {
+        // The clerk's order before this one went through the item picker.
+        SalesEntryWindow earlier(s.f.session, SalesEntryWindow::NewOrder);
+        test::pickGoods(earlier, u"音箱"_s, u"1"_s, earlierPick);
+        QCOMPARE(ItemPicker::lastCustomerType(), earlierPick);
+    }
+    SalesEntryWindow w(s.f.session, SalesEntryWindow::NewOrder);
+    child<QComboBox>(&w, u"组合框_客户"_s)->setEditText(customer);
+    child<QComboBox>(&w, u"组合框_经手人"_s)->setCurrentText(u"李四"_s);
+    scan(&w, u"6901234567892"_s);
+    child<QPushButton>(&w, u"按钮_销售保存"_s)->click();
+    QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.texts().join(u'|')));
+    if (QTest::currentDataTag() == QByteArrayView("同行, a 散客 pick before"))
+        test::saveShot(&w, u"salesentry-scan-trade"_s);
+    QCOMPARE(s.f.rows(u"销售"_s, {u"类型"_s, u"金额"_s}),
+             (QList<QStringList>{{u"类型="_s + type, u"金额="_s + price}}));
+    QCOMPARE(s.f.rows(u"销售详细"_s, {u"单据"_s, u"数量"_s, u"单价"_s, u"合计"_s}),
+             (QList<QStringList>{{u"单据=LK1"_s, u"数量=1"_s, u"单价="_s + price, u"合计="_s + price}}));
 }
 
 SHOPDESK_TEST(ScanTest)

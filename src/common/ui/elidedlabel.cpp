@@ -9,12 +9,24 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, pa
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+int ElidedLabel::lineHeight() const
+{
+    // One line of any text, empty or not (Chinese glyphs of a fallback font
+    // stand taller than the line spacing), so that a text shown later moves
+    // nothing.
+    const QFontMetrics fm = fontMetrics();
+    return qMax(fm.lineSpacing(), fm.boundingRect(QStringLiteral("国Ág…")).height())
+         + 2 * (frameWidth() + margin());
+}
+
+QSize ElidedLabel::sizeHint() const { return {QLabel::sizeHint().width(), lineHeight()}; }
+
 QSize ElidedLabel::minimumSizeHint() const
 {
     // Room for a few characters and the frame; the rest is elided.
     const QSize whole = QLabel::minimumSizeHint();
-    return {qMin(whole.width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4 + 2 * frameWidth()),
-            whole.height()};
+    const int frame = 2 * (frameWidth() + margin());
+    return {qMin(whole.width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4 + frame), lineHeight()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *event)

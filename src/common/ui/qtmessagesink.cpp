@@ -1,8 +1,9 @@
 #include "common/ui/qtmessagesink.h"
 
+#include "common/ui/filedialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,13 +116,13 @@ int QtMessageSink::choose(QWidget *parent, const QString &text, const QString &t
 QString QtMessageSink::openFileName(QWidget *parent, const QString &title, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getOpenFileName(ownerOf(parent), title, dir, qtFileFilter(filter));
+    return runFileDialog(ownerOf(parent), title, dir, qtFileFilter(filter), QFileDialog::AcceptOpen);
 }
 
 QString QtMessageSink::saveFileName(QWidget *parent, const QString &title, const QString &proposed,
                                     const QString &filter)
 {
-    return QFileDialog::getSaveFileName(ownerOf(parent), title, proposed, qtFileFilter(filter));
+    return runFileDialog(ownerOf(parent), title, proposed, qtFileFilter(filter), QFileDialog::AcceptSave);
 }
 
 bool QtMessageSink::inputText(QWidget *parent, const QString &title, const QString &label, QString &value)

@@ -1,9 +1,11 @@
 #include "common/ui/scanbox.h"
 
+#include "common/ui/elidedlabel.h"
 #include "common/ui/formkit.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,11 +17,13 @@ ScanBox::ScanBox(QWidget *parent) : QWidget(parent)
     edit_ = named<QLineEdit>(QStringLiteral("编辑框_扫码"), this);
     edit_->setPlaceholderText(QStringLiteral("扫描条码后回车"));
     edit_->setMaxLength(255);
-    note_ = named<QLabel>(QStringLiteral("标签_扫码结果"), this);
+    // One line, kept while empty: a refusal (a long code read wrong) never
+    // widens or heightens the window; the whole text is in its tooltip.
+    note_ = new ElidedLabel(QString(), this);
+    note_->setObjectName(QStringLiteral("标签_扫码结果"));
     QPalette pal = note_->palette();
     pal.setColor(QPalette::WindowText, QColor(0xd0, 0x00, 0x00));
     note_->setPalette(pal);
-    note_->setWordWrap(true);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,6 +42,18 @@ ScanBox::ScanBox(QWidget *parent) : QWidget(parent)
         if (!typed.trimmed().isEmpty())
             emit scanned(typed);
     });
+}
+
+void ScanBox::keyPressEvent(QKeyEvent *event)
+{
+    // The box passes the scanner's Enter on; taken here, it never reaches
+    // the window's default button (库存进货's 入库 would book the goods
+    // shown before the scan).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ScanBox::refuse(const QString &text)

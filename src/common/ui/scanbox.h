@@ -27,6 +27,9 @@ public:
 signals:
     void scanned(const QString &typed);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QLineEdit *edit_ = nullptr;
     QLabel *note_ = nullptr;

@@ -4,6 +4,7 @@
 #include "common/datetext.h"
 #include "common/messages.h"
 #include "common/textinput.h"
+#include "common/ui/elidedlabel.h"
 #include "common/ui/lineboxes.h"
 #include "common/ui/scanbox.h"
 #include "db/tablenames.h"
@@ -47,9 +48,11 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     handler_ = edit(QStringLiteral("编辑框_经手人"));
     quantity_ = edit(QStringLiteral("编辑框1"));
     quantity_->setText(QStringLiteral("0"));
-    stockLabel_ = new QLabel(this);
+    // The figures give way rather than widen the window: it keeps the size
+    // it opened with whatever a scan or a typed quantity shows.
+    stockLabel_ = new ElidedLabel(QString(), this);
     stockLabel_->setObjectName(QStringLiteral("标签_库存余数"));
-    amount_ = new QLabel(this);
+    amount_ = new ElidedLabel(QString(), this);
     amount_->setObjectName(QStringLiteral("标签_应付金额"));
 
     group_ = new QGroupBox(this);
@@ -69,11 +72,10 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
     put(3, 0, QStringLiteral("入库数量："), quantity_);
     auto *figures = new QHBoxLayout;
     figures->addWidget(new QLabel(QStringLiteral("库存余数"), group));
-    figures->addWidget(stockLabel_);
+    figures->addWidget(stockLabel_, 1);
     figures->addSpacing(12);
     figures->addWidget(new QLabel(QStringLiteral("应付金额"), group));
-    figures->addWidget(amount_);
-    figures->addStretch(1);
+    figures->addWidget(amount_, 2);
     grid->addLayout(figures, 3, 2, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -130,7 +132,12 @@ StockInWindow::StockInWindow(Session &session, const GoodsRow &goods, QWidget *p
 
 void StockInWindow::showGoods()
 {
-    group_->setTitle(QStringLiteral("  （") + goods_.name + QStringLiteral("） 进货"));
+    // A long name is elided to the width the window has, the whole of it in
+    // the tooltip: a group's title never narrows, it would widen the window.
+    const QString title = QStringLiteral("  （") + goods_.name + QStringLiteral("） 进货");
+    const QString shown = group_->fontMetrics().elidedText(title, Qt::ElideMiddle, width() - 60);
+    group_->setTitle(shown);
+    group_->setToolTip(shown == title ? QString() : goods_.name);
     stock_ = shopdesk::currentStock(goods_.quantity);
     stockLabel_->setText(QString::number(stock_));
     QPalette pal = stockLabel_->palette();

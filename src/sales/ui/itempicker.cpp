@@ -147,6 +147,8 @@ ItemPicker::~ItemPicker() = default;
 
 QString ItemPicker::lastCustomerType() { return pickerMemory().customerType; }
 
+QString ItemPicker::customerType() const { return customerType_->currentText(); }
+
 bool ItemPicker::previewShown() const { return preview_->isVisible(); }
 
 PicturePreview *ItemPicker::preview() const { return preview_; }

@@ -39,6 +39,8 @@ public:
     // The customer type shown when a picker last inserted goods or closed
     // ("" before any).
     static QString lastCustomerType();
+    // The customer type the listed prices are for.
+    QString customerType() const;
 
     PickerListModel *goods() const { return goods_; }
     QTreeView *goodsList() const { return list_; }

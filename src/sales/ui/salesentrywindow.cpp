@@ -131,6 +131,7 @@ void SalesEntryWindow::buildControls()
 {
     number_ = named<QLineEdit>(QStringLiteral("编辑框_单据"), this);
     number_->setMaxLength(textColumnLength);
+    number_->setToolTip(QStringLiteral("程序给出的单号；手写单据的单号可改填在此，样式相同"));
     date_ = named<QLineEdit>(QStringLiteral("编辑框_日期"), this);
     date_->setEnabled(false);
     setReadOnlyLook(date_, true);
@@ -267,7 +268,6 @@ void SalesEntryWindow::loadOrder(const SalesOrderRow &order)
     orderId_ = order.id;
     number_->setText(order.number);
     // The stored order keeps its number.
-    number_->setReadOnly(true);
     setReadOnlyLook(number_, true);
     date_->setText(order.date);
     customer_->setEditText(order.customer);
@@ -357,7 +357,8 @@ void SalesEntryWindow::addGoods()
     auto *picker =
         new ItemPicker(session_, *pickerTarget_, customerTypeOf(session_.db, customer_->currentText()), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &ItemPicker::goodsPlaced, this, [this](int line) {
+    connect(picker, &ItemPicker::goodsPlaced, this, [this, picker](int line) {
+        pricedFor_ = picker->customerType();
         list_->setCurrentIndex(lines_->index(line, 0));
     });
     picker_ = picker;
@@ -387,6 +388,7 @@ void SalesEntryWindow::addScannedGoods(const QString &typed)
         scan_->refuse(lineTotalTooLargeMessage + QStringLiteral("（") + code + QStringLiteral("）"));
         return;
     }
+    pricedFor_ = type;
     scan_->accepted();
     list_->setCurrentIndex(lines_->index(result.line, 0));
 }
@@ -531,8 +533,9 @@ SalesOrderHeader SalesEntryWindow::header() const
     h.date = date_->text();
     h.customerName = customer_->currentText();
     h.customer = codeOrName(session_.db, Table::customers, h.customerName);
-    // The customer type the item picker showed when it last closed.
-    h.customerType = ItemPicker::lastCustomerType();
+    // The type the lines were priced for, in this window: another window's
+    // picker has no say.
+    h.customerType = pricedFor_ ? *pricedFor_ : customerTypeOf(session_.db, h.customerName);
     h.salesperson = codeOrName(session_.db, Table::employees, salesperson_->currentText());
     h.pickUp = pickUp_->currentText();
     h.note = note_->text();
@@ -588,10 +591,11 @@ void SalesEntryWindow::showSaveRefusal(const SalesSaveResult &result)
 void SalesEntryWindow::saveNew()
 {
     SalesOrderHeader h = header();
-    if (h.number.isEmpty()) {
+    if (const QString refusal = numberRefusal(h.number); !refusal.isEmpty()) {
         QApplication::restoreOverrideCursor();
-        Messages::show(QStringLiteral("销售单据不能为空！"), no, MsgIcon::Warning, this);
+        Messages::show(refusal, no, MsgIcon::Warning, this);
         saveButton_->setEnabled(true);
+        retypeNumber();
         return;
     }
     NumberedSave numbering;
@@ -600,18 +604,39 @@ void SalesEntryWindow::saveNew()
     if (!result.ok()) {
         showSaveRefusal(result);
         saveButton_->setEnabled(true);
+        if (result.status == SalesSaveStatus::NumberTaken)
+            retypeNumber();
         return;
     }
     // One window stores one order (the save button stays off); the next
-    // number is only shown.
+    // number is only shown, and cannot be typed over any more.
     storedNumber_ = numbering.number;
     proposeOrderNumber();
+    setReadOnlyLook(number_, true);
     savedNote_->setText(QStringLiteral("已保存销售单 %1").arg(storedNumber_));
     emit stored(storedNumber_);
     if (!numbering.counted) {
         QApplication::restoreOverrideCursor();
         Messages::show(Settings::writeFailureText(), no, MsgIcon::None, this);
     }
+}
+
+QString SalesEntryWindow::numberRefusal(const QString &number) const
+{
+    if (number.isEmpty())
+        return QStringLiteral("销售单据不能为空！");
+    // The clerk may type the number of an order written on paper over the
+    // proposal; it must then have the form the program issues.
+    if (number != proposed_.number && !hasNumberForm(session_.settings, DocumentKind::SalesOrder, number))
+        return QStringLiteral("销售单据“%1”的格式不对！请按“%2”的样式填写：开头、日期数字、“-”和序号。")
+            .arg(number, proposed_.number);
+    return {};
+}
+
+void SalesEntryWindow::retypeNumber()
+{
+    number_->setFocus();
+    number_->selectAll();
 }
 
 void SalesEntryWindow::saveEdit()

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -88,6 +89,10 @@ private:
     void saveNew();
     void saveEdit();
     void showSaveRefusal(const SalesSaveResult &result);
+    // Why the number cannot be stored as a new order's ("" when it can).
+    QString numberRefusal(const QString &number) const;
+    // A refused number: the box selected for typing it again.
+    void retypeNumber();
     SalesOrderHeader header() const;
 
     Session &session_;
@@ -99,6 +104,10 @@ private:
     // box shows the next proposal, a print shows the stored order.
     QString storedNumber_;
     QString unchanged_; // formState when opened or last stored
+    // The customer type the lines were last priced for (the picker's, or the
+    // chosen customer's for a scan): the order stores it. None before any
+    // line was priced; the order then stores the customer's own type.
+    std::optional<QString> pricedFor_;
     QLabel *savedNote_ = nullptr;
     // The lines as the item picker's sales target.
     std::unique_ptr<PickerTarget> pickerTarget_;
