@@ -94,13 +94,8 @@ bool autoFailoverInstalled()
 
 Formation::Formation()
 {
-    for (int i = 0; i < 3; ++i) {
-        int port = freeLoopbackPort();
-        while (port != 0 && ports_.contains(port))
-            port = freeLoopbackPort();
-        ports_ << port;
-    }
-    if (ports_.contains(0)) {
+    ports_ = freeLoopbackPorts(3);
+    if (ports_.isEmpty()) {
         failure_ = u"no free loopback port"_s;
         return;
     }
@@ -114,7 +109,7 @@ Formation::Formation()
                              u"--pgctl"_s, bin_ + u"pg_ctl"_s};
     if (!initdb(path(u"monitor"_s))
         || !run(QStringList{u"create"_s, u"monitor"_s, u"--pgdata"_s, path(u"monitor"_s), u"--pgport"_s,
-                            QString::number(ports_.at(0))}
+                            QString::number(ports_.value(0))}
                 + common))
         return;
     keep(path(u"monitor"_s));
@@ -126,7 +121,7 @@ Formation::Formation()
         if (node == 1 && !initdb(pgdata))
             return;
         if (!run(QStringList{u"create"_s, u"postgres"_s, u"--pgdata"_s, pgdata, u"--pgport"_s,
-                             QString::number(ports_.at(node)), u"--monitor"_s, monitorUri(), u"--dbname"_s,
+                             QString::number(ports_.value(node)), u"--monitor"_s, monitorUri(), u"--dbname"_s,
                              u"shop"_s, u"--name"_s, u"node%1"_s.arg(node)}
                  + common))
             return;
@@ -164,7 +159,7 @@ QString Formation::nodeData(int node) const
 
 QString Formation::monitorUri() const
 {
-    return u"postgres://autoctl_node@127.0.0.1:%1/pg_auto_failover?sslmode=disable"_s.arg(ports_.at(0));
+    return u"postgres://autoctl_node@127.0.0.1:%1/pg_auto_failover?sslmode=disable"_s.arg(ports_.value(0));
 }
 
 bool Formation::runAsPostgres(const QStringList &command)
@@ -226,7 +221,7 @@ ServerSettings Formation::monitor() const
     ServerSettings monitor;
     monitor.driver = u"postgresql"_s;
     monitor.host = u"127.0.0.1"_s;
-    monitor.port = QString::number(ports_.at(0));
+    monitor.port = QString::number(ports_.value(0));
     monitor.database = u"pg_auto_failover"_s;
     monitor.user = u"postgres"_s;
     monitor.sslMode = u"disable"_s;
@@ -427,7 +422,7 @@ ServerSettings Formation::settings() const
 {
     ServerSettings s = nodeSettings(1);
     s.host = u"127.0.0.1,127.0.0.1"_s;
-    s.port = u"%1,%2"_s.arg(ports_.at(1)).arg(ports_.at(2));
+    s.port = u"%1,%2"_s.arg(ports_.value(1)).arg(ports_.value(2));
     return s;
 }
 
@@ -436,7 +431,7 @@ ServerSettings Formation::nodeSettings(int node) const
     ServerSettings s;
     s.driver = u"postgresql"_s;
     s.host = u"127.0.0.1"_s;
-    s.port = QString::number(ports_.at(node));
+    s.port = QString::number(ports_.value(node));
     s.database = u"shop"_s;
     s.user = u"postgres"_s;
     s.sslMode = u"disable"_s;

@@ -34,4 +34,17 @@ int freeLoopbackPort()
     return 0;
 }
 
+QList<int> freeLoopbackPorts(int count)
+{
+    QList<int> ports;
+    while (ports.size() < count) {
+        const int port = freeLoopbackPort();
+        if (port == 0)
+            return {};
+        if (!ports.contains(port))
+            ports << port;
+    }
+    return ports;
+}
+
 } // namespace shopdesk::test

@@ -38,8 +38,8 @@ public:
     StandbyPair &operator=(const StandbyPair &) = delete;
     bool started() const { return started_; }
     QString failure() const { return failure_; }
-    int primaryPort() const { return ports_.at(0); }
-    int standbyPort() const { return ports_.at(1); }
+    int primaryPort() const { return ports_.value(0); }
+    int standbyPort() const { return ports_.value(1); }
     bool stopStandby() { return pgCtl(u"standby"_s, {u"-m"_s, u"fast"_s, u"stop"_s}); }
     bool startStandby() { return start(u"standby"_s, standbyPort()); }
     // The standby refuses the workstations (but still replicates), as one
@@ -67,13 +67,8 @@ private:
 
 StandbyPair::StandbyPair()
 {
-    for (int i = 0; i < 2; ++i) {
-        int port = test::freeLoopbackPort();
-        while (port != 0 && ports_.contains(port))
-            port = test::freeLoopbackPort();
-        ports_ << port;
-    }
-    if (ports_.contains(0)) {
+    ports_ = test::freeLoopbackPorts(2);
+    if (ports_.isEmpty()) {
         failure_ = u"no free loopback port"_s;
         return;
     }
