@@ -199,18 +199,12 @@ std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id)
     return removed;
 }
 
-QStringList customerNamesByInitials(DbConnection &db, const QString &typed)
+Statement customerNamesByInitials(const Dialect &dialect, const QString &typed)
 {
-    QStringList names;
+    const QStringList names{QStringLiteral("姓名")};
     if (typed.isEmpty())
-        return names;
-    RecordSet rs(db);
-    if (!rs.openQuery(Sql::containsSearch(db.dialect(), Table::customers, QStringLiteral("首拼"), typed,
-                                          {QStringLiteral("姓名")})))
-        return names;
-    for (; !rs.atEnd(); rs.moveNext())
-        names << rs.readText(0);
-    return names;
+        return Sql::noRows(Table::customers, names);
+    return Sql::containsSearch(dialect, Table::customers, QStringLiteral("首拼"), typed, names);
 }
 
 std::optional<CustomerTakeover> customerTakeover(DbConnection &db, const QString &customerName)

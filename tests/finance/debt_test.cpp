@@ -1,6 +1,8 @@
 #include "books_fixture.h"
 #include "testregistry.h"
 
+#include "db/dbconnection.h"
+#include "db/recordset.h"
 #include "finance/debts.h"
 
 #include <QTest>
@@ -232,8 +234,16 @@ void DebtTest::customerPickUp()
                          {u"单位"_s, u"张记"_s}, {u"手机"_s, u"139"_s}, {u"电话"_s, QString()}});
     f.insert(u"客户"_s, {{u"编号"_s, u"KH8"_s}, {u"姓名"_s, u"张三"_s}, {u"首拼"_s, u"ZS"_s},
                          {u"单位"_s, u"第二"_s}, {u"手机"_s, u"138"_s}, {u"电话"_s, u"2"_s}});
-    QCOMPARE(customerNamesByInitials(f.db(), u"z"_s), (QStringList{u"张三"_s, u"张三"_s}));
-    QVERIFY(customerNamesByInitials(f.db(), QString()).isEmpty());
+    const auto namesFound = [&](const QString &typed) {
+        QStringList names;
+        RecordSet rs(f.db());
+        if (rs.openQuery(customerNamesByInitials(f.db().dialect(), typed)))
+            for (; !rs.atEnd(); rs.moveNext())
+                names << rs.readText(0);
+        return names;
+    };
+    QCOMPARE(namesFound(u"z"_s), (QStringList{u"张三"_s, u"张三"_s}));
+    QVERIFY(namesFound(QString()).isEmpty());
     const std::optional<CustomerTakeover> c = customerTakeover(f.db(), u"张三"_s);
     QVERIFY(c);
     QCOMPARE(c->contact, u"张三"_s);

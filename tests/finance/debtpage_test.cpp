@@ -38,6 +38,7 @@ class DebtPageTest : public QObject {
 private slots:
     void addThroughWindow();
     void customerPickUpFillsFields();
+    void customerPickUpListsManyNames();
     void editShowsOtherForUnknownType();
     void searchNeedsText();
     void pastedControlCharactersDropped();
@@ -111,6 +112,33 @@ void DebtPageTest::customerPickUpFillsFields()
     QCOMPARE(child<QLineEdit>(w, u"编辑框_名称首拼"_s)->text(), u"ls"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_电话"_s)->text(), u"13912345678 0571-12345678-8001"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_电话"_s)->cursorPosition(), 0);
+}
+
+void DebtPageTest::customerPickUpListsManyNames()
+{
+    // More names than one slice: the rest come from the event loop, and the
+    // last one found can be taken as the first.
+    BooksFixture f;
+    MessageRecorder rec;
+    constexpr int many = 1200;
+    for (int i = 0; i < many; ++i)
+        f.insert(u"客户"_s, {{u"编号"_s, u"KH%1"_s.arg(i)}, {u"姓名"_s, u"赵%1"_s.arg(i)}, {u"首拼"_s, u"ZZ"_s},
+                             {u"单位"_s, u"赵记%1"_s.arg(i)}, {u"手机"_s, u"139"_s}, {u"电话"_s, QString()}});
+    DebtPage page(f.session);
+    trigger(&page, u"增加"_s);
+    DebtAccountWindow *w = page.accountWindow();
+    click(w, u"按钮3"_s);
+    setText(w, u"编辑框_首拼"_s, u"zz"_s);
+    auto *names = child<QComboBox>(w, u"组合框_客户"_s);
+    QCOMPARE(names->currentIndex(), -1);
+    QVERIFY(names->count() < many);
+    QTRY_COMPARE(names->count(), many);
+    emit names->activated(many - 1);
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_编号"_s)->text(), u"KH%1"_s.arg(many - 1));
+    QCOMPARE(child<QLineEdit>(w, u"编辑框_名称"_s)->text(), u"赵记%1"_s.arg(many - 1));
+    QVERIFY(child<QFrame>(w, u"外形框2"_s)->isHidden());
+    QCOMPARE(names->count(), 0);
+    QVERIFY(rec.entries.isEmpty());
 }
 
 void DebtPageTest::editShowsOtherForUnknownType()

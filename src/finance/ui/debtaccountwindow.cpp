@@ -7,7 +7,10 @@
 #include "common/ui/formkit.h"
 #include "common/ui/lineboxes.h"
 #include "config/settings.h"
+#include "db/dialect.h"
+#include "db/recordtablemodel.h"
 #include "db/ui/editsave.h"
+#include "db/ui/listviews.h"
 #include "users/session.h"
 
 #include <QButtonGroup>
@@ -100,6 +103,10 @@ void DebtAccountWindow::buildControls()
     pickerInitials_->setPlaceholderText(QStringLiteral("客户首拼"));
     pickerNames_ = named<QComboBox>(QStringLiteral("组合框_客户"), picker_);
     pickerNames_->setMinimumWidth(140);
+    // Thousands of customers may share a letter: the list fills in slices.
+    pickerNameList_ = new RecordTableModel(pickerNames_);
+    pickerNameList_->setColumns({{QStringLiteral("姓名"), 80, QStringLiteral("姓名")}});
+    listInCombo(pickerNames_, pickerNameList_, 0);
     auto *closePicker = named<QPushButton>(QStringLiteral("按钮_关闭"), QStringLiteral("X"), picker_);
     closePicker->setAutoDefault(false);
     closePicker->setFixedWidth(28);
@@ -231,13 +238,12 @@ void DebtAccountWindow::hideCustomerPicker()
     picker_->hide();
     QSignalBlocker block(pickerInitials_);
     pickerInitials_->clear();
-    pickerNames_->clear();
+    pickerNameList_->clear();
 }
 
 void DebtAccountWindow::findCustomers(const QString &typed)
 {
-    pickerNames_->clear();
-    pickerNames_->addItems(customerNamesByInitials(session_.db, typed));
+    pickerNameList_->fillInSlices(session_.db, customerNamesByInitials(session_.db.dialect(), typed));
     pickerNames_->setCurrentIndex(-1);
 }
 

@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace shopdesk {
 
+class RecordTableModel;
+
 struct Session;
 
 // The account form's fields, in their order.
@@ -62,6 +64,7 @@ private:
     QFrame *picker_ = nullptr;
     QLineEdit *pickerInitials_ = nullptr;
     QComboBox *pickerNames_ = nullptr;
+    RecordTableModel *pickerNameList_ = nullptr;
 };
 
 } // namespace shopdesk
