@@ -32,15 +32,14 @@ void NameLookup::forget()
     error_.clear();
 }
 
-const QString *NameLookup::known(const QString &code, bool *settled) const
+std::optional<QStringView> NameLookup::known(const QString &code, bool *settled) const
 {
-    const auto it = names_.constFind(code);
-    if (it != names_.constEnd()) {
+    if (const std::optional<QStringView> name = names_.value(code)) {
         *settled = true;
-        return &*it;
+        return name;
     }
     *settled = wholeTable_ || code.isEmpty() || lookedUp_.contains(code);
-    return nullptr;
+    return std::nullopt;
 }
 
 bool NameLookup::readPartOfTable(DbConnection &db)
@@ -52,7 +51,7 @@ bool NameLookup::readPartOfTable(DbConnection &db)
     rs.openQuery(part.isValid() ? Statement(db.dialect().limitOffset(part.sql, partRows, 0), part.values) : part);
     int rows = 0;
     for (; !rs.atEnd(); rs.moveNext(), ++rows) {
-        readAfterId_ = rs.readText(0).toLongLong();
+        readAfterId_ = rs.value(0).toLongLong();
         names_.insert(rs.readText(1), rs.readText(2));
     }
     if (rs.failed()) {
@@ -129,8 +128,8 @@ void RowNamer::nameRow(size_t row, QStringList &cells)
             continue;
         QString &cell = cells[column];
         bool settled = false;
-        if (const QString *name = lookups_[column]->known(cell, &settled))
-            cell = *name;
+        if (const std::optional<QStringView> name = lookups_[column]->known(cell, &settled))
+            cell = name->toString();
         else if (!settled)
             later_.emplace_back(row, column);
     }
@@ -166,7 +165,7 @@ bool RowNamer::finish(DbConnection &db, TextRows &rows)
             bool settled = false;
             if (c != column)
                 continue;
-            if (const QString *name = lookup->known(rows.text(row, c), &settled))
+            if (const std::optional<QStringView> name = lookup->known(rows.text(row, c), &settled))
                 rows.setText(row, c, *name);
         }
     }

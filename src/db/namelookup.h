@@ -4,12 +4,13 @@
 // search that lists two orders looks up two customers, not fifty thousand.
 // A list that names thousands reads the whole table once instead, a part
 // each time it asks, so that no read holds the window for long.
+#include "common/textmap.h"
 #include "common/textrows.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace shopdesk {
@@ -22,9 +23,10 @@ public:
 
     // Starts afresh: names may have changed since the last list.
     void forget();
-    // The name of a code already read, or nullptr; *settled tells whether
-    // the code needs no reading (read before, empty, or not in the table).
-    const QString *known(const QString &code, bool *settled) const;
+    // The name of a code already read, or none; *settled tells whether the
+    // code needs no reading (read before, empty, or not in the table). The
+    // name is valid until the next learn() or forget().
+    std::optional<QStringView> known(const QString &code, bool *settled) const;
     // Reads the names of codes not asked for before (codes may repeat);
     // where a code appears twice the last row in table order wins. False
     // (errorText()) when the names could not be read.
@@ -35,7 +37,7 @@ private:
     QString table_;
     QString codeColumn_;
     QString nameColumn_;
-    QHash<QString, QString> names_;
+    TextMap names_;
     // Reads the next part of the whole table; false when it fails.
     bool readPartOfTable(DbConnection &db);
 

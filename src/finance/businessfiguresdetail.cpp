@@ -46,8 +46,8 @@ bool nameCodes(DbConnection &db, const QString &table, QList<QStringList> &rows,
     }
     for (QStringList &row : rows) {
         bool settled = false;
-        if (const QString *name = names.known(row.value(column), &settled))
-            row[column] = *name;
+        if (const std::optional<QStringView> name = names.known(row.value(column), &settled))
+            row[column] = name->toString();
     }
     return true;
 }

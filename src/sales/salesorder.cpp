@@ -144,8 +144,8 @@ bool listedName(DbConnection &db, const QString &table, const QString &code, QSt
         return false;
     }
     bool settled = false;
-    const QString *known = names.known(code, &settled);
-    *name = known ? *known : code;
+    const std::optional<QStringView> known = names.known(code, &settled);
+    *name = known ? known->toString() : code;
     return true;
 }
 

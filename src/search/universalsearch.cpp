@@ -88,8 +88,8 @@ bool searchKind(DbConnection &db, const KindShape &shape, const QString &typed, 
             return false;
         for (QStringList &d : details) {
             bool settled = false;
-            if (const QString *name = names.known(d.value(customer), &settled))
-                d[customer] = name->simplified();
+            if (const std::optional<QStringView> name = names.known(d.value(customer), &settled))
+                d[customer] = name->toString().simplified();
         }
     }
     for (int i = 0; i < group->records.size(); ++i) {
