@@ -103,9 +103,9 @@ struct DebtRemoval {
 std::optional<DebtRemoval> deleteDebtAccount(DbConnection &db, qint64 id);
 
 // Customer pick-up: the statement for the names of customers whose 首拼
-// contains the text (none for an empty text), and what an account takes over from the first
-// customer of that name: contact 姓名, number 编号, name 单位, phone
-// 手机 + " " + 电话.
+// contains the text (none for an empty text), and what an account takes
+// over from the first customer of that name: contact 姓名, number 编号,
+// name 单位, phone 手机 + " " + 电话.
 Statement customerNamesByInitials(const Dialect &dialect, const QString &typed);
 struct CustomerTakeover {
     QString contact;
