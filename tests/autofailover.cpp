@@ -302,30 +302,27 @@ int Formation::settledPrimary(int seconds)
     return 0;
 }
 
-bool Formation::performFailover()
-{
-    // On a loaded machine a health check that ran late can leave the monitor
-    // between states for a moment; it is asked again once the formation has
-    // settled back.
-    for (int tries = 0; tries < 3; ++tries) {
-        if (run({u"perform"_s, u"failover"_s, u"--pgdata"_s, path(u"monitor"_s)}))
-            return true;
-        if (!primaryIs(1, true, 20))
-            return false;
-    }
-    return false;
-}
+bool Formation::performFailover() { return performOnMonitor(u"failover"_s, [this] { return primaryIs(1, true, 20); }); }
 
-bool Formation::performSwitchover()
+bool Formation::performSwitchover() { return performOnMonitor(u"switchover"_s, [this] { return settledPrimary(20) != 0; }); }
+
+bool Formation::performOnMonitor(const QString &what, const std::function<bool()> &settledBack)
 {
-    // As above: asked again once the formation has settled back.
-    for (int tries = 0; tries < 3; ++tries) {
-        if (run({u"perform"_s, u"switchover"_s, u"--pgdata"_s, path(u"monitor"_s)}))
+    // On a loaded machine a health check that ran late, or a node that has
+    // just rejoined, can leave the monitor between states for a while
+    // although both nodes report settled ones ("couldn't find the primary
+    // node"): asked again, once the formation has settled back, for a minute.
+    const QDeadlineTimer deadline(60000);
+    for (;;) {
+        if (run({u"perform"_s, what, u"--pgdata"_s, path(u"monitor"_s)}))
             return true;
-        if (settledPrimary(20) == 0)
+        const QString refused = failure_;
+        if (deadline.hasExpired() || !settledBack()) {
+            failure_ = refused + u"\n"_s + nodeStates();
             return false;
+        }
+        QThread::msleep(1000);
     }
-    return false;
 }
 
 bool Formation::killNode(int node)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
 
 private:
     bool run(const QStringList &arguments, int seconds = 60);
+    // `pg_autoctl perform what`, asked again while the monitor refuses it
+    // and the formation settles back.
+    bool performOnMonitor(const QString &what, const std::function<bool()> &settledBack);
     bool runAsPostgres(const QStringList &command);
     void keep(const QString &pgdata);
     bool initdb(const QString &pgdata);
