@@ -1,11 +1,21 @@
 #include "modelcheck.h"
 
+#include "db/recordtablemodel.h"
+
 #include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace shopdesk::test {
+
+QStringList columnTexts(const RecordTableModel *model, int column)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->text(r, column);
+    return out;
+}
 
 void runModelSteps(QAbstractItemModel &model, const QList<ModelStep> &steps)
 {

@@ -8,7 +8,14 @@
 #include <QStringList>
 #include <functional>
 
+namespace shopdesk {
+class RecordTableModel;
+}
+
 namespace shopdesk::test {
+
+// The texts a list holds in one column, row by row (those read so far).
+QStringList columnTexts(const RecordTableModel *model, int column);
 
 // One change of a model, and the rows it holds once the change and the
 // slices it started are done.

@@ -112,6 +112,32 @@ QString messageDifference(const MessageRecorder &recorder, const QString &text, 
     return diffs.join(QStringLiteral("; "));
 }
 
+void addDiscardQuestionRows()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
+    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
+    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+}
+
+QString discardQuestionDifference(const MessageRecorder &recorder)
+{
+    if (recorder.entries.size() != 1)
+        return QStringLiteral("%1 messages, expected one question").arg(recorder.entries.size());
+    const MessageRecorder::Entry &e = recorder.entries.last();
+    QStringList diffs;
+    if (!e.question)
+        diffs << QStringLiteral("not a question");
+    if (!e.cancelIsDefault)
+        diffs << QStringLiteral("取消 is not the default");
+    const QString expected = QStringLiteral("填写的内容还没有保存，确定要关闭并放弃这些内容吗？");
+    if (e.text != expected)
+        diffs << QStringLiteral("text \"%1\", expected \"%2\"").arg(e.text, expected);
+    return diffs.join(QStringLiteral("; "));
+}
+
 TempRunDir::TempRunDir() { Q_ASSERT(dir_.isValid()); }
 
 Fifo::Fifo(const QString &path) : path_(path)

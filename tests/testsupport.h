@@ -44,6 +44,13 @@ QByteArray pngBytes(const QColor &colour, int width = 40, int height = 30);
 // Why a recorded message differs from the expected one; empty when it matches.
 QString messageDifference(const MessageRecorder &recorder, const QString &text, const QString &title, MsgIcon icon);
 
+// Esc on an order form: the rows (typed or not, the answers to its
+// question, whether the form stays open) and what is wrong with the one
+// question asked over typed work ("" when it is right: the text, Cancel
+// the default).
+void addDiscardQuestionRows();
+QString discardQuestionDifference(const MessageRecorder &recorder);
+
 // Called once per test process before its test class runs, and once after.
 void installTestEnvironment();
 void finishTestEnvironment();

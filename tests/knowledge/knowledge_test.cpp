@@ -1,4 +1,5 @@
 #include "knowledgefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -43,17 +44,9 @@ void searchFor(KnowledgePage &page, const QString &field, const QString &typed)
     child<QPushButton>(&page, u"按钮_知识库开始"_s)->click();
 }
 
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
-
 int rowOfId(const KnowledgePage &page, qint64 id)
 {
-    return int(column(page.model(), KnowledgeId).indexOf(QString::number(id)));
+    return int(test::columnTexts(page.model(), KnowledgeId).indexOf(QString::number(id)));
 }
 
 void fillBoxes(KnowledgeWindow &w, const KnowledgeEntry &e)
@@ -131,7 +124,7 @@ void KnowledgeTest::pageListsEntriesWithAFault()
     QCOMPARE(page.model()->text(1, KnowledgeFault), u"不开机 50%"_s);
     QCOMPARE(page.model()->text(1, KnowledgeSymptom), u"指示灯不亮"_s);
     QCOMPARE(page.model()->text(1, KnowledgeSolution), u"更换电源'保险'"_s);
-    QVERIFY(!column(page.model(), KnowledgeId).contains(QString::number(k.blank)));
+    QVERIFY(!test::columnTexts(page.model(), KnowledgeId).contains(QString::number(k.blank)));
     QCOMPARE(child<QLabel>(&page, u"透明标签_知识库结果"_s)->text(), u"共 2 条"_s);
     QVERIFY(rec.entries.isEmpty());
 }
@@ -192,7 +185,7 @@ void KnowledgeTest::search()
     page.openPage();
     chooseCategory(page, category);
     searchFor(page, field, typed);
-    QCOMPARE(column(page.model(), KnowledgeFault), faults);
+    QCOMPARE(test::columnTexts(page.model(), KnowledgeFault), faults);
     QVERIFY(rec.entries.isEmpty());
     QCOMPARE(child<QLabel>(&page, u"透明标签_知识库结果"_s)->text(),
              faults.isEmpty() ? u"没有找到符合条件的数据"_s : u"共 %1 条"_s.arg(faults.size()));
@@ -209,7 +202,7 @@ void KnowledgeTest::emptySearchEmptiesTheList()
     QCOMPARE(child<QLabel>(&page, u"透明标签_知识库结果"_s)->text(), u"请输入查找条件"_s);
     // Control characters never reach the search.
     searchFor(page, u"故障"_s, u"屏\u0000幕"_s);
-    QCOMPARE(column(page.model(), KnowledgeFault), QStringList{u"屏幕不亮"_s});
+    QCOMPARE(test::columnTexts(page.model(), KnowledgeFault), QStringList{u"屏幕不亮"_s});
 }
 
 void KnowledgeTest::addStoresEveryBox()
@@ -321,7 +314,7 @@ void KnowledgeTest::editKeepsSearchAndSelection()
     QCOMPARE(f.text(u"知识库"_s, k.power, u"解决"_s), u"更换电源板"_s);
     QCOMPARE(f.text(u"知识库"_s, k.screen, u"故障"_s), u"屏幕不亮"_s);
     // The search stays, and so does the selection.
-    QCOMPARE(column(page.model(), KnowledgeFault), (QStringList{u"屏幕不亮"_s, u"不开机"_s}));
+    QCOMPARE(test::columnTexts(page.model(), KnowledgeFault), (QStringList{u"屏幕不亮"_s, u"不开机"_s}));
     QCOMPARE(page.selectedRow(), rowOfId(page, k.power));
 }
 
@@ -363,7 +356,7 @@ void KnowledgeTest::deleteAsksFirst()
     SHOPDESK_VERIFY_MESSAGE(rec, u"知识库成功删除！"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(f.count(u"知识库"_s), 2);
     QVERIFY(f.text(u"知识库"_s, k.screen, u"故障"_s).isEmpty());
-    QCOMPARE(column(page.model(), KnowledgeFault), QStringList{u"不开机 50%"_s});
+    QCOMPARE(test::columnTexts(page.model(), KnowledgeFault), QStringList{u"不开机 50%"_s});
     // The line that took the deleted one's place is selected.
     QCOMPARE(page.selectedRow(), 0);
 }
@@ -439,7 +432,7 @@ void KnowledgeTest::addWhileServiceOrdersShown()
     // The list shows the entries, and the category combo says so.
     QCOMPARE(page.listedCollection(), KnowledgeCollection::Entries);
     QCOMPARE(child<QComboBox>(&page, u"组合框_知识库大类"_s)->currentText(), u"维修知识库"_s);
-    QCOMPARE(column(page.model(), KnowledgeFault), (QStringList{u"屏幕不亮"_s, u"不开机 50%"_s, u"显示器花屏"_s}));
+    QCOMPARE(test::columnTexts(page.model(), KnowledgeFault), (QStringList{u"屏幕不亮"_s, u"不开机 50%"_s, u"显示器花屏"_s}));
     QCOMPARE(page.selectedRow(), 2);
     // So the new entry can be edited at once.
     rec.clear();

@@ -1,4 +1,5 @@
 #include "knowledgefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -25,14 +26,6 @@ using test::child;
 namespace {
 const QDate today(2012, 5, 1);
 
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
-
 void typeReminder(ReminderWindow &w, const QString &title, const QDate &day, const QString &hour,
                   const QString &minute, const QString &note)
 {
@@ -47,7 +40,7 @@ void click(QWidget &w, const QString &button) { child<QPushButton>(&w, button)->
 
 int rowOfId(const ReminderWindow &w, qint64 id)
 {
-    return int(column(w.model(), ReminderId).indexOf(QString::number(id)));
+    return int(test::columnTexts(w.model(), ReminderId).indexOf(QString::number(id)));
 }
 
 void activate(ReminderWindow &w, int row) { emit w.listView()->activated(w.model()->index(row, 0)); }
@@ -301,7 +294,7 @@ void RemindersTest::deleteAsksFirst()
     QCOMPARE(f.count(u"计划"_s), 2);
     click(w, u"按钮_删除"_s);
     QCOMPARE(f.count(u"计划"_s), 1);
-    QCOMPARE(column(w.model(), ReminderId), QStringList{u"4"_s});
+    QCOMPARE(test::columnTexts(w.model(), ReminderId), QStringList{u"4"_s});
     QCOMPARE(rec.entries.size(), 2);
 }
 
@@ -327,7 +320,7 @@ void RemindersTest::startPageStepsThroughToday()
     f.addReminder(u"昨天"_s, QDateTime(today.addDays(-1), QTime(23, 59, 1)));
     TodayReminders page(f.session);
     page.reload();
-    QCOMPARE(column(page.model(), ReminderId), (QStringList{QString::number(midnight), QString::number(morning)}));
+    QCOMPARE(test::columnTexts(page.model(), ReminderId), (QStringList{QString::number(midnight), QString::number(morning)}));
     QCOMPARE(child<QLabel>(&page, u"透明标签_计划数目"_s)->text(), u"(1/2)"_s);
     QCOMPARE(child<QLabel>(&page, u"透明标签_计划标题"_s)->text(), u"盘点"_s);
     QCOMPARE(child<QLabel>(&page, u"透明标签_计划备注"_s)->text(), u"提示时间：2012-05-01 00:00:01\n\n全部仓库"_s);
@@ -374,7 +367,7 @@ void RemindersTest::seedReminderOnlyOnItsDay()
     RecordTableModel list;
     list.setColumns(reminderListColumns());
     QVERIFY(fillRemindersOn(f.db(), QDate(2012, 7, 7), list));
-    QCOMPARE(column(&list, ReminderId), QStringList{u"4"_s});
+    QCOMPARE(test::columnTexts(&list, ReminderId), QStringList{u"4"_s});
     QVERIFY(fillRemindersOn(f.db(), QDate(2012, 7, 8), list));
     QCOMPARE(list.rowCount(), 0);
     QVERIFY(fillRemindersOn(f.db(), QDate(2013, 7, 7), list));

@@ -1,4 +1,5 @@
 #include "peoplefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -94,13 +95,6 @@ void trigger(CustomerPage &page, const QString &caption)
     child<QAction>(&page, u"动作_"_s + caption)->trigger();
 }
 
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
 } // namespace
 
 class CustomerWindowTest : public QObject {
@@ -164,7 +158,7 @@ void CustomerWindowTest::addStoresEveryControl()
     // The number is committed and the grid lists the new row.
     QCOMPARE(f.session.settings.read(u"客户管理"_s, u"单据结尾"_s), u"1"_s);
     QCOMPARE(f.session.settings.read(u"客户管理"_s, u"客户单据日期"_s), u"201251"_s);
-    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"O'Neil"_s});
+    QCOMPARE(test::columnTexts(page.customerModel(), CustomerName), QStringList{u"O'Neil"_s});
 }
 
 void CustomerWindowTest::addRequiredFields_data()
@@ -475,7 +469,7 @@ void CustomerWindowTest::pageSearchAndInjection()
         entry->setCurrentIndex(entry->findText(caption));
         text->setText(typed);
         go->click();
-        return column(page.customerModel(), CustomerName);
+        return test::columnTexts(page.customerModel(), CustomerName);
     };
     QCOMPARE(searchBy(u"姓名"_s, u"O'Neil"_s), QStringList{u"O'Neil"_s});
     QCOMPARE(searchBy(u"首拼"_s, u"o'n"_s), QStringList{u"O'Neil"_s});
@@ -488,7 +482,7 @@ void CustomerWindowTest::pageSearchAndInjection()
     text->insert(u"张"_s + QChar(0) + u"三\t\r\n"_s);
     QCOMPARE(text->text(), u"张三"_s);
     go->click();
-    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"张三"_s});
+    QCOMPARE(test::columnTexts(page.customerModel(), CustomerName), QStringList{u"张三"_s});
     QCOMPARE(f.count(u"客户"_s), 2);
     QCOMPARE(f.customerText(oneil, u"姓名"_s), u"O'Neil"_s);
     QVERIFY(rec.entries.isEmpty());
@@ -516,7 +510,7 @@ void CustomerWindowTest::pageDeleteAsksFirst()
     trigger(page, u"删除"_s);
     SHOPDESK_VERIFY_MESSAGE(rec, u"数据成功删除！"_s, u"OK"_s, MsgIcon::None);
     QCOMPARE(f.count(u"客户"_s), 1);
-    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"李四"_s});
+    QCOMPARE(test::columnTexts(page.customerModel(), CustomerName), QStringList{u"李四"_s});
 }
 
 void CustomerWindowTest::pageHistoryTabs()
@@ -534,23 +528,23 @@ void CustomerWindowTest::pageHistoryTabs()
     QCOMPARE(tabs->tabText(0), u"费用记录"_s);
     QCOMPARE(tabs->tabText(1), u"购买记录"_s);
     selectRow(page, rowOf(page, u"张三"_s));
-    QCOMPARE(column(page.repairModel(), 1), QStringList{u"主板"_s});
+    QCOMPARE(test::columnTexts(page.repairModel(), 1), QStringList{u"主板"_s});
     QCOMPARE(page.purchaseModel()->rowCount(), 0);
     tabs->setCurrentIndex(1);
-    QCOMPARE(column(page.purchaseModel(), 3), QStringList{u"电视"_s});
+    QCOMPARE(test::columnTexts(page.purchaseModel(), 3), QStringList{u"电视"_s});
     QCOMPARE(page.purchaseModel()->text(0, 1), u"XS1"_s);
     QCOMPARE(page.purchaseModel()->text(0, 2), u"20120501"_s);
     QCOMPARE(page.purchaseModel()->text(0, 8), u"200.2"_s);
     selectRow(page, rowOf(page, u"张三丰"_s));
-    QCOMPARE(column(page.purchaseModel(), 3), QStringList{u"冰箱"_s});
+    QCOMPARE(test::columnTexts(page.purchaseModel(), 3), QStringList{u"冰箱"_s});
     tabs->setCurrentIndex(0);
     // The repair list was not empty: it still shows the earlier customer's rows
     // until the selection changes.
-    QCOMPARE(column(page.repairModel(), 1), QStringList{u"主板"_s});
+    QCOMPARE(test::columnTexts(page.repairModel(), 1), QStringList{u"主板"_s});
     selectRow(page, rowOf(page, u"张三"_s));
-    QCOMPARE(column(page.repairModel(), 1), QStringList{u"主板"_s});
+    QCOMPARE(test::columnTexts(page.repairModel(), 1), QStringList{u"主板"_s});
     selectRow(page, rowOf(page, u"张三丰"_s));
-    QCOMPARE(column(page.repairModel(), 1), QStringList{u"电源"_s});
+    QCOMPARE(test::columnTexts(page.repairModel(), 1), QStringList{u"电源"_s});
     page.resize(760, 480);
     test::saveShot(&page, u"customer-page"_s);
 }
@@ -566,11 +560,11 @@ void CustomerWindowTest::pageDayFilter()
     page.openPage();
     auto *day = child<QDateEdit>(&page, u"日期框_客户显示"_s);
     day->setDate(QDate(2012, 5, 11));
-    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"李四"_s});
+    QCOMPARE(test::columnTexts(page.customerModel(), CustomerName), QStringList{u"李四"_s});
     child<QTabWidget>(&page, u"选择夹_客户"_s)->setCurrentIndex(1);
     day->setDate(QDate(2012, 5, 1));
-    QCOMPARE(column(page.purchaseModel(), 3), QStringList{u"冰箱"_s});
-    QCOMPARE(column(page.customerModel(), CustomerName), QStringList{u"李四"_s});
+    QCOMPARE(test::columnTexts(page.purchaseModel(), 3), QStringList{u"冰箱"_s});
+    QCOMPARE(test::columnTexts(page.customerModel(), CustomerName), QStringList{u"李四"_s});
 }
 
 SHOPDESK_TEST(CustomerWindowTest)

@@ -569,12 +569,7 @@ void SalesEntryTest::printBeforeSave()
 
 void SalesEntryTest::escAsksBeforeLosingTheOrder_data()
 {
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("stillOpen");
-    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
-    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
-    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+    test::addDiscardQuestionRows();
 }
 
 void SalesEntryTest::escAsksBeforeLosingTheOrder()
@@ -598,10 +593,8 @@ void SalesEntryTest::escAsksBeforeLosingTheOrder()
         QVERIFY(rec.entries.isEmpty());
         return;
     }
-    QCOMPARE(rec.entries.size(), 1);
-    QVERIFY(rec.last().question);
-    QVERIFY(rec.last().cancelIsDefault);
-    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    const QString asked = test::discardQuestionDifference(rec);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     if (stillOpen) {
         QCOMPARE(w.linesModel()->rowCount(), 1);
         // Once stored, nothing is lost: Esc closes without a question.

@@ -1,4 +1,5 @@
 #include "salesorder_fixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "printcapture.h"
 #include "uitestsupport.h"
@@ -27,14 +28,6 @@ using namespace Qt::StringLiterals;
 namespace {
 using test::child;
 using test::saleLine;
-
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
 
 QAction *action(SalesPage &page, const QString &caption) { return child<QAction>(&page, u"动作_"_s + caption); }
 
@@ -107,7 +100,7 @@ void SalesPageTest::openingHidesSettledOrders()
     MessageRecorder rec;
     SalesPage page(o.f.session);
     page.openPage();
-    QCOMPARE(column(page.orderModel(), SalesOrderNumber),
+    QCOMPARE(test::columnTexts(page.orderModel(), SalesOrderNumber),
              (QStringList{u"XS201251-1"_s, u"XS201251-10"_s, u"XS201251-11"_s}));
     QCOMPARE(page.orderModel()->text(0, SalesOrderCustomer), u"张三"_s);
     QCOMPARE(page.orderModel()->text(0, SalesOrderSalesperson), u"李四"_s);
@@ -144,7 +137,7 @@ void SalesPageTest::filters()
     SalesPage page(o.f.session);
     page.openPage();
     chooseFilter(page, filter);
-    QCOMPARE(column(page.orderModel(), SalesOrderNumber), numbers);
+    QCOMPARE(test::columnTexts(page.orderModel(), SalesOrderNumber), numbers);
 }
 
 void SalesPageTest::searches_data()
@@ -177,7 +170,7 @@ void SalesPageTest::searches()
     else
         child<QLineEdit>(&page, u"编辑框_销售列查找条件"_s)->setText(text);
     child<QPushButton>(&page, u"按钮_员工开始1"_s)->click();
-    QCOMPARE(column(page.orderModel(), SalesOrderNumber), numbers);
+    QCOMPARE(test::columnTexts(page.orderModel(), SalesOrderNumber), numbers);
     QVERIFY(rec.entries.isEmpty());
 }
 
@@ -196,9 +189,9 @@ void SalesPageTest::selectionShowsLinesAndSteps()
     }
     // Only the order's own lines, not those of XS201251-10.
     choose(page, u"XS201251-1"_s);
-    QCOMPARE(column(page.lineModel(), LineName), (QStringList{u"电视机"_s, u"安装"_s}));
-    QCOMPARE(column(page.lineModel(), LineGoods), (QStringList{u"LK1"_s, u"*"_s}));
-    QCOMPARE(column(page.lineModel(), LineTotal), (QStringList{u"25"_s, u"12.5"_s}));
+    QCOMPARE(test::columnTexts(page.lineModel(), LineName), (QStringList{u"电视机"_s, u"安装"_s}));
+    QCOMPARE(test::columnTexts(page.lineModel(), LineGoods), (QStringList{u"LK1"_s, u"*"_s}));
+    QCOMPARE(test::columnTexts(page.lineModel(), LineTotal), (QStringList{u"25"_s, u"12.5"_s}));
 }
 
 void SalesPageTest::reviewAndDispatch()
@@ -294,7 +287,7 @@ void SalesPageTest::deleteGivesStockBack()
     QCOMPARE(o.f.stock(o.tv), u"7"_s);
     QCOMPARE(o.f.count(u"销售"_s), 3);
     QCOMPARE(o.f.count(u"销售详细"_s), 3);
-    QCOMPARE(column(page.orderModel(), SalesOrderNumber), (QStringList{u"XS201251-10"_s, u"XS201251-11"_s}));
+    QCOMPARE(test::columnTexts(page.orderModel(), SalesOrderNumber), (QStringList{u"XS201251-10"_s, u"XS201251-11"_s}));
 }
 
 void SalesPageTest::settledDeletion_data()
@@ -369,8 +362,8 @@ void SalesPageTest::detailWindowListsTheOrder()
     QCOMPARE(child<QComboBox>(w, u"组合框_库存查找"_s)->currentText(), u"主单据"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_库存查找条件"_s)->text(), u"XS201251-1"_s);
     QCOMPARE(w->model()->rowCount(), 2);
-    QCOMPARE(column(w->model(), 1), (QStringList{u"电视机"_s, u"安装"_s}));
-    QCOMPARE(column(w->model(), 7), (QStringList{u"20120501"_s, u"20120501"_s}));
+    QCOMPARE(test::columnTexts(w->model(), 1), (QStringList{u"电视机"_s, u"安装"_s}));
+    QCOMPARE(test::columnTexts(w->model(), 7), (QStringList{u"20120501"_s, u"20120501"_s}));
     // Two lines 25 and 12.5: the exact sum.
     QCOMPARE(child<QLabel>(w, u"标签_进货总额"_s)->text(), u"37.5"_s);
     test::saveShot(w, u"salesdetail"_s);

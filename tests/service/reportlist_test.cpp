@@ -1,4 +1,5 @@
 #include "behindfixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 
 #include "service/servicelist.h"
@@ -18,14 +19,6 @@ namespace {
 ColumnValues serviceOrder(const QString &number)
 {
     return {{u"编号"_s, number}, {u"业务"_s, u"维修"_s}, {u"工单"_s, u"在修"_s}, {u"受理"_s, u"20120501"_s}};
-}
-
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
 }
 
 } // namespace
@@ -55,7 +48,7 @@ void ServiceReportListTest::listBehindStepFromPrimary()
     emit display->activated(display->currentIndex());
     QVERIFY(!page.orderModel()->filling());
     const QStringList listed = apart ? QStringList{u"YW20125011"_s} : QStringList{u"YW20125011"_s, u"YW20125012"_s};
-    QCOMPARE(column(page.orderModel(), ServiceNumber), listed);
+    QCOMPARE(test::columnTexts(page.orderModel(), ServiceNumber), listed);
     QCOMPARE(page.orderModel()->text(0, ServiceJob), apart ? u"在修"_s : u"结单"_s);
 
     page.grid()->selectionModel()->select(page.orderModel()->index(0, 0),

@@ -431,12 +431,7 @@ void ServiceOrderWindowTest::repairSheetNeedsSomething()
 
 void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder_data()
 {
-    QTest::addColumn<bool>("typed");
-    QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<bool>("stillOpen");
-    QTest::newRow("nothing typed: closes at once") << false << QList<bool>{} << false;
-    QTest::newRow("typed, 取消 keeps it") << true << QList<bool>{false} << true;
-    QTest::newRow("typed, 确定 throws it away") << true << QList<bool>{true} << false;
+    test::addDiscardQuestionRows();
 }
 
 void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder()
@@ -459,10 +454,8 @@ void ServiceOrderWindowTest::escAsksBeforeLosingTheOrder()
         QVERIFY(rec.entries.isEmpty());
         return;
     }
-    QCOMPARE(rec.entries.size(), 1);
-    QVERIFY(rec.last().question);
-    QVERIFY(rec.last().cancelIsDefault);
-    QCOMPARE(rec.last().text, u"填写的内容还没有保存，确定要关闭并放弃这些内容吗？"_s);
+    const QString asked = test::discardQuestionDifference(rec);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     if (stillOpen) {
         // What was typed is still there, and once stored nothing is lost.
         QCOMPARE(child<QComboBox>(&w, u"组合框_客户"_s)->currentText(), u"张三"_s);

@@ -1,4 +1,5 @@
 #include "servicefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -45,15 +46,7 @@ void prepare(test::ServiceFixture &f)
     order(u"YW2012513"_s, u"修好"_s, u"KH2"_s, u"YG201205011"_s, u"2012年5月1日"_s, u"0571-5"_s);
 }
 
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
-
-int rowOf(ServicePage &page, const QString &number) { return column(page.orderModel(), ServiceNumber).indexOf(number); }
+int rowOf(ServicePage &page, const QString &number) { return test::columnTexts(page.orderModel(), ServiceNumber).indexOf(number); }
 
 void selectOrder(ServicePage &page, const QString &number)
 {
@@ -103,10 +96,10 @@ void ServicePageTest::firstViewHidesClosedOrders()
     RecordTableModel *orders = page.orderModel();
     QCOMPARE(orders->columnCount(), 24);
     QCOMPARE(orders->headerData(23, Qt::Horizontal).toString(), u"合计"_s);
-    QCOMPARE(column(orders, ServiceNumber),
+    QCOMPARE(test::columnTexts(orders, ServiceNumber),
              (QStringList{u"YW20124301"_s, u"YW2012511"_s, u"YW2012512"_s, u"YW2012513"_s}));
     // Names instead of numbers; an unknown number stays as it is.
-    QCOMPARE(column(orders, ServiceCustomer), (QStringList{u"张三"_s, u"O'Neil %_"_s, u"KH9"_s, u"O'Neil %_"_s}));
+    QCOMPARE(test::columnTexts(orders, ServiceCustomer), (QStringList{u"张三"_s, u"O'Neil %_"_s, u"KH9"_s, u"O'Neil %_"_s}));
     QCOMPARE(orders->text(0, ServiceWorker), u"李四"_s);
     QCOMPARE(orders->data(orders->index(0, ServiceTotal)).toString(), u"12.50"_s);
     QCOMPARE(orders->data(orders->index(0, ServiceJob), Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
@@ -163,14 +156,14 @@ void ServicePageTest::displayFilter()
         dayBox->setDate(day);
     }
     chooseDisplay(page, entry);
-    QCOMPARE(column(page.orderModel(), ServiceNumber), numbers);
+    QCOMPARE(test::columnTexts(page.orderModel(), ServiceNumber), numbers);
     // The day filter lists the orders taken in on the chosen day.
     {
         const QSignalBlocker block(dayBox);
         dayBox->setDate(QDate(2012, 4, 29));
     }
     dayBox->setDate(QDate(2012, 4, 30));
-    QCOMPARE(column(page.orderModel(), ServiceNumber), (QStringList{u"YW20124301"_s, u"YW201243011"_s}));
+    QCOMPARE(test::columnTexts(page.orderModel(), ServiceNumber), (QStringList{u"YW20124301"_s, u"YW201243011"_s}));
 }
 
 void ServicePageTest::searches_data()
@@ -206,7 +199,7 @@ void ServicePageTest::searches()
     searchEntry->setCurrentIndex(searchEntry->findText(entry));
     child<QLineEdit>(&page, u"编辑框_业务查找条件"_s)->setText(typed);
     child<QPushButton>(&page, u"按钮_业务开始"_s)->click();
-    QCOMPARE(column(page.orderModel(), ServiceNumber), numbers);
+    QCOMPARE(test::columnTexts(page.orderModel(), ServiceNumber), numbers);
     QVERIFY(rec.entries.isEmpty());
 }
 
@@ -223,12 +216,12 @@ void ServicePageTest::detailTabsListExactlyTheSelectedOrder()
     ServicePage page(f.session);
     page.openPage();
     selectOrder(page, u"YW20124301"_s);
-    QCOMPARE(column(page.costModel(), 1), QStringList{u"电容"_s});
+    QCOMPARE(test::columnTexts(page.costModel(), 1), QStringList{u"电容"_s});
     QCOMPARE(page.costModel()->text(0, 7), u"D-电容"_s);
     page.detailTabs()->setCurrentIndex(ServicePage::ComplaintTab);
-    QCOMPARE(column(page.complaintModel(), 5), QStringList{u"太慢"_s});
+    QCOMPARE(test::columnTexts(page.complaintModel(), 5), QStringList{u"太慢"_s});
     page.detailTabs()->setCurrentIndex(ServicePage::FollowUpTab);
-    QCOMPARE(column(page.followUpModel(), 7), QStringList{u"满意"_s});
+    QCOMPARE(test::columnTexts(page.followUpModel(), 7), QStringList{u"满意"_s});
 }
 
 void ServicePageTest::overdueTab()
@@ -238,7 +231,7 @@ void ServicePageTest::overdueTab()
     ServicePage page(f.session);
     page.openPage();
     page.detailTabs()->setCurrentIndex(ServicePage::OverdueTab);
-    QCOMPARE(column(page.overdueModel(), 1), (QStringList{u"YW20124301"_s, u"YW2012511"_s, u"YW2012512"_s}));
+    QCOMPARE(test::columnTexts(page.overdueModel(), 1), (QStringList{u"YW20124301"_s, u"YW2012511"_s, u"YW2012512"_s}));
     QCOMPARE(page.overdueModel()->text(0, 4), u"张三"_s);
     QCOMPARE(page.overdueModel()->text(0, 7), u"李四"_s);
     f.session.settings.write(u"业务管理"_s, u"业务超时提醒"_s, u"265"_s);
@@ -414,7 +407,7 @@ void ServicePageTest::longListShowsItsFirstScreenAtOnce()
     QVERIFY(list->filling());
     QTRY_COMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
     QTRY_COMPARE(list->rowCount(), orders);
-    QCOMPARE(column(list, ServiceNumber).count(u"YW1248"_s), 1);
+    QCOMPARE(test::columnTexts(list, ServiceNumber).count(u"YW1248"_s), 1);
     QCOMPARE(list->text(page.selectedRow(), ServiceNumber), u"YW1248"_s);
 
     // Another view chosen while the list still grows shows only its rows.

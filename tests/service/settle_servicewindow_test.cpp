@@ -1,4 +1,5 @@
 #include "settle_servicefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -31,14 +32,6 @@ ServiceSettlementWindow *openWindow(ServicePage &page, qint64 order)
         return nullptr;
     page.settle();
     return page.findChild<ServiceSettlementWindow *>();
-}
-
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
 }
 
 void chooseAccount(ServiceSettlementWindow *w, const QString &entry)
@@ -76,9 +69,9 @@ void SettleServiceWindowTest::opensWithTheCostLines()
     ServiceSettlementWindow *w = openWindow(page, s.order);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), u"业务结单"_s);
-    QCOMPARE(column(w->linesModel(), 1), (QStringList{u"主板"_s, u"上门费"_s}));
-    QCOMPARE(column(w->linesModel(), 2), (QStringList{u"M-主板"_s, u"M-上门费"_s}));
-    QCOMPARE(column(w->linesModel(), 5), (QStringList{u"12000"_s, u"345.67"_s}));
+    QCOMPARE(test::columnTexts(w->linesModel(), 1), (QStringList{u"主板"_s, u"上门费"_s}));
+    QCOMPARE(test::columnTexts(w->linesModel(), 2), (QStringList{u"M-主板"_s, u"M-上门费"_s}));
+    QCOMPARE(test::columnTexts(w->linesModel(), 5), (QStringList{u"12000"_s, u"345.67"_s}));
     QCOMPARE(w->lineList()->columnWidth(4), 50); // 单价
     QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), u"12345.67"_s);
     QCOMPARE(child<QLineEdit>(w, u"编辑框_业绩"_s)->text(), u"0"_s);
@@ -117,7 +110,7 @@ void SettleServiceWindowTest::deleteGivesStockBack()
     remove->click();
     QCOMPARE(s.f.count(u"业务费用"_s), 1);
     QCOMPARE(s.text(u"库存"_s, board, u"数量"_s), u"5"_s);
-    QCOMPARE(column(w->linesModel(), 1), QStringList{u"上门费"_s});
+    QCOMPARE(test::columnTexts(w->linesModel(), 1), QStringList{u"上门费"_s});
     QCOMPARE(child<QLabel>(w, u"标签_合计"_s)->text(), u"30"_s);
 }
 

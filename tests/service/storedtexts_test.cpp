@@ -1,4 +1,5 @@
 #include "settle_servicefixture.h"
+#include "modelcheck.h"
 #include "testregistry.h"
 #include "uitestsupport.h"
 
@@ -25,13 +26,6 @@ namespace {
 using test::child;
 using test::SettleShop;
 
-QStringList column(const RecordTableModel *model, int c)
-{
-    QStringList out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out << model->text(r, c);
-    return out;
-}
 } // namespace
 
 // An amount typed into a cost line or the settlement is stored as typed
@@ -86,13 +80,13 @@ void ServiceStoredTextsTest::typedPriceIsStoredAndShownAsTyped()
 
     QCOMPARE(s.rows(u"业务费用"_s, {u"单价"_s, u"合计"_s}),
              (QList<QStringList>{{u"单价="_s + stored, u"合计="_s + total}}));
-    QCOMPARE(column(page.costModel(), 4), QStringList{stored});
+    QCOMPARE(test::columnTexts(page.costModel(), 4), QStringList{stored});
 
     page.settle();
     auto *settlement = page.findChild<ServiceSettlementWindow *>();
     QVERIFY(settlement);
-    QCOMPARE(column(settlement->linesModel(), 4), QStringList{stored});
-    QCOMPARE(column(settlement->linesModel(), 5), QStringList{total});
+    QCOMPARE(test::columnTexts(settlement->linesModel(), 4), QStringList{stored});
+    QCOMPARE(test::columnTexts(settlement->linesModel(), 5), QStringList{total});
     test::saveShot(settlement, u"settle-service-typed-price"_s);
 
     bool read = false;
@@ -130,7 +124,7 @@ void ServiceStoredTextsTest::performanceIsStoredAsTyped()
     auto *w = page.findChild<ServiceSettlementWindow *>();
     QVERIFY(w);
     // A stored amount shows as stored.
-    QCOMPARE(column(w->linesModel(), 4), QStringList{u"30.00"_s});
+    QCOMPARE(test::columnTexts(w->linesModel(), 4), QStringList{u"30.00"_s});
     child<QLineEdit>(w, u"编辑框_业绩"_s)->setText(typed);
     child<QPushButton>(w, u"按钮_结单"_s)->click();
     SHOPDESK_VERIFY_MESSAGE(rec, u"结单成功！"_s, u"OK"_s, MsgIcon::None);
