@@ -344,6 +344,14 @@ GoodsRow InventoryPage::goodsToChange(int row)
     return goods_->goodsRow(row);
 }
 
+std::optional<GoodsRow> InventoryPage::selectedGoodsToChange()
+{
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return goodsToChange(rows.first().row());
+}
+
 void InventoryPage::addGoods()
 {
     // One new-goods window at a time: two would propose the same number.
@@ -363,12 +371,12 @@ void InventoryPage::addGoods()
 
 void InventoryPage::editGoods()
 {
-    const QModelIndexList rows = list_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
+    const std::optional<GoodsRow> row = selectedGoodsToChange();
+    if (!row) {
         Messages::warn(QStringLiteral("请选择需要修改的数据！"), no, this);
         return;
     }
-    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, goodsToChange(rows.first().row()), this);
+    auto *w = new GoodsWindow(session_, GoodsWindow::EditGoods, *row, this);
     connect(w, &GoodsWindow::stored, this, &InventoryPage::refreshKeepingPlace);
     goodsWindow_ = w;
     w->open();
@@ -395,12 +403,12 @@ void InventoryPage::deleteGoods()
 
 void InventoryPage::stockIn()
 {
-    const QModelIndexList rows = list_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
+    const std::optional<GoodsRow> row = selectedGoodsToChange();
+    if (!row) {
         Messages::warn(QStringLiteral("请选择需要入库的产品！"), no, this);
         return;
     }
-    auto *w = new StockInWindow(session_, goodsToChange(rows.first().row()), this);
+    auto *w = new StockInWindow(session_, *row, this);
     connect(w, &StockInWindow::booked, this, &InventoryPage::refreshKeepingPlace);
     w->open();
 }

@@ -90,6 +90,8 @@ private:
     // The goods of that list row as a step that writes decides from them:
     // read again on the primary when the list came from the report connection.
     GoodsRow goodsToChange(int row);
+    // The same for the first selected row; none when nothing is selected.
+    std::optional<GoodsRow> selectedGoodsToChange();
     // The toolbar's gated actions; the gate is in the action table.
     void addGoods();
     void editGoods();
